@@ -1,0 +1,1 @@
+// The host shell's portable logic lives in this directory.

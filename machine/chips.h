@@ -1,0 +1,68 @@
+// The chip clock, the raster, INTENA/INTREQ, the custom registers and the
+// framebuffers. The chips run lazily behind the CPU: chip_advance brings them up
+// to a CPU cycle count in steps bounded by line ends, CIA underflows and the target.
+#pragma once
+#include <cstdint>
+
+constexpr int kColourClocksPerLine = 227;
+constexpr int kLinesPerFrame = 313;
+constexpr int64_t kCpuCyclesPerFrame = 2LL * kColourClocksPerLine * kLinesPerFrame;  // 142,102
+constexpr int kFrameMaxWidth = 384;
+constexpr int kFrameMaxHeight = 300;
+
+struct FrameBuffer {
+    int32_t width;   // 16-384
+    int32_t height;  // 16-300
+    uint32_t pixels[kFrameMaxWidth * kFrameMaxHeight];  // 0x00RRGGBB, rows of `width`
+};
+
+struct ChipState {
+    int64_t chip_clock;   // colour clocks run since reset
+    int64_t line_start;   // chip clock at which the current line began
+    uint32_t line;        // 0-312
+    int32_t frame_ended;  // set at the vertical blank, cleared by the dispatcher
+    uint16_t intena;
+    uint16_t intreq;
+    uint16_t dmacon;
+    uint16_t adkcon;
+    uint16_t regs[256];   // last value written to each register, by offset / 2
+    uint32_t cop1lc, cop2lc;
+    uint32_t copper_pc;
+    int32_t copper_waiting;
+    int32_t copper_halted;
+    uint16_t wait_first, wait_second;
+    int32_t copper_danger;
+    uint32_t bplpt[6];
+    uint16_t bplcon0, bplcon1, bplcon2;
+    uint16_t diwstrt, diwstop, ddfstrt, ddfstop;
+    int16_t bplmod[2];
+    uint16_t color[32];
+    uint16_t bltcon0, bltcon1, bltafwm, bltalwm, bltadat, bltbdat, bltcdat;
+    int16_t bltamod, bltbmod, bltcmod, bltdmod;
+    uint32_t bltapt, bltbpt, bltcpt, bltdpt;
+    int32_t blit_zero;
+    // Input ports, cleared with the chip state.
+    uint16_t joy0dat;
+    uint16_t joy1dat;
+    int32_t last_mouse_x;
+    int32_t last_mouse_y;
+    uint32_t buttons;
+    uint32_t fire;
+    int32_t display_top;  // raster line shown as the first framebuffer row
+};
+
+extern ChipState chip_state;
+extern FrameBuffer front_frame;
+extern FrameBuffer back_frame;
+
+void chip_reset_display();
+void chip_request_interrupt(uint16_t bits);
+void chip_advance(int64_t cpu_cycles);
+int64_t chip_next_event();
+uint16_t chip_read(uint32_t offset);
+void chip_write(uint32_t offset, uint16_t value);
+
+// Steps of a line start: the copper's work for the new line and the rendering of
+// that line into back_frame.
+void copper_run_line();
+void render_line();

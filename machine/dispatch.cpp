@@ -1,0 +1,157 @@
+#include "machine/dispatch.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "machine/chips.h"
+#include "machine/cia.h"
+#include "machine/cpu.h"
+#include "machine/fatal.h"
+#include "machine/memory.h"
+#include "machine/paula.h"
+#include "os/os.h"
+
+const HandlerEntry* handler_table;
+uint32_t handler_count;
+uint16_t* pc_index;
+char game_folder[1024];
+char saves_folder[1024];
+static const uint8_t* program_image;
+
+void emu_set_program(const uint8_t* image, const HandlerEntry* table, uint32_t count) {
+    program_image = image;
+    handler_table = table;
+    handler_count = count;
+}
+
+static bool file_opens(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+// Looks for the main script file as "MAIN.CO", then "main.co", then in any other
+// case: the game's files may have been copied from their disks in any case.
+int emu_folder_has_main(const char* folder) {
+    std::string base(folder ? folder : "");
+    if (base.size() + 8 > 1100) return 0;  // never probe a path cut short
+    if (file_opens(base + "/MAIN.CO") || file_opens(base + "/main.co")) return 1;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(base.empty() ? "/" : base, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() != 7) continue;
+        bool same = true;
+        for (size_t i = 0; i < 7 && same; ++i) {
+            char c = name[i];
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+            same = c == "MAIN.CO"[i];
+        }
+        if (same && file_opens(base + "/" + name)) return 1;
+    }
+    return 0;
+}
+
+static void write_message(char* message, uint32_t size, const std::string& text) {
+    if (!message || size == 0) return;
+    std::string copy = text;
+    uint32_t n = utf8_cut_length(copy.c_str(), size - 1);
+    std::memcpy(message, copy.data(), n);
+    message[n] = 0;
+}
+
+static void build_pc_index() {
+    for (uint32_t i = 0; i < handler_count; ++i) {
+        const HandlerEntry& e = handler_table[i];
+        uint32_t first = e.first_pc < kCodeStart ? kCodeStart : e.first_pc;
+        uint32_t end = e.end_pc > kCodeEnd ? kCodeEnd : e.end_pc;
+        for (uint32_t pc = (first + 1) & ~1u; pc < end; pc += 2)
+            pc_index[(pc - kCodeStart) / 2] = static_cast<uint16_t>(i + 1);
+    }
+}
+
+int emu_reset_machine(const char* game, const char* saves, char* message, uint32_t message_size) {
+    if (!emu_folder_has_main(game)) {
+        write_message(message, message_size,
+                      std::string("The folder \"") + (game ? game : "") +
+                          "\" does not hold the game's files (MAIN.CO not found).");
+        return 1;
+    }
+    const char* saves_text = saves ? saves : "";
+    if (std::strlen(game) > 1023 || std::strlen(saves_text) > 1023) {
+        write_message(message, message_size,
+                      std::string("The path of the ") + (std::strlen(game) > 1023 ? "game" : "saves") +
+                          " folder is longer than the 1,023 bytes the machine can hold.");
+        return 1;
+    }
+    std::strcpy(game_folder, game);
+    std::strcpy(saves_folder, saves_text);
+    mem_reset();
+    std::memset(&cpu, 0, sizeof cpu);
+    if (program_image) std::memcpy(memory.bytes + kImageBase, program_image, kImageSize);
+    delete[] pc_index;
+    pc_index = new (std::nothrow) uint16_t[kPcIndexEntries]();
+    if (!pc_index) {
+        write_message(message, message_size, "Out of memory.");
+        return 1;
+    }
+    build_pc_index();
+    run_state = kRunning;
+    error_text[0] = 0;
+    chip_reset_display();
+    cia_reset();
+    paula_reset();
+    os_init();
+    cpu.next_event_cycle = 0;
+    return 0;
+}
+
+void emu_chip_event_step() {
+    chip_advance(cpu.cycles);
+    m68k_take_interrupt(chip_state.intena, chip_state.intreq);
+    cpu.next_event_cycle = chip_next_event();
+}
+
+void emu_dispatch() {
+    uint32_t q = cpu.pc & 0xFFFFFF;
+    if (RoutineFn routine = emu_routine_at(cpu.pc)) {
+        // The 68000 ignores address bits 24-31: the routine is entered at the masked PC.
+        cpu.pc = q;
+        routine();
+    } else if ((cpu.pc & 0xF80000) == 0xF00000) {
+        os_trap(q);
+    } else {
+        emu_fatal_error("The game jumped to $%06X, which is not recompiled code.", q);
+    }
+}
+
+int emu_run_frame() {
+    chip_state.frame_ended = 0;
+    if (run_state != kRunning) return 0;
+    for (;;) {
+        while (cpu.cycles >= cpu.next_event_cycle) {
+            emu_chip_event_step();
+            if (run_state != kRunning || chip_state.frame_ended) return run_state == kRunning ? 1 : 0;
+        }
+        emu_dispatch();
+        if (run_state != kRunning) return 0;
+    }
+}
+
+const uint32_t* video_front_frame(int32_t* width, int32_t* height) {
+    if (width) *width = front_frame.width;
+    if (height) *height = front_frame.height;
+    return front_frame.pixels;
+}
+
+uint32_t audio_pull_frames(int16_t* destination, uint32_t max_frames) {
+    return paula_read_ring(destination, max_frames);
+}
+
+void emu_bad_entry_error() {
+    emu_fatal_error("The recompiled code was entered at $%06X, which is not an instruction start.", cpu.pc);
+}

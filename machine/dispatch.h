@@ -1,0 +1,51 @@
+// The handler table of translated routines, the PC index, the machine reset and
+// the frame dispatcher: the machine's interface to the host shell.
+#pragma once
+#include <cstdint>
+
+constexpr uint32_t kImageBase = 0x040000;
+constexpr uint32_t kImageSize = 44288;          // $AD00 bytes, copied to $040000 at reset
+constexpr uint32_t kCodeStart = 0x040008;       // first PC of the translated range
+constexpr uint32_t kCodeEnd = 0x04ACFE;         // just past the translated range
+constexpr uint32_t kPcIndexEntries = 22140;     // one per even PC from $040008 to $04ACFE
+
+using RoutineFn = void (*)();
+
+struct HandlerEntry {
+    uint32_t first_pc;
+    uint32_t end_pc;
+    RoutineFn routine;
+};
+
+// The program the machine runs: the image copied to $040000 at every reset and
+// the handler table in ascending, non-overlapping order. Set before a reset.
+void emu_set_program(const uint8_t* image, const HandlerEntry* table, uint32_t count);
+
+extern const HandlerEntry* handler_table;
+extern uint32_t handler_count;
+extern uint16_t* pc_index;
+extern char game_folder[1024];
+extern char saves_folder[1024];
+
+// Routine for a PC, nullptr when none covers it (odd, outside the range, or data).
+inline RoutineFn emu_routine_at(uint32_t pc) {
+    uint32_t q = pc & 0xFFFFFF;
+    if ((pc & 1) || q < kCodeStart || q >= kCodeEnd || !pc_index) return nullptr;
+    uint16_t v = pc_index[(q - kCodeStart) / 2];
+    return v ? handler_table[v - 1].routine : nullptr;
+}
+
+int emu_folder_has_main(const char* folder);
+int emu_reset_machine(const char* game, const char* saves, char* message, uint32_t message_size);
+int emu_run_frame();
+const uint32_t* video_front_frame(int32_t* width, int32_t* height);
+uint32_t audio_pull_frames(int16_t* destination, uint32_t max_frames);
+
+// The two halves of a dispatcher step, which emu_run_frame repeats: the chip
+// event (advance the chips, take a due interrupt, find the next event) and one
+// dispatch on pc (a routine, an OS-area trap or the "jumped to" error).
+void emu_chip_event_step();
+void emu_dispatch();
+
+// Called by a routine whose entry test finds no instruction start at pc.
+void emu_bad_entry_error();

@@ -1,0 +1,94 @@
+// The 16 MB big-endian address space, its I/O page flags and the accessors that
+// translated code uses. Ordinary memory costs one flag-table load and a direct,
+// byte-swapped access; only the I/O pages ($BF CIAs, $DC clock, $DF custom chips)
+// go through a call.
+#pragma once
+#include <cstdint>
+
+constexpr uint32_t kAddressMask = 0xFFFFFF;
+constexpr uint32_t kMemorySize = 0x1000000;
+
+struct MachineMemory {
+    // 16 spare bytes after $FFFFFF, reached only by a word access at $FFFFFF.
+    uint8_t bytes[kMemorySize + 16];
+};
+
+extern MachineMemory memory;
+extern uint8_t page_flags[256];
+
+// I/O routing for an address in a marked page; size 1 is a byte, any other a word.
+uint16_t io_read(uint32_t address, int size);
+void io_write(uint32_t address, uint32_t value, int size);
+
+// Clears memory and the page flags and marks the three I/O pages.
+void mem_reset();
+
+inline bool mem_is_io(uint32_t masked) { return page_flags[masked >> 16] != 0; }
+
+inline uint8_t mem_read8(uint32_t address) {
+    uint32_t a = address & kAddressMask;
+    if (mem_is_io(a)) return static_cast<uint8_t>(io_read(a, 1));
+    return memory.bytes[a];
+}
+
+inline void mem_write8(uint32_t address, uint32_t value) {
+    uint32_t a = address & kAddressMask;
+    if (mem_is_io(a)) {
+        io_write(a, value & 0xFF, 1);
+        return;
+    }
+    memory.bytes[a] = static_cast<uint8_t>(value);
+}
+
+inline uint16_t mem_read16(uint32_t address) {
+    uint32_t a = address & kAddressMask;
+    if (mem_is_io(a)) return io_read(a, 2);
+    return static_cast<uint16_t>((memory.bytes[a] << 8) | memory.bytes[a + 1]);
+}
+
+inline void mem_write16(uint32_t address, uint32_t value) {
+    uint32_t a = address & kAddressMask;
+    if (mem_is_io(a)) {
+        io_write(a, value & 0xFFFF, 2);
+        return;
+    }
+    memory.bytes[a] = static_cast<uint8_t>(value >> 8);
+    memory.bytes[a + 1] = static_cast<uint8_t>(value);
+}
+
+// A long is two word accesses, high word first, each masked and tested on its own.
+inline uint32_t mem_read32(uint32_t address) {
+    uint32_t hi = mem_read16(address);
+    return (hi << 16) | mem_read16(address + 2);
+}
+
+inline void mem_write32(uint32_t address, uint32_t value) {
+    mem_write16(address, value >> 16);
+    mem_write16(address + 2, value & 0xFFFF);
+}
+
+// The same as mem_read32; exception entry reads its vector and RTE its PC with it.
+inline uint32_t mem_read32_any(uint32_t address) { return mem_read32(address); }
+
+// Direct access for native code that knows the target is ordinary memory
+// (OS structures, DMA fetches); always masked to 24 bits, never routed to I/O.
+inline uint8_t mem_peek8(uint32_t address) { return memory.bytes[address & kAddressMask]; }
+inline uint16_t mem_peek16(uint32_t address) {
+    uint32_t a = address & kAddressMask;
+    return static_cast<uint16_t>((memory.bytes[a] << 8) | memory.bytes[a + 1]);
+}
+inline uint32_t mem_peek32(uint32_t address) {
+    return (static_cast<uint32_t>(mem_peek16(address)) << 16) | mem_peek16(address + 2);
+}
+inline void mem_poke8(uint32_t address, uint32_t value) {
+    memory.bytes[address & kAddressMask] = static_cast<uint8_t>(value);
+}
+inline void mem_poke16(uint32_t address, uint32_t value) {
+    uint32_t a = address & kAddressMask;
+    memory.bytes[a] = static_cast<uint8_t>(value >> 8);
+    memory.bytes[a + 1] = static_cast<uint8_t>(value);
+}
+inline void mem_poke32(uint32_t address, uint32_t value) {
+    mem_poke16(address, value >> 16);
+    mem_poke16(address + 2, value);
+}

@@ -1,0 +1,165 @@
+// The form of a translated routine.
+//
+// Each stretch of the game's 68000 code is one C++ function, registered in the
+// address map under its PC range. The dispatcher calls it with cpu.pc at one of
+// the routine's instruction starts; the routine enters by a switch on cpu.pc,
+// carries out the 68000 instructions in order on `cpu` and `memory`, adds each
+// instruction's cycles before that instruction's memory accesses, and returns to
+// the dispatcher when control leaves its range or at a check point where an
+// event is due. Nothing lives in C++ locals across a return: a routine may be
+// left at any check point or transfer and resumed later at any instruction start.
+//
+// Rules:
+//  * Every instruction start is an entry: `AT(pc):` gives both the case label
+//    and the label L_<pc> for native jumps. Any other PC ends in BAD_ENTRY().
+//  * Rule 1 - a taken backward branch, DBcc or BSR inside the routine is a check
+//    point: BACK_TO(target) / CALL_BACK(target, return_pc). Forward branches
+//    inside the routine are plain GOTO(target).
+//  * Rule 2 - before every instruction that reaches an I/O register through an
+//    address known when the routine is made ($BFxxxx, $DFFxxx, or an address
+//    register the routine loads with an I/O or OS-area constant), CHECK_IO(pc)
+//    with that instruction's own PC.
+//  * Transfers out of the range: CALL(target, return_pc) for JSR/BSR,
+//    JUMP(target) for branches and computed jumps, RTS(), RTE(). Each leaves.
+//  * Cycles: cyc(n) with the instruction's count, first thing in the instruction.
+//    MOVEM helpers charge their own count (14 + 8n to -(An), 12 + 8n from (An)+).
+//  * Division: DIVU_W / DIVS_W raise the zero-divide exception with the dividing
+//    instruction's own PC and leave.
+//
+// Worked example, three instructions at $040850: wait until bit 4 of the byte
+// at $DFF01D is set, then return.
+//
+//   void example_wait() {
+//       switch (cpu.pc) {
+//       AT(0x040850):                      // BTST #4,$DFF01D
+//           CHECK_IO(0x040850);            // rule 2: an I/O operand
+//           cyc(20);
+//           cpu.flag_z = !(mem_read8(0xDFF01D) & 0x10);
+//       AT(0x040858):                      // BEQ.S $040850
+//           cyc(10);
+//           if (cpu.flag_z) BACK_TO(0x040850);  // rule 1: backward and taken
+//       AT(0x04085A):                      // RTS
+//           cyc(16);
+//           RTS();
+//       BAD_ENTRY();
+//       }
+//   }
+#pragma once
+#include <cstdint>
+
+#include "machine/cpu.h"
+#include "machine/dispatch.h"
+#include "machine/fatal.h"
+#include "machine/memory.h"
+#include "machine/ops.h"
+
+// Every instruction start carries a label for native jumps; most are never jumped to.
+#pragma GCC diagnostic ignored "-Wunused-label"
+
+inline void cyc(int n) { cpu.cycles += n; }
+
+// A check point: when an event is due, leaves pc at resume_pc and answers true.
+inline bool leave_at(uint32_t resume_pc) {
+    if (cpu.cycles < cpu.next_event_cycle) return false;
+    cpu.pc = resume_pc;
+    return true;
+}
+
+#define AT(pc) \
+    case pc:   \
+    L_##pc
+#define GOTO(pc) goto L_##pc
+#define CHECK_IO(pc) \
+    if (leave_at(pc)) return
+#define BACK_TO(pc)                \
+    do {                           \
+        if (leave_at(pc)) return;  \
+        goto L_##pc;               \
+    } while (0)
+#define CALL_BACK(pc, return_pc)   \
+    do {                           \
+        m68k_push32(return_pc);    \
+        if (leave_at(pc)) return;  \
+        goto L_##pc;               \
+    } while (0)
+#define CALL(target, return_pc)   \
+    do {                          \
+        m68k_push32(return_pc);   \
+        cpu.pc = (target);        \
+        return;                   \
+    } while (0)
+#define JUMP(target)        \
+    do {                    \
+        cpu.pc = (target);  \
+        return;             \
+    } while (0)
+#define RTS()                    \
+    do {                         \
+        cpu.pc = m68k_pop32();   \
+        return;                  \
+    } while (0)
+#define RTE()        \
+    do {             \
+        m68k_rte();  \
+        return;      \
+    } while (0)
+#define BAD_ENTRY()             \
+    default:                    \
+        emu_bad_entry_error();  \
+        return
+
+// Register sets for MOVEM: bit n is Dn for n 0-7 and A(n-8) for n 8-15.
+constexpr uint16_t reg_d(int n) { return static_cast<uint16_t>(1u << n); }
+constexpr uint16_t reg_a(int n) { return static_cast<uint16_t>(1u << (8 + n)); }
+
+inline uint32_t& reg_ref(int n) { return n < 8 ? cpu.d[n] : cpu.a[n - 8]; }
+inline int reg_count(uint16_t set) { return __builtin_popcount(set); }
+
+// MOVEM.L set,-(An): highest register at the highest address, An written once after.
+inline void movem_store_predec(uint16_t set, int an) {
+    cyc(14 + 8 * reg_count(set));
+    uint32_t addr = cpu.a[an];
+    uint32_t values[16];
+    for (int n = 0; n < 16; ++n) values[n] = reg_ref(n);
+    for (int n = 15; n >= 0; --n)
+        if (set & (1u << n)) {
+            addr -= 4;
+            mem_write32(addr, values[n]);
+        }
+    cpu.a[an] = addr;
+}
+
+// MOVEM.L (An)+,set: registers from ascending addresses, An written once after.
+inline void movem_load_postinc(uint16_t set, int an) {
+    cyc(12 + 8 * reg_count(set));
+    uint32_t addr = cpu.a[an];
+    for (int n = 0; n < 16; ++n)
+        if (set & (1u << n)) {
+            reg_ref(n) = mem_read32(addr);
+            addr += 4;
+        }
+    cpu.a[an] = addr;
+}
+
+inline void movem_push(uint16_t set) { movem_store_predec(set, 7); }
+inline void movem_pop(uint16_t set) { movem_load_postinc(set, 7); }
+
+// Status register instructions (the instruction adds its own cycles first).
+inline uint16_t move_from_sr() { return m68k_get_sr(); }
+inline void move_to_sr(uint32_t value) { m68k_set_sr(value); }
+inline void ori_to_sr(uint16_t imm) { m68k_set_sr(m68k_get_sr() | imm); }
+
+// Parts of registers.
+inline void set_byte(uint32_t& reg, uint32_t v) { reg = (reg & 0xFFFFFF00u) | (v & 0xFF); }
+inline void set_word(uint32_t& reg, uint32_t v) { reg = (reg & 0xFFFF0000u) | (v & 0xFFFF); }
+inline uint32_t sext8(uint32_t v) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(v))); }
+inline uint32_t sext16(uint32_t v) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v))); }
+
+// DIVU.W / DIVS.W divisor,Dn. Answer false after raising the zero-divide
+// exception (pc = the dividing instruction), when the routine must return.
+bool m68k_divu_w(int dn, uint16_t divisor, uint32_t instruction_pc);
+bool m68k_divs_w(int dn, uint16_t divisor, uint32_t instruction_pc);
+#define DIVU_W(dn, divisor, pc) \
+    if (!m68k_divu_w(dn, divisor, pc)) return
+#define DIVS_W(dn, divisor, pc) \
+    if (!m68k_divs_w(dn, divisor, pc)) return
