@@ -132,6 +132,8 @@ void chip_write(uint32_t offset, uint16_t value) {
         cpu.next_event_cycle = cpu.cycles;
         break;
     case 0x09E: set_clear(c.adkcon, value, 0x7FFF); break;
-    default: break;
+    default:
+        if (offset >= 0x0A0 && offset <= 0x0DE) paula_write_channel(offset, value);
+        break;
     }
 }
