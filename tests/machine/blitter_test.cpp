@@ -105,6 +105,10 @@ static void load_and_run(const AreaSetup& s) {
     reg(0x058, static_cast<uint16_t>(((s.height & 1023) << 6) | (s.width & 63)));
 }
 
+static void PrintTo(const AreaSetup& s, std::ostream* os) {
+    *os << std::hex << s.con0 << "_" << s.con1 << "_" << std::dec << s.height << "x" << s.width;
+}
+
 class AreaBlit : public ChipTest, public ::testing::WithParamInterface<AreaSetup> {};
 
 TEST_P(AreaBlit, MatchesTheReference) {
@@ -166,6 +170,10 @@ struct FillCase {
     uint16_t con1;
     uint16_t word, expect;
 };
+
+static void PrintTo(const FillCase& f, std::ostream* os) {
+    *os << std::hex << f.con1 << "_" << f.word;
+}
 
 class FillWord : public ChipTest, public ::testing::WithParamInterface<FillCase> {};
 
@@ -320,6 +328,10 @@ struct LineCase {
     int x0, y0, x1, y1;
     bool single;
 };
+
+static void PrintTo(const LineCase& l, std::ostream* os) {
+    *os << l.x0 << "," << l.y0 << "_to_" << l.x1 << "," << l.y1 << (l.single ? "_single" : "");
+}
 
 class LineBlit : public ChipTest, public ::testing::WithParamInterface<LineCase> {};
 

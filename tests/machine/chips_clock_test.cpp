@@ -10,6 +10,10 @@ struct WindowCase {
     int32_t width, height, top;
 };
 
+static void PrintTo(const WindowCase& w, std::ostream* os) {
+    *os << std::hex << w.diwstrt << "_" << w.diwstop;
+}
+
 class WindowSize : public ChipTest, public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(WindowSize, TakenAtTheVerticalBlank) {

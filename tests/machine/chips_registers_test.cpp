@@ -10,6 +10,10 @@ struct SetClearCase {
     uint16_t start, write, expect;
 };
 
+static void PrintTo(const SetClearCase& c, std::ostream* os) {
+    *os << std::hex << c.offset << "_" << c.start << "_" << c.write;
+}
+
 class SetClear : public ChipTest, public ::testing::WithParamInterface<SetClearCase> {};
 
 static uint16_t& set_clear_field(uint32_t offset) {

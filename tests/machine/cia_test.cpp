@@ -33,6 +33,11 @@ struct TimerCase {
     bool one_shot;
 };
 
+static void PrintTo(const TimerCase& k, std::ostream* os) {
+    *os << (k.cia ? "B" : "A") << (k.timer_b ? "_timerB" : "_timerA") << "_latch" << k.latch
+        << (k.one_shot ? "_oneshot" : "_continuous");
+}
+
 class CiaTimer : public ChipTest, public ::testing::WithParamInterface<TimerCase> {};
 
 TEST_P(CiaTimer, UnderflowsOnTheRightETick) {

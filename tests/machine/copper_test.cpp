@@ -27,6 +27,10 @@ struct WaitCase {
     bool over;
 };
 
+static void PrintTo(const WaitCase& w, std::ostream* os) {
+    *os << std::hex << w.first << "_" << w.second << "_line" << std::dec << w.line;
+}
+
 class CopperWait : public ChipTest, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(CopperWait, IsOverOnlyWhenReached) {
@@ -70,6 +74,10 @@ struct MoveCase {
     int danger;
     bool written;
 };
+
+static void PrintTo(const MoveCase& m, std::ostream* os) {
+    *os << std::hex << m.reg << (m.danger ? "_danger" : "");
+}
 
 class CopperMove : public ChipTest, public ::testing::WithParamInterface<MoveCase> {};
 

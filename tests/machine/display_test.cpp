@@ -16,6 +16,10 @@ struct PictureCase {
     uint16_t modulo;  // both modulos
 };
 
+static void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << "bplcon1_" << std::hex << c.bplcon1 << "_mod" << std::dec << c.modulo;
+}
+
 class FivePlanePicture : public ChipTest, public ::testing::WithParamInterface<PictureCase> {};
 
 // The bit of plane p for the pixel at (x, y), read straight from the plane bytes,

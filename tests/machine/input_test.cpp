@@ -12,6 +12,8 @@ struct JoyCase {
     uint32_t fire;
 };
 
+static void PrintTo(const JoyCase& j, std::ostream* os) { *os << "bits" << j.bits; }
+
 class Joystick : public ChipTest, public ::testing::WithParamInterface<JoyCase> {};
 
 TEST_P(Joystick, Bits) {
