@@ -115,8 +115,9 @@ void os_clear_bytes(uint32_t address, uint32_t count) {
 }
 
 int os_read_name(uint32_t address, char* out, int max_length) {
-    for (int i = 0; i < max_length; ++i) {
+    for (int i = 0; i <= max_length; ++i) {
         char c = static_cast<char>(os_get8(address + static_cast<uint32_t>(i)));
+        if (i == max_length && c != 0) break;
         out[i] = c;
         if (c == 0) return i;
     }
