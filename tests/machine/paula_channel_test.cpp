@@ -46,6 +46,8 @@ struct BlockTiming {
     int64_t colour_clocks;
 };
 
+void PrintTo(const BlockTiming& t, std::ostream* os) { *os << "period " << t.period << " length " << t.length; }
+
 class PaulaBlockTiming : public PaulaTest, public ::testing::WithParamInterface<BlockTiming> {};
 
 TEST_P(PaulaBlockTiming, RequestComesExactlyWhenTheBlockEnds) {

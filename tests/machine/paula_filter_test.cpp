@@ -97,6 +97,8 @@ struct Response {
     bool led;
 };
 
+void PrintTo(const Response& r, std::ostream* os) { *os << r.hz << " Hz, LED " << (r.led ? "on" : "off"); }
+
 class PaulaFilterResponse : public PaulaTest, public ::testing::WithParamInterface<Response> {};
 
 TEST_P(PaulaFilterResponse, MatchesTheDesignedFilters) {

@@ -85,6 +85,8 @@ struct VolumePair {
     double ratio;
 };
 
+void PrintTo(const VolumePair& v, std::ostream* os) { *os << v.loud << " vs " << v.quiet; }
+
 class PaulaVolumeRatio : public PaulaTest, public ::testing::WithParamInterface<VolumePair> {};
 
 TEST_P(PaulaVolumeRatio, LevelFollowsVolume) {
@@ -113,6 +115,8 @@ struct VolumeValue {
     uint16_t written;
     int heard_as;
 };
+
+void PrintTo(const VolumeValue& v, std::ostream* os) { *os << "AUDxVOL " << v.written; }
 
 class PaulaVolumeRegister : public PaulaTest, public ::testing::WithParamInterface<VolumeValue> {};
 
