@@ -333,8 +333,9 @@ TEST(StubsRun, LevelSixAcknowledgesCiaB) {
     cia_write(1, 4, 100);
     cia_write(1, 5, 0);
     cia_write(1, 14, 0x19);  // load, one-shot, start
-    h.run_frame();
+    for (int i = 0; i < 2000 && server_seen.calls == 0; ++i) h.step();
     if (server_seen.calls == 0) GTEST_SKIP() << "the CIA timers do not count in this build";
+    ASSERT_TRUE(run_until_back(h, 0x040008));
     EXPECT_EQ(server_seen.calls, 1);
     EXPECT_EQ(server_seen.cia_bits & 0x2000, 0);
     EXPECT_EQ(chip_state.intreq & 0x2000, 0);
