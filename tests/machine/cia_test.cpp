@@ -1,6 +1,7 @@
 // The CIAs: timers, interrupt control, time of day and ports.
 #include "chips_support.h"
 #include "machine/input.h"
+#include "machine/paula.h"
 
 namespace {
 
@@ -220,6 +221,21 @@ TEST_F(Cia, PortAInputs) {
     EXPECT_EQ(cia_read(1, 1), 0x5A);
     cia_write(1, 3, 0xF0);
     EXPECT_EQ(cia_read(1, 1), 0x5F);
+}
+
+TEST_F(Cia, AudioFilterFollowsTheLedPin) {
+    EXPECT_EQ(paula_mixer.led_filter, 1);  // reset: LED pin an output at level 0
+    cia_write(0, 0, 0x02);
+    EXPECT_EQ(paula_mixer.led_filter, 0);
+    cia_write(0, 0, 0x00);
+    EXPECT_EQ(paula_mixer.led_filter, 1);
+    cia_write(0, 2, 0x00);  // an input pin reads high: filter off
+    EXPECT_EQ(paula_mixer.led_filter, 0);
+    cia_write(0, 2, 0x02);
+    EXPECT_EQ(paula_mixer.led_filter, 1);
+    cia_write(1, 0, 0x02);  // CIA-B's port has no LED
+    cia_write(1, 2, 0x00);
+    EXPECT_EQ(paula_mixer.led_filter, 1);
 }
 
 TEST_F(Cia, OtherRegisters) {
