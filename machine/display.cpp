@@ -114,24 +114,50 @@ void render_line() {
     alignas(8) uint8_t index[kPad + kFrameMaxWidth + kPad];
     std::memset(index, 0, sizeof index);
 
-    for (int p = 0; p < planes; ++p) {
-        int32_t delay = (p & 1) ? (c.bplcon1 >> 4) & 0xF : c.bplcon1 & 0xF;
-        uint32_t base = c.bplpt[p] & kDmaMask;
-        int32_t xs = x0 + delay;
-        // Only the words that reach into 0..w-1 are fetched for drawing.
-        int32_t k_first = 0;
-        if (xs < -15) k_first = (-15 - xs + 15) / 16;
-        int32_t k_end = xs > w - 1 ? 0 : (w - 1 - xs) / 16 + 1;  // words starting before w
+    // The words of a plane that reach into 0..w-1 when its first pixel is at xs.
+    auto visible_words = [&](int32_t xs, int32_t& k_first, int32_t& k_end) {
+        k_first = xs < -15 ? (-xs) / 16 : 0;
+        k_end = xs > w - 1 ? 0 : (w - 1 - xs) / 16 + 1;
         if (k_end > words) k_end = words;
+    };
+    const int32_t delay_odd_planes = c.bplcon1 & 0xF;  // planes 1, 3, 5
+    const int32_t delay_even_planes = (c.bplcon1 >> 4) & 0xF;
+    uint32_t base[6];
+    for (int p = 0; p < planes; ++p) base[p] = c.bplpt[p] & kDmaMask;
+
+    if (delay_odd_planes == delay_even_planes) {
+        // All planes line up: each 16-pixel group's indices are built in registers
+        // from every plane at once and stored whole.
+        const int32_t xs = x0 + delay_odd_planes;
+        int32_t k_first, k_end;
+        visible_words(xs, k_first, k_end);
         for (int32_t k = k_first; k < k_end; ++k) {
-            uint16_t data = dma_word(base + 2u * static_cast<uint32_t>(k));
-            if (data == 0) continue;
+            uint64_t left = 0, right = 0;
+            for (int p = 0; p < planes; ++p) {
+                uint16_t data = dma_word(base[p] + 2u * static_cast<uint32_t>(k));
+                left |= expand_table.v[data >> 8] << p;
+                right |= expand_table.v[data & 0xFF] << p;
+            }
             uint8_t* dst = index + kPad + xs + 16 * k;
-            or_pixels(dst, data >> 8, p);
-            or_pixels(dst + 8, data & 0xFF, p);
+            std::memcpy(dst, &left, 8);
+            std::memcpy(dst + 8, &right, 8);
         }
-        c.bplpt[p] = base + static_cast<uint32_t>(fetch_bytes) + static_cast<uint32_t>(static_cast<int32_t>(c.bplmod[p & 1]));
+    } else {
+        for (int p = 0; p < planes; ++p) {
+            const int32_t xs = x0 + ((p & 1) ? delay_even_planes : delay_odd_planes);
+            int32_t k_first, k_end;
+            visible_words(xs, k_first, k_end);
+            for (int32_t k = k_first; k < k_end; ++k) {
+                uint16_t data = dma_word(base[p] + 2u * static_cast<uint32_t>(k));
+                if (data == 0) continue;
+                uint8_t* dst = index + kPad + xs + 16 * k;
+                or_pixels(dst, data >> 8, p);
+                or_pixels(dst + 8, data & 0xFF, p);
+            }
+        }
     }
+    for (int p = 0; p < planes; ++p)
+        c.bplpt[p] = base[p] + static_cast<uint32_t>(fetch_bytes) + static_cast<uint32_t>(static_cast<int32_t>(c.bplmod[p & 1]));
 
     uint32_t rgb[32];
     for (int i = 0; i < 32; ++i) rgb[i] = chip_rgb(c.color[i]);

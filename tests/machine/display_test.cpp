@@ -69,7 +69,8 @@ TEST_P(FivePlanePicture, MatchesThePlanesPixelByPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, FivePlanePicture,
-                         ::testing::Values(PictureCase{0x0000, 0}, PictureCase{0x00F3, 0}, PictureCase{0x001F, 40}));
+                         ::testing::Values(PictureCase{0x0000, 0}, PictureCase{0x0077, 0}, PictureCase{0x00F3, 0},
+                                           PictureCase{0x001F, 40}));
 
 TEST_F(Display, ColourConversion) {
     EXPECT_EQ(chip_rgb(0x0FFF), 0x00FFFFFFu);
