@@ -181,8 +181,9 @@ int main(int argc, char** argv) {
     write_reg(0x082, static_cast<uint16_t>(kCopperList));
     write_reg(0x096, 0x8380);  // DMAEN, BPLEN, COPEN
 
-    // The copper starts at the first vertical blank; the window size taken there
-    // shows from the second frame on.
+    // The copper starts at the first vertical blank and sets the window during the
+    // second frame; the size is taken at the second blank, so the 320x200 picture
+    // is the front framebuffer from the third frame on.
     for (long i = 0; i < frames; ++i) {
         cpu.cycles += kCpuCyclesPerFrame;
         chip_advance(cpu.cycles);
