@@ -53,8 +53,10 @@
 #include "machine/memory.h"
 #include "machine/ops.h"
 
-// Every instruction start carries a label for native jumps; most are never jumped to.
+// Every instruction start carries a label for native jumps (most are never jumped
+// to), and each instruction falls through into the next one's case.
 #pragma GCC diagnostic ignored "-Wunused-label"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 
 inline void cyc(int n) { cpu.cycles += n; }
 
@@ -112,7 +114,6 @@ inline bool leave_at(uint32_t resume_pc) {
 constexpr uint16_t reg_d(int n) { return static_cast<uint16_t>(1u << n); }
 constexpr uint16_t reg_a(int n) { return static_cast<uint16_t>(1u << (8 + n)); }
 
-inline uint32_t& reg_ref(int n) { return n < 8 ? cpu.d[n] : cpu.a[n - 8]; }
 inline int reg_count(uint16_t set) { return __builtin_popcount(set); }
 
 // MOVEM.L set,-(An): highest register at the highest address, An written once after.
@@ -120,7 +121,10 @@ inline void movem_store_predec(uint16_t set, int an) {
     cyc(14 + 8 * reg_count(set));
     uint32_t addr = cpu.a[an];
     uint32_t values[16];
-    for (int n = 0; n < 16; ++n) values[n] = reg_ref(n);
+    for (int n = 0; n < 8; ++n) {
+        values[n] = cpu.d[n];
+        values[8 + n] = cpu.a[n];
+    }
     for (int n = 15; n >= 0; --n)
         if (set & (1u << n)) {
             addr -= 4;
@@ -135,7 +139,9 @@ inline void movem_load_postinc(uint16_t set, int an) {
     uint32_t addr = cpu.a[an];
     for (int n = 0; n < 16; ++n)
         if (set & (1u << n)) {
-            reg_ref(n) = mem_read32(addr);
+            uint32_t v = mem_read32(addr);
+            if (n < 8) cpu.d[n] = v;
+            else cpu.a[n - 8] = v;
             addr += 4;
         }
     cpu.a[an] = addr;

@@ -1,0 +1,88 @@
+// Dispatcher overhead: a routine calling a trivial routine in a loop, and a frame
+// of an idle loop polling a memory cell.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "machine/routine.h"
+
+namespace {
+
+// $040008 BSR $040100 / $04000A BRA.S $040008
+void caller() {
+    switch (cpu.pc) {
+    AT(0x040008):
+        cyc(18);
+        CALL(0x040100, 0x04000A);
+    AT(0x04000A):
+        cyc(10);
+        BACK_TO(0x040008);
+    BAD_ENTRY();
+    }
+}
+
+// $040100 RTS
+void callee() {
+    switch (cpu.pc) {
+    AT(0x040100):
+        cyc(16);
+        RTS();
+    BAD_ENTRY();
+    }
+}
+
+// $040008 TST.W $041000 / $04000E BEQ.S $040008 / $040010 BRA.S $040008
+void poller() {
+    switch (cpu.pc) {
+    AT(0x040008):
+        cyc(16);
+        m68k_flags_logic(mem_read16(0x041000), 2);
+    AT(0x04000E):
+        cyc(10);
+        if (cpu.flag_z) BACK_TO(0x040008);
+    AT(0x040010):
+        cyc(10);
+        BACK_TO(0x040008);
+    BAD_ENTRY();
+    }
+}
+
+std::vector<uint8_t> image(kImageSize);
+
+void reset_with(const std::vector<HandlerEntry>& table) {
+    namespace fs = std::filesystem;
+    static fs::path dir = fs::temp_directory_path() / "dravone-bench";
+    fs::create_directories(dir);
+    if (FILE* f = std::fopen((dir / "MAIN.CO").c_str(), "wb")) std::fclose(f);
+    emu_set_program(image.data(), table.data(), static_cast<uint32_t>(table.size()));
+    char message[256];
+    if (emu_reset_machine(dir.c_str(), dir.c_str(), message, sizeof message)) std::fprintf(stderr, "%s\n", message);
+}
+
+void BM_CallAndReturn(benchmark::State& state) {
+    static const std::vector<HandlerEntry> table = {{0x040008, 0x04000C, caller}, {0x040100, 0x040102, callee}};
+    reset_with(table);
+    // One turn is 44 cycles: a frame of 142,102 cycles holds about 3,230 calls.
+    int64_t calls = 0;
+    for (auto _ : state) {
+        int64_t before = cpu.cycles;
+        emu_run_frame();
+        calls += (cpu.cycles - before) / 44;
+    }
+    state.counters["ns_per_call"] =
+        benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CallAndReturn)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleFramePollingACell(benchmark::State& state) {
+    static const std::vector<HandlerEntry> table = {{0x040008, 0x040012, poller}};
+    reset_with(table);
+    for (auto _ : state) emu_run_frame();
+}
+BENCHMARK(BM_IdleFramePollingACell)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "harness/harness.h"
+#include "machine/routine.h"
+
+namespace {
+
+int64_t event_cycle_seen = -1;
+uint32_t pc_seen = 0;
+
+// $040008: BRA.S $040008, recording what the machine looked like on entry.
+void idle_entry() {
+    if (event_cycle_seen < 0) event_cycle_seen = cpu.next_event_cycle;
+    pc_seen = cpu.pc;
+    switch (cpu.pc) {
+    AT(0x040008):
+        cyc(10);
+        BACK_TO(0x040008);
+    BAD_ENTRY();
+    }
+}
+
+// $040010: BRA.S $040010
+void idle_other() {
+    pc_seen = cpu.pc;
+    switch (cpu.pc) {
+    AT(0x040010):
+        cyc(10);
+        BACK_TO(0x040010);
+    BAD_ENTRY();
+    }
+}
+
+class DispatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.add_routine(0x040008, 0x04000A, idle_entry);  // $04000A-$04000F hold data
+        h.add_routine(0x040010, 0x040012, idle_other);
+        ASSERT_EQ(h.reset(), 0) << h.reset_message();
+        event_cycle_seen = -1;
+    }
+    std::string text() { return emu_error_text(); }
+    Harness h;
+};
+
+TEST_F(DispatchTest, FirstFrameAdvancesTheChipsBeforeTheEntryRunsAndFramesLast142102Cycles) {
+    EXPECT_EQ(cpu.pc, 0x040008u);
+    EXPECT_EQ(h.run_frame(), 1);
+    EXPECT_EQ(event_cycle_seen, 454);  // the first chip step set the end of line 0
+    EXPECT_GE(cpu.cycles, 142102);
+    EXPECT_LT(cpu.cycles, 142102 + 10);
+    EXPECT_EQ(h.run_frame(), 1);
+    EXPECT_GE(cpu.cycles, 2 * 142102);
+    EXPECT_LT(cpu.cycles, 2 * 142102 + 10);
+}
+
+TEST_F(DispatchTest, PcCases) {
+    struct Case {
+        uint32_t pc;
+        const char* message;  // nullptr: no fatal error
+    };
+    const Case cases[] = {
+        {0x040009, "The game jumped to $040009, which is not recompiled code."},
+        {0x04000E, "The game jumped to $04000E, which is not recompiled code."},
+        {0x04ACFE, "The game jumped to $04ACFE, which is not recompiled code."},
+        {0x040006, "The game jumped to $040006, which is not recompiled code."},
+        {0xF80000, "The game jumped to $F80000, which is not recompiled code."},
+        {0xFF040008, nullptr},  // bits 24-31 are ignored: entered as $040008
+        {0x01040010, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pc);
+        ASSERT_EQ(h.reset(), 0);
+        cpu.pc = c.pc;
+        pc_seen = 0;
+        int r = h.run_frame();
+        if (c.message) {
+            EXPECT_EQ(r, 0);
+            EXPECT_EQ(text().rfind(c.message, 0), 0u) << text();
+        } else {
+            EXPECT_EQ(r, 1) << text();
+            EXPECT_EQ(pc_seen, c.pc & 0xFFFFFF);
+        }
+    }
+}
+
+TEST_F(DispatchTest, OsAreaPcsGoToTheOsEmulationMasked) {
+    m68k_push32(0x040010);
+    cpu.pc = 0x01F00004;  // plain-return stub, high bits set
+    ASSERT_EQ(h.step(), 1);
+    ASSERT_EQ(h.step(), 1);
+    EXPECT_EQ(cpu.pc, 0x040010u);
+
+    cpu.pc = 0xF00002;  // program exit
+    EXPECT_EQ(h.run_frame(), 0);
+    EXPECT_EQ(run_state, kProgramEnded);
+    EXPECT_STREQ(emu_error_text(), "");
+    EXPECT_EQ(h.run_frame(), 0);  // a stopped machine runs nothing
+}
+
+TEST_F(DispatchTest, StoppedMachineReturnsAtOnce) {
+    cpu.pc = 0x040009;
+    EXPECT_EQ(h.run_frame(), 0);
+    int64_t cycles = cpu.cycles;
+    EXPECT_EQ(h.run_frame(), 0);
+    EXPECT_EQ(cpu.cycles, cycles);
+}
+
+TEST_F(DispatchTest, PcIndexCoversEveryEvenPcOfEachRange) {
+    EXPECT_EQ(pc_index[0], 1);  // $040008
+    EXPECT_EQ(pc_index[1], 0);  // $04000A: data
+    EXPECT_EQ(pc_index[4], 2);  // $040010
+    EXPECT_EQ(emu_routine_at(0x040010), idle_other);
+    EXPECT_EQ(emu_routine_at(0x040011), nullptr);
+    EXPECT_EQ(emu_routine_at(0x04ACFC), nullptr);
+}
+
+TEST(Reset, GameFolderChecksAndLongPaths) {
+    Harness h;
+    // Lower-case and mixed-case main files are accepted.
+    std::filesystem::remove(h.game_folder() / "MAIN.CO");
+    EXPECT_EQ(emu_folder_has_main(h.game_folder().c_str()), 0);
+    h.write_game_file("main.co", {1});
+    EXPECT_EQ(emu_folder_has_main(h.game_folder().c_str()), 1);
+    std::filesystem::rename(h.game_folder() / "main.co", h.game_folder() / "Main.Co");
+    EXPECT_EQ(emu_folder_has_main(h.game_folder().c_str()), 1);
+
+    char message[64];
+    EXPECT_EQ(emu_reset_machine("/nonexistent/folder", "/tmp", message, sizeof message), 1);
+    std::string full = "The folder \"/nonexistent/folder\" does not hold the game's files (MAIN.CO not found).";
+    EXPECT_EQ(std::string(message), full.substr(0, sizeof message - 1));
+
+    // A saves folder longer than 1,023 bytes is refused, not cut into another path.
+    std::string saves(1100, 'x');
+    char long_message[256];
+    EXPECT_EQ(emu_reset_machine(h.game_folder().c_str(), saves.c_str(), long_message, sizeof long_message), 1);
+    EXPECT_NE(std::string(long_message).find("saves folder"), std::string::npos);
+    std::string ok_saves(1023, 'y');
+    EXPECT_EQ(emu_reset_machine(h.game_folder().c_str(), ok_saves.c_str(), long_message, sizeof long_message), 0);
+    EXPECT_EQ(std::string(saves_folder), ok_saves);
+}
+
+TEST(Reset, ClearsMemoryCopiesTheImageAndClearsTheCpu) {
+    Harness h;
+    h.add_data(0x040000, {0xDE, 0xAD});
+    h.add_data(0x04ACFE, {0xBE, 0xEF});
+    ASSERT_EQ(h.reset(), 0);
+    mem_poke32(0x100000, 0x12345678);
+    cpu.d[5] = 7;
+    ASSERT_EQ(h.reset(), 0);
+    EXPECT_EQ(mem_peek32(0x100000), 0u);
+    EXPECT_EQ(mem_peek16(0x040000), 0xDEAD);
+    EXPECT_EQ(mem_peek16(0x04ACFE), 0xBEEF);
+    EXPECT_EQ(cpu.d[5], 0u);
+    EXPECT_EQ(cpu.next_event_cycle, 0);
+    EXPECT_EQ(run_state, kRunning);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "harness/harness.h"
+#include "machine/chips.h"
+
+namespace {
+
+class MemoryTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(h.reset(), 0) << h.reset_message(); }
+    Harness h;
+};
+
+TEST_F(MemoryTest, LongAccessWrapsAndSpareBytesHoldTheOddWord) {
+    mem_write16(0xFFFFFE, 0x1234);
+    mem_write16(0x000000, 0x5678);
+    EXPECT_EQ(mem_read32(0xFFFFFE), 0x12345678u);
+
+    mem_write16(0xFFFFFF, 0xABCD);
+    EXPECT_EQ(memory.bytes[0xFFFFFF], 0xAB);
+    EXPECT_EQ(memory.bytes[0x1000000], 0xCD);
+    EXPECT_EQ(mem_read16(0xFFFFFF), 0xABCD);
+}
+
+TEST_F(MemoryTest, HighAddressBitsAreIgnoredAndOddWordsNeedNoAlignment) {
+    mem_write32(0x01040000, 0xDEADBEEF);
+    EXPECT_EQ(mem_read32(0x040000), 0xDEADBEEFu);
+    EXPECT_EQ(mem_read8(0xFF040001), 0xAD);
+
+    mem_write16(0x050001, 0x1122);
+    EXPECT_EQ(memory.bytes[0x050001], 0x11);
+    EXPECT_EQ(memory.bytes[0x050002], 0x22);
+    EXPECT_EQ(mem_read16(0x050001), 0x1122);
+}
+
+TEST_F(MemoryTest, ResetMarksExactlyTheThreeIoPages) {
+    for (int p = 0; p < 256; ++p) EXPECT_EQ(page_flags[p] != 0, p == 0xBF || p == 0xDC || p == 0xDF) << p;
+}
+
+// The custom-chip page: only $DFF000-$DFFFFF reach the registers, offset = A & $1FE;
+// bytes are written to both halves; the clock page and the rest of $DF read 0.
+TEST_F(MemoryTest, CustomChipAndClockPageRouting) {
+    struct Case {
+        uint32_t address;
+        int size;
+        uint32_t value;
+        uint16_t intena_after;  // INTENA is a set/clear register that reads back at $DFF01C
+    };
+    const Case writes[] = {
+        {0xDFF09B, 1, 0x82, 0x0282},   // byte $82 -> $8282: sets bits 1, 7 and 9
+        {0xDFF09A, 1, 0x02, 0x0080},   // byte $02 -> $0202: clears bits 1 and 9
+        {0xDFF09A, 2, 0x7FFF, 0x0000}, // clears every bit
+        {0xDFF29A, 2, 0xC020, 0x4020}, // the register block repeats: $29A is INTENA too
+        {0xDFE09A, 2, 0x8001, 0x4020}, // below $DFF000: ignored
+        {0xDC009A, 2, 0x8001, 0x4020}, // clock page: ignored
+    };
+    chip_state.intena = 0;
+    for (const Case& c : writes) {
+        SCOPED_TRACE(c.address);
+        if (c.size == 1) mem_write8(c.address, c.value);
+        else mem_write16(c.address, c.value);
+        EXPECT_EQ(chip_state.intena, c.intena_after);
+    }
+    EXPECT_EQ(mem_read16(0xDFF01C), 0x4020);
+    EXPECT_EQ(mem_read16(0xDFF61C), 0x4020);
+    EXPECT_EQ(mem_read8(0xDFF01C), 0x40);
+    EXPECT_EQ(mem_read8(0xDFF01D), 0x20);
+    for (uint32_t a : {0xDC0000u, 0xDCFFFEu, 0xDF0000u, 0xDFEFFEu}) EXPECT_EQ(mem_read16(a), 0) << a;
+
+    mem_write16(0xDFF296, 0x8200);  // DMACON through an alias
+    EXPECT_EQ(chip_state.dmacon, 0x0200);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// Whatever the game program does - any PC, any address, any register value -
+// the host stays inside its own arrays (run under the sanitizers in CI).
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "harness/harness.h"
+#include "machine/ops.h"
+
+namespace {
+
+TEST(Robustness, AccessesAnywhereInTheAddressSpace) {
+    Harness h;
+    ASSERT_EQ(h.reset(), 0);
+    std::mt19937 rng(1234);
+    const uint32_t edges[] = {0x00000000, 0x00FFFFFF, 0x00FFFFFE, 0xFFFFFFFF, 0x00BFE001, 0x00BFD000,
+                              0x00DFF09A, 0x00DFF1FF, 0x00DC0000, 0x00DFEFFF, 0x80BFEF01, 0x00DFFFFF};
+    for (int i = 0; i < 200000; ++i) {
+        uint32_t a = i < 12 ? edges[i] : rng();
+        if (i % 4 == 1) a = 0xBF0000 | (a & 0xFFFF);   // many CIA addresses
+        if (i % 4 == 2) a = 0xDFF000 | (a & 0xFFF);    // many custom registers
+        uint32_t v = rng();
+        switch (i % 6) {
+        case 0: mem_write8(a, v); break;
+        case 1: mem_write16(a, v); break;
+        case 2: mem_write32(a, v); break;
+        case 3: (void)mem_read8(a); break;
+        case 4: (void)mem_read16(a); break;
+        default: (void)mem_read32(a); break;
+        }
+    }
+    SUCCEED();
+}
+
+TEST(Robustness, AnyPcAndStackPointerStopsCleanly) {
+    Harness h;
+    std::mt19937 rng(99);
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_EQ(h.reset(), 0);
+        cpu.pc = rng();
+        cpu.a[7] = rng();
+        cpu.next_event_cycle = 0;
+        for (int f = 0; f < 3 && h.run_frame(); ++f) {
+        }
+        // Either running (an OS-area trap that returned somewhere valid) or stopped
+        // with a message; never anything else.
+        EXPECT_TRUE(run_state == kRunning || run_state == kProgramEnded || emu_error_text()[0]);
+    }
+}
+
+TEST(Robustness, StackOperationsWrapAroundTheAddressSpace) {
+    Harness h;
+    ASSERT_EQ(h.reset(), 0);
+    cpu.a[7] = 0x1FFFEC;
+    m68k_push32(0x12345678);
+    EXPECT_EQ(cpu.a[7], 0x1FFFE8u);
+    EXPECT_EQ(mem_read16(0x1FFFE8), 0x1234);
+    EXPECT_EQ(mem_read16(0x1FFFEA), 0x5678);
+    EXPECT_EQ(m68k_pop32(), 0x12345678u);
+    EXPECT_EQ(cpu.a[7], 0x1FFFECu);
+
+    cpu.a[7] = 2;  // the push wraps below address 0
+    m68k_push32(0xAABBCCDD);
+    EXPECT_EQ(cpu.a[7], 0xFFFFFFFEu);
+    EXPECT_EQ(mem_read16(0xFFFFFE), 0xAABB);
+    EXPECT_EQ(mem_read16(0x000000), 0xCCDD);
+}
+
+}  // namespace

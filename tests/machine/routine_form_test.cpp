@@ -1,0 +1,263 @@
+// The form of translated routines: entry by PC, check points (backward branches
+// and I/O accesses), calls, returns, status-register writes and division traps.
+#include <gtest/gtest.h>
+
+#include "harness/harness.h"
+#include "machine/routine.h"
+
+namespace {
+
+// The worked example: wait until bit 4 of the byte at $DFF01D (INTENA's low
+// byte, the copper interrupt enable) is set, then return.
+void example_wait() {
+    switch (cpu.pc) {
+    AT(0x040850):  // BTST #4,$DFF01D
+        CHECK_IO(0x040850);
+        cyc(20);
+        cpu.flag_z = !(mem_read8(0xDFF01D) & 0x10);
+    AT(0x040858):  // BEQ.S $040850
+        cyc(10);
+        if (cpu.flag_z) BACK_TO(0x040850);
+    AT(0x04085A):  // RTS
+        cyc(16);
+        RTS();
+    BAD_ENTRY();
+    }
+}
+
+// A loop that multiplies, writes COLOR00 and counts in D0:
+//   $040870 MULU D1,D1 / $040872 MOVE.W D0,$DFF180 / $040876 ADDQ.W #1,D0 / $040878 BRA.S $040870
+void color_loop() {
+    switch (cpu.pc) {
+    AT(0x040870):
+        cyc(70);
+        cpu.d[1] = (cpu.d[1] & 0xFFFF) * (cpu.d[1] & 0xFFFF);
+    AT(0x040872):
+        CHECK_IO(0x040872);
+        cyc(16);
+        mem_write16(0xDFF180, cpu.d[0]);
+    AT(0x040876):
+        cyc(4);
+        set_word(cpu.d[0], cpu.d[0] + 1);
+    AT(0x040878):
+        cyc(10);
+        BACK_TO(0x040870);
+    BAD_ENTRY();
+    }
+}
+
+// $040880 MOVE #$2000,SR / $040884 ADDQ.L #1,D2 / $040886 RTS
+void lower_mask() {
+    switch (cpu.pc) {
+    AT(0x040880):
+        cyc(16);
+        move_to_sr(0x2000);
+    AT(0x040884):
+        cyc(8);
+        cpu.d[2] += 1;
+    AT(0x040886):
+        cyc(16);
+        RTS();
+    BAD_ENTRY();
+    }
+}
+
+// $040890 DIVU D1,D0 / $040892 RTS
+void divide() {
+    switch (cpu.pc) {
+    AT(0x040890):
+        cyc(140);
+        DIVU_W(0, static_cast<uint16_t>(cpu.d[1]), 0x040890);
+    AT(0x040892):
+        cyc(16);
+        RTS();
+    BAD_ENTRY();
+    }
+}
+
+// $0408A0 JSR -552(A6) / $0408A4 RTS
+void library_call() {
+    switch (cpu.pc) {
+    AT(0x0408A0):
+        cyc(24);
+        CALL(cpu.a[6] - 552, 0x0408A4);
+    AT(0x0408A4):
+        cyc(16);
+        RTS();
+    BAD_ENTRY();
+    }
+}
+
+constexpr uint32_t kReturnStub = 0x040A00;
+constexpr uint32_t kServerStub = 0x040A02;
+
+class RoutineFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.add_routine(0x040850, 0x04085C, example_wait);
+        h.add_routine(0x040870, 0x04087A, color_loop);
+        h.add_routine(0x040880, 0x040888, lower_mask);
+        h.add_routine(0x040890, 0x040894, divide);
+        h.add_routine(0x0408A0, 0x0408A6, library_call);
+        h.add_stub(kReturnStub);
+        h.add_routine(kServerStub, kServerStub + 2, [] {
+            Harness::calls().push_back(cpu.pc);
+            cyc(20);
+            m68k_rte();
+        });
+        ASSERT_EQ(h.reset(), 0) << h.reset_message();
+    }
+    void start_at(uint32_t pc) {
+        m68k_push32(kReturnStub);
+        cpu.pc = pc;
+    }
+    Harness h;
+};
+
+TEST_F(RoutineFormTest, PollingLoopLeavesAtItsBranchTargetAndEndsWhenTheBitIsSet) {
+    chip_state.intena = 0;
+    start_at(0x040850);
+    EXPECT_EQ(h.run_frame(), 1);
+    EXPECT_EQ(cpu.pc, 0x040850u);  // left at a check point, never in between
+    EXPECT_TRUE(Harness::calls().empty());
+    // Once the bit is set the routine returns into the stub, whose own return
+    // reaches the program-exit stub at the top of the initial stack.
+    chip_state.intena |= 0x0010;
+    EXPECT_EQ(h.run_frame(), 0);
+    EXPECT_EQ(run_state, kProgramEnded);
+    ASSERT_EQ(Harness::calls().size(), 1u);
+    EXPECT_EQ(Harness::calls()[0], kReturnStub);
+}
+
+TEST_F(RoutineFormTest, IoWriteDueAtAnEventWaitsForTheChipsAndTheInterrupt) {
+    mem_poke32(0x6C, kServerStub);
+    chip_state.intena = 0x4020;  // master enable + vertical blank
+    cpu.pc = 0x040870;
+    // A turn is 100 cycles; the first line ends at 454: turn 4's MULU ends at
+    // 470, past the event, so the loop leaves before its write, with COLOR00
+    // holding turn 3's value.
+    ASSERT_EQ(h.step(), 1);  // chip event at cycle 0
+    ASSERT_EQ(h.step(), 1);  // the loop runs until it must leave
+    EXPECT_EQ(cpu.pc, 0x040872u);
+    EXPECT_EQ(cpu.cycles, 470);
+    EXPECT_EQ(chip_state.regs[0x180 / 2], 3);
+    EXPECT_EQ(cpu.d[0], 4u);
+
+    // The frame ends at 142,102 cycles, inside turn 1421's MULU: the vertical-blank
+    // interrupt is taken with the writing instruction's own address stacked.
+    EXPECT_EQ(h.run_frame(), 1);
+    EXPECT_EQ(cpu.pc, kServerStub);
+    EXPECT_EQ(mem_read32(cpu.a[7] + 2), 0x040872u);
+    EXPECT_EQ(cpu.d[0], 1421u);
+    EXPECT_EQ(chip_state.regs[0x180 / 2], 1420);
+}
+
+TEST_F(RoutineFormTest, LoweredMaskIsServedAtTheNextReturnNotAtOnce) {
+    mem_poke32(0x6C, kServerStub);
+    m68k_set_sr(0x2700);
+    cpu.a[7] = 0x1E0000;
+    chip_state.intena = 0x4020;
+    chip_state.intreq = 0x0020;
+    start_at(0x040880);
+    ASSERT_EQ(h.step(), 1);  // chip event: the mask holds the interrupt back
+    EXPECT_EQ(cpu.pc, 0x040880u);
+    ASSERT_EQ(h.step(), 1);  // the routine runs on past the SR write to its return
+    EXPECT_EQ(cpu.d[2], 1u);
+    EXPECT_EQ(cpu.pc, kReturnStub);
+    ASSERT_EQ(h.step(), 1);  // now the event check takes it, stacking the return address
+    EXPECT_EQ(cpu.pc, kServerStub);
+    EXPECT_EQ(mem_read32(cpu.a[7] + 2), kReturnStub);
+}
+
+TEST_F(RoutineFormTest, DivideByZeroStacksTheDividingInstruction) {
+    mem_poke32(0x14, kServerStub);
+    cpu.d[0] = 0x12345678;
+    cpu.d[1] = 0xFFFF0000;  // low word 0
+    start_at(0x040890);
+    ASSERT_EQ(h.step(), 1);
+    ASSERT_EQ(h.step(), 1);
+    EXPECT_EQ(cpu.pc, kServerStub);
+    EXPECT_EQ(mem_read32(cpu.a[7] + 2), 0x040890u);
+    EXPECT_EQ(cpu.d[0], 0x12345678u);
+    EXPECT_EQ(cpu.d[1], 0xFFFF0000u);
+}
+
+TEST_F(RoutineFormTest, EntryBetweenInstructionStartsIsFatalAndChangesNothing) {
+    cpu.pc = 0x040852;  // second word of the BTST
+    cpu.d[3] = 0x33;
+    int64_t cycles = cpu.cycles;
+    h.step();
+    EXPECT_EQ(h.step(), 0);
+    EXPECT_EQ(std::string(h.error()).rfind(
+                  "The recompiled code was entered at $040852, which is not an instruction start.", 0),
+              0u);
+    EXPECT_EQ(cpu.d[3], 0x33u);
+    EXPECT_EQ(cpu.cycles, cycles);
+}
+
+TEST_F(RoutineFormTest, LibraryCallLeavesForTheOsAreaWithTheReturnOnTheStack) {
+    cpu.a[6] = 0xF20000;
+    uint32_t sp = cpu.a[7];
+    cpu.pc = 0x0408A0;
+    h.step();
+    h.step();
+    EXPECT_EQ(cpu.pc, 0xF20000u - 552);
+    EXPECT_EQ(cpu.a[7], sp - 4);
+    EXPECT_EQ(mem_read32(cpu.a[7]), 0x0408A4u);
+}
+
+TEST(Division, QuotientsRemaindersAndOverflow) {
+    struct Case {
+        bool is_signed;
+        uint32_t dividend;
+        uint16_t divisor;
+        uint32_t result;  // the register afterwards
+        int n, z, v;
+    };
+    const Case cases[] = {
+        {false, 100, 7, (2u << 16) | 14, 0, 0, 0},
+        {false, 0x00010000, 1, 0x00010000, 1, 0, 1},     // quotient too big: unchanged, V N
+        {false, 5, 10, (5u << 16) | 0, 0, 1, 0},
+        {true, static_cast<uint32_t>(-100), 7, (0xFFFEu << 16) | 0xFFF2, 1, 0, 0},  // -14 rem -2
+        {true, 0x80000000, 0xFFFF, 0x80000000, 1, 0, 1},  // would be +2^31
+        {true, 0x00008000, 1, 0x00008000, 1, 0, 1},       // 32768 does not fit
+        {true, static_cast<uint32_t>(-32768), 1, 0x00008000, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dividend);
+        cpu.d[4] = c.dividend;
+        cpu.flag_c = 1;
+        bool went_on = c.is_signed ? m68k_divs_w(4, c.divisor, 0x040000) : m68k_divu_w(4, c.divisor, 0x040000);
+        EXPECT_TRUE(went_on);
+        EXPECT_EQ(cpu.d[4], c.result);
+        EXPECT_EQ(cpu.flag_n, c.n);
+        EXPECT_EQ(cpu.flag_z, c.z);
+        EXPECT_EQ(cpu.flag_v, c.v);
+        EXPECT_EQ(cpu.flag_c, 0);
+    }
+}
+
+TEST(Movem, StoresInRegisterOrderAndWritesTheAddressRegisterOnce) {
+    Harness h;
+    ASSERT_EQ(h.reset(), 0);
+    cpu.a[7] = 0x1000;
+    cpu.d[0] = 0xD0;
+    cpu.d[7] = 0xD7;
+    cpu.a[0] = 0xA0;
+    int64_t c = cpu.cycles;
+    movem_push(reg_d(0) | reg_d(7) | reg_a(0) | reg_a(7));
+    EXPECT_EQ(cpu.cycles - c, 14 + 8 * 4);
+    EXPECT_EQ(cpu.a[7], 0x1000u - 16);
+    EXPECT_EQ(mem_read32(0x0FF0), 0xD0u);
+    EXPECT_EQ(mem_read32(0x0FF4), 0xD7u);
+    EXPECT_EQ(mem_read32(0x0FF8), 0xA0u);
+    EXPECT_EQ(mem_read32(0x0FFC), 0x1000u);  // A7 as it was before the transfer
+    cpu.d[0] = cpu.d[7] = cpu.a[0] = 0;
+    movem_pop(reg_d(0) | reg_d(7) | reg_a(0));
+    EXPECT_EQ(cpu.d[0], 0xD0u);
+    EXPECT_EQ(cpu.d[7], 0xD7u);
+    EXPECT_EQ(cpu.a[0], 0xA0u);
+    EXPECT_EQ(cpu.a[7], 0x0FFCu);
+}
+
+}  // namespace
