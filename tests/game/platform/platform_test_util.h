@@ -1,0 +1,54 @@
+// Shared set-up of the platform layer's tests: calling one translated routine
+// as a JSR would and running the machine until it returns, and a machine that
+// has run the real start-up against the OS emulation.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "game/platform/platform.h"
+#include "harness/harness.h"
+#include "machine/cpu.h"
+#include "machine/memory.h"
+#include "machine/ops.h"
+
+// A return address no routine covers: a call is over when the PC gets there.
+constexpr uint32_t kReturnSentinel = 0x4ACF0;
+
+// Pushes the sentinel as the return address, enters pc and steps the machine
+// until the routine has returned; false when the machine stopped or ran on.
+inline bool call_routine(Harness& h, uint32_t pc, int64_t max_steps = 4000000) {
+    m68k_push32(kReturnSentinel);
+    cpu.pc = pc;
+    for (int64_t i = 0; i < max_steps; ++i) {
+        if ((cpu.pc & 0xFFFFFF) == kReturnSentinel) return true;
+        if (!h.step()) return false;
+    }
+    return false;
+}
+
+// One dispatch of the routine at pc (chip events that are due run first).
+inline void dispatch_once(Harness& h) {
+    while (run_state == kRunning && cpu.cycles >= cpu.next_event_cycle) h.step();
+    h.step();
+}
+
+// Stubs for the routines of later layers that the platform layer calls.
+inline void add_later_layer_stubs(Harness& h) {
+    h.add_stub(kSndStartup);
+    h.add_stub(kSndShutdown);
+    h.add_stub(kSndVoiceRestart);
+    h.add_stub(kSndFrameTick);
+}
+
+// Resets the machine on the game's map and runs sys_startup as the
+// interpreter's start would: startup_sp names the long with the exit return.
+inline bool start_platform(Harness& h) {
+    if (h.reset() != 0) return false;
+    mem_write32(kStartupSp, cpu.a[7]);
+    return call_routine(h, kSysStartup);
+}
+
+inline uint32_t peek32(uint32_t a) { return mem_peek32(a); }
+inline uint16_t peek16(uint32_t a) { return mem_peek16(a); }
+inline uint8_t peek8(uint32_t a) { return mem_peek8(a); }
+
