@@ -8,22 +8,43 @@
 #include "game/platform/platform.h"
 #include "harness/harness.h"
 #include "machine/cpu.h"
+#include "machine/input.h"
 #include "machine/memory.h"
 #include "machine/ops.h"
+#include "machine/routine.h"
 
 // A return address no routine covers: a call is over when the PC gets there.
 constexpr uint32_t kReturnSentinel = 0x4ACF0;
 
-// Pushes the sentinel as the return address, enters pc and steps the machine
-// until the routine has returned; false when the machine stopped or ran on.
-inline bool call_routine(Harness& h, uint32_t pc, int64_t max_steps = 4000000) {
+// Pushes the sentinel as the return address and enters pc.
+inline void begin_call(uint32_t pc) {
     m68k_push32(kReturnSentinel);
     cpu.pc = pc;
+}
+
+// Steps the machine until the call has returned; false when the machine
+// stopped or the steps ran out first (the call can then be run on).
+inline bool run_until_return(Harness& h, int64_t max_steps = 4000000) {
     for (int64_t i = 0; i < max_steps; ++i) {
         if ((cpu.pc & 0xFFFFFF) == kReturnSentinel) return true;
         if (!h.step()) return false;
     }
-    return false;
+    return (cpu.pc & 0xFFFFFF) == kReturnSentinel;
+}
+
+// A JSR to pc run to its return.
+inline bool call_routine(Harness& h, uint32_t pc, int64_t max_steps = 4000000) {
+    begin_call(pc);
+    return run_until_return(h, max_steps);
+}
+
+// An exec call through its library vector, as the game makes it.
+inline uint32_t exec_call(Harness& h, int32_t lvo, uint32_t d0, uint32_t d1, uint32_t a1) {
+    cpu.d[0] = d0;
+    cpu.d[1] = d1;
+    cpu.a[1] = a1;
+    call_routine(h, 0xF20000u + static_cast<uint32_t>(lvo));
+    return cpu.d[0];
 }
 
 // One dispatch of the routine at pc (chip events that are due run first).
