@@ -53,12 +53,31 @@ inline void dispatch_once(Harness& h) {
     h.step();
 }
 
-// Stubs for the routines of later layers that the platform layer calls.
+// What the machine runs once a call has returned: a loop on the spot (BRA.S to
+// itself), so that frames can go on.
+inline void idle_loop() {
+    for (;;) {
+        cyc(10);
+        if (leave_at(kReturnSentinel)) return;
+    }
+}
+
+// Stubs for the routines of later layers that the platform layer calls, and
+// the idle loop at the return sentinel.
 inline void add_later_layer_stubs(Harness& h) {
+    h.add_routine(kReturnSentinel, kReturnSentinel + 2, idle_loop);
     h.add_stub(kSndStartup);
     h.add_stub(kSndShutdown);
     h.add_stub(kSndVoiceRestart);
     h.add_stub(kSndFrameTick);
+}
+
+// Runs frames from the idle loop and comes back to it: a frame ends with the
+// vertical-blank interrupt just taken, whose server must run before the test
+// makes its next call.
+inline int run_frames_to_idle(Harness& h, int frames) {
+    int n = h.run_frames(frames);
+    return run_until_return(h) ? n : -1;
 }
 
 // Resets the machine on the game's map and runs sys_startup as the
