@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <initializer_list>
+#include <vector>
 
 #include "machine/chips.h"
 #include "platform_test_util.h"
 
 namespace {
 
-void hold_only(std::initializer_list<uint32_t> raws) {
+void hold_only(const std::vector<uint32_t>& raws) {
     input_clear_keys();
     for (uint32_t r : raws) input_set_key(r, 1);
 }
@@ -17,7 +17,7 @@ void hold_only(std::initializer_list<uint32_t> raws) {
 // Each step holds a set of keys and makes one read; the code expected.
 TEST(PlatformKeyboardTest, ReadKeySequenceTable) {
     struct Step {
-        std::initializer_list<uint32_t> held;
+        std::vector<uint32_t> held;
         uint8_t code;
         const char* what;
     };
