@@ -177,7 +177,7 @@ void os_init() {
 void os_trap(uint32_t address) {
     uint32_t q = address & kAddressMask;
     cpu.cycles += kOsCallCycles;
-    if (q < kStubsEnd) {
+    if (q >= kOsAreaStart && q < kStubsEnd) {
         run_stub(q);
         return;
     }

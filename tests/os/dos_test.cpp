@@ -337,6 +337,31 @@ TEST_F(DosTest, WritesGoToASavesFileOfTheSameNameInAnotherCase) {
     EXPECT_EQ(read_host(saves("data.bin")).size(), 0u);
 }
 
+TEST_F(DosTest, AnExactNameWinsOverOtherCases) {
+    h.write_game_file("Dup", {1});
+    h.write_game_file("DUP", {2});
+    const struct {
+        const char* name;
+        uint8_t content;
+    } table[] = {{"Dup", 1}, {"DUP", 2}, {"dup", 2}, {"dUP", 2}};  // else the first in byte order
+    for (const auto& row : table) {
+        uint32_t handle = dos_open(row.name);
+        ASSERT_NE(handle, 0u) << row.name;
+        EXPECT_EQ(dos_read(handle, kBuffer, 4), 1u);
+        EXPECT_EQ(mem_peek8(kBuffer), row.content) << row.name;
+        dos_close(handle);
+    }
+}
+
+TEST_F(DosTest, NewFilesGoIntoSavesFoldersOfAnyCase) {
+    fs::create_directories(saves("sub"));
+    uint32_t handle = dos_open("DF0:SUB/Slot1", 1006);
+    ASSERT_NE(handle, 0u);
+    dos_close(handle);
+    EXPECT_EQ(listing(h.saves_folder()), std::vector<std::string>({"sub", "sub/Slot1"}));
+    EXPECT_EQ(dos_lock("df0:Sub/SLOT1"), 513u);
+}
+
 TEST_F(DosTest, OpenWithoutNewFileModeCreatesNothing) {
     for (uint32_t mode : {1004u, 1005u, 0u, 1007u}) EXPECT_EQ(dos_open("DF0:NOWHERE", mode), 0u) << mode;
     EXPECT_TRUE(listing(h.saves_folder()).empty());

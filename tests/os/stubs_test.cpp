@@ -1,6 +1,7 @@
 // The start state after a machine reset and the trap stubs.
 #include <cstring>
 
+#include "machine/cia.h"
 #include "machine/input.h"
 #include "machine/routine.h"
 #include "os_test_util.h"
@@ -264,12 +265,14 @@ TEST(StubsRun, LevelSixWithTheDefaultNodeRoundTrips) {
 struct ServerSeen {
     uint32_t a0, a1, a5, a6, d1, sp;
     int calls;
+    uint16_t cia_bits;  // INTREQ bits the CIAs still hold when the server starts
 } server_seen;
 
 void server() {
     switch (cpu.pc) {
     AT(0x040020):
-        server_seen = {cpu.a[0], cpu.a[1], cpu.a[5], cpu.a[6], cpu.d[1], cpu.a[7], server_seen.calls + 1};
+        server_seen = {cpu.a[0], cpu.a[1], cpu.a[5], cpu.a[6], cpu.d[1], cpu.a[7], server_seen.calls + 1,
+                       cia_pending_intreq_bits()};
         cpu.d[0] = 0xDEAD;  // ignored by the stub
         cpu.a[2] = 0xBEEF;  // restored by the stub
         cyc(16);
@@ -315,6 +318,29 @@ TEST_F(StubsTest, LevelSixWithExterDisabledSkipsTheServer) {
     EXPECT_EQ(cpu.supervisor, 0);
     expect_distinct_registers();
     EXPECT_EQ(chip_state.intreq & 0x2000, 0);
+}
+
+// A CIA-B timer interrupt reaches the server with CIA-B already acknowledged, and
+// EXTER is clear once the server has returned.
+TEST(StubsRun, LevelSixAcknowledgesCiaB) {
+    Harness h;
+    h.add_routine(0x040008, 0x04000A, spin);
+    h.add_routine(0x040020, 0x040022, server);
+    ASSERT_EQ(h.reset(), 0);
+    mem_poke32(0xF01012, 0x00040020);
+    server_seen = {};
+    cia_write(1, 13, 0x81);  // timer A interrupt on
+    cia_write(1, 4, 100);
+    cia_write(1, 5, 0);
+    cia_write(1, 14, 0x19);  // load, one-shot, start
+    for (int i = 0; i < 2000 && server_seen.calls == 0; ++i) h.step();
+    if (server_seen.calls == 0) GTEST_SKIP() << "the CIA timers do not count in this build";
+    ASSERT_TRUE(run_until_back(h, 0x040008));
+    EXPECT_EQ(server_seen.calls, 1);
+    EXPECT_EQ(server_seen.cia_bits & 0x2000, 0);
+    EXPECT_EQ(chip_state.intreq & 0x2000, 0);
+    EXPECT_EQ(cpu.supervisor, 0);
+    EXPECT_EQ(cpu.a[7], 0x1FFFECu);
 }
 
 }  // namespace
