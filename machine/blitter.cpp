@@ -2,6 +2,9 @@
 // leaves the registers as the hardware leaves them, charges the CPU 4 cycles and
 // requests the blit-finished interrupt. Every address is masked into the first
 // 2 MB (even), so no register value reaches outside emulated memory.
+#include <array>
+#include <utility>
+
 #include "machine/chips.h"
 #include "machine/cpu.h"
 #include "machine/memory.h"
@@ -19,19 +22,23 @@ static inline void blt_write(uint32_t address, uint16_t value) {
     memory.bytes[a + 1] = static_cast<uint8_t>(value);
 }
 
-// D for each bit position: bit (4a + 2b + c) of the minterm byte. The terms of
-// the minterm are fixed for a blit, so the tests are well predicted.
-static inline uint16_t minterm(uint32_t lf, uint32_t a, uint32_t b, uint32_t c) {
-    uint32_t d = 0;
-    if (lf & 0x80) d |= a & b & c;
-    if (lf & 0x40) d |= a & b & ~c;
-    if (lf & 0x20) d |= a & ~b & c;
-    if (lf & 0x10) d |= a & ~b & ~c;
-    if (lf & 0x08) d |= ~a & b & c;
-    if (lf & 0x04) d |= ~a & b & ~c;
-    if (lf & 0x02) d |= ~a & ~b & c;
-    if (lf & 0x01) d |= ~a & ~b & ~c;
-    return static_cast<uint16_t>(d);
+// D for each bit position: bit (4a + 2b + c) of the minterm byte, chosen by a
+// tree of selects on A, then B, then C over the eight minterm bits spread to
+// whole words (terms[i] is $FFFF when LF bit i is set).
+struct Minterm {
+    uint32_t terms[8];
+    explicit Minterm(uint32_t lf) {
+        for (int i = 0; i < 8; ++i) terms[i] = ((lf >> i) & 1) ? 0xFFFFu : 0u;
+    }
+};
+
+static inline uint32_t select_bits(uint32_t s, uint32_t one, uint32_t zero) { return zero ^ ((one ^ zero) & s); }
+
+static inline uint16_t minterm(const Minterm& m, uint32_t a, uint32_t b, uint32_t c) {
+    const uint32_t* t = m.terms;
+    uint32_t a1 = select_bits(b, select_bits(c, t[7], t[6]), select_bits(c, t[5], t[4]));
+    uint32_t a0 = select_bits(b, select_bits(c, t[3], t[2]), select_bits(c, t[1], t[0]));
+    return static_cast<uint16_t>(select_bits(a, a1, a0));
 }
 
 // Area fill of one byte, taken from its bit 0 upwards, for both carry states
@@ -59,24 +66,26 @@ struct FillTable {
 const FillTable fill_table;
 }  // namespace
 
-static void blit_area(uint32_t height, uint32_t width) {
+// The area loop, compiled once for each set of channels in use and each
+// direction, so that the per-word work carries no tests of them.
+template <bool UseA, bool UseB, bool UseC, bool UseD, bool Desc>
+static void blit_area_loop(uint32_t height, uint32_t width) {
     ChipState& c = chip_state;
     const uint32_t con0 = c.bltcon0, con1 = c.bltcon1;
-    const bool use_a = con0 & 0x0800, use_b = con0 & 0x0400, use_c = con0 & 0x0200, use_d = con0 & 0x0100;
-    const uint32_t lf = con0 & 0xFF;
-    const bool desc = con1 & 2;
+    const Minterm lf(con0 & 0xFF);
     const uint32_t ash = con0 >> 12, bsh = con1 >> 12;
-    const uint32_t a_shift = desc ? 16 - ash : ash;
-    const uint32_t b_shift = desc ? 16 - bsh : bsh;
+    const uint32_t a_shift = Desc ? 16 - ash : ash;
+    const uint32_t b_shift = Desc ? 16 - bsh : bsh;
     const bool fill = con1 & 0x18;
     const int fill_kind = (con1 & 0x10) ? 0 : 1;  // exclusive wins when both are set
     const uint32_t fci = (con1 >> 2) & 1;
-    const uint32_t step = desc ? static_cast<uint32_t>(-2) : 2u;
-    auto mod = [desc](int16_t m) {
+    const uint32_t step = Desc ? static_cast<uint32_t>(-2) : 2u;
+    auto mod = [](int16_t m) {
         uint32_t v = static_cast<uint32_t>(static_cast<int32_t>(m));
-        return desc ? 0u - v : v;
+        return Desc ? 0u - v : v;
     };
     const uint32_t amod = mod(c.bltamod), bmod = mod(c.bltbmod), cmod = mod(c.bltcmod), dmod = mod(c.bltdmod);
+    const uint32_t first_mask = c.bltafwm, last_mask = c.bltalwm;
 
     uint32_t apt = c.bltapt, bpt = c.bltbpt, cpt = c.bltcpt, dpt = c.bltdpt;
     uint32_t a_data = c.bltadat, b_data = c.bltbdat, c_data = c.bltcdat;
@@ -86,23 +95,23 @@ static void blit_area(uint32_t height, uint32_t width) {
     for (uint32_t row = 0; row < height; ++row) {
         uint32_t carry = fci;
         for (uint32_t word = 0; word < width; ++word) {
-            if (use_a) {
+            if (UseA) {
                 a_data = blt_read(apt);
                 apt += step;
             }
-            if (use_b) {
+            if (UseB) {
                 b_data = blt_read(bpt);
                 bpt += step;
             }
-            if (use_c) {
+            if (UseC) {
                 c_data = blt_read(cpt);
                 cpt += step;
             }
             uint32_t a = a_data;
-            if (word == 0) a &= c.bltafwm;
-            if (word == width - 1) a &= c.bltalwm;
+            if (word == 0) a &= first_mask;
+            if (word == width - 1) a &= last_mask;
             uint32_t a_shifted, b_shifted;
-            if (desc) {
+            if (Desc) {
                 a_shifted = (((a << 16) | prev_a) >> a_shift) & 0xFFFF;
                 b_shifted = (((b_data << 16) | prev_b) >> b_shift) & 0xFFFF;
             } else {
@@ -120,15 +129,15 @@ static void blit_area(uint32_t height, uint32_t width) {
                 d = (lo & 0xFF) | ((hi & 0xFF) << 8);
             }
             any |= d;
-            if (use_d) {
+            if (UseD) {
                 blt_write(dpt, static_cast<uint16_t>(d));
                 dpt += step;
             }
         }
-        if (use_a) apt += amod;
-        if (use_b) bpt += bmod;
-        if (use_c) cpt += cmod;
-        if (use_d) dpt += dmod;
+        if (UseA) apt += amod;
+        if (UseB) bpt += bmod;
+        if (UseC) cpt += cmod;
+        if (UseD) dpt += dmod;
     }
 
     c.bltapt = apt & kDmaMask;
@@ -141,6 +150,26 @@ static void blit_area(uint32_t height, uint32_t width) {
     c.blit_zero = any == 0;
 }
 
+using AreaLoop = void (*)(uint32_t, uint32_t);
+
+template <unsigned Index>
+static constexpr AreaLoop area_loop_for() {
+    return blit_area_loop<(Index & 8) != 0, (Index & 4) != 0, (Index & 2) != 0, (Index & 1) != 0, (Index & 16) != 0>;
+}
+
+template <unsigned... I>
+static constexpr auto make_area_loops(std::integer_sequence<unsigned, I...>) {
+    return std::array<AreaLoop, sizeof...(I)>{area_loop_for<I>()...};
+}
+
+// Indexed by DESC << 4 | USEA << 3 | USEB << 2 | USEC << 1 | USED.
+static constexpr auto area_loops = make_area_loops(std::make_integer_sequence<unsigned, 32>{});
+
+static void blit_area(uint32_t height, uint32_t width) {
+    unsigned index = ((chip_state.bltcon0 >> 8) & 0xF) | ((chip_state.bltcon1 & 2u) << 3);
+    area_loops[index](height, width);
+}
+
 static inline uint16_t rotl16(uint32_t v, uint32_t n) {
     n &= 15;
     v &= 0xFFFF;
@@ -150,7 +179,7 @@ static inline uint16_t rotl16(uint32_t v, uint32_t n) {
 static void blit_line(uint32_t height) {
     ChipState& c = chip_state;
     const uint32_t con1 = c.bltcon1;
-    const uint32_t lf = c.bltcon0 & 0xFF;
+    const Minterm lf(c.bltcon0 & 0xFF);
     const bool sud = con1 & 0x10, sul = con1 & 0x08, aul = con1 & 0x04, sing = con1 & 0x02;
     const uint32_t row_bytes = static_cast<uint32_t>(static_cast<int32_t>(c.bltcmod));
     uint32_t p = c.bltcon0 >> 12;
