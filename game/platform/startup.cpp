@@ -226,18 +226,29 @@ void sys_startup() {
         cyc(28); CALL(kSndStartup, 0x40230);
     AT(0x40230):  // RTS
         cyc(16); RTS();
-    // A library did not open: say so on the console and end the run.
+    // A library did not open: say so on the console and end the run. The
+    // console draws through the graphics library and the game's RastPort, so
+    // the message is written only when both are there; without them the call
+    // would go through a zero library base.
     AT(0x40232):  // MOVEM.L D0/A0,-(A7)
         save_regs(reg_d(0) | reg_a(0));
-    AT(0x40236):  // LEA $40302,A0
+    AT(0x40236):  // TST.L $47934
+        cyc(20); tst(mem_read32(kGraphicsBase), 4);
+    AT(0x4023C):  // BEQ.S $40252
+        cyc(10); if (cc_eq()) GOTO(0x40252);
+    AT(0x4023E):  // TST.L $4794C
+        cyc(20); tst(mem_read32(kGameRastport), 4);
+    AT(0x40244):  // BEQ.S $40252
+        cyc(10); if (cc_eq()) GOTO(0x40252);
+    AT(0x40246):  // LEA $40302,A0
         cyc(12); cpu.a[0] = kTextOpenLibFailed;
-    AT(0x4023C):  // JSR $4125E
-        cyc(28); CALL(kSysPutString, 0x40242);
-    AT(0x40242):  // MOVEM.L (A7)+,D0/A0
+    AT(0x4024C):  // JSR $4125E
+        cyc(28); CALL(kSysPutString, 0x40252);
+    AT(0x40252):  // MOVEM.L (A7)+,D0/A0
         restore_regs(reg_d(0) | reg_a(0));
-    AT(0x40246):  // MOVEA.L $47860,A7
+    AT(0x40256):  // MOVEA.L $47860,A7
         cyc(20); cpu.a[7] = mem_read32(kStartupSp);
-    AT(0x4024C):  // RTS
+    AT(0x4025C):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

@@ -189,3 +189,70 @@ TEST(PlatformStartupTest, LowMemoryMessageBelowTheMinimumHeapOnly) {
         EXPECT_EQ(run_state, kRunning);
     }
 }
+
+// The two ways the start-up gives up, reached by spoiling a name in the image
+// (the OS emulation opens every name the game asks for): the run ends through
+// startup_sp at the exit stub with D0 = 0. A library failure comes before the
+// game's RastPort exists, so the console message is left out rather than
+// drawn through a zero library base or RastPort.
+TEST(PlatformStartupTest, FailurePathsEndTheRunThroughStartupSp) {
+    struct Case {
+        uint32_t name;
+        uint32_t graphics_base, intuition_base;   // what the start-up got before it gave up
+        uint32_t d0;                              // the failed call's result
+    } cases[] = {
+        {kTextDosLibrary, 0, 0, 0},
+        {kTextGraphicsLibrary, 0, 0, 0},
+        {kTextIntuitionLibrary, 0xF40000, 0, 0},
+        {kTextKeyboardDevice, 0xF40000, 0xF50000, 255},
+    };
+    for (const Case& c : cases) {
+        snapshot = Snapshot{};
+        Harness h(Harness::Base::GameMap);
+        add_later_layer_stubs(h);
+        h.add_routine(kVmStart, kVmStart + 0x10, vm_start_then_exit);
+        ASSERT_EQ(h.reset(), 0);
+        mem_poke8(c.name, 'X');
+        h.run_frames(5);
+        EXPECT_EQ(run_state, kProgramEnded) << h.error();
+        EXPECT_FALSE(snapshot.taken);             // the start-up never returned
+        EXPECT_EQ(cpu.d[0], c.d0);
+        EXPECT_EQ(cpu.a[7], 0x1FFFECu + 4);
+        EXPECT_EQ(mem_peek32(kGraphicsBase), c.graphics_base);
+        EXPECT_EQ(mem_peek32(kIntuitionBase), c.intuition_base);
+        EXPECT_EQ(mem_peek32(kActiveScreen), 0u);
+        EXPECT_EQ(mem_peek16(kConsoleX), 0);
+        EXPECT_EQ(mem_peek32(0x6C), 0xF0000Cu);
+        EXPECT_EQ(mem_peek32(0xC0), 0xF00006u);   // low memory untouched
+    }
+}
+
+// With the graphics library and a RastPort in place the failure path writes
+// its message at the console cursor before it ends the run.
+TEST(PlatformStartupTest, FailureMessageWhenTheConsoleCanDraw) {
+    Harness h(Harness::Base::GameMap);
+    add_later_layer_stubs(h);
+    ASSERT_TRUE(start_platform(h)) << h.error();
+    cpu.pc = 0x40232;
+    h.run_frames(5);
+    EXPECT_EQ(run_state, kProgramEnded) << h.error();
+    EXPECT_EQ(mem_peek16(kConsoleX), 14 * 9);   // "erreur openlib"
+    EXPECT_EQ(cpu.a[7], 0x1FFFECu + 4);
+}
+
+// Nothing calls it, but it copies the four taken-over blocks into the game
+// screen's planes and keeps every register.
+TEST(PlatformStartupTest, CopyPlanesCopiesTheFourBlocks) {
+    Harness h(Harness::Base::GameMap);
+    add_later_layer_stubs(h);
+    ASSERT_TRUE(start_platform(h)) << h.error();
+    uint32_t a = mem_peek32(kPlaneBaseA);
+    for (uint32_t i = 0; i < 32000; ++i) mem_poke8(a + i, (i * 7 + i / 8000) & 0xFF);
+    for (int i = 0; i < 8; ++i) cpu.d[i] = 0x0D000000u + i;
+    for (int i = 0; i < 7; ++i) cpu.a[i] = 0x0A000000u + i;
+    ASSERT_TRUE(call_routine(h, kSysCopyPlanes));
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(peek_bytes(mem_peek32(kPlaneTableB + 4 * p), 8000), peek_bytes(a + 8000 * p, 8000)) << p;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(cpu.d[i], 0x0D000000u + i);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(cpu.a[i], 0x0A000000u + i);
+}
