@@ -2,7 +2,7 @@
 // the two five-plane screen buffers flipped into it, the wait for the copper's
 // pass after a flip, the screen clear through the OS, and the palette upload
 // into the list's colour moves.
-#include "game/platform/instr.h"
+#include "machine/instr.h"
 #include "game/platform/platform.h"
 
 // range $40682-$4072C
@@ -63,14 +63,14 @@ void sys_start_display() {
 void sys_clear_screen() {
     switch (cpu.pc) {
     AT(0x4082C):  // MOVEM.L D0/A1,-(A7)
-        save_regs(reg_d(0) | reg_a(1));
+        movem_push(reg_d(0) | reg_a(1));
     AT(0x40830):  // MOVEA.L $4794C,A1
         cyc(20); cpu.a[1] = mem_read32(kGameRastport);
     AT(0x40836):  // CLR.W D0
         cyc(4); mov_d_w(0, 0);
     LIB_CALL(0x40838, kGraphicsBase, lvo::kSetRast)
     AT(0x40846):  // MOVEM.L (A7)+,D0/A1
-        restore_regs(reg_d(0) | reg_a(1));
+        movem_pop(reg_d(0) | reg_a(1));
     AT(0x4084A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -100,7 +100,7 @@ void sys_flip_buffers() {
     constexpr uint16_t all = 0x7FFF;  // D0-D7/A0-A6
     switch (cpu.pc) {
     AT(0x4085C):  // MOVEM.L D0-D7/A0-A6,-(A7)
-        save_regs(all);
+        movem_push(all);
     AT(0x40860):  // MOVEA.L $47870,A0
         cyc(20); cpu.a[0] = mem_read32(kBackPlanes);
     AT(0x40866):  // MOVE.L (A0),$47874
@@ -131,7 +131,7 @@ void sys_flip_buffers() {
         CHECK_IO(0x40896);
         cyc(16); mov_m_w(cpu.a[5] + 0x96, 0x8040);
     AT(0x4089C):  // MOVEM.L (A7)+,D0-D7/A0-A6
-        restore_regs(all);
+        movem_pop(all);
     AT(0x408A0):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -145,7 +145,7 @@ void sys_copy_planes() {
     constexpr uint16_t all = 0x7FFF;
     switch (cpu.pc) {
     AT(0x408BE):  // MOVEM.L D0-D7/A0-A6,-(A7)
-        save_regs(all);
+        movem_push(all);
     AT(0x408C2):  // MOVEA.L $478D6,A0
         cyc(20); cpu.a[0] = mem_read32(kPlaneBaseA);
     AT(0x408C8):  // LEA $47954,A2
@@ -170,7 +170,7 @@ void sys_copy_planes() {
     AT(0x408E2):  // DBF D2,$408D0
         cyc(10); if (dbf(2)) BACK_TO(0x408D0);
     AT(0x408E6):  // MOVEM.L (A7)+,D0-D7/A0-A6
-        restore_regs(all);
+        movem_pop(all);
     AT(0x408EA):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -182,7 +182,7 @@ void sys_copy_planes() {
 void sys_set_palette() {
     switch (cpu.pc) {
     AT(0x40F64):  // MOVEM.L D0/D1,-(A7)
-        save_regs(reg_d(0) | reg_d(1));
+        movem_push(reg_d(0) | reg_d(1));
     AT(0x40F68):  // MOVEQ #0,D0
         cyc(4); mov_d_l(0, 0);
     AT(0x40F6A):  // MOVE.W (A0)+,D1
@@ -196,7 +196,7 @@ void sys_set_palette() {
     AT(0x40F74):  // BLE.S $40F6A
         cyc(10); if (cc_le()) BACK_TO(0x40F6A);
     AT(0x40F76):  // MOVEM.L (A7)+,D0/D1
-        restore_regs(reg_d(0) | reg_d(1));
+        movem_pop(reg_d(0) | reg_d(1));
     AT(0x40F7A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -210,7 +210,7 @@ void sys_set_colour() {
     constexpr uint16_t saved = 0x010F;  // D0-D3/A0
     switch (cpu.pc) {
     AT(0x40F80):  // MOVEM.L D0-D3/A0,-(A7)
-        save_regs(saved);
+        movem_push(saved);
     AT(0x40F84):  // MOVEA.L $4791C,A0
         cyc(20); cpu.a[0] = mem_read32(kPaletteSlots);
     AT(0x40F8A):  // MOVE.W D0,D2
@@ -255,7 +255,7 @@ void sys_set_colour() {
         cyc(20); cpu.a[0] = mem_read32(kActiveViewport);
     LIB_CALL(0x40FCC, kGraphicsBase, lvo::kSetRGB4)
     AT(0x40FDA):  // MOVEM.L (A7)+,D0-D3/A0
-        restore_regs(saved);
+        movem_pop(saved);
     AT(0x40FDE):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

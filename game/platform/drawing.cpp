@@ -3,7 +3,7 @@
 // mode setters, and the system-font console with its 40x25 cursor grid.
 #include <utility>
 
-#include "game/platform/instr.h"
+#include "machine/instr.h"
 #include "game/platform/platform.h"
 
 namespace {
@@ -15,14 +15,14 @@ constexpr uint16_t kD0A1 = 0x0201;
 void sys_plot() {
     switch (cpu.pc) {
     AT(0x40FE8):  // MOVEM.L D0-D3/A1,-(A7)
-        save_regs(kD0toD3A1);
+        movem_push(kD0toD3A1);
     AT(0x40FEC):  // BSR.W $4107C
         cyc(18); CALL(0x4107C, 0x40FF0);
     AT(0x40FF0):  // MOVEA.L $4794C,A1
         cyc(20); cpu.a[1] = mem_read32(kGameRastport);
     LIB_CALL(0x40FF6, kGraphicsBase, lvo::kWritePixel)
     AT(0x41004):  // MOVEM.L (A7)+,D0-D3/A1
-        restore_regs(kD0toD3A1);
+        movem_pop(kD0toD3A1);
     AT(0x41008):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -33,7 +33,7 @@ void sys_plot() {
 void sys_draw_line() {
     switch (cpu.pc) {
     AT(0x4100E):  // MOVEM.L D0-D3/A1,-(A7)
-        save_regs(kD0toD3A1);
+        movem_push(kD0toD3A1);
     AT(0x41012):  // BSR.W $4107C
         cyc(18); CALL(0x4107C, 0x41016);
     AT(0x41016):  // MOVEA.L $4794C,A1
@@ -47,7 +47,7 @@ void sys_draw_line() {
         cyc(20); cpu.a[1] = mem_read32(kGameRastport);
     LIB_CALL(0x41034, kGraphicsBase, lvo::kDraw)
     AT(0x41042):  // MOVEM.L (A7)+,D0-D3/A1
-        restore_regs(kD0toD3A1);
+        movem_pop(kD0toD3A1);
     AT(0x41046):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -58,14 +58,14 @@ void sys_draw_line() {
 void sys_fill_rect() {
     switch (cpu.pc) {
     AT(0x4104A):  // MOVEM.L D0-D3/A1,-(A7)
-        save_regs(kD0toD3A1);
+        movem_push(kD0toD3A1);
     AT(0x4104E):  // BSR.S $41070
         cyc(18); CALL(kSysOrderCorners, 0x41050);
     AT(0x41050):  // MOVEA.L $4794C,A1
         cyc(20); cpu.a[1] = mem_read32(kGameRastport);
     LIB_CALL(0x41056, kGraphicsBase, lvo::kRectFill)
     AT(0x41064):  // MOVEM.L (A7)+,D0-D3/A1
-        restore_regs(kD0toD3A1);
+        movem_pop(kD0toD3A1);
     AT(0x41068):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -147,14 +147,14 @@ void sys_order_corners() {
 void sys_set_fore_pen() {
     switch (cpu.pc) {
     AT(0x410C2):  // MOVEM.L D0/A1,-(A7)
-        save_regs(kD0A1);
+        movem_push(kD0A1);
     AT(0x410C6):  // MOVE.B D0,$47AB2
         cyc(16); mov_m_b(kConsoleItext + 0, cpu.d[0]);
     AT(0x410CC):  // MOVEA.L $4794C,A1
         cyc(20); cpu.a[1] = mem_read32(kGameRastport);
     LIB_CALL(0x410D2, kGraphicsBase, lvo::kSetAPen)
     AT(0x410E0):  // MOVEM.L (A7)+,D0/A1
-        restore_regs(kD0A1);
+        movem_pop(kD0A1);
     AT(0x410E4):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -165,14 +165,14 @@ void sys_set_fore_pen() {
 void sys_set_back_pen() {
     switch (cpu.pc) {
     AT(0x410EA):  // MOVEM.L D0/A1,-(A7)
-        save_regs(kD0A1);
+        movem_push(kD0A1);
     AT(0x410EE):  // MOVE.B D0,$47AB3
         cyc(16); mov_m_b(kConsoleItext + 1, cpu.d[0]);
     AT(0x410F4):  // MOVEA.L $4794C,A1
         cyc(20); cpu.a[1] = mem_read32(kGameRastport);
     LIB_CALL(0x410FA, kGraphicsBase, lvo::kSetBPen)
     AT(0x41108):  // MOVEM.L (A7)+,D0/A1
-        restore_regs(kD0A1);
+        movem_pop(kD0A1);
     AT(0x4110C):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -184,7 +184,7 @@ void sys_set_back_pen() {
 void sys_set_draw_mode() {
     switch (cpu.pc) {
     AT(0x41112):  // MOVEM.L D0/A1,-(A7)
-        save_regs(kD0A1);
+        movem_push(kD0A1);
     AT(0x41116):  // CMPI.W #3,D0
         cyc(8); cmp(3, cpu.d[0], 2);
     AT(0x4111A):  // BNE.S $4111E
@@ -197,7 +197,7 @@ void sys_set_draw_mode() {
         cyc(20); cpu.a[1] = mem_read32(kGameRastport);
     LIB_CALL(0x4112A, kGraphicsBase, lvo::kSetDrMd)
     AT(0x41138):  // MOVEM.L (A7)+,D0/A1
-        restore_regs(kD0A1);
+        movem_pop(kD0A1);
     AT(0x4113C):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -212,7 +212,7 @@ void sys_put_char() {
     constexpr uint16_t saved = 0x0303;  // D0/D1/A0/A1
     switch (cpu.pc) {
     AT(0x41162):  // MOVEM.L D0/D1/A0/A1,-(A7)
-        save_regs(saved);
+        movem_push(saved);
     AT(0x41166):  // MOVEQ #0,D0
         cyc(4); mov_d_l(0, 0);
     AT(0x41168):  // BSR.W $410EA
@@ -294,7 +294,7 @@ void sys_put_char() {
     AT(0x41224):  // ADDI.W #9,$47AAE
         cyc(24); mem_write16(kConsoleX, m68k_add(9, mem_read16(kConsoleX), 2));
     AT(0x4122C):  // MOVEM.L (A7)+,D0/D1/A0/A1
-        restore_regs(saved);
+        movem_pop(saved);
     AT(0x41230):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -323,7 +323,7 @@ void sys_put_string() {
 void sys_set_cursor() {
     switch (cpu.pc) {
     AT(0x4126C):  // MOVEM.L D0/D1,-(A7)
-        save_regs(reg_d(0) | reg_d(1));
+        movem_push(reg_d(0) | reg_d(1));
     AT(0x41270):  // CMPI.W #40,D0
         cyc(8); cmp(40, cpu.d[0], 2);
     AT(0x41274):  // BMI.S $4127A
@@ -345,7 +345,7 @@ void sys_set_cursor() {
     AT(0x41290):  // MOVE.W D1,$47AB0
         cyc(16); mov_m_w(kConsoleY, cpu.d[1]);
     AT(0x41296):  // MOVEM.L (A7)+,D0/D1
-        restore_regs(reg_d(0) | reg_d(1));
+        movem_pop(reg_d(0) | reg_d(1));
     AT(0x4129A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

@@ -1,7 +1,7 @@
 // Fixed entry points of the engine that do nothing on this machine or hand back
 // a fixed value: the empty statement, the value hooks, the main file's name, the
 // machine constants, the time-of-day seed and the palette hook.
-#include "game/platform/instr.h"
+#include "machine/instr.h"
 #include "game/platform/platform.h"
 
 // range $40C86-$40C88

@@ -3,7 +3,7 @@
 // a newly pressed key becomes a code through the game's own keymap. The mouse
 // position comes from the game screen, the buttons and the joystick from CIA-A
 // and JOY1DAT.
-#include "game/platform/instr.h"
+#include "machine/instr.h"
 #include "game/platform/platform.h"
 
 namespace {
@@ -80,7 +80,7 @@ void sys_read_mouse() {
 void sys_mouse_counters() {
     switch (cpu.pc) {
     AT(0x412DE):  // MOVEM.L D0/D1,-(A7)
-        save_regs(reg_d(0) | reg_d(1));
+        movem_push(reg_d(0) | reg_d(1));
     AT(0x412E2):  // MOVE.W $DFF00A,D0
         CHECK_IO(0x412E2);
         cyc(16); mov_d_w(0, mem_read16(kJoy0Dat));
@@ -110,7 +110,7 @@ void sys_mouse_counters() {
     AT(0x41302):  // ADD.W D0,$47AA2
         cyc(20); mem_write16(kMouseCounters + 4, m68k_add(cpu.d[0], mem_read16(kMouseCounters + 4), 2));
     AT(0x41308):  // MOVEM.L (A7)+,D0/D1
-        restore_regs(reg_d(0) | reg_d(1));
+        movem_pop(reg_d(0) | reg_d(1));
     AT(0x4130C):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -124,7 +124,7 @@ void sys_read_key() {
     constexpr uint16_t saved = 0x011E;  // D1-D4/A0
     switch (cpu.pc) {
     AT(0x41310):  // MOVEM.L D1-D4/A0,-(A7)
-        save_regs(saved);
+        movem_push(saved);
     AT(0x41314):  // BSR.W $413D4
         cyc(18); CALL(kSysReadMatrix, 0x41318);
     // The first byte that differs from the previous matrix.
@@ -216,7 +216,7 @@ void sys_read_key() {
     AT(0x4139C):  // MOVE.B $47A2C,D0
         cyc(16); mov_d_b(0, mem_read8(kLastKey));
     AT(0x413A2):  // MOVEM.L (A7)+,D1-D4/A0
-        restore_regs(saved);
+        movem_pop(saved);
     AT(0x413A6):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -229,7 +229,7 @@ void sys_read_matrix() {
     constexpr uint16_t saved = 0x0300;  // A0/A1
     switch (cpu.pc) {
     AT(0x413D4):  // MOVEM.L A0/A1,-(A7)
-        save_regs(saved);
+        movem_push(saved);
     AT(0x413D8):  // LEA $479DC,A1
         cyc(12); cpu.a[1] = kKeyRequest;
     EXEC_CALL(0x413DE, lvo::kDoIO)
@@ -272,7 +272,7 @@ void sys_read_matrix() {
     AT(0x4143C):  // MOVE.B D0,$47A2D
         cyc(16); mov_m_b(kKeyQualifiers, cpu.d[0]);
     AT(0x41442):  // MOVEM.L (A7)+,A0/A1
-        restore_regs(saved);
+        movem_pop(saved);
     AT(0x41446):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -284,7 +284,7 @@ void sys_read_matrix() {
 void sys_read_joystick() {
     switch (cpu.pc) {
     AT(0x41456):  // MOVEM.L D1/D2,-(A7)
-        save_regs(reg_d(1) | reg_d(2));
+        movem_push(reg_d(1) | reg_d(2));
     AT(0x4145A):  // MOVE.B $BFE001,D2
         CHECK_IO(0x4145A);
         cyc(16); mov_d_b(2, mem_read8(kCiaAPortA));
@@ -350,7 +350,7 @@ void sys_decode_joystick() {
     AT(0x414AE):  // BSET #0,D0
         cyc(12); bset_d(0, 0);
     AT(0x414B2):  // MOVEM.L (A7)+,D1/D2
-        restore_regs(reg_d(1) | reg_d(2));
+        movem_pop(reg_d(1) | reg_d(2));
     AT(0x414B6):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

@@ -2,7 +2,7 @@
 // (libraries, keyboard.device, screens, chip memory, engine heap, display,
 // vertical-blank server, sound) and the shutdown that ends the run through the
 // stack pointer kept at the interpreter's start.
-#include "game/platform/instr.h"
+#include "machine/instr.h"
 #include "game/platform/platform.h"
 
 // range $40008-$4000C
@@ -231,7 +231,7 @@ void sys_startup() {
     // the message is written only when both are there; without them the call
     // would go through a zero library base.
     AT(0x40232):  // MOVEM.L D0/A0,-(A7)
-        save_regs(reg_d(0) | reg_a(0));
+        movem_push(reg_d(0) | reg_a(0));
     AT(0x40236):  // TST.L $47934
         cyc(20); tst(mem_read32(kGraphicsBase), 4);
     AT(0x4023C):  // BEQ.S $40252
@@ -245,7 +245,7 @@ void sys_startup() {
     AT(0x4024C):  // JSR $4125E
         cyc(28); CALL(kSysPutString, 0x40252);
     AT(0x40252):  // MOVEM.L (A7)+,D0/A0
-        restore_regs(reg_d(0) | reg_a(0));
+        movem_pop(reg_d(0) | reg_a(0));
     AT(0x40256):  // MOVEA.L $47860,A7
         cyc(20); cpu.a[7] = mem_read32(kStartupSp);
     AT(0x4025C):  // RTS

@@ -2,7 +2,7 @@
 // of the start-up, it counts the 50 Hz tick, restarts pending sound voices on
 // channels 3 to 0, runs the per-frame tick and passes on to the vector it
 // replaced, which ends the interrupt.
-#include "game/platform/instr.h"
+#include "machine/instr.h"
 #include "game/platform/platform.h"
 
 namespace {
@@ -80,7 +80,7 @@ void sys_vblank_server() {
     constexpr uint16_t all = 0x7FFF;  // D0-D7/A0-A6
     switch (cpu.pc) {
     AT(0x40A94):  // MOVEM.L D0-D7/A0-A6,-(A7)
-        save_regs(all);
+        movem_push(all);
     AT(0x40A98):  // ADDQ.W #1,$47AAC
         cyc(20); mem_write16(kTickCount, m68k_add(1, mem_read16(kTickCount), 2));
     AT(0x40A9E):  // MOVEQ #3,D3
@@ -92,7 +92,7 @@ void sys_vblank_server() {
     AT(0x40AA8):  // JSR $4760E
         cyc(28); CALL(kSndFrameTick, 0x40AAE);
     AT(0x40AAE):  // MOVEM.L (A7)+,D0-D7/A0-A6
-        restore_regs(all);
+        movem_pop(all);
     // Into the previous handler with the stack as the interrupt left it.
     AT(0x40AB2):  // MOVE.L $47868,-(A7)
         cyc(28); push_l(mem_read32(kSavedLevel3Vector));

@@ -1,13 +1,10 @@
-// Small helpers for writing this layer's translated routines: register and
-// memory moves that set the condition codes as MOVE does, the branch conditions,
-// and the fixed four-instruction form of every OS call.
+// Instruction helpers shared by the translated routines of every game layer:
+// register and memory moves that set the condition codes as MOVE does, the
+// branch conditions, DBF, and the fixed four-instruction form of an OS call.
 #pragma once
 #include <cstdint>
 
 #include "machine/routine.h"
-
-// Instructions run on into the next instruction start, which is also a case label.
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 
 // MOVE to a data register (N and Z from the value, V and C cleared).
 inline void mov_d_b(int n, uint32_t v) { set_byte(cpu.d[n], v); m68k_flags_logic(v, 1); }
@@ -26,44 +23,6 @@ inline void tst(uint32_t v, int size) { m68k_flags_logic(v, size); }
 inline void btst(int bit, uint32_t v) { cpu.flag_z = ((v >> bit) & 1) == 0; }
 // BSET on a data register: Z from the old bit, then the bit set.
 inline void bset_d(int n, int bit) { btst(bit, cpu.d[n]); cpu.d[n] |= 1u << bit; }
-
-// MOVEM.L set,-(A7) and MOVEM.L (A7)+,set (bit n: Dn for 0-7, A(n-8) for 8-15).
-// The register file is copied through a local array so that every index stays
-// inside the array it names.
-inline void save_regs(uint16_t set) {
-    cyc(14 + 8 * reg_count(set));
-    uint32_t r[16];
-    for (int n = 0; n < 8; ++n) {
-        r[n] = cpu.d[n];
-        r[n + 8] = cpu.a[n];
-    }
-    uint32_t addr = cpu.a[7];
-    for (int n = 15; n >= 0; --n)
-        if (set & (1u << n)) {
-            addr -= 4;
-            mem_write32(addr, r[n]);
-        }
-    cpu.a[7] = addr;
-}
-inline void restore_regs(uint16_t set) {
-    cyc(12 + 8 * reg_count(set));
-    uint32_t r[16];
-    for (int n = 0; n < 8; ++n) {
-        r[n] = cpu.d[n];
-        r[n + 8] = cpu.a[n];
-    }
-    uint32_t addr = cpu.a[7];
-    for (int n = 0; n < 16; ++n)
-        if (set & (1u << n)) {
-            r[n] = mem_read32(addr);
-            addr += 4;
-        }
-    for (int n = 0; n < 8; ++n) {
-        cpu.d[n] = r[n];
-        cpu.a[n] = r[n + 8];
-    }
-    cpu.a[7] = addr;
-}
 
 // Branch conditions.
 inline bool cc_eq() { return cpu.flag_z; }
