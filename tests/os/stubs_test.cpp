@@ -334,7 +334,7 @@ TEST(StubsRun, LevelSixAcknowledgesCiaB) {
     cia_write(1, 5, 0);
     cia_write(1, 14, 0x19);  // load, one-shot, start
     for (int i = 0; i < 2000 && server_seen.calls == 0; ++i) h.step();
-    if (server_seen.calls == 0) GTEST_SKIP() << "the CIA timers do not count in this build";
+    ASSERT_EQ(server_seen.calls, 1) << "CIA-B's timer interrupt never reached the server";
     ASSERT_TRUE(run_until_back(h, 0x040008));
     EXPECT_EQ(server_seen.calls, 1);
     EXPECT_EQ(server_seen.cia_bits & 0x2000, 0);
