@@ -36,24 +36,24 @@ void sys_start_display() {
         cyc(36); mov_m_l(kFrontPlanes, mem_read32(kInitialFrontPlanes));
     AT(0x406C4):  // MOVE.L $47924,$47870
         cyc(36); mov_m_l(kBackPlanes, mem_read32(kInitialBackPlanes));
-    AT(0x406CE):  // BSR.W $4085C
-        cyc(18); CALL(kSysFlipBuffers, 0x406D2);
-    EXEC_CALL(0x406D2, lvo::kForbid)
+    AT(0x406CE):  // JSR $4085C
+        cyc(28); CALL(kSysFlipBuffers, 0x406D4);
+    EXEC_CALL(0x406D4, lvo::kForbid)
     // The copper restarts on the game's list with sprite DMA off.
-    AT(0x406DE):  // MOVE.W #$03E0,$DFF096
-        CHECK_IO(0x406DE);
+    AT(0x406E0):  // MOVE.W #$03E0,$DFF096
+        CHECK_IO(0x406E0);
         cyc(20); mov_m_w(0xDFF096, 0x03E0);
-    AT(0x406E6):  // MOVE.L $47918,$DFF080
-        CHECK_IO(0x406E6);
+    AT(0x406E8):  // MOVE.L $47918,$DFF080
+        CHECK_IO(0x406E8);
         cyc(36); mov_m_l(0xDFF080, mem_read32(kCopperList));
-    AT(0x406F0):  // MOVE.W #0,$DFF088
-        CHECK_IO(0x406F0);
+    AT(0x406F2):  // MOVE.W #0,$DFF088
+        CHECK_IO(0x406F2);
         cyc(20); mov_m_w(0xDFF088, 0);
-    AT(0x406F8):  // MOVE.W #$83C0,$DFF096
-        CHECK_IO(0x406F8);
+    AT(0x406FA):  // MOVE.W #$83C0,$DFF096
+        CHECK_IO(0x406FA);
         cyc(20); mov_m_w(0xDFF096, 0x83C0);
-    EXEC_CALL(0x40700, lvo::kPermit)
-    AT(0x4070C):  // RTS
+    EXEC_CALL(0x40702, lvo::kPermit)
+    AT(0x4070E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

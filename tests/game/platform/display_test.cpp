@@ -165,3 +165,35 @@ TEST(PlatformDisplayTest, PaletteUploadFillsTheCopperColoursInOrder) {
         EXPECT_EQ(c.b, word & 0xF);
     }
 }
+
+namespace {
+// Stands in for sys_flip_buffers: notes the return address of the call.
+uint32_t flip_return = 0;
+void flip_recorder() {
+    flip_return = mem_peek32(cpu.a[7]);
+    cpu.cycles += 16;
+    cpu.pc = m68k_pop32();
+}
+}  // namespace
+
+// The display start reaches the flip with a JSR to its absolute address: six
+// bytes before the return address, 28 cycles, and an instruction start of its own.
+TEST(PlatformDisplayTest, StartDisplayCallsTheFlipWithAnAbsoluteJsr) {
+    Harness h(Harness::Base::GameMap);
+    add_later_layer_stubs(h);
+    h.add_routine(kSysFlipBuffers, kSysFlipBuffers + 2, flip_recorder);
+    flip_return = 0;
+    ASSERT_TRUE(start_platform(h)) << h.error();
+    ASSERT_GT(flip_return, kSysStartDisplay);
+    ASSERT_LT(flip_return, 0x4072Cu);
+
+    while (cpu.cycles >= cpu.next_event_cycle) h.step();
+    uint32_t jsr = flip_return - 6;
+    begin_call(jsr);
+    int64_t before = cpu.cycles;
+    dispatch_once(h);   // the call instruction alone: it leaves for the flip
+    ASSERT_EQ(run_state, kRunning) << h.error();
+    EXPECT_EQ(cpu.pc, kSysFlipBuffers);
+    EXPECT_EQ(cpu.cycles - before, 28);
+    EXPECT_EQ(mem_peek32(cpu.a[7]), flip_return);
+}
