@@ -47,6 +47,7 @@
 //       }
 //   }
 #pragma once
+#include <bit>
 #include <cstdint>
 
 #include "machine/cpu.h"
@@ -116,7 +117,7 @@ inline bool leave_at(uint32_t resume_pc) {
 constexpr uint16_t reg_d(int n) { return static_cast<uint16_t>(1u << n); }
 constexpr uint16_t reg_a(int n) { return static_cast<uint16_t>(1u << (8 + n)); }
 
-inline int reg_count(uint16_t set) { return __builtin_popcount(set); }
+inline int reg_count(uint16_t set) { return std::popcount(set); }
 
 // MOVEM.L set,-(An): highest register at the highest address, An written once after.
 inline void movem_store_predec(uint16_t set, int an) {
