@@ -69,6 +69,9 @@ static void build_pc_index() {
         const HandlerEntry& e = handler_table[i];
         uint32_t first = e.first_pc < kCodeStart ? kCodeStart : e.first_pc;
         uint32_t end = e.end_pc > kCodeEnd ? kCodeEnd : e.end_pc;
+        // An empty or reversed range covers nothing; testing it first also keeps
+        // the even-rounding of a first PC of $FFFFFFFF from wrapping to 0.
+        if (first >= end) continue;
         for (uint32_t pc = (first + 1) & ~1u; pc < end; pc += 2)
             pc_index[(pc - kCodeStart) / 2] = static_cast<uint16_t>(i + 1);
     }

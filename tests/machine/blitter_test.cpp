@@ -191,12 +191,14 @@ INSTANTIATE_TEST_SUITE_P(Fills, FillWord,
                                            FillCase{0x0018, 0x0240, 0x01C0}));  // exclusive wins
 
 TEST_F(Blitter, FillCarryGoesOnIntoTheNextWordOnly) {
-    // FCI 1, words $0240, 0 in one row: the carry stays on; the next row starts at FCI.
-    put_words(0x10000, {0x0240, 0x0000, 0x0000, 0x0000});
+    // FCI 1, exclusive: the first word's bit 0 turns the carry off, and it stays
+    // off for the rest of that row; the next row starts again at FCI.
+    put_words(0x10000, {0x0001, 0x0000, 0x0000, 0x0000});
     load_and_run(AreaSetup{0x09F0, 0x0014, 0xFFFF, 0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0x10000, 0, 0, 0x16000, 2, 2});
-    EXPECT_EQ(mem_peek16(0x16000), 0xFE3F);
-    EXPECT_EQ(mem_peek16(0x16002), 0xFFFF);
+    EXPECT_EQ(mem_peek16(0x16000), 0x0000);
+    EXPECT_EQ(mem_peek16(0x16002), 0x0000);
     EXPECT_EQ(mem_peek16(0x16004), 0xFFFF);
+    EXPECT_EQ(mem_peek16(0x16006), 0xFFFF);
 }
 
 TEST_F(Blitter, SizeFieldsOfZero) {

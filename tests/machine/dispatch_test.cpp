@@ -144,6 +144,15 @@ TEST(Reset, GameFolderChecksAndLongPaths) {
     EXPECT_EQ(std::string(saves_folder), ok_saves);
 }
 
+TEST(Reset, TableEntryWhoseFirstPcIsNotBelowItsEndCoversNothing) {
+    Harness h;
+    h.add_routine(0x040008, 0x04000A, idle_entry);
+    h.add_routine(0xFFFFFFFF, 0x040010, idle_other);  // reversed, first PC at the top of the range
+    ASSERT_EQ(h.reset(), 0) << h.reset_message();
+    EXPECT_EQ(pc_index[0], 1);
+    for (uint32_t k = 1; k < kPcIndexEntries; ++k) ASSERT_EQ(pc_index[k], 0) << k;
+}
+
 TEST(Reset, ClearsMemoryCopiesTheImageAndClearsTheCpu) {
     Harness h;
     h.add_data(0x040000, {0xDE, 0xAD});

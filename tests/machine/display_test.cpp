@@ -134,19 +134,28 @@ TEST_F(Display, BlankRowsShowColourZeroAndFetchNothing) {
 }
 
 TEST_F(Display, RowsOutsideTheFrameAreNotTouched) {
+    // Lines inside the display window with bitplane DMA on, so that only the
+    // frame's rows keep them from being fetched and drawn.
     chip_state.dmacon = 0x0300;
     chip_state.bplcon0 = 0x1000;
+    chip_state.diwstrt = 0x0081;
+    chip_state.diwstop = 0xFFC1;
+    chip_state.color[0] = 0x0F0F;
     chip_state.bplpt[0] = 0x40000;
-    back_frame.pixels[0] = 0x123456;
     back_frame.width = 320;
     back_frame.height = 16;
+    for (int i = 0; i < 18 * 320; ++i) back_frame.pixels[i] = 0x123456;
     chip_state.display_top = 20;
-    chip_state.line = 19;
+    chip_state.line = 19;  // row -1
     render_line();
-    chip_state.line = 36;
+    chip_state.line = 36;  // row 16, one past the last
     render_line();
     EXPECT_EQ(chip_state.bplpt[0], 0x40000u);
-    EXPECT_EQ(back_frame.pixels[0], 0x123456u);
+    for (int i = 0; i < 18 * 320; ++i) ASSERT_EQ(back_frame.pixels[i], 0x123456u) << i;
+    chip_state.line = 35;  // the last row is drawn
+    render_line();
+    EXPECT_EQ(chip_state.bplpt[0], 0x40000u + 40);
+    EXPECT_EQ(back_frame.pixels[15 * 320], 0xFF00FFu);
 }
 
 TEST_F(Display, DelayAndStartPositionClipAtTheEdges) {
