@@ -28,6 +28,8 @@ void emu_set_program(const uint8_t* image, const HandlerEntry* table, uint32_t c
 }
 
 static bool file_opens(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::fclose(f);
@@ -78,6 +80,7 @@ static void build_pc_index() {
 }
 
 int emu_reset_machine(const char* game, const char* saves, char* message, uint32_t message_size) {
+    if (!game) game = "";
     if (!emu_folder_has_main(game)) {
         write_message(message, message_size,
                       std::string("The folder \"") + (game ? game : "") +

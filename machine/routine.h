@@ -74,8 +74,10 @@ inline bool leave_at(uint32_t resume_pc) {
     case pc:   \
     L_##pc
 #define GOTO(pc) goto L_##pc
-#define CHECK_IO(pc) \
-    if (leave_at(pc)) return
+#define CHECK_IO(pc)              \
+    do {                          \
+        if (leave_at(pc)) return; \
+    } while (0)
 #define BACK_TO(pc)                \
     do {                           \
         if (leave_at(pc)) return;  \
@@ -168,7 +170,11 @@ inline uint32_t sext16(uint32_t v) { return static_cast<uint32_t>(static_cast<in
 // exception (pc = the dividing instruction), when the routine must return.
 bool m68k_divu_w(int dn, uint16_t divisor, uint32_t instruction_pc);
 bool m68k_divs_w(int dn, uint16_t divisor, uint32_t instruction_pc);
-#define DIVU_W(dn, divisor, pc) \
-    if (!m68k_divu_w(dn, divisor, pc)) return
-#define DIVS_W(dn, divisor, pc) \
-    if (!m68k_divs_w(dn, divisor, pc)) return
+#define DIVU_W(dn, divisor, pc)                   \
+    do {                                          \
+        if (!m68k_divu_w(dn, divisor, pc)) return; \
+    } while (0)
+#define DIVS_W(dn, divisor, pc)                   \
+    do {                                          \
+        if (!m68k_divs_w(dn, divisor, pc)) return; \
+    } while (0)
