@@ -128,10 +128,7 @@ TEST(Reset, GameFolderChecksAndLongPaths) {
     EXPECT_EQ(emu_folder_has_main(h.game_folder().c_str()), 1);
     std::filesystem::rename(h.game_folder() / "main.co", h.game_folder() / "Main.Co");
     EXPECT_EQ(emu_folder_has_main(h.game_folder().c_str()), 1);
-    // A folder of that name is not the game's main file.
-    std::filesystem::remove(h.game_folder() / "Main.Co");
-    std::filesystem::create_directory(h.game_folder() / "MAIN.CO");
-    EXPECT_EQ(emu_folder_has_main(h.game_folder().c_str()), 0);
+
 
     char message[64];
     EXPECT_EQ(emu_reset_machine("/nonexistent/folder", "/tmp", message, sizeof message), 1);
@@ -146,6 +143,11 @@ TEST(Reset, GameFolderChecksAndLongPaths) {
     std::string ok_saves(1023, 'y');
     EXPECT_EQ(emu_reset_machine(h.game_folder().c_str(), ok_saves.c_str(), long_message, sizeof long_message), 0);
     EXPECT_EQ(std::string(saves_folder), ok_saves);
+
+    // A folder of that name is not the game's main file.
+    std::filesystem::remove(h.game_folder() / "Main.Co");
+    std::filesystem::create_directory(h.game_folder() / "MAIN.CO");
+    EXPECT_EQ(emu_folder_has_main(h.game_folder().c_str()), 0);
 }
 
 TEST(Reset, TableEntryWhoseFirstPcIsNotBelowItsEndCoversNothing) {
