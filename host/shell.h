@@ -271,3 +271,12 @@ void host_fill_rect(uint32_t* out, int32_t out_w, int32_t out_h, int32_t x, int3
                     int32_t h, uint32_t colour);
 void host_draw_menu(uint32_t* out, int32_t out_w, int32_t out_h);
 void host_draw_about(uint32_t* out, int32_t out_w, int32_t out_h);
+
+// ---- Desktop key codes -------------------------------------------------------------
+
+// The PC set-1 scan-code index (0x100 for an extended key) of a USB HID keyboard
+// usage (the numbering SDL's scan codes follow); 0 when the key has none. The
+// Pause key has no index of its own: the backend marks it separately.
+uint32_t host_usb_to_scan_index(uint32_t usb_usage);
+// The reverse: the USB usage of a scan index, 0 when none.
+uint32_t host_scan_index_to_usb(uint32_t scan_index);
