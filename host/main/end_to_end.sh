@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# End-to-end test of the desktop program under a virtual X display:
+#   end_to_end.sh PROGRAM STEADY_PROGRAM
+# 1. The program on a fixture game folder opens its window, stops with the
+#    dispatcher's "jumped to" message in the "The game stopped:" box, closes and
+#    writes its settings (exit 0).
+# 2. A reset failure (a saves path too long for the machine) shows one error box
+#    and exits 1 without a window and without writing settings.
+# 3. The idling variant runs frames until a scripted Alt+F4 closes it (exit 0),
+#    paced by the clock without sound; its CPU use is printed.
+# Skips (exit 77) when xvfb-run or xdotool is missing. Every wait is bounded.
+set -uo pipefail
+
+program="$1"
+steady="$2"
+if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "xvfb-run or xdotool is missing: skipped"
+  exit 77
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/game" "$work/bin"
+printf 'fixture' > "$work/game/MAIN.CO"
+# Copies of the programs, so that their settings file lands in the test's folder.
+cp "$program" "$work/bin/dravone64"
+cp "$steady" "$work/bin/dravone64_steady"
+export DRAVONE64_TEST_LOG=1 SDL_AUDIODRIVER=dummy
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# --- 1. The program stops with the dispatcher's message -------------------------
+timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/bin/dravone64" --data "$work/game" \
+  >"$work/out1" 2>"$work/err1"
+code=$?
+cat "$work/err1"
+[ "$code" -eq 0 ] || fail "program exit code $code (expected 0)"
+grep -q '^window open ' "$work/err1" || fail "no window opened"
+grep -q '^message box (error): The game stopped:$' "$work/err1" || fail "no stop box"
+grep -q 'The game jumped to \$040008, which is not recompiled code\.' "$work/err1" || fail "no jumped-to message"
+[ "$(grep -c '^message box' "$work/err1")" -eq 1 ] || fail "expected exactly one message box"
+grep -q '^window closed' "$work/err1" || fail "window not closed"
+cfg="$work/bin/dravone64.cfg"
+if [ -f "$cfg" ]; then
+  head -1 "$cfg" | grep -q $'^# Dravone 64rov 1.0.0 settings\r$' || fail "settings header"
+  grep -q $'^data='"$work/game"$'\r$' "$cfg" || fail "settings do not name the game folder"
+  grep -q $'^window=[0-9-]*,[0-9-]*,960,600\r$' "$cfg" || fail "settings have no window line"
+else
+  fail "no settings written"
+fi
+
+# --- 2. A reset failure: one error box, exit 1, no window ---------------------------
+deep="$work/deep"
+for i in $(seq 1 9); do deep="$deep/$(printf 'd%.0s' $(seq 1 110))"; done
+mkdir -p "$deep"
+cp "$program" "$deep/dravone64"
+timeout 60 xvfb-run -a "$deep/dravone64" --data "$work/game" >"$work/out2" 2>"$work/err2"
+code=$?
+cat "$work/err2"
+[ "$code" -eq 1 ] || fail "reset failure exit code $code (expected 1)"
+[ "$(grep -c '^message box (error)' "$work/err2")" -eq 1 ] || fail "expected one error box"
+grep -q 'saves folder is longer' "$work/err2" || fail "reset message not shown"
+grep -q '^window open' "$work/err2" && fail "a window opened"
+[ -f "$deep/dravone64.cfg" ] && fail "settings written after a failed start"
+
+# --- 3. The idling variant runs until a scripted close ----------------------------
+cat >"$work/steady.sh" <<EOF
+"$work/bin/dravone64_steady" --data "$work/game" &
+pid=\$!
+wid=\$(timeout 20 xdotool search --sync --name '^Dravone 64rov\$' | head -1)
+[ -n "\$wid" ] || { echo "no window found"; kill \$pid; wait \$pid; exit 3; }
+sleep 1
+t0=\$(awk '{print \$14+\$15}' /proc/\$pid/stat)
+sleep 3
+t1=\$(awk '{print \$14+\$15}' /proc/\$pid/stat)
+echo "cpu: \$(( (t1 - t0) * 100 / (3 * \$(getconf CLK_TCK)) ))% of one core over 3 s"
+timeout 10 xdotool windowfocus --sync "\$wid" key alt+F4
+for i in \$(seq 1 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 \$pid 2>/dev/null; then echo "did not close"; kill -9 \$pid; wait \$pid; exit 4; fi
+wait \$pid
+EOF
+SDL_AUDIODRIVER=none timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/steady.sh" \
+  >"$work/out3" 2>"$work/err3"
+code=$?
+cat "$work/out3" "$work/err3"
+[ "$code" -eq 0 ] || fail "idling program exit code $code (expected 0)"
+frames=$(sed -n 's/^window closed after \([0-9]*\) presented frames$/\1/p' "$work/err3")
+[ -n "$frames" ] && [ "$frames" -ge 50 ] || fail "too few frames presented: ${frames:-none}"
+grep -q '^message box' "$work/err3" && fail "unexpected message box"
+grep -q $'^data='"$work/game"$'\r$' "$work/bin/dravone64.cfg" || fail "settings not written at close"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "end-to-end: all passed"
