@@ -7,6 +7,7 @@
 #include "machine/dispatch.h"
 
 AudioOut audio_out;
+uint32_t (*host_audio_source)(int16_t*, uint32_t) = audio_pull_frames;
 
 constexpr uint32_t kStallMs = 1000;  // no buffer finished for this long: the device is stuck
 
@@ -72,9 +73,11 @@ static void drop_front(uint64_t frames) {
 
 void host_audio_hand_over() {
     for (;;) {
+        // Without a device everything is pulled and thrown away.
+        if (!audio_out.open) audio_out.staged_frames = 0;
         uint64_t free_frames = kStagingFrames - audio_out.staged_frames;
         if (free_frames == 0) break;
-        uint32_t got = audio_pull_frames(audio_out.staging + audio_out.staged_frames * 2,
+        uint32_t got = host_audio_source(audio_out.staging + audio_out.staged_frames * 2,
                                          static_cast<uint32_t>(free_frames));
         if (got == 0) break;
         audio_out.staged_frames += got > free_frames ? free_frames : got;

@@ -63,8 +63,13 @@ void host_idle_wait() {
     } else if (audio_out.open) {
         host_platform.wait(kLongestWaitMs);
     } else {
+        // The time left is rounded up to whole milliseconds, so that the last
+        // fraction of a millisecond before a deadline is slept, not spun through.
         int64_t now = host_platform.counter_now();
-        int64_t left = (frame_deadline - now) * 1000 / qpc_frequency;
-        if (left > 0) host_platform.wait(static_cast<int32_t>(left < kLongestWaitMs ? left : kLongestWaitMs));
+        int64_t ahead = frame_deadline - now;
+        if (ahead > 0) {
+            int64_t left = (ahead * 1000 + qpc_frequency - 1) / qpc_frequency;
+            host_platform.wait(static_cast<int32_t>(left < kLongestWaitMs ? left : kLongestWaitMs));
+        }
     }
 }

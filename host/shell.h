@@ -117,6 +117,8 @@ int32_t host_audio_queued();
 void host_audio_pause();    // when open and not paused: pause
 void host_audio_restart();  // when open and paused: restart
 void host_audio_hand_over();
+// Where the hand-over takes the frames from: the machine's audio ring.
+extern uint32_t (*host_audio_source)(int16_t* destination, uint32_t max_frames);
 // Closes audio when the device is gone or no buffer has finished for a second
 // while sound plays; pacing then falls back to the clock.
 void host_audio_watchdog();
