@@ -84,7 +84,9 @@ static int32_t h_work_area(HostRect* area) {
 
 static int32_t h_rect_on_monitor(HostRect r) {
     for (const HostRect& m : headless.monitors)
-        if (r.x < m.x + m.w && r.x + r.w > m.x && r.y < m.y + m.h && r.y + r.h > m.y) return 1;
+        if (int64_t{r.x} < int64_t{m.x} + m.w && int64_t{r.x} + r.w > m.x && int64_t{r.y} < int64_t{m.y} + m.h &&
+            int64_t{r.y} + r.h > m.y)
+            return 1;
     return 0;
 }
 

@@ -248,8 +248,9 @@ int32_t d_rect_on_monitor(HostRect outer) {
     for (int i = 0; i < n; ++i) {
         SDL_Rect m;
         if (SDL_GetDisplayBounds(i, &m) != 0) continue;
-        if (outer.x < m.x + m.w && outer.x + outer.w > m.x && outer.y < m.y + m.h && outer.y + outer.h > m.y)
-            return 1;
+        // In 64 bits: a saved position may be anything the settings file held.
+        int64_t x = outer.x, y = outer.y;
+        if (x < int64_t{m.x} + m.w && x + outer.w > m.x && y < int64_t{m.y} + m.h && y + outer.h > m.y) return 1;
     }
     return 0;
 }
@@ -280,6 +281,7 @@ int32_t d_window_create(const char* title, HostRect client) {
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!desk.window) return 0;
     SDL_SetWindowMinimumSize(desk.window, 320, 200);
+    SDL_StopTextInput();  // keys are read as keys; no text input or input method
     desk.normal = client;
     return 1;
 }
@@ -446,6 +448,9 @@ bool translate(const SDL_Event& s, HostEvent* e) {
         case SDL_WINDOWEVENT_MAXIMIZED: e->kind = kEventMaximized; return true;
         case SDL_WINDOWEVENT_RESTORED: e->kind = kEventRestored; return true;
         case SDL_WINDOWEVENT_FOCUS_LOST: e->kind = kEventFocusLost; return true;
+        // The desktop sends no notice when its light or dark choice changes; it is
+        // read again whenever the window comes back to the front.
+        case SDL_WINDOWEVENT_FOCUS_GAINED: e->kind = kEventThemeChanged; return true;
         case SDL_WINDOWEVENT_EXPOSED: e->kind = kEventExpose; return true;
         default: return false;
         }
@@ -622,7 +627,6 @@ void desktop_install() {
     desk.test_log = log && log[0] == '1';
     SDL_SetHint(SDL_HINT_APP_NAME, kProgramTitle);
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The picture is drawn by the shell; the window system only copies it, without
     // going through a (possibly software) 3D renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

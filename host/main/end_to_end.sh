@@ -26,6 +26,10 @@ printf 'fixture' > "$work/game/MAIN.CO"
 cp "$program" "$work/bin/dravone64"
 cp "$steady" "$work/bin/dravone64_steady"
 export DRAVONE64_TEST_LOG=1 SDL_AUDIODRIVER=dummy
+# In a sanitizer build: the system's D-Bus library, used by SDL, keeps a buffer
+# until the process ends; that is not a leak of this program.
+printf 'leak:libdbus-1.so\n' > "$work/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 

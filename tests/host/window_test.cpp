@@ -58,6 +58,17 @@ TEST_F(WindowTest, PlacementSavedOnAMonitorElseCentred) {
     EXPECT_EQ(headless.window.y, (1040 - 430) / 2);
 }
 
+TEST_F(WindowTest, ExtremeSavedPositionIsCentred) {
+    settings.window_x = INT32_MAX;
+    settings.window_y = INT32_MIN;
+    settings.window_w = INT32_MAX;
+    settings.window_h = INT32_MAX;
+    start_shell();
+    EXPECT_EQ(headless.window.w, 1920);  // clamped to the work area
+    EXPECT_EQ(headless.window.x, 0);
+    EXPECT_EQ(headless.window.y, 0);
+}
+
 TEST_F(WindowTest, MenuItemsOrderAndChecks) {
     const char* const texts[] = {"&Full screen\tAlt+Enter", nullptr, "&Integer scaling", "Fit to &window",
                                  "&4:3 monitor aspect", "&CRT scanlines", nullptr, "&About...", nullptr,
