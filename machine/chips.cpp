@@ -103,19 +103,84 @@ uint16_t chip_read(uint32_t offset) {
     chip_advance(cpu.cycles);
     const ChipState& c = chip_state;
     switch (offset & 0x1FE) {
-    case 0x002: return (c.dmacon & 0x07FF) | (c.blit_zero ? 0x2000 : 0);
+    case 0x002: return static_cast<uint16_t>((c.dmacon & 0x07FF) | (c.blit_zero ? 0x2000 : 0));
+    case 0x004: return static_cast<uint16_t>(0x8000 | ((c.line >> 8) & 1));
+    case 0x006: {
+        int64_t h = c.chip_clock - c.line_start;
+        if (h > kColourClocksPerLine - 1) h = kColourClocksPerLine - 1;
+        if (h < 0) h = 0;
+        return static_cast<uint16_t>(((c.line & 0xFF) << 8) | static_cast<uint32_t>(h));
+    }
+    case 0x00A: return c.joy0dat;
+    case 0x00C: return c.joy1dat;
+    case 0x010: return c.adkcon;
+    case 0x012:
+    case 0x014:
+    case 0x018:
+    case 0x01A: return 0;
+    case 0x016: return (c.buttons & 2) ? 0xBB00 : 0xFF00;
     case 0x01C: return c.intena;
     case 0x01E: return c.intreq;
     default: return 0xFFFF;
     }
 }
 
+// Sets bits 16-31 (high) or 0-15 (low) of a DMA pointer, keeping it even and
+// inside the first 2 MB.
+static void set_pointer_half(uint32_t& ptr, uint32_t offset, uint16_t value) {
+    if ((offset & 2) == 0) ptr = (ptr & 0xFFFFu) | (static_cast<uint32_t>(value & 0x1F) << 16);
+    else ptr = (ptr & 0xFFFF0000u) | (value & 0xFFFEu);
+}
+
 void chip_write(uint32_t offset, uint16_t value) {
     chip_advance(cpu.cycles);
+    chip_write_register(offset, value);
+}
+
+void chip_write_register(uint32_t offset, uint16_t value) {
     ChipState& c = chip_state;
     offset &= 0x1FE;
     c.regs[offset / 2] = value;
     switch (offset) {
+    case 0x02E: c.copper_danger = (value >> 1) & 1; break;
+    case 0x036:
+        c.joy0dat = value;
+        c.joy1dat = value;
+        break;
+    case 0x040: c.bltcon0 = value; break;
+    case 0x042: c.bltcon1 = value; break;
+    case 0x044: c.bltafwm = value; break;
+    case 0x046: c.bltalwm = value; break;
+    case 0x048:
+    case 0x04A: set_pointer_half(c.bltcpt, offset, value); break;
+    case 0x04C:
+    case 0x04E: set_pointer_half(c.bltbpt, offset, value); break;
+    case 0x050:
+    case 0x052: set_pointer_half(c.bltapt, offset, value); break;
+    case 0x054:
+    case 0x056: set_pointer_half(c.bltdpt, offset, value); break;
+    case 0x058: blitter_run(); break;
+    case 0x060: c.bltcmod = static_cast<int16_t>(value & 0xFFFE); break;
+    case 0x062: c.bltbmod = static_cast<int16_t>(value & 0xFFFE); break;
+    case 0x064: c.bltamod = static_cast<int16_t>(value & 0xFFFE); break;
+    case 0x066: c.bltdmod = static_cast<int16_t>(value & 0xFFFE); break;
+    case 0x070: c.bltcdat = value; break;
+    case 0x072: c.bltbdat = value; break;
+    case 0x074: c.bltadat = value; break;
+    case 0x080:
+    case 0x082: set_pointer_half(c.cop1lc, offset, value); break;
+    case 0x084:
+    case 0x086: set_pointer_half(c.cop2lc, offset, value); break;
+    case 0x088:
+    case 0x08A:
+        c.copper_pc = offset == 0x088 ? c.cop1lc : c.cop2lc;
+        c.copper_waiting = 0;
+        c.copper_halted = 0;
+        break;
+    case 0x08E: c.diwstrt = value; break;
+    case 0x090: c.diwstop = value; break;
+    case 0x092: c.ddfstrt = value & 0xFC; break;
+    case 0x094: c.ddfstop = value & 0xFC; break;
     case 0x096: {
         uint16_t old = c.dmacon;
         set_clear(c.dmacon, value, 0x07FF);
@@ -132,8 +197,15 @@ void chip_write(uint32_t offset, uint16_t value) {
         cpu.next_event_cycle = cpu.cycles;
         break;
     case 0x09E: set_clear(c.adkcon, value, 0x7FFF); break;
+    case 0x100: c.bplcon0 = value; break;
+    case 0x102: c.bplcon1 = value; break;
+    case 0x104: c.bplcon2 = value; break;
+    case 0x108: c.bplmod[0] = static_cast<int16_t>(value & 0xFFFE); break;
+    case 0x10A: c.bplmod[1] = static_cast<int16_t>(value & 0xFFFE); break;
     default:
         if (offset >= 0x0A0 && offset <= 0x0DE) paula_write_channel(offset, value);
+        else if (offset >= 0x0E0 && offset <= 0x0F6) set_pointer_half(c.bplpt[(offset - 0x0E0) / 4], offset, value);
+        else if (offset >= 0x180 && offset <= 0x1BE) c.color[(offset - 0x180) / 2] = value & 0x0FFF;
         break;
     }
 }

@@ -61,6 +61,17 @@ void chip_advance(int64_t cpu_cycles);
 int64_t chip_next_event();
 uint16_t chip_read(uint32_t offset);
 void chip_write(uint32_t offset, uint16_t value);
+// A register write at the chips' current time: stores the value in regs and applies
+// its effect without bringing the chip clock up first. chip_write calls it after
+// advancing; the copper's MOVEs call it directly, the chips being already at the
+// copper's time.
+void chip_write_register(uint32_t offset, uint16_t value);
+// The whole blit that a BLTSIZE write starts, carried out at once (blitter.cpp).
+void blitter_run();
+// Converts a 12-bit $0RGB colour into the framebuffer's 0x00RRGGBB.
+inline uint32_t chip_rgb(uint16_t c) {
+    return ((c >> 8) & 0xFu) * 0x110000u + ((c >> 4) & 0xFu) * 0x1100u + (c & 0xFu) * 0x11u;
+}
 
 // Steps of a line start: the copper's work for the new line and the rendering of
 // that line into back_frame.

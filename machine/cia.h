@@ -1,6 +1,29 @@
-// The two 8520 CIAs: index 0 is CIA-A, index 1 is CIA-B.
+// The two 8520 CIAs: index 0 is CIA-A, index 1 is CIA-B. Timers count the E clock
+// (a fifth of the colour clock); chip_advance stops its steps at their underflows.
 #pragma once
 #include <cstdint>
+
+struct CiaState {
+    uint8_t pra, prb;    // port output registers
+    uint8_t ddra, ddrb;  // data direction, 1 = output
+    uint8_t sdr;         // stored and read back only
+    uint8_t icr_data;    // bit 0 timer A, bit 1 timer B, bit 2 alarm
+    uint8_t icr_mask;    // enables, bits 0-4
+    uint8_t cra, crb;    // control registers as written, less the LOAD bit
+    uint16_t ta_latch, ta_counter;
+    int32_t ta_running, ta_one_shot;
+    uint16_t tb_latch, tb_counter;
+    int32_t tb_running, tb_one_shot;
+    uint32_t tod;        // 24 bits
+    uint32_t tod_latch;  // copy of tod taken when the high byte is read
+    uint32_t tod_alarm;  // 24 bits
+    int32_t tod_latched;
+    int32_t tod_halted;
+    int32_t irq_pending;  // interrupt line active: set with the request, cleared by an ICR read
+    int64_t e_time;       // E-clock count up to which the timers have run
+};
+
+extern CiaState cias[2];
 
 void cia_reset();
 void cia_advance_timers(int64_t chip_clock);

@@ -41,16 +41,19 @@ uint32_t m68k_add(uint32_t source, uint32_t destination, int size) {
     return r;
 }
 
+// A shift by a count of 0: C and V cleared, X kept, N and Z from the value.
+static uint32_t unshifted(uint32_t v, int size) {
+    cpu.flag_c = cpu.flag_v = 0;
+    cpu.flag_n = msb(v, size);
+    cpu.flag_z = v == 0;
+    return v;
+}
+
 uint32_t m68k_shift_left(uint32_t value, int count, int size) {
     uint32_t m = m68k_size_mask(size);
     uint32_t v = value & m;
     count &= 63;
-    if (count == 0) {
-        cpu.flag_c = cpu.flag_v = 0;
-        cpu.flag_n = msb(v, size);
-        cpu.flag_z = v == 0;
-        return v;
-    }
+    if (count == 0) return unshifted(v, size);
     int bits = m68k_sign_bit(size) + 1;
     uint8_t last_out = 0, changed = 0;
     uint8_t sign = msb(v, size);
@@ -73,12 +76,7 @@ uint32_t m68k_shift_right(uint32_t value, int count, int size) {
     uint32_t m = m68k_size_mask(size);
     uint32_t v = value & m;
     count &= 63;
-    if (count == 0) {
-        cpu.flag_c = cpu.flag_v = 0;
-        cpu.flag_n = msb(v, size);
-        cpu.flag_z = v == 0;
-        return v;
-    }
+    if (count == 0) return unshifted(v, size);
     int bits = m68k_sign_bit(size) + 1;
     uint32_t r = count >= bits ? 0 : v >> count;
     uint8_t out = count > bits ? 0 : (v >> (count - 1)) & 1;

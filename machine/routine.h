@@ -25,6 +25,8 @@
 //    MOVEM helpers charge their own count (14 + 8n to -(An), 12 + 8n from (An)+).
 //  * Division: DIVU_W / DIVS_W raise the zero-divide exception with the dividing
 //    instruction's own PC and leave.
+//  * machine/instr.h adds MOVE-style flag helpers, branch conditions, DBF and the
+//    fixed form of an OS call (EXEC_CALL, LIB_CALL).
 //
 // Worked example, three instructions at $040850: wait until bit 4 of the byte
 // at $DFF01D is set, then return.

@@ -1,14 +1,107 @@
 // The OS emulation's entry points for the machine: its part of the reset, the
-// handler of every PC in the OS area, and the per-frame update.
+// handler of every PC in the OS area, and the per-frame update; and the host state
+// it keeps: the memory pool, the dos file slots and the structure arena.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 constexpr uint32_t kOsAreaStart = 0xF00000;
+constexpr uint32_t kOsAreaEnd = 0xF80000;
 constexpr uint32_t kExitStub = 0xF00002;
 constexpr uint32_t kInitialUserStack = 0x1FFFEC;
 constexpr uint32_t kInitialSupervisorStack = 0x1F0000;
 constexpr uint32_t kProgramEntry = 0x040008;
 
+// Trap stubs, one word each from $F00000.
+constexpr uint32_t kReturnStub = 0xF00004;
+constexpr uint32_t kExceptionStub = 0xF00006;
+constexpr uint32_t kAutovectorStub1 = 0xF00008;  // levels 1-7 at $F00008-$F00014
+constexpr uint32_t kServerReturnStub = 0xF00016;
+constexpr uint32_t kStubsEnd = 0xF00018;
+
+// OS structures in the OS area.
+constexpr uint32_t kExterServerNode = 0xF01000;
+constexpr uint32_t kMainProcess = 0xF02000;
+constexpr uint32_t kArenaStart = 0xF02060;
+constexpr uint32_t kArenaEnd = 0xF10000;
+constexpr uint32_t kDefaultScreen = 0xF02060;
+constexpr uint32_t kArgumentBuffer = 0xF021F0;
+
+// Library bases; each library's call area is the 4 KB below its base.
+constexpr uint32_t kExecBase = 0xF20000;
+constexpr uint32_t kDosBase = 0xF30000;
+constexpr uint32_t kGraphicsBase = 0xF40000;
+constexpr uint32_t kIntuitionBase = 0xF50000;
+constexpr uint32_t kKeyboardDevice = 0xF60000;  // io_Device of keyboard.device requests
+constexpr uint32_t kCallAreaSize = 0x1000;
+
+// The free pool at reset and what the reset takes from it.
+constexpr uint32_t kPoolStart = 0x04B000;
+constexpr uint32_t kPoolEnd = 0x1E0000;
+constexpr uint32_t kDefaultScreenPlanes = 0x04B000;
+constexpr uint32_t kDefaultScreenPlaneBytes = 40960;
+
+constexpr int kOsCallCycles = 100;  // the whole cost of any entry into the OS area
+
 void os_init();
 void os_trap(uint32_t address);
 void os_frame_update();
+
+// --- Memory pool -------------------------------------------------------------
+
+constexpr int kPoolMaxRanges = 1024;
+constexpr uint32_t kMemfClear = 0x10000;
+constexpr uint32_t kMemfLargest = 0x20000;
+constexpr uint32_t kAvailLargestCap = 0x80000;
+
+struct MemoryRange {
+    uint32_t start;  // inclusive
+    uint32_t end;    // exclusive
+};
+
+// Free emulated memory: `count` non-empty, non-touching ranges in ascending order.
+struct MemoryPool {
+    int32_t count;
+    MemoryRange ranges[kPoolMaxRanges];
+};
+extern MemoryPool memory_pool;
+
+void os_pool_reset();
+// AllocMem: first fit of the size raised to a multiple of 8; 0 when nothing fits,
+// for size 0, and for sizes that cannot be raised within 32 bits.
+uint32_t os_alloc_mem(uint32_t size, uint32_t requirements);
+void os_free_mem(uint32_t address, uint32_t size);
+uint32_t os_avail_mem(uint32_t requirements);
+// The emulation's own allocations: a size already a multiple of 8, always cleared.
+uint32_t os_pool_take(uint32_t rounded_size);
+
+// --- dos file layer ----------------------------------------------------------
+
+constexpr int kDosSlots = 16;
+constexpr uint32_t kFirstDosHandle = 256;
+
+enum DosLastOp : int32_t { kDosOpNone = 0, kDosOpRead = 1, kDosOpWrite = 2 };
+
+struct DosStream {
+    FILE* file;
+    int32_t in_use;
+    int32_t copy_on_write;  // the game folder's file, read-only until the first Write
+    int32_t last_op;        // a switch between reading and writing needs a seek first
+    char name[256];         // the name as the game passed it to Open
+};
+extern DosStream dos_streams[kDosSlots];
+
+// Closes every open host file and frees all slots.
+void os_dos_reset();
+
+// --- Screens, windows and drawing --------------------------------------------
+
+struct StructArena {
+    uint32_t next;  // next free emulated address, a multiple of 8, only grows
+};
+extern StructArena struct_arena;
+extern uint32_t current_screen;  // the Screen OpenScreen built last, 0 after reset
+
+uint32_t os_arena_block(uint32_t size);
+uint32_t os_build_screen(int32_t width, int32_t height, int32_t depth, uint32_t planes, bool contiguous);
+void os_write_pixel(uint32_t rastport, int32_t x, int32_t y, uint32_t pen);

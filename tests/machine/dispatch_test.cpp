@@ -47,6 +47,7 @@ protected:
 };
 
 TEST_F(DispatchTest, FirstFrameAdvancesTheChipsBeforeTheEntryRunsAndFramesLast142102Cycles) {
+    chip_state.intena = 0;  // no vertical-blank interrupt between the frames
     EXPECT_EQ(cpu.pc, 0x040008u);
     EXPECT_EQ(h.run_frame(), 1);
     EXPECT_EQ(event_cycle_seen, 454);  // the first chip step set the end of line 0

@@ -67,6 +67,7 @@ TEST_F(MemoryTest, CustomChipAndClockPageRouting) {
     EXPECT_EQ(mem_read8(0xDFF01D), 0x20);
     for (uint32_t a : {0xDC0000u, 0xDCFFFEu, 0xDF0000u, 0xDFEFFEu}) EXPECT_EQ(mem_read16(a), 0) << a;
 
+    chip_state.dmacon = 0;
     mem_write16(0xDFF296, 0x8200);  // DMACON through an alias
     EXPECT_EQ(chip_state.dmacon, 0x0200);
 }

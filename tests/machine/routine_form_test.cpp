@@ -132,6 +132,7 @@ TEST_F(RoutineFormTest, PollingLoopLeavesAtItsBranchTargetAndEndsWhenTheBitIsSet
 TEST_F(RoutineFormTest, IoWriteDueAtAnEventWaitsForTheChipsAndTheInterrupt) {
     mem_poke32(0x6C, kServerStub);
     chip_state.intena = 0x4020;  // master enable + vertical blank
+    cpu.d[0] = 0;
     cpu.pc = 0x040870;
     // A turn is 100 cycles; the first line ends at 454: turn 4's MULU ends at
     // 470, past the event, so the loop leaves before its write, with COLOR00

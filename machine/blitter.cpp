@@ -1,0 +1,254 @@
+// The blitter: a BLTSIZE write carries out the whole blit at once, area or line,
+// leaves the registers as the hardware leaves them, charges the CPU 4 cycles and
+// requests the blit-finished interrupt. Every address is masked into the first
+// 2 MB (even), so no register value reaches outside emulated memory.
+#include <array>
+#include <utility>
+
+#include "machine/chips.h"
+#include "machine/cpu.h"
+#include "machine/memory.h"
+
+static constexpr uint32_t kDmaMask = 0x1FFFFE;
+
+static inline uint16_t blt_read(uint32_t address) {
+    uint32_t a = address & kDmaMask;
+    return static_cast<uint16_t>((memory.bytes[a] << 8) | memory.bytes[a + 1]);
+}
+
+static inline void blt_write(uint32_t address, uint16_t value) {
+    uint32_t a = address & kDmaMask;
+    memory.bytes[a] = static_cast<uint8_t>(value >> 8);
+    memory.bytes[a + 1] = static_cast<uint8_t>(value);
+}
+
+// D for each bit position: bit (4a + 2b + c) of the minterm byte, chosen by a
+// tree of selects on A, then B, then C over the eight minterm bits spread to
+// whole words (terms[i] is $FFFF when LF bit i is set).
+struct Minterm {
+    uint32_t terms[8];
+    explicit Minterm(uint32_t lf) {
+        for (int i = 0; i < 8; ++i) terms[i] = ((lf >> i) & 1) ? 0xFFFFu : 0u;
+    }
+};
+
+static inline uint32_t select_bits(uint32_t s, uint32_t one, uint32_t zero) { return zero ^ ((one ^ zero) & s); }
+
+static inline uint16_t minterm(const Minterm& m, uint32_t a, uint32_t b, uint32_t c) {
+    const uint32_t* t = m.terms;
+    uint32_t a1 = select_bits(b, select_bits(c, t[7], t[6]), select_bits(c, t[5], t[4]));
+    uint32_t a0 = select_bits(b, select_bits(c, t[3], t[2]), select_bits(c, t[1], t[0]));
+    return static_cast<uint16_t>(select_bits(a, a1, a0));
+}
+
+// Area fill of one byte, taken from its bit 0 upwards, for both carry states
+// and both fill kinds: out[kind][carry][byte] is the filled byte with the carry
+// out in bit 8. Kind 0 is exclusive, 1 inclusive.
+namespace {
+struct FillTable {
+    uint16_t out[2][2][256];
+    FillTable() {
+        for (int kind = 0; kind < 2; ++kind)
+            for (int carry_in = 0; carry_in < 2; ++carry_in)
+                for (int b = 0; b < 256; ++b) {
+                    int carry = carry_in;
+                    int r = 0;
+                    for (int i = 0; i < 8; ++i) {
+                        int bit = (b >> i) & 1;
+                        carry ^= bit;
+                        int o = kind == 0 ? carry : (bit | carry);
+                        r |= o << i;
+                    }
+                    out[kind][carry_in][b] = static_cast<uint16_t>(r | (carry << 8));
+                }
+    }
+};
+const FillTable fill_table;
+}  // namespace
+
+// The area loop, compiled once for each set of channels in use and each
+// direction, so that the per-word work carries no tests of them.
+template <bool UseA, bool UseB, bool UseC, bool UseD, bool Desc>
+static void blit_area_loop(uint32_t height, uint32_t width) {
+    ChipState& c = chip_state;
+    const uint32_t con0 = c.bltcon0, con1 = c.bltcon1;
+    const Minterm lf(con0 & 0xFF);
+    const uint32_t ash = con0 >> 12, bsh = con1 >> 12;
+    const uint32_t a_shift = Desc ? 16 - ash : ash;
+    const uint32_t b_shift = Desc ? 16 - bsh : bsh;
+    const bool fill = con1 & 0x18;
+    const int fill_kind = (con1 & 0x10) ? 0 : 1;  // exclusive wins when both are set
+    const uint32_t fci = (con1 >> 2) & 1;
+    const uint32_t step = Desc ? static_cast<uint32_t>(-2) : 2u;
+    auto mod = [](int16_t m) {
+        uint32_t v = static_cast<uint32_t>(static_cast<int32_t>(m));
+        return Desc ? 0u - v : v;
+    };
+    const uint32_t amod = mod(c.bltamod), bmod = mod(c.bltbmod), cmod = mod(c.bltcmod), dmod = mod(c.bltdmod);
+    const uint32_t first_mask = c.bltafwm, last_mask = c.bltalwm;
+
+    uint32_t apt = c.bltapt, bpt = c.bltbpt, cpt = c.bltcpt, dpt = c.bltdpt;
+    uint32_t a_data = c.bltadat, b_data = c.bltbdat, c_data = c.bltcdat;
+    uint32_t prev_a = 0, prev_b = 0;
+    uint32_t any = 0;
+
+    for (uint32_t row = 0; row < height; ++row) {
+        uint32_t carry = fci;
+        for (uint32_t word = 0; word < width; ++word) {
+            if (UseA) {
+                a_data = blt_read(apt);
+                apt += step;
+            }
+            if (UseB) {
+                b_data = blt_read(bpt);
+                bpt += step;
+            }
+            if (UseC) {
+                c_data = blt_read(cpt);
+                cpt += step;
+            }
+            uint32_t a = a_data;
+            if (word == 0) a &= first_mask;
+            if (word == width - 1) a &= last_mask;
+            uint32_t a_shifted, b_shifted;
+            if (Desc) {
+                a_shifted = (((a << 16) | prev_a) >> a_shift) & 0xFFFF;
+                b_shifted = (((b_data << 16) | prev_b) >> b_shift) & 0xFFFF;
+            } else {
+                a_shifted = (((prev_a << 16) | a) >> a_shift) & 0xFFFF;
+                b_shifted = (((prev_b << 16) | b_data) >> b_shift) & 0xFFFF;
+            }
+            prev_a = a;
+            prev_b = b_data;
+            uint32_t d = minterm(lf, a_shifted, b_shifted, c_data);
+            if (fill) {
+                uint32_t lo = fill_table.out[fill_kind][carry][d & 0xFF];
+                carry = lo >> 8;
+                uint32_t hi = fill_table.out[fill_kind][carry][d >> 8];
+                carry = hi >> 8;
+                d = (lo & 0xFF) | ((hi & 0xFF) << 8);
+            }
+            any |= d;
+            if (UseD) {
+                blt_write(dpt, static_cast<uint16_t>(d));
+                dpt += step;
+            }
+        }
+        if (UseA) apt += amod;
+        if (UseB) bpt += bmod;
+        if (UseC) cpt += cmod;
+        if (UseD) dpt += dmod;
+    }
+
+    c.bltapt = apt & kDmaMask;
+    c.bltbpt = bpt & kDmaMask;
+    c.bltcpt = cpt & kDmaMask;
+    c.bltdpt = dpt & kDmaMask;
+    c.bltadat = static_cast<uint16_t>(a_data);
+    c.bltbdat = static_cast<uint16_t>(b_data);
+    c.bltcdat = static_cast<uint16_t>(c_data);
+    c.blit_zero = any == 0;
+}
+
+using AreaLoop = void (*)(uint32_t, uint32_t);
+
+template <unsigned Index>
+static constexpr AreaLoop area_loop_for() {
+    return blit_area_loop<(Index & 8) != 0, (Index & 4) != 0, (Index & 2) != 0, (Index & 1) != 0, (Index & 16) != 0>;
+}
+
+template <unsigned... I>
+static constexpr auto make_area_loops(std::integer_sequence<unsigned, I...>) {
+    return std::array<AreaLoop, sizeof...(I)>{area_loop_for<I>()...};
+}
+
+// Indexed by DESC << 4 | USEA << 3 | USEB << 2 | USEC << 1 | USED.
+static constexpr auto area_loops = make_area_loops(std::make_integer_sequence<unsigned, 32>{});
+
+static void blit_area(uint32_t height, uint32_t width) {
+    unsigned index = ((chip_state.bltcon0 >> 8) & 0xF) | ((chip_state.bltcon1 & 2u) << 3);
+    area_loops[index](height, width);
+}
+
+static inline uint16_t rotl16(uint32_t v, uint32_t n) {
+    n &= 15;
+    v &= 0xFFFF;
+    return static_cast<uint16_t>(((v << n) | (v >> (16 - n))) & 0xFFFF);
+}
+
+static void blit_line(uint32_t height) {
+    ChipState& c = chip_state;
+    const uint32_t con1 = c.bltcon1;
+    const Minterm lf(c.bltcon0 & 0xFF);
+    const bool sud = con1 & 0x10, sul = con1 & 0x08, aul = con1 & 0x04, sing = con1 & 0x02;
+    const uint32_t row_bytes = static_cast<uint32_t>(static_cast<int32_t>(c.bltcmod));
+    uint32_t p = c.bltcon0 >> 12;
+    uint32_t address = c.bltcpt;
+    uint16_t error = static_cast<uint16_t>(c.bltapt);
+    bool negative = con1 & 0x40;
+    uint16_t texture = rotl16(c.bltbdat, con1 >> 12);
+    bool same_row = false;
+    uint32_t any = 0;
+
+    auto move_horizontal = [&](bool left) {
+        if (left) {
+            if (p == 0) {
+                p = 15;
+                address -= 2;
+            } else {
+                p -= 1;
+            }
+        } else if (p == 15) {
+            p = 0;
+            address += 2;
+        } else {
+            p += 1;
+        }
+    };
+    auto move_vertical = [&](bool up) { address = up ? address - row_bytes : address + row_bytes; };
+
+    for (uint32_t i = 0; i < height; ++i) {
+        uint32_t a = (static_cast<uint32_t>(c.bltadat) >> p) & 0xFFFF;
+        uint32_t b = (texture & 0x8000) ? 0xFFFF : 0;
+        uint32_t cw = blt_read(address);
+        if (sing && same_row) a = 0;
+        uint16_t d = minterm(lf, a, b, cw);
+        blt_write(address, d);
+        any |= d;
+        if (sud) {
+            move_horizontal(aul);
+            if (!negative) move_vertical(sul);
+            same_row = negative;
+        } else {
+            move_vertical(aul);
+            if (!negative) move_horizontal(sul);
+            same_row = false;
+        }
+        error = static_cast<uint16_t>(error + static_cast<uint16_t>(negative ? c.bltbmod : c.bltamod));
+        negative = error & 0x8000;
+        texture = rotl16(texture, 1);
+    }
+
+    c.bltcpt = address & kDmaMask;
+    c.bltdpt = address & kDmaMask;
+    c.bltapt = (c.bltapt & 0xFFFF0000u) | error;
+    c.bltcon0 = static_cast<uint16_t>((c.bltcon0 & 0x0FFF) | (p << 12));
+    c.bltcon1 = static_cast<uint16_t>((c.bltcon1 & ~0x0040u) | (negative ? 0x0040u : 0u));
+    c.blit_zero = any == 0;
+}
+
+void blitter_run() {
+    ChipState& c = chip_state;
+    uint16_t size = c.regs[0x058 / 2];
+    uint32_t height = size >> 6;
+    if (height == 0) height = 1024;
+    if (c.bltcon1 & 1) {
+        blit_line(height);
+    } else {
+        uint32_t width = size & 0x3F;
+        if (width == 0) width = 64;
+        blit_area(height, width);
+    }
+    cpu.cycles += 4;
+    chip_request_interrupt(0x0040);
+}
