@@ -38,6 +38,7 @@ struct Desktop {
     HostRect normal = {};        // restored rectangle: position and client size
     uint32_t buttons = 0;
     uint64_t presents = 0;
+    uint32_t shown_at = 0;       // tick at which the window was shown
     SDL_GameController* pads[4] = {};
     SDL_AudioDeviceID audio = 0;
     std::atomic<bool> audio_gone{false};
@@ -291,14 +292,15 @@ void d_window_destroy() {
     SDL_DestroyWindow(desk.window);
     desk.window = nullptr;
     if (desk.test_log) {
-        std::fprintf(stderr, "window closed after %llu presented frames\n",
-                     static_cast<unsigned long long>(desk.presents));
+        std::fprintf(stderr, "window closed after %llu presented frames in %u ms\n",
+                     static_cast<unsigned long long>(desk.presents), SDL_GetTicks() - desk.shown_at);
         std::fflush(stderr);
     }
 }
 
 void d_window_show(int32_t maximized) {
     SDL_ShowWindow(desk.window);
+    desk.shown_at = SDL_GetTicks();
     if (maximized) SDL_MaximizeWindow(desk.window);
     SDL_RaiseWindow(desk.window);
     if (desk.test_log) {

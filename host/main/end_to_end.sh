@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test of the desktop program under a virtual X display:
 #   end_to_end.sh PROGRAM STEADY_PROGRAM
-# 1. The program on a fixture game folder opens its window, stops with the
-#    dispatcher's "jumped to" message in the "The game stopped:" box, closes and
-#    writes its settings (exit 0).
+# 1. The program on a fixture game folder opens its window, stops with a fatal
+#    error in the "The game stopped:" box, closes and writes its settings (exit 0).
 # 2. A reset failure (a saves path too long for the machine) shows one error box
 #    and exits 1 without a window and without writing settings.
 # 3. The idling variant runs frames until a scripted Alt+F4 closes it (exit 0),
@@ -41,7 +40,11 @@ cat "$work/err1"
 [ "$code" -eq 0 ] || fail "program exit code $code (expected 0)"
 grep -q '^window open ' "$work/err1" || fail "no window opened"
 grep -q '^message box (error): The game stopped:$' "$work/err1" || fail "no stop box"
-grep -q 'The game jumped to \$040008, which is not recompiled code\.' "$work/err1" || fail "no jumped-to message"
+# The fixture's MAIN.CO is no real script, so the game always stops with a fatal
+# error; which one depends on how far the game's layers reach (while they are
+# missing, the dispatcher's "The game jumped to $......, which is not
+# recompiled code."). It ends with the register dump.
+grep -q '^PC=\$[0-9A-F]\{6,\} SR=\$[0-9A-F]\{4\}$' "$work/err1" || fail "no register dump in the stop box"
 [ "$(grep -c '^message box' "$work/err1")" -eq 1 ] || fail "expected exactly one message box"
 grep -q '^window closed' "$work/err1" || fail "window not closed"
 cfg="$work/bin/dravone64.cfg"
@@ -88,8 +91,17 @@ SDL_AUDIODRIVER=none timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$w
 code=$?
 cat "$work/out3" "$work/err3"
 [ "$code" -eq 0 ] || fail "idling program exit code $code (expected 0)"
-frames=$(sed -n 's/^window closed after \([0-9]*\) presented frames$/\1/p' "$work/err3")
-[ -n "$frames" ] && [ "$frames" -ge 50 ] || fail "too few frames presented: ${frames:-none}"
+frames=$(sed -n 's/^window closed after \([0-9]*\) presented frames in [0-9]* ms$/\1/p' "$work/err3")
+ms=$(sed -n 's/^window closed after [0-9]* presented frames in \([0-9]*\) ms$/\1/p' "$work/err3")
+if [ -n "$frames" ] && [ -n "$ms" ] && [ "$ms" -gt 0 ]; then
+  rate=$((frames * 1000 / ms))
+  echo "presented $frames frames in $ms ms: $rate a second (clock pacing: 49.92)"
+  # Never faster than the PAL rate; a loaded machine may fall behind.
+  [ "$rate" -le 52 ] || fail "frames faster than the PAL rate: $rate a second"
+  [ "$rate" -ge 25 ] || fail "frames far slower than the PAL rate: $rate a second"
+else
+  fail "no frame count"
+fi
 grep -q '^message box' "$work/err3" && fail "unexpected message box"
 grep -q $'^data='"$work/game"$'\r$' "$work/bin/dravone64.cfg" || fail "settings not written at close"
 
