@@ -101,6 +101,7 @@ TEST_F(AboutTest, HoldsFramesPausesSoundAndOpensTheLink) {
     host_menu_command(kMenuAbout);
     ASSERT_EQ(headless.urls.size(), 1u);
     EXPECT_EQ(headless.urls[0], kProjectUrl);
+    headless.play_audio(12);  // the queue has played out meanwhile
     host_idle_tick();
     EXPECT_EQ(headless.audio_paused, 0);  // the first tick after the box restarts the sound
     EXPECT_GT(idle_calls, calls);
