@@ -31,6 +31,7 @@ void host_reset_state() {
     window_open = 0;
     quit_requested = 0;
     close_pending = 0;
+    frames_run = 0;
     std::memset(&settings, 0, sizeof settings);
     kept_aspect = -1;
     kept_crt = -1;

@@ -11,9 +11,12 @@ constexpr int32_t kMaxFramesPerTick = 4;
 constexpr int32_t kMaxQueuedToStart = 5;
 constexpr int32_t kLongestWaitMs = 20;
 
+uint64_t frames_run;
+
 int32_t host_run_frame() {
     input_set_joystick(pad_joy_bits | key_joy_bits);
     if (emu_run_frame()) {
+        ++frames_run;
         host_audio_hand_over();
         return 1;
     }

@@ -92,6 +92,7 @@ int32_t host_find_game_folder(const HostOptions& options, std::string* folder);
 
 // ---- Idle loop, pacing, frame hand-over ------------------------------------------
 
+extern uint64_t frames_run;  // emulated frames completed since start-up
 void host_idle_tick();
 void host_idle_wait();
 int32_t host_run_frame();

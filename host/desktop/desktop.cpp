@@ -292,8 +292,9 @@ void d_window_destroy() {
     SDL_DestroyWindow(desk.window);
     desk.window = nullptr;
     if (desk.test_log) {
-        std::fprintf(stderr, "window closed after %llu presented frames in %u ms\n",
-                     static_cast<unsigned long long>(desk.presents), SDL_GetTicks() - desk.shown_at);
+        std::fprintf(stderr, "window closed after %llu emulated and %llu presented frames in %u ms\n",
+                     static_cast<unsigned long long>(frames_run), static_cast<unsigned long long>(desk.presents),
+                     SDL_GetTicks() - desk.shown_at);
         std::fflush(stderr);
     }
 }

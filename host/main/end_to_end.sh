@@ -6,7 +6,8 @@
 # 2. A reset failure (a saves path too long for the machine) shows one error box
 #    and exits 1 without a window and without writing settings.
 # 3. The idling variant runs frames until a scripted Alt+F4 closes it (exit 0),
-#    paced by the clock without sound; its CPU use is printed.
+#    paced by the clock without sound and by the audio queue with SDL's dummy
+#    audio device, at the PAL rate; its CPU use is printed.
 # Skips (exit 77) when xvfb-run or xdotool is missing. Every wait is bounded.
 set -uo pipefail
 
@@ -86,24 +87,31 @@ for i in \$(seq 1 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 \$pid 2>/dev/null; then echo "did not close"; kill -9 \$pid; wait \$pid; exit 4; fi
 wait \$pid
 EOF
-SDL_AUDIODRIVER=none timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/steady.sh" \
-  >"$work/out3" 2>"$work/err3"
-code=$?
-cat "$work/out3" "$work/err3"
-[ "$code" -eq 0 ] || fail "idling program exit code $code (expected 0)"
-frames=$(sed -n 's/^window closed after \([0-9]*\) presented frames in [0-9]* ms$/\1/p' "$work/err3")
-ms=$(sed -n 's/^window closed after [0-9]* presented frames in \([0-9]*\) ms$/\1/p' "$work/err3")
-if [ -n "$frames" ] && [ -n "$ms" ] && [ "$ms" -gt 0 ]; then
-  rate=$((frames * 1000 / ms))
-  echo "presented $frames frames in $ms ms: $rate a second (clock pacing: 49.92)"
-  # Never faster than the PAL rate; a loaded machine may fall behind.
-  [ "$rate" -le 52 ] || fail "frames faster than the PAL rate: $rate a second"
-  [ "$rate" -ge 25 ] || fail "frames far slower than the PAL rate: $rate a second"
-else
-  fail "no frame count"
-fi
-grep -q '^message box' "$work/err3" && fail "unexpected message box"
-grep -q $'^data='"$work/game"$'\r$' "$work/bin/dravone64.cfg" || fail "settings not written at close"
+# Run once without sound (paced by the clock) and once with SDL's dummy audio
+# device (paced by the audio queue, which the device drains in real time).
+# The audio-paced rate may start a few frames ahead while the queue fills.
+for driver in none dummy; do
+  rm -f "$work/bin/dravone64.cfg"
+  SDL_AUDIODRIVER=$driver timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/steady.sh" \
+    >"$work/out3" 2>"$work/err3"
+  code=$?
+  echo "[audio driver: $driver]"
+  cat "$work/out3" "$work/err3"
+  [ "$code" -eq 0 ] || fail "idling program exit code $code (expected 0) with audio driver $driver"
+  frames=$(sed -n 's/^window closed after \([0-9]*\) emulated and [0-9]* presented frames in [0-9]* ms$/\1/p' "$work/err3")
+  ms=$(sed -n 's/^window closed after [0-9]* emulated and [0-9]* presented frames in \([0-9]*\) ms$/\1/p' "$work/err3")
+  if [ -n "$frames" ] && [ -n "$ms" ] && [ "$ms" -gt 0 ]; then
+    rate=$((frames * 1000 / ms))
+    echo "ran $frames frames in $ms ms: $rate a second (PAL: 49.92)"
+    # Not much faster than the PAL rate; a loaded machine may fall behind.
+    [ "$rate" -le 54 ] || fail "frames faster than the PAL rate: $rate a second ($driver)"
+    [ "$rate" -ge 25 ] || fail "frames far slower than the PAL rate: $rate a second ($driver)"
+  else
+    fail "no frame count ($driver)"
+  fi
+  grep -q '^message box' "$work/err3" && fail "unexpected message box ($driver)"
+  grep -q $'^data='"$work/game"$'\r$' "$work/bin/dravone64.cfg" || fail "settings not written at close ($driver)"
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"
