@@ -103,8 +103,10 @@ for driver in none dummy; do
   if [ -n "$frames" ] && [ -n "$ms" ] && [ "$ms" -gt 0 ]; then
     rate=$((frames * 1000 / ms))
     echo "ran $frames frames in $ms ms: $rate a second (PAL: 49.92)"
-    # Not much faster than the PAL rate; a loaded machine may fall behind.
-    [ "$rate" -le 54 ] || fail "frames faster than the PAL rate: $rate a second ($driver)"
+    # Not much faster than the PAL rate (SDL's dummy device plays each 512-frame
+    # buffer in a whole 10 ms, which paces at 53.3 a second); a loaded machine
+    # may fall behind.
+    [ "$rate" -le 56 ] || fail "frames faster than the PAL rate: $rate a second ($driver)"
     [ "$rate" -ge 25 ] || fail "frames far slower than the PAL rate: $rate a second ($driver)"
   else
     fail "no frame count ($driver)"
