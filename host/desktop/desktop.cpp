@@ -1,0 +1,688 @@
+#include "host/desktop/desktop.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#ifdef DRAVONE_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+#include "host/shell.h"
+
+extern char** environ;
+
+namespace {
+
+struct Desktop {
+    bool test_log = false;
+    bool video = false;
+    SDL_Window* window = nullptr;
+    HostRect normal = {};        // restored rectangle: position and client size
+    uint32_t buttons = 0;
+    uint64_t presents = 0;
+    uint32_t shown_at = 0;       // tick at which the window was shown
+    SDL_GameController* pads[4] = {};
+    SDL_AudioDeviceID audio = 0;
+    std::atomic<bool> audio_gone{false};
+    std::atomic<bool> wake_pending{false};
+    uint32_t wake_event = 0;
+    std::vector<pid_t> helpers;  // URL openers started and not yet reaped
+};
+Desktop desk;
+
+// The queue of buffers the device plays, shared with the audio thread.
+std::mutex audio_lock;
+std::deque<AudioBuffer*> audio_queue;
+uint32_t audio_offset;  // frames of the front buffer already played
+
+// ---- Helper programs -------------------------------------------------------------
+
+// Whether a program of that name is on the PATH.
+bool on_path(const char* name) {
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    std::string dirs = path;
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        if (!dir.empty()) {
+            std::string full = dir + "/" + name;
+            struct stat st;
+            if (stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(full.c_str(), X_OK) == 0)
+                return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+// Runs a program without a shell (its arguments are passed as they are, never
+// interpreted) and collects its standard output. Waits at most timeout_ms
+// (negative: as long as it runs). Answers its exit status, -1 when it could not
+// start or was stopped.
+int run_program(const std::vector<std::string>& args, int timeout_ms, std::string* output) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    int r = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (r != 0) {
+        close(fds[0]);
+        return -1;
+    }
+    uint32_t start = SDL_GetTicks();
+    char buffer[4096];
+    bool stopped_early = false;
+    for (;;) {
+        int wait_ms = -1;
+        if (timeout_ms >= 0) {
+            uint32_t spent = SDL_GetTicks() - start;
+            if (spent >= static_cast<uint32_t>(timeout_ms)) {
+                kill(pid, SIGKILL);
+                stopped_early = true;
+                break;
+            }
+            wait_ms = timeout_ms - static_cast<int>(spent);
+        }
+        struct pollfd p = {fds[0], POLLIN, 0};
+        int n = poll(&p, 1, wait_ms);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) continue;
+        ssize_t got = read(fds[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        if (output && output->size() < 65536) output->append(buffer, static_cast<size_t>(got));
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (stopped_early || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+void reap_helpers() {
+    for (size_t i = 0; i < desk.helpers.size();) {
+        int status;
+        if (waitpid(desk.helpers[i], &status, WNOHANG) != 0) desk.helpers.erase(desk.helpers.begin() + i);
+        else ++i;
+    }
+}
+
+// ---- Time and waiting -------------------------------------------------------------
+
+int64_t d_counter_now() { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
+int64_t d_counter_frequency() { return static_cast<int64_t>(SDL_GetPerformanceFrequency()); }
+uint32_t d_tick_ms() { return SDL_GetTicks(); }
+
+void d_wait(int32_t timeout_ms) {
+    if (!desk.video) {
+        SDL_Delay(timeout_ms < 0 ? 20 : static_cast<uint32_t>(timeout_ms));
+        return;
+    }
+    if (timeout_ms < 0) SDL_WaitEvent(nullptr);
+    else SDL_WaitEventTimeout(nullptr, timeout_ms);
+}
+
+// ---- Paths ---------------------------------------------------------------------------
+
+std::string d_exe_folder() {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0) return ".";
+        if (static_cast<size_t>(n) < buffer.size()) {
+            std::string path(buffer.data(), static_cast<size_t>(n));
+            size_t slash = path.rfind('/');
+            return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string d_config_home() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.config";
+    return std::string();
+}
+
+// ---- Message boxes and the folder picker ----------------------------------------
+
+const char* kind_name(int32_t kind) {
+    switch (kind) {
+    case kBoxOkWarning: return "warning";
+    case kBoxOkInformation: return "information";
+    case kBoxOkError: return "error";
+    default: return "question";
+    }
+}
+
+int32_t d_message_box(const char* text, int32_t kind, int32_t owned) {
+    if (desk.test_log) {
+        std::fprintf(stderr, "message box (%s): %s\n", kind_name(kind), text);
+        std::fflush(stderr);
+        return kind == kBoxYesNoWarning ? kBoxNo : kBoxYes;
+    }
+    uint32_t flags = kind == kBoxOkError ? SDL_MESSAGEBOX_ERROR
+                     : kind == kBoxOkInformation ? SDL_MESSAGEBOX_INFORMATION
+                                                 : SDL_MESSAGEBOX_WARNING;
+    SDL_Window* parent = owned ? desk.window : nullptr;
+    if (kind != kBoxYesNoWarning) {
+        if (SDL_ShowSimpleMessageBox(flags, kProgramTitle, text, parent) != 0)
+            std::fprintf(stderr, "%s\n", text);
+        return kBoxYes;
+    }
+    const SDL_MessageBoxButtonData buttons[2] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+    };
+    SDL_MessageBoxData data = {flags, parent, kProgramTitle, text, 2, buttons, nullptr};
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+        std::fprintf(stderr, "%s\n", text);
+        return kBoxNo;
+    }
+    return pressed == 1 ? kBoxYes : kBoxNo;
+}
+
+int32_t d_pick_folder(const char* title, std::string* folder) {
+    if (desk.test_log) {
+        std::fprintf(stderr, "folder picker: %s (answered: cancelled)\n", title);
+        return kPickCancelled;
+    }
+    std::vector<std::string> args;
+    if (on_path("zenity"))
+        args = {"zenity", "--file-selection", "--directory", std::string("--title=") + title};
+    else if (on_path("kdialog"))
+        args = {"kdialog", "--title", title, "--getexistingdirectory"};
+    else
+        return kPickUnavailable;
+    std::string out;
+    if (run_program(args, -1, &out) != 0) return kPickCancelled;
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    if (out.empty() || out[0] != '/') return kPickCancelled;
+    *folder = out;
+    return kPickChosen;
+}
+
+// ---- Monitors and the window -------------------------------------------------------
+
+int32_t d_work_area(HostRect* area) {
+    SDL_Rect r;
+    if (!desk.video || SDL_GetDisplayUsableBounds(0, &r) != 0) return 0;
+    *area = {r.x, r.y, r.w, r.h};
+    return 1;
+}
+
+int32_t d_rect_on_monitor(HostRect outer) {
+    if (!desk.video) return 0;
+    int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect m;
+        if (SDL_GetDisplayBounds(i, &m) != 0) continue;
+        // In 64 bits: a saved position may be anything the settings file held.
+        int64_t x = outer.x, y = outer.y;
+        if (x < int64_t{m.x} + m.w && x + outer.w > m.x && y < int64_t{m.y} + m.h && y + outer.h > m.y) return 1;
+    }
+    return 0;
+}
+
+int32_t d_window_monitor(HostRect* bounds) {
+    if (!desk.window) return 0;
+    int index = SDL_GetWindowDisplayIndex(desk.window);
+    SDL_Rect m;
+    if (index < 0 || SDL_GetDisplayBounds(index, &m) != 0) return 0;
+    *bounds = {m.x, m.y, m.w, m.h};
+    return 1;
+}
+
+bool window_plain() {
+    uint32_t f = SDL_GetWindowFlags(desk.window);
+    return !(f & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP));
+}
+
+void note_normal_rect() {
+    if (!desk.window || !window_plain()) return;
+    SDL_GetWindowPosition(desk.window, &desk.normal.x, &desk.normal.y);
+    SDL_GetWindowSize(desk.window, &desk.normal.w, &desk.normal.h);
+}
+
+int32_t d_window_create(const char* title, HostRect client) {
+    if (!desk.video) return 0;
+    desk.window = SDL_CreateWindow(title, client.x, client.y, client.w, client.h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!desk.window) return 0;
+    SDL_SetWindowMinimumSize(desk.window, 320, 200);
+    SDL_StopTextInput();  // keys are read as keys; no text input or input method
+    desk.normal = client;
+    return 1;
+}
+
+void d_window_destroy() {
+    if (!desk.window) return;
+    SDL_DestroyWindow(desk.window);
+    desk.window = nullptr;
+    if (desk.test_log) {
+        std::fprintf(stderr, "window closed after %llu emulated and %llu presented frames in %u ms\n",
+                     static_cast<unsigned long long>(frames_run), static_cast<unsigned long long>(desk.presents),
+                     SDL_GetTicks() - desk.shown_at);
+        std::fflush(stderr);
+    }
+}
+
+void d_window_show(int32_t maximized) {
+    SDL_ShowWindow(desk.window);
+    desk.shown_at = SDL_GetTicks();
+    if (maximized) SDL_MaximizeWindow(desk.window);
+    SDL_RaiseWindow(desk.window);
+    if (desk.test_log) {
+        int w, h;
+        SDL_GetWindowSize(desk.window, &w, &h);
+        std::fprintf(stderr, "window open %dx%d\n", w, h);
+        std::fflush(stderr);
+    }
+}
+
+void d_window_client_size(int32_t* w, int32_t* h) {
+    *w = *h = 0;
+    if (!desk.window) return;
+    if (SDL_GetWindowFlags(desk.window) & SDL_WINDOW_MINIMIZED) return;
+    SDL_GetWindowSizeInPixels(desk.window, w, h);
+}
+
+void d_window_frame(int32_t* w, int32_t* h) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (desk.window) SDL_GetWindowBordersSize(desk.window, &top, &left, &bottom, &right);
+    *w = left + right;
+    *h = top + bottom;
+}
+
+int32_t d_window_placement(HostRect* normal, int32_t* maximized) {
+    if (!desk.window) return 0;
+    note_normal_rect();
+    *normal = desk.normal;
+    *maximized = (SDL_GetWindowFlags(desk.window) & SDL_WINDOW_MAXIMIZED) ? 1 : 0;
+    return 1;
+}
+
+void d_window_set_placement(HostRect normal, int32_t maximized) {
+    if (!desk.window) return;
+    SDL_RestoreWindow(desk.window);
+    SDL_SetWindowSize(desk.window, normal.w, normal.h);
+    SDL_SetWindowPosition(desk.window, normal.x, normal.y);
+    desk.normal = normal;
+    if (maximized) SDL_MaximizeWindow(desk.window);
+}
+
+void d_window_set_fullscreen(int32_t on) {
+    if (!desk.window) return;
+    SDL_SetWindowFullscreen(desk.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void d_window_present(const uint32_t* pixels, int32_t w, int32_t h) {
+    if (!desk.window) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(desk.window);
+    if (!surface) return;
+    int cw = w < surface->w ? w : surface->w;
+    int ch = h < surface->h ? h : surface->h;
+    if (cw <= 0 || ch <= 0) return;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_XRGB8888, pixels, w * 4, surface->format->format,
+                      surface->pixels, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(desk.window);
+    ++desk.presents;
+}
+
+// Asks the window manager for the dark or light variant of the title bar, where
+// the window system has such a property (X11 with a GTK-aware manager).
+void d_window_set_title_dark(int32_t dark) {
+    if (!desk.window) return;
+#ifdef DRAVONE_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(desk.window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    Atom variant = XInternAtom(display, "_GTK_THEME_VARIANT", False);
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const char* value = dark ? "dark" : "light";
+    XChangeProperty(display, info.info.x11.window, variant, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(value), static_cast<int>(std::strlen(value)));
+    XFlush(display);
+#else
+    (void)dark;
+#endif
+}
+
+void d_set_cursor_visible(int32_t visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void d_set_mouse_capture(int32_t on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+
+// ---- Events ----------------------------------------------------------------------------
+
+uint32_t button_bit(uint8_t sdl_button) {
+    return sdl_button == SDL_BUTTON_LEFT ? kMouseLeft : sdl_button == SDL_BUTTON_RIGHT ? kMouseRight : 0;
+}
+
+bool translate(const SDL_Event& s, HostEvent* e) {
+    *e = HostEvent{};
+    switch (s.type) {
+    case SDL_QUIT: e->kind = kEventClose; return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        e->kind = kEventKey;
+        e->pressed = s.type == SDL_KEYDOWN;
+        e->repeat = s.key.repeat != 0;
+        e->alt = (s.key.keysym.mod & KMOD_ALT) != 0;
+        e->pause = s.key.keysym.scancode == SDL_SCANCODE_PAUSE;
+        e->scan_index = e->pause ? 0x45 : host_usb_to_scan_index(s.key.keysym.scancode);
+        return true;
+    case SDL_MOUSEMOTION:
+        e->kind = kEventMouseMove;
+        e->x = s.motion.x;
+        e->y = s.motion.y;
+        e->buttons = desk.buttons;
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        uint32_t bit = button_bit(s.button.button);
+        if (!bit) return false;
+        if (s.type == SDL_MOUSEBUTTONDOWN) desk.buttons |= bit;
+        else desk.buttons &= ~bit;
+        e->kind = kEventMouseButton;
+        e->x = s.button.x;
+        e->y = s.button.y;
+        e->button = bit;
+        e->buttons = desk.buttons;
+        return true;
+    }
+    case SDL_MOUSEWHEEL:
+        e->kind = kEventMouseWheel;
+        e->wheel = s.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -s.wheel.y : s.wheel.y;
+        SDL_GetMouseState(&e->x, &e->y);
+        return true;
+    case SDL_AUDIODEVICEREMOVED:
+        if (!s.adevice.iscapture && s.adevice.which == desk.audio) desk.audio_gone = true;
+        return false;
+    case SDL_WINDOWEVENT:
+        switch (s.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: e->kind = kEventClose; return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            note_normal_rect();
+            e->kind = kEventResized;
+            e->x = s.window.data1;
+            e->y = s.window.data2;
+            return true;
+        case SDL_WINDOWEVENT_MOVED:
+            note_normal_rect();
+            e->kind = kEventMoved;
+            e->x = s.window.data1;
+            e->y = s.window.data2;
+            return true;
+        case SDL_WINDOWEVENT_MINIMIZED: e->kind = kEventMinimized; return true;
+        case SDL_WINDOWEVENT_MAXIMIZED: e->kind = kEventMaximized; return true;
+        case SDL_WINDOWEVENT_RESTORED: e->kind = kEventRestored; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: e->kind = kEventFocusLost; return true;
+        // The desktop sends no notice when its light or dark choice changes; it is
+        // read again whenever the window comes back to the front.
+        case SDL_WINDOWEVENT_FOCUS_GAINED: e->kind = kEventThemeChanged; return true;
+        case SDL_WINDOWEVENT_EXPOSED: e->kind = kEventExpose; return true;
+        default: return false;
+        }
+    default:
+        if (s.type == desk.wake_event) desk.wake_pending = false;
+        return false;
+    }
+}
+
+int32_t d_poll_event(HostEvent* e) {
+    if (!desk.helpers.empty()) reap_helpers();
+    if (!desk.video) return 0;
+    SDL_Event s;
+    while (SDL_PollEvent(&s))
+        if (translate(s, e)) return 1;
+    return 0;
+}
+
+uint32_t d_key_character(uint32_t scan_index) {
+    uint32_t usb = host_scan_index_to_usb(scan_index);
+    if (!usb) return 0;
+    SDL_Keycode k = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(usb));
+    // Printable keys have their character as key code; everything else has the
+    // scan-code mask bit or is a control character.
+    if (k >= 32 && k < 127) return static_cast<uint32_t>(k);
+    if (k >= 0xA0 && k < 0x40000000) return static_cast<uint32_t>(k);
+    return 0;
+}
+
+// ---- Game controllers --------------------------------------------------------------
+
+int32_t d_pad_load() {
+    return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0 ? 1 : 0;
+}
+
+int16_t flip_axis(int16_t v) { return v == -32768 ? 32767 : static_cast<int16_t>(-v); }
+
+int32_t d_pad_get_state(int32_t slot, PadState* state) {
+    if (slot < 0 || slot > 3) return 1;
+    SDL_GameController*& pad = desk.pads[slot];
+    if (pad && !SDL_GameControllerGetAttached(pad)) {
+        SDL_GameControllerClose(pad);
+        pad = nullptr;
+    }
+    if (!pad) {
+        if (slot >= SDL_NumJoysticks() || !SDL_IsGameController(slot)) return 1;
+        pad = SDL_GameControllerOpen(slot);
+        if (!pad) return 1;
+    }
+    uint16_t b = 0;
+    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP)) b |= 0x0001;
+    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) b |= 0x0002;
+    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) b |= 0x0004;
+    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) b |= 0x0008;
+    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A)) b |= 0x1000;
+    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B)) b |= 0x2000;
+    state->buttons = b;
+    state->stick_x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+    // Up is positive in the pad state, as the stick rules take it.
+    state->stick_y = flip_axis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+    return 0;
+}
+
+// ---- Audio --------------------------------------------------------------------------------
+
+void wake_main_thread() {
+    if (desk.wake_pending.exchange(true)) return;
+    SDL_Event e{};
+    e.type = desk.wake_event;
+    SDL_PushEvent(&e);
+}
+
+// The device's thread: plays the queued buffers in order, marks each one done
+// as it finishes and wakes the main thread's wait.
+void audio_callback(void*, Uint8* stream, int bytes) {
+    int16_t* out = reinterpret_cast<int16_t*>(stream);
+    uint32_t frames = static_cast<uint32_t>(bytes) / 4;
+    bool finished = false;
+    {
+        std::lock_guard<std::mutex> guard(audio_lock);
+        while (frames > 0 && !audio_queue.empty()) {
+            AudioBuffer* b = audio_queue.front();
+            uint32_t n = kAudioBufferFrames - audio_offset;
+            if (n > frames) n = frames;
+            std::memcpy(out, b->samples + audio_offset * 2, n * 4);
+            out += n * 2;
+            frames -= n;
+            audio_offset += n;
+            if (audio_offset == kAudioBufferFrames) {
+                audio_offset = 0;
+                audio_queue.pop_front();
+                b->done.store(1);
+                finished = true;
+            }
+        }
+    }
+    if (frames > 0) std::memset(out, 0, frames * 4);
+    if (finished) wake_main_thread();
+}
+
+int32_t d_audio_open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    SDL_AudioSpec want{}, have{};
+    want.freq = 48000;
+    want.format = AUDIO_S16LSB;
+    want.channels = 2;
+    want.samples = kAudioBufferFrames;
+    want.callback = audio_callback;
+    desk.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!desk.audio) return 0;
+    desk.audio_gone = false;
+    audio_offset = 0;
+    SDL_PauseAudioDevice(desk.audio, 0);
+    return 1;
+}
+
+int32_t d_audio_write(AudioBuffer* buffer) {
+    if (!desk.audio || desk.audio_gone) return 0;
+    std::lock_guard<std::mutex> guard(audio_lock);
+    audio_queue.push_back(buffer);
+    return 1;
+}
+
+void d_audio_pause() {
+    if (desk.audio) SDL_PauseAudioDevice(desk.audio, 1);
+}
+void d_audio_restart() {
+    if (desk.audio) SDL_PauseAudioDevice(desk.audio, 0);
+}
+
+void d_audio_reset() {
+    std::lock_guard<std::mutex> guard(audio_lock);
+    for (AudioBuffer* b : audio_queue) b->done.store(1);
+    audio_queue.clear();
+    audio_offset = 0;
+}
+
+void d_audio_close() {
+    if (!desk.audio) return;
+    SDL_CloseAudioDevice(desk.audio);  // waits for the callback to finish
+    desk.audio = 0;
+    d_audio_reset();
+}
+
+int32_t d_audio_lost() {
+    if (!desk.audio) return 1;
+    return desk.audio_gone ? 1 : 0;
+}
+
+// ---- Theme and web addresses -------------------------------------------------------
+
+int32_t d_theme_dark() {
+    std::string scheme;
+    if (!desk.test_log && on_path("gsettings")) {
+        run_program({"gsettings", "get", "org.gnome.desktop.interface", "color-scheme"}, 1000, &scheme);
+    }
+    return host_theme_from_desktop(scheme.c_str(), std::getenv("GTK_THEME"));
+}
+
+void d_open_url(const char* url) {
+    if (!on_path("xdg-open")) return;
+    std::vector<std::string> args = {"xdg-open", url};
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) == 0) desk.helpers.push_back(pid);
+}
+
+}  // namespace
+
+void desktop_install() {
+    const char* log = std::getenv("DRAVONE64_TEST_LOG");
+    desk.test_log = log && log[0] == '1';
+    SDL_SetHint(SDL_HINT_APP_NAME, kProgramTitle);
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The picture is drawn by the shell; the window system only copies it, without
+    // going through a (possibly software) 3D renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    desk.video = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!desk.video) std::fprintf(stderr, "Dravone 64rov: no display (%s)\n", SDL_GetError());
+    desk.wake_event = SDL_RegisterEvents(1);
+    HostPlatform& p = host_platform;
+    p.counter_now = d_counter_now;
+    p.counter_frequency = d_counter_frequency;
+    p.tick_ms = d_tick_ms;
+    p.wait = d_wait;
+    p.exe_folder = d_exe_folder;
+    p.config_home = d_config_home;
+    p.message_box = d_message_box;
+    p.pick_folder = d_pick_folder;
+    p.work_area = d_work_area;
+    p.rect_on_monitor = d_rect_on_monitor;
+    p.window_monitor = d_window_monitor;
+    p.window_create = d_window_create;
+    p.window_destroy = d_window_destroy;
+    p.window_show = d_window_show;
+    p.window_client_size = d_window_client_size;
+    p.window_frame = d_window_frame;
+    p.window_placement = d_window_placement;
+    p.window_set_placement = d_window_set_placement;
+    p.window_set_fullscreen = d_window_set_fullscreen;
+    p.window_present = d_window_present;
+    p.window_set_title_dark = d_window_set_title_dark;
+    p.set_cursor_visible = d_set_cursor_visible;
+    p.set_mouse_capture = d_set_mouse_capture;
+    p.poll_event = d_poll_event;
+    p.key_character = d_key_character;
+    p.pad_load = d_pad_load;
+    p.pad_get_state = d_pad_get_state;
+    p.audio_open = d_audio_open;
+    p.audio_write = d_audio_write;
+    p.audio_pause = d_audio_pause;
+    p.audio_restart = d_audio_restart;
+    p.audio_reset = d_audio_reset;
+    p.audio_close = d_audio_close;
+    p.audio_lost = d_audio_lost;
+    p.theme_dark = d_theme_dark;
+    p.open_url = d_open_url;
+}
+
+void desktop_shutdown() {
+    if (desk.audio) d_audio_close();
+    for (SDL_GameController*& pad : desk.pads)
+        if (pad) {
+            SDL_GameControllerClose(pad);
+            pad = nullptr;
+        }
+    if (desk.window) d_window_destroy();
+    reap_helpers();
+    SDL_Quit();
+}

@@ -1,0 +1,15 @@
+// The desktop backend on SDL2: window, presenting, keyboard, mouse, game
+// controllers, audio, message boxes, the folder picker and the theme.
+//
+// Test hook: with the environment variable DRAVONE64_TEST_LOG=1 every message
+// box is written to standard error (as "message box (<kind>): <text>") and
+// answered at once (OK, or No for a Yes/No box), the folder picker answers
+// "cancelled", and the program notes on standard error when its window opens
+// and how many frames it presented before it closed. Nothing then ever waits for
+// a person, so the program can run unattended under a virtual display.
+#pragma once
+
+// Fills host_platform with the desktop backend.
+void desktop_install();
+// Releases what the backend holds (windows, devices, SDL itself).
+void desktop_shutdown();

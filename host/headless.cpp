@@ -1,0 +1,260 @@
+#include "host/headless.h"
+
+#include <cstring>
+
+Headless headless;
+
+void Headless::play_audio(int32_t n) {
+    while (n-- > 0 && !audio_queue.empty()) {
+        audio_queue.front()->done.store(1);
+        audio_queue.pop_front();
+    }
+}
+
+void Headless::key(uint32_t scan_index, int32_t pressed, int32_t alt, int32_t repeat) {
+    HostEvent e{};
+    e.kind = kEventKey;
+    e.scan_index = scan_index;
+    e.pressed = pressed;
+    e.alt = alt;
+    e.repeat = repeat;
+    push(e);
+}
+
+uint32_t headless_us_character(uint32_t index) {
+    static const char* const row1 = "1234567890-=";   // 0x02-0x0D
+    static const char* const row2 = "qwertyuiop[]";   // 0x10-0x1B
+    static const char* const row3 = "asdfghjkl;'";    // 0x1E-0x28
+    static const char* const row4 = "zxcvbnm,./";     // 0x2C-0x35
+    if (index >= 0x02 && index <= 0x0D) return static_cast<unsigned char>(row1[index - 0x02]);
+    if (index >= 0x10 && index <= 0x1B) return static_cast<unsigned char>(row2[index - 0x10]);
+    if (index >= 0x1E && index <= 0x28) return static_cast<unsigned char>(row3[index - 0x1E]);
+    if (index >= 0x2C && index <= 0x35) return static_cast<unsigned char>(row4[index - 0x2C]);
+    if (index == 0x29) return '`';
+    if (index == 0x2B) return '\\';
+    if (index == 0x39) return ' ';
+    return 0;
+}
+
+static int64_t h_counter_now() { return headless.now; }
+static int64_t h_counter_frequency() { return headless.frequency; }
+static uint32_t h_tick_ms() { return static_cast<uint32_t>(headless.now / 1000); }
+
+static void h_wait(int32_t timeout_ms) {
+    headless.waits.push_back(timeout_ms);
+    if (headless.on_wait) headless.on_wait();
+    headless.play_audio(headless.audio_auto_play);
+    if (!headless.events.empty()) return;
+    if (timeout_ms < 0) {
+        // Nothing would ever wake this wait: the script has ended, so the window closes.
+        ++headless.auto_closes;
+        headless.close();
+        return;
+    }
+    headless.now += static_cast<int64_t>(timeout_ms) * 1000;
+}
+
+static std::string h_exe_folder() { return headless.exe_folder; }
+static std::string h_config_home() { return headless.config_home; }
+
+static int32_t h_message_box(const char* text, int32_t kind, int32_t owned) {
+    headless.boxes.push_back({text, kind, owned});
+    if (!headless.box_answers.empty()) {
+        int32_t a = headless.box_answers.front();
+        headless.box_answers.pop_front();
+        return a;
+    }
+    return kind == kBoxYesNoWarning ? kBoxNo : kBoxYes;
+}
+
+static int32_t h_pick_folder(const char* title, std::string* folder) {
+    ++headless.pick_calls;
+    headless.pick_title = title;
+    if (headless.picks.empty()) return kPickCancelled;
+    auto p = headless.picks.front();
+    headless.picks.pop_front();
+    if (p.first == kPickChosen) *folder = p.second;
+    return p.first;
+}
+
+static int32_t h_work_area(HostRect* area) {
+    *area = headless.work;
+    return 1;
+}
+
+static int32_t h_rect_on_monitor(HostRect r) {
+    for (const HostRect& m : headless.monitors)
+        if (int64_t{r.x} < int64_t{m.x} + m.w && int64_t{r.x} + r.w > m.x && int64_t{r.y} < int64_t{m.y} + m.h &&
+            int64_t{r.y} + r.h > m.y)
+            return 1;
+    return 0;
+}
+
+static int32_t h_window_monitor(HostRect* bounds) {
+    if (headless.monitors.empty()) return 0;
+    *bounds = headless.monitors.front();
+    return 1;
+}
+
+static int32_t h_window_create(const char*, HostRect client) {
+    if (headless.create_fails) return 0;
+    headless.window_exists = 1;
+    ++headless.windows_created;
+    headless.window = client;
+    headless.normal = client;
+    return 1;
+}
+
+static void h_window_destroy() { headless.window_exists = 0; }
+static void h_window_show(int32_t maximized) {
+    headless.maximized = maximized;
+    if (maximized) {
+        headless.window = {headless.work.x, headless.work.y, headless.work.w, headless.work.h};
+    }
+}
+
+static void h_window_client_size(int32_t* w, int32_t* h) {
+    if (!headless.window_exists) {
+        *w = *h = 0;
+        return;
+    }
+    if (headless.fullscreen) {
+        *w = headless.monitors.empty() ? headless.window.w : headless.monitors.front().w;
+        *h = headless.monitors.empty() ? headless.window.h : headless.monitors.front().h;
+        return;
+    }
+    *w = headless.window.w;
+    *h = headless.window.h;
+}
+
+static void h_window_frame(int32_t* w, int32_t* h) {
+    *w = headless.frame_w;
+    *h = headless.frame_h;
+}
+
+static int32_t h_window_placement(HostRect* normal, int32_t* maximized) {
+    if (!headless.window_exists) return 0;
+    *normal = headless.normal;
+    *maximized = headless.maximized;
+    return 1;
+}
+
+static void h_window_set_placement(HostRect normal, int32_t maximized) {
+    headless.normal = normal;
+    headless.maximized = maximized;
+    headless.window = normal;
+}
+
+static void h_window_set_fullscreen(int32_t on) { headless.fullscreen = on; }
+
+static void h_window_present(const uint32_t* pixels, int32_t w, int32_t h) {
+    ++headless.presents;
+    headless.present_w = w;
+    headless.present_h = h;
+    headless.last_present.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h));
+}
+
+static void h_set_title_dark(int32_t dark) { headless.title_dark = dark; }
+static void h_set_cursor_visible(int32_t v) { headless.cursor_visible = v; }
+static void h_set_capture(int32_t on) { headless.capture = on; }
+
+static int32_t h_poll_event(HostEvent* e) {
+    if (headless.events.empty()) return 0;
+    *e = headless.events.front();
+    headless.events.pop_front();
+    // The backend keeps the window's own state as a window system would.
+    if (e->kind == kEventResized) {
+        headless.window.w = e->x;
+        headless.window.h = e->y;
+        if (!headless.maximized) {
+            headless.normal.w = e->x;
+            headless.normal.h = e->y;
+        }
+    }
+    return 1;
+}
+
+static uint32_t h_key_character(uint32_t index) {
+    auto it = headless.layout.find(index);
+    if (it != headless.layout.end()) return it->second;
+    return headless_us_character(index);
+}
+
+static int32_t h_pad_load() { return headless.pads_loaded; }
+static int32_t h_pad_get_state(int32_t slot, PadState* s) {
+    ++headless.pad_queries;
+    if (slot < 0 || slot > 3 || !headless.pad_present[slot]) return 1167;  // "device not connected"
+    *s = headless.pads[slot];
+    return 0;
+}
+
+static int32_t h_audio_open() {
+    if (!headless.audio_available) return 0;
+    headless.audio_is_open = 1;
+    headless.audio_queue.clear();
+    return 1;
+}
+
+static int32_t h_audio_write(AudioBuffer* b) {
+    ++headless.audio_writes;
+    if (headless.audio_write_fails) return 0;
+    headless.audio_queue.push_back(b);
+    return 1;
+}
+
+static void h_audio_pause() {
+    headless.audio_paused = 1;
+    ++headless.audio_pauses;
+}
+static void h_audio_restart() {
+    headless.audio_paused = 0;
+    ++headless.audio_restarts;
+}
+static void h_audio_reset() { headless.play_audio(static_cast<int32_t>(headless.audio_queue.size())); }
+static void h_audio_close() { headless.audio_is_open = 0; }
+static int32_t h_audio_lost() { return headless.audio_device_lost; }
+
+static int32_t h_theme_dark() { return headless.theme_is_dark; }
+static void h_open_url(const char* url) { headless.urls.push_back(url); }
+
+void headless_install() {
+    for (AudioBuffer* b : headless.audio_queue) b->done.store(1);
+    headless = Headless{};
+    HostPlatform& p = host_platform;
+    p.counter_now = h_counter_now;
+    p.counter_frequency = h_counter_frequency;
+    p.tick_ms = h_tick_ms;
+    p.wait = h_wait;
+    p.exe_folder = h_exe_folder;
+    p.config_home = h_config_home;
+    p.message_box = h_message_box;
+    p.pick_folder = h_pick_folder;
+    p.work_area = h_work_area;
+    p.rect_on_monitor = h_rect_on_monitor;
+    p.window_monitor = h_window_monitor;
+    p.window_create = h_window_create;
+    p.window_destroy = h_window_destroy;
+    p.window_show = h_window_show;
+    p.window_client_size = h_window_client_size;
+    p.window_frame = h_window_frame;
+    p.window_placement = h_window_placement;
+    p.window_set_placement = h_window_set_placement;
+    p.window_set_fullscreen = h_window_set_fullscreen;
+    p.window_present = h_window_present;
+    p.window_set_title_dark = h_set_title_dark;
+    p.set_cursor_visible = h_set_cursor_visible;
+    p.set_mouse_capture = h_set_capture;
+    p.poll_event = h_poll_event;
+    p.key_character = h_key_character;
+    p.pad_load = h_pad_load;
+    p.pad_get_state = h_pad_get_state;
+    p.audio_open = h_audio_open;
+    p.audio_write = h_audio_write;
+    p.audio_pause = h_audio_pause;
+    p.audio_restart = h_audio_restart;
+    p.audio_reset = h_audio_reset;
+    p.audio_close = h_audio_close;
+    p.audio_lost = h_audio_lost;
+    p.theme_dark = h_theme_dark;
+    p.open_url = h_open_url;
+}

@@ -1,0 +1,93 @@
+// The headless backend: the platform layer the tests drive. A virtual clock, a
+// scripted event queue, a fake audio device whose buffers the test completes,
+// recorded message boxes with scripted answers, a scripted folder picker and
+// captured presents. Files and folders are real.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/platform.h"
+
+struct HeadlessBox {
+    std::string text;
+    int32_t kind;
+    int32_t owned;
+};
+
+struct Headless {
+    // Clock: counter ticks at 1 MHz; the millisecond tick follows it.
+    int64_t now = 1000000;
+    int64_t frequency = 1000000;
+    // wait() moves the clock on by its time-out (0 when it has none), up to the
+    // next scripted event time.
+    std::vector<int32_t> waits;
+    std::function<void()> on_wait;  // called at every wait, before the clock moves
+
+    std::deque<HostEvent> events;
+    int32_t auto_closes = 0;  // closes sent because the script ran out during an endless wait
+
+    std::string exe_folder;
+    std::string config_home;
+
+    std::vector<HeadlessBox> boxes;
+    std::deque<int32_t> box_answers;  // used in order; when empty: OK / No
+
+    std::deque<std::pair<int32_t, std::string>> picks;  // (result, folder) per picker call
+    int32_t pick_calls = 0;
+    std::string pick_title;
+
+    HostRect work = {0, 0, 1920, 1040};
+    std::vector<HostRect> monitors = {{0, 0, 1920, 1080}};
+    int32_t frame_w = 0, frame_h = 0;
+
+    int32_t create_fails = 0;
+    int32_t window_exists = 0;
+    int32_t windows_created = 0;
+    HostRect window = {};       // outer position, client size
+    HostRect normal = {};       // restored rectangle
+    int32_t maximized = 0;
+    int32_t fullscreen = 0;
+    int32_t title_dark = -1;
+    int32_t cursor_visible = 1;
+    int32_t capture = 0;
+
+    int32_t presents = 0;
+    std::vector<uint32_t> last_present;
+    int32_t present_w = 0, present_h = 0;
+
+    std::map<uint32_t, uint32_t> layout;  // scan index -> character; else the US layout
+
+    int32_t pads_loaded = 1;
+    int32_t pad_present[4] = {0, 0, 0, 0};
+    PadState pads[4] = {};
+    int32_t pad_queries = 0;
+
+    int32_t audio_available = 1;
+    int32_t audio_is_open = 0;
+    int32_t audio_write_fails = 0;
+    int32_t audio_paused = 0;
+    int32_t audio_device_lost = 0;
+    int32_t audio_pauses = 0, audio_restarts = 0, audio_writes = 0;
+    int32_t audio_auto_play = 0;  // each wait plays this many queued buffers
+    std::deque<AudioBuffer*> audio_queue;
+
+    int32_t theme_is_dark = 0;
+    std::vector<std::string> urls;
+
+    // Marks the oldest n queued buffers as played.
+    void play_audio(int32_t n);
+    void push(const HostEvent& e) { events.push_back(e); }
+    void key(uint32_t scan_index, int32_t pressed, int32_t alt = 0, int32_t repeat = 0);
+    void close() { push(HostEvent{kEventClose, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}); }
+};
+
+extern Headless headless;
+
+// Resets `headless` and points host_platform at it.
+void headless_install();
+// The US layout's character of a scan index (letters, digits and punctuation).
+uint32_t headless_us_character(uint32_t scan_index);

@@ -1,1 +1,0 @@
-// The host shell's portable logic lives in this directory.

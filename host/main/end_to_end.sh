@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# End-to-end test of the desktop program under a virtual X display:
+#   end_to_end.sh PROGRAM STEADY_PROGRAM
+# 1. The program on a fixture game folder opens its window, stops with a fatal
+#    error in the "The game stopped:" box, closes and writes its settings (exit 0).
+# 2. A reset failure (a saves path too long for the machine) shows one error box
+#    and exits 1 without a window and without writing settings.
+# 3. The idling variant runs frames until a scripted Alt+F4 closes it (exit 0),
+#    paced by the clock without sound and by the audio queue with SDL's dummy
+#    audio device, at the PAL rate; its CPU use is printed.
+# Skips (exit 77) when xvfb-run or xdotool is missing. Every wait is bounded.
+set -uo pipefail
+
+program="$1"
+steady="$2"
+if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "xvfb-run or xdotool is missing: skipped"
+  exit 77
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/game" "$work/bin"
+printf 'fixture' > "$work/game/MAIN.CO"
+# Copies of the programs, so that their settings file lands in the test's folder.
+cp "$program" "$work/bin/dravone64"
+cp "$steady" "$work/bin/dravone64_steady"
+export DRAVONE64_TEST_LOG=1 SDL_AUDIODRIVER=dummy
+# In a sanitizer build: the system's D-Bus library, used by SDL, keeps a buffer
+# until the process ends; that is not a leak of this program.
+printf 'leak:libdbus-1.so\n' > "$work/lsan.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# --- 1. The program stops with the dispatcher's message -------------------------
+timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/bin/dravone64" --data "$work/game" \
+  >"$work/out1" 2>"$work/err1"
+code=$?
+cat "$work/err1"
+[ "$code" -eq 0 ] || fail "program exit code $code (expected 0)"
+grep -q '^window open ' "$work/err1" || fail "no window opened"
+grep -q '^message box (error): The game stopped:$' "$work/err1" || fail "no stop box"
+# The fixture's MAIN.CO is no real script, so the game always stops with a fatal
+# error; which one depends on how far the game's layers reach (while they are
+# missing, the dispatcher's "The game jumped to $......, which is not
+# recompiled code."). It ends with the register dump.
+grep -q '^PC=\$[0-9A-F]\{6,\} SR=\$[0-9A-F]\{4\}$' "$work/err1" || fail "no register dump in the stop box"
+[ "$(grep -c '^message box' "$work/err1")" -eq 1 ] || fail "expected exactly one message box"
+grep -q '^window closed' "$work/err1" || fail "window not closed"
+cfg="$work/bin/dravone64.cfg"
+if [ -f "$cfg" ]; then
+  head -1 "$cfg" | grep -q $'^# Dravone 64rov 1.0.0 settings\r$' || fail "settings header"
+  grep -q $'^data='"$work/game"$'\r$' "$cfg" || fail "settings do not name the game folder"
+  grep -q $'^window=[0-9-]*,[0-9-]*,960,600\r$' "$cfg" || fail "settings have no window line"
+else
+  fail "no settings written"
+fi
+
+# --- 2. A reset failure: one error box, exit 1, no window ---------------------------
+deep="$work/deep"
+for i in $(seq 1 9); do deep="$deep/$(printf 'd%.0s' $(seq 1 110))"; done
+mkdir -p "$deep"
+cp "$program" "$deep/dravone64"
+timeout 60 xvfb-run -a "$deep/dravone64" --data "$work/game" >"$work/out2" 2>"$work/err2"
+code=$?
+cat "$work/err2"
+[ "$code" -eq 1 ] || fail "reset failure exit code $code (expected 1)"
+[ "$(grep -c '^message box (error)' "$work/err2")" -eq 1 ] || fail "expected one error box"
+grep -q 'saves folder is longer' "$work/err2" || fail "reset message not shown"
+grep -q '^window open' "$work/err2" && fail "a window opened"
+[ -f "$deep/dravone64.cfg" ] && fail "settings written after a failed start"
+
+# --- 3. The idling variant runs until a scripted close ----------------------------
+cat >"$work/steady.sh" <<EOF
+"$work/bin/dravone64_steady" --data "$work/game" &
+pid=\$!
+wid=\$(timeout 20 xdotool search --sync --name '^Dravone 64rov\$' | head -1)
+[ -n "\$wid" ] || { echo "no window found"; kill \$pid; wait \$pid; exit 3; }
+sleep 1
+t0=\$(awk '{print \$14+\$15}' /proc/\$pid/stat)
+sleep 3
+t1=\$(awk '{print \$14+\$15}' /proc/\$pid/stat)
+echo "cpu: \$(( (t1 - t0) * 100 / (3 * \$(getconf CLK_TCK)) ))% of one core over 3 s"
+timeout 10 xdotool windowfocus --sync "\$wid" key alt+F4
+for i in \$(seq 1 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 \$pid 2>/dev/null; then echo "did not close"; kill -9 \$pid; wait \$pid; exit 4; fi
+wait \$pid
+EOF
+# Run once without sound (paced by the clock) and once with SDL's dummy audio
+# device (paced by the audio queue, which the device drains in real time).
+# The audio-paced rate may start a few frames ahead while the queue fills.
+for driver in none dummy; do
+  rm -f "$work/bin/dravone64.cfg"
+  SDL_AUDIODRIVER=$driver timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/steady.sh" \
+    >"$work/out3" 2>"$work/err3"
+  code=$?
+  echo "[audio driver: $driver]"
+  cat "$work/out3" "$work/err3"
+  [ "$code" -eq 0 ] || fail "idling program exit code $code (expected 0) with audio driver $driver"
+  frames=$(sed -n 's/^window closed after \([0-9]*\) emulated and [0-9]* presented frames in [0-9]* ms$/\1/p' "$work/err3")
+  ms=$(sed -n 's/^window closed after [0-9]* emulated and [0-9]* presented frames in \([0-9]*\) ms$/\1/p' "$work/err3")
+  if [ -n "$frames" ] && [ -n "$ms" ] && [ "$ms" -gt 0 ]; then
+    rate=$((frames * 1000 / ms))
+    echo "ran $frames frames in $ms ms: $rate a second (PAL: 49.92)"
+    # Not much faster than the PAL rate (SDL's dummy device plays each 512-frame
+    # buffer in a whole 10 ms, which paces at 53.3 a second); a loaded machine
+    # may fall behind.
+    [ "$rate" -le 56 ] || fail "frames faster than the PAL rate: $rate a second ($driver)"
+    [ "$rate" -ge 25 ] || fail "frames far slower than the PAL rate: $rate a second ($driver)"
+  else
+    fail "no frame count ($driver)"
+  fi
+  grep -q '^message box' "$work/err3" && fail "unexpected message box ($driver)"
+  grep -q $'^data='"$work/game"$'\r$' "$work/bin/dravone64.cfg" || fail "settings not written at close ($driver)"
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "end-to-end: all passed"

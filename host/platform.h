@@ -1,0 +1,155 @@
+// The shell's platform layer: everything the shell needs from the operating
+// system, as one table of function pointers. The shell's logic calls only these;
+// a backend (the SDL2 desktop one, or the headless one the tests drive) fills the
+// table before host_main runs.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+// Message box kinds; every box has the caption "Dravone 64rov".
+enum HostBoxKind : int32_t {
+    kBoxOkWarning = 0,
+    kBoxOkInformation = 1,
+    kBoxOkError = 2,
+    kBoxYesNoWarning = 3,
+};
+
+// Answers of a message box: OK and Yes are 1; No and closing the box are 0.
+constexpr int32_t kBoxYes = 1;
+constexpr int32_t kBoxNo = 0;
+
+// Results of the folder picker.
+enum HostPickResult : int32_t {
+    kPickChosen = 1,       // a folder was chosen
+    kPickCancelled = 0,    // cancelled, failed, or no file-system path
+    kPickUnavailable = -1, // there is no folder picker on this system
+};
+
+enum HostEventKind : int32_t {
+    kEventNone = 0,
+    kEventClose,        // the user asked to close the window (close box, window manager)
+    kEventKey,          // a key went down or up
+    kEventMouseMove,    // x, y in client pixels; buttons as now held
+    kEventMouseButton,  // x, y, buttons after the change; button = the one that changed
+    kEventMouseWheel,   // wheel: positive away from the user
+    kEventResized,      // the client area has a new size (x = width, y = height)
+    kEventMoved,        // the window moved (x, y = outer position)
+    kEventMinimized,
+    kEventMaximized,
+    kEventRestored,
+    kEventFocusLost,    // the window lost the keyboard focus or was deactivated
+    kEventExpose,       // the window needs to be drawn again
+    kEventThemeChanged, // the desktop's light or dark choice may have changed
+};
+
+// Mouse buttons, as the shell and the machine take them.
+constexpr uint32_t kMouseLeft = 1;
+constexpr uint32_t kMouseRight = 2;
+
+struct HostEvent {
+    int32_t kind;
+    // Keys: the PC set-1 scan-code index (8-bit code, plus 0x100 for an extended
+    // key), 0 when the key has none. `pause` marks the Pause key.
+    uint32_t scan_index;
+    int32_t pressed;
+    int32_t repeat;  // an auto-repeat of a key already down
+    int32_t alt;     // Alt was held
+    int32_t pause;
+    int32_t x, y;
+    uint32_t buttons;
+    uint32_t button;
+    int32_t wheel;
+};
+
+struct HostRect {
+    int32_t x, y, w, h;
+};
+
+// Gamepad state in XInput's shape: button bits (D-pad up 0x0001, down 0x0002,
+// left 0x0004, right 0x0008, A 0x1000, B 0x2000) and the left stick, y up positive.
+struct PadState {
+    uint16_t buttons;
+    int16_t stick_x;
+    int16_t stick_y;
+};
+
+// One audio buffer of 512 stereo frames. `done` is set by the backend once the
+// buffer has played (or when it is handed back unplayed); the shell writes a
+// buffer only while its done flag is set.
+constexpr uint32_t kAudioBufferFrames = 512;
+struct AudioBuffer {
+    int16_t samples[kAudioBufferFrames * 2];
+    std::atomic<uint32_t> done;
+};
+
+struct HostPlatform {
+    // Time: a high-resolution counter, its frequency, and a millisecond tick.
+    int64_t (*counter_now)();
+    int64_t (*counter_frequency)();
+    uint32_t (*tick_ms)();
+    // Sleeps until an event is waiting, an audio buffer has finished playing,
+    // or timeout_ms has passed; a negative timeout waits for an event alone.
+    void (*wait)(int32_t timeout_ms);
+
+    // Paths: the folder of the executable, and the user's configuration folder
+    // ($XDG_CONFIG_HOME, else ~/.config). Empty when unknown.
+    std::string (*exe_folder)();
+    std::string (*config_home)();
+
+    // A modal message box; `owned` when the window exists. Answers kBoxYes or kBoxNo.
+    int32_t (*message_box)(const char* text, int32_t kind, int32_t owned);
+    // The folder picker with its title; fills `folder` when one is chosen.
+    int32_t (*pick_folder)(const char* title, std::string* folder);
+
+    // Monitors: the primary work area; whether a rectangle touches a monitor;
+    // the bounds of the monitor nearest to the window.
+    int32_t (*work_area)(HostRect* area);
+    int32_t (*rect_on_monitor)(HostRect outer);
+    int32_t (*window_monitor)(HostRect* bounds);
+
+    // The window. `client` is the client rectangle (x, y its outer position).
+    int32_t (*window_create)(const char* title, HostRect client);
+    void (*window_destroy)();
+    void (*window_show)(int32_t maximized);
+    void (*window_client_size)(int32_t* w, int32_t* h);
+    // Outer frame sizes around the client (left+right, top+bottom).
+    void (*window_frame)(int32_t* w, int32_t* h);
+    // The restored (normal) client rectangle and whether the window is maximized.
+    int32_t (*window_placement)(HostRect* normal, int32_t* maximized);
+    void (*window_set_placement)(HostRect normal, int32_t maximized);
+    void (*window_set_fullscreen)(int32_t on);
+    void (*window_present)(const uint32_t* pixels, int32_t w, int32_t h);
+    void (*window_set_title_dark)(int32_t dark);
+    void (*set_cursor_visible)(int32_t visible);
+    void (*set_mouse_capture)(int32_t on);
+    // The next event; 0 when none is waiting.
+    int32_t (*poll_event)(HostEvent* event);
+
+    // The character a key types in the active layout, without modifiers: one
+    // character, or 0 for none, several or a dead key.
+    uint32_t (*key_character)(uint32_t scan_index);
+
+    // Gamepads: whether gamepad support loaded at all, and the state of slot
+    // 0-3 (0 = success, else the pad is not there).
+    int32_t (*pad_load)();
+    int32_t (*pad_get_state)(int32_t slot, PadState* state);
+
+    // Audio: 48 kHz, 16-bit stereo. open answers 0 on failure. write queues one
+    // buffer (its done flag already clear) and answers 0 when the device refused
+    // it. lost answers 1 once the device has gone away.
+    int32_t (*audio_open)();
+    int32_t (*audio_write)(AudioBuffer* buffer);
+    void (*audio_pause)();
+    void (*audio_restart)();
+    void (*audio_reset)();  // stops playing and marks every queued buffer done
+    void (*audio_close)();
+    int32_t (*audio_lost)();
+
+    // The desktop's light or dark choice (1 = dark), and opening a web address.
+    int32_t (*theme_dark)();
+    void (*open_url)(const char* url);
+};
+
+// The backend in use; set before host_main.
+extern HostPlatform host_platform;

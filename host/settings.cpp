@@ -1,0 +1,195 @@
+// Command-line options and the settings file "dravone64.cfg".
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "host/shell.h"
+
+Settings settings;
+int32_t kept_aspect = -1;
+int32_t kept_crt = -1;
+
+int32_t host_parse_int(const char* text) {
+    const char* p = text;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r') ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    int64_t value = 0;
+    while (*p >= '0' && *p <= '9') {
+        value = value * 10 + (*p++ - '0');
+        if (value > 2147483648LL) value = 2147483648LL;  // saturate; never overflow
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX) value = INT32_MAX;
+    if (value < INT32_MIN) value = INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+void host_parse_options(int argc, char** argv, HostOptions* options) {
+    options->has_data = 0;
+    options->data.clear();
+    options->aspect = -1;
+    options->crt = -1;
+    if (argc < 2 || !argv) return;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (!arg || i + 1 >= argc) continue;  // an option without a value is skipped alone
+        if (!std::strcmp(arg, "--data")) {
+            options->has_data = 1;
+            options->data = argv[++i];
+        } else if (!std::strcmp(arg, "--crt")) {
+            options->crt = host_parse_int(argv[++i]) != 0;
+        } else if (!std::strcmp(arg, "--aspect")) {
+            options->aspect = !std::strcmp(argv[++i], "4:3");
+        }
+    }
+}
+
+// The write test: the folder is writable when the settings file opens for
+// reading and writing (created when missing). A file of 0 bytes is removed again.
+static bool settings_folder_writable(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "a+b");
+    if (!f) return false;
+    bool empty = std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) == 0;
+    std::fclose(f);
+    if (empty) std::remove(path.c_str());
+    return true;
+}
+
+void host_locate_settings() {
+    settings_path = exe_folder + "/dravone64.cfg";
+    saves_path = exe_folder + "/saves";
+    if (settings_folder_writable(settings_path)) return;
+    std::string home = host_platform.config_home ? host_platform.config_home() : std::string();
+    if (home.empty()) return;
+    std::string folder = home + "/" + kProgramTitle;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    settings_path = folder + "/dravone64.cfg";
+    saves_path = folder + "/saves";
+}
+
+static void apply_line(const std::string& line) {
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) return;
+    std::string key = line.substr(0, eq);
+    std::string value = line.substr(eq + 1);
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.pop_back();
+    if (key == "data") {
+        size_t n = value.size() > kMaxFolderBytes ? kMaxFolderBytes : value.size();
+        std::memset(settings.data, 0, sizeof settings.data);
+        std::memcpy(settings.data, value.data(), n);
+    } else if (key == "window") {
+        // Four decimal integers separated by commas; the fields after the first
+        // mismatch keep their values.
+        int32_t* fields[4] = {&settings.window_x, &settings.window_y, &settings.window_w,
+                              &settings.window_h};
+        const char* p = value.c_str();
+        for (int i = 0; i < 4; ++i) {
+            if (i > 0) {
+                if (*p != ',') break;
+                ++p;
+            }
+            const char* q = p;
+            while (*q == ' ' || *q == '\t' || *q == '\n' || *q == '\v' || *q == '\f' || *q == '\r') ++q;
+            if (*q == '+' || *q == '-') ++q;
+            if (*q < '0' || *q > '9') break;
+            *fields[i] = host_parse_int(p);
+            while (*q >= '0' && *q <= '9') ++q;
+            p = q;
+        }
+    } else if (key == "maximized") {
+        settings.maximized = host_parse_int(value.c_str()) != 0;
+    } else if (key == "fullscreen") {
+        settings.fullscreen = host_parse_int(value.c_str()) != 0;
+    } else if (key == "crt") {
+        settings.crt = host_parse_int(value.c_str()) != 0;
+    } else if (key == "scale") {
+        settings.fit = value == "fit";
+    } else if (key == "aspect") {
+        settings.aspect_4_3 = value == "4:3";
+    }
+}
+
+void host_read_settings_file(const std::string& path) {
+    std::memset(&settings, 0, sizeof settings);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return;
+    char buffer[1200];
+    // A line longer than the buffer arrives in pieces, each taken as a line.
+    while (std::fgets(buffer, sizeof buffer, f)) apply_line(buffer);
+    std::fclose(f);
+}
+
+void host_read_settings(const HostOptions& options) {
+    host_read_settings_file(settings_path);
+    if (options.aspect >= 0) {
+        kept_aspect = settings.aspect_4_3;
+        settings.aspect_4_3 = options.aspect;
+    }
+    if (options.crt >= 0) {
+        kept_crt = settings.crt;
+        settings.crt = options.crt;
+    }
+}
+
+int32_t host_write_settings_file(const std::string& path) {
+    std::string text = "# Dravone 64rov 1.0.0 settings\r\n";
+    // A folder name holding a line break cannot be stored in a line-based file.
+    bool data_ok = !std::strpbrk(settings.data, "\r\n");
+    text += "data=";
+    if (data_ok) text += settings.data;
+    text += "\r\n";
+    char line[160];
+    if (settings.window_w > 0) {
+        std::snprintf(line, sizeof line, "window=%d,%d,%d,%d\r\n", settings.window_x, settings.window_y,
+                      settings.window_w, settings.window_h);
+        text += line;
+    }
+    int32_t aspect = kept_aspect >= 0 ? kept_aspect : settings.aspect_4_3;
+    int32_t crt = kept_crt >= 0 ? kept_crt : settings.crt;
+    std::snprintf(line, sizeof line, "maximized=%d\r\nfullscreen=%d\r\nscale=%s\r\naspect=%s\r\ncrt=%d\r\n",
+                  settings.maximized, settings.fullscreen, settings.fit ? "fit" : "integer",
+                  aspect ? "4:3" : "square", crt);
+    text += line;
+    // Written to a temporary file beside it and renamed over the old one, so an
+    // interrupted write never leaves a damaged settings file.
+    std::string temp = path + ".tmp";
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return 0;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+void host_write_settings() {
+    if (window_open) {
+        HostRect normal{};
+        int32_t maximized = 0;
+        bool captured;
+        if (fullscreen_on) {
+            normal = saved_placement;
+            maximized = saved_maximized;
+            captured = true;
+        } else {
+            captured = host_platform.window_placement(&normal, &maximized) != 0;
+        }
+        if (captured) {
+            settings.window_x = normal.x;
+            settings.window_y = normal.y;
+            settings.window_w = normal.w;
+            settings.window_h = normal.h;
+            settings.maximized = maximized ? 1 : 0;
+            settings.fullscreen = fullscreen_on;
+        }
+    }
+    host_write_settings_file(settings_path);
+}

@@ -1,0 +1,285 @@
+// The host shell: start-up, settings, the game-folder search, the idle loop and
+// its pacing, audio output, the window with its menu and full screen, output
+// layout and scaling, the CRT scanline filter, input mapping, theme and About.
+// Portable logic; everything that needs the operating system goes through
+// host_platform (host/platform.h). State lives in single global variables.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "host/platform.h"
+
+// ---- Start-up and the shell's globals ------------------------------------------
+
+constexpr const char* kProgramTitle = "Dravone 64rov";
+constexpr int64_t kFrameCycles = 142102;     // CPU cycles of one PAL frame
+constexpr int64_t kCpuClockHz = 7093790;
+
+// Hands the program image to the machine before the reset; answers false with a
+// message when it cannot.
+using HostInstallFn = bool (*)(std::string* message);
+
+// Runs the whole program: start-up, the event loop, shutdown. Answers the exit code.
+int host_main(int argc, char** argv, HostInstallFn install);
+
+extern std::string exe_folder;
+extern std::string settings_path;
+extern std::string saves_path;
+extern int32_t modal_depth;
+extern int32_t minimized;
+extern uint8_t stopped;
+extern int64_t qpc_frequency;
+extern int64_t frame_deadline;
+extern int32_t window_open;     // the one window exists
+extern int32_t quit_requested;  // the window has been destroyed: leave the loop
+extern int32_t close_pending;   // a close has been posted to the window
+
+// Resets every global of the shell to its start-up value (used before each run).
+void host_reset_state();
+
+// A text made safe for a message box: invalid UTF-8 bytes become '?', and the
+// text is cut to at most max_bytes on a character boundary.
+std::string host_box_text(const char* text, uint32_t max_bytes);
+int32_t host_message(const std::string& text, int32_t kind, int32_t owned);
+
+// ---- Command line and settings ---------------------------------------------------
+
+struct Settings {
+    char data[1024];
+    int32_t window_x, window_y, window_w, window_h;
+    int32_t maximized;
+    int32_t fullscreen;
+    int32_t fit;
+    int32_t aspect_4_3;
+    int32_t crt;
+};
+extern Settings settings;
+extern int32_t kept_aspect;
+extern int32_t kept_crt;
+
+struct HostOptions {
+    int32_t has_data;
+    std::string data;
+    int32_t aspect;  // -1 = not given
+    int32_t crt;     // -1 = not given
+};
+
+// Decimal integer of a text as the C library reads it (leading white space, a
+// sign, digits up to the first non-digit; 0 when there are none), saturating at
+// the 32-bit limits instead of overflowing.
+int32_t host_parse_int(const char* text);
+void host_parse_options(int argc, char** argv, HostOptions* options);
+// Sets settings_path and saves_path: beside the executable when that folder is
+// writable, else in "Dravone 64rov" under the configuration folder.
+void host_locate_settings();
+void host_read_settings(const HostOptions& options);
+// Reads one settings file into `settings` (zeroed first); no overrides.
+void host_read_settings_file(const std::string& path);
+// Captures the window geometry (when the window exists) and writes the file.
+void host_write_settings();
+// Writes the settings file through a temporary file and a rename; answers 1 on success.
+int32_t host_write_settings_file(const std::string& path);
+
+// ---- Game folder search -----------------------------------------------------------
+
+constexpr uint32_t kMaxFolderBytes = 1023;  // what the machine can hold
+// Answers 1 and fills `result` when the folder, its "data" subfolder or its
+// "Dravone/data" subfolder holds the game.
+int32_t host_probe_game_folder(const std::string& folder, std::string* result);
+// The whole search with its boxes and the picker; answers 1 with the folder, or 0
+// when the program must end with exit code 1.
+int32_t host_find_game_folder(const HostOptions& options, std::string* folder);
+
+// ---- Idle loop, pacing, frame hand-over ------------------------------------------
+
+extern uint64_t frames_run;  // emulated frames completed since start-up
+void host_idle_tick();
+void host_idle_wait();
+int32_t host_run_frame();
+
+// ---- Audio output --------------------------------------------------------------------
+
+constexpr int32_t kAudioBuffers = 12;
+constexpr uint32_t kStagingFrames = 16384;
+struct AudioOut {
+    int32_t open;
+    AudioBuffer buffers[kAudioBuffers];
+    int16_t staging[kStagingFrames * 2];
+    uint64_t staged_frames;
+    uint8_t paused;
+    int32_t last_queued;         // queued count at the last look
+    uint32_t last_progress_ms;   // tick of the last buffer seen finishing (or of the start)
+};
+extern AudioOut audio_out;
+
+void host_audio_open();
+void host_audio_close();
+int32_t host_audio_queued();
+void host_audio_pause();    // when open and not paused: pause
+void host_audio_restart();  // when open and paused: restart
+void host_audio_hand_over();
+// Where the hand-over takes the frames from: the machine's audio ring.
+extern uint32_t (*host_audio_source)(int16_t* destination, uint32_t max_frames);
+// Closes audio when the device is gone or no buffer has finished for a second
+// while sound plays; pacing then falls back to the clock.
+void host_audio_watchdog();
+
+// ---- Window, menu, full screen ---------------------------------------------------
+
+enum MenuCommand : int32_t {
+    kMenuFullscreen = 16,
+    kMenuInteger = 32,
+    kMenuFit = 48,
+    kMenuAspect = 64,
+    kMenuCrt = 80,
+    kMenuAbout = 96,
+    kMenuClose = 0xF060,
+};
+
+struct MenuItem {
+    int32_t id;         // 0 = separator
+    const char* text;   // '&' marks the access letter; '\t' starts the shortcut text
+};
+constexpr int32_t kMenuItemCount = 10;
+extern const MenuItem menu_items[kMenuItemCount];
+
+struct PopupMenu {
+    int32_t open;
+    int32_t x, y;     // top-left corner in client pixels
+    int32_t hover;    // index into menu_items, -1 = none
+};
+extern PopupMenu popup_menu;
+
+extern int32_t fullscreen_on;
+extern HostRect saved_placement;
+extern int32_t saved_maximized;
+extern uint32_t last_mouse_move;
+extern int32_t cursor_hidden;
+
+// Initial client size: the saved size when it is at least 320 x 200 (clamped to
+// the work area), else the largest factor of 6-2 filling at most 85% of it.
+void host_initial_client_size(const HostRect& work, int32_t* w, int32_t* h);
+// Creates and shows the window; answers 0 when it cannot be created.
+int32_t host_create_window();
+void host_set_fullscreen(int32_t on);
+void host_menu_command(int32_t id);
+// Whether a menu item is checked (check and radio items).
+int32_t host_menu_checked(int32_t id);
+void host_redraw();
+void host_handle_event(const HostEvent& event);
+void host_close_window();
+void host_cursor_timer();
+void host_menu_open_at(int32_t x, int32_t y);
+void host_menu_close();
+// The item of the open menu under a client position, -1 when none.
+int32_t host_menu_item_at(int32_t x, int32_t y);
+
+// ---- Output layout and scaling ---------------------------------------------------
+
+struct OutputLayout {
+    int32_t client_w, client_h;
+    int32_t src_w, src_h;
+    int32_t x_off, y_off;
+    int32_t dst_w, dst_h;
+};
+extern OutputLayout output_layout;
+extern uint32_t* output_buffer;
+extern int32_t output_w, output_h;
+
+void layout_compute(OutputLayout* layout, int32_t client_w, int32_t client_h, int32_t src_w,
+                    int32_t src_h, int32_t fit, int32_t aspect_4_3);
+void video_scale_nearest(const OutputLayout& layout, const uint32_t* src, uint32_t* out);
+void host_render_output();
+void host_release_output();
+
+// ---- CRT scanline filter ------------------------------------------------------------
+
+struct ScanlineTables {
+    int32_t valid;
+    OutputLayout layout;
+    int32_t src_w, src_h;
+    uint8_t* row_weights;
+    int32_t alternating;
+    int32_t ref_height;
+};
+extern ScanlineTables scanline_tables;
+extern uint16_t srgb_to_linear[256];
+extern uint8_t linear_to_srgb[65536];
+extern uint32_t scanline_gain[256][256];
+
+int32_t scanline_tables_match(const ScanlineTables& tables, const OutputLayout& layout, int32_t ref_height);
+void scanline_build_tables(ScanlineTables* tables, const OutputLayout& layout, int32_t src_w,
+                           int32_t src_h, int32_t ref_height);
+void scanline_apply(const ScanlineTables& tables, uint32_t* out);
+void scanline_free_tables(ScanlineTables* tables);
+// Builds the three global tables once.
+void scanline_build_global_tables();
+
+// ---- Keyboard, mouse and gamepad ---------------------------------------------------
+
+extern uint8_t scancode_map[512];
+extern uint8_t key_state[512];
+extern uint8_t key_joy_state[512];
+extern uint32_t key_joy_bits;
+extern uint32_t pad_joy_bits;
+extern int32_t pad_index;
+extern uint32_t pad_last_try;
+extern int32_t pad_loaded;
+extern uint32_t mouse_buttons;
+
+struct KeyPair {
+    uint32_t scan_index;
+    uint8_t raw_key;
+};
+constexpr int32_t kKeyPairs = 95;
+extern const KeyPair key_table[kKeyPairs];
+
+void host_build_key_map();
+uint32_t host_key_joystick_bits(uint32_t scan_index);
+void host_key_event(const HostEvent& event);
+void host_key_release(const HostEvent& event);
+void host_release_all_input();
+void host_mouse_event(int32_t x, int32_t y);
+void host_pad_load();
+void host_pad_poll();
+uint32_t host_pad_decode(const PadState& state);
+
+// ---- Theme and About -----------------------------------------------------------------
+
+extern int32_t dark_mode;
+extern int32_t about_dark;
+extern int32_t about_open;
+extern uint16_t dialog_template[1024];
+extern uint64_t template_words;
+
+constexpr const char* kProjectUrl = "https://dravone64rov.example.org/";
+
+// The desktop's colour-scheme choice: dark when the colour-scheme setting asks
+// for dark, or, without one, when the GTK theme names a dark variant.
+int32_t host_theme_from_desktop(const char* color_scheme, const char* gtk_theme);
+void host_apply_dark_mode(int32_t refresh);
+void host_about_build_template();
+void host_dialog_add_item(uint32_t style, int16_t x, int16_t y, int16_t w, int16_t h, uint16_t id,
+                          uint16_t class_atom, const char* text);
+void host_about_run();
+extern const char* const about_licence_text;
+
+// ---- Drawing into the output image (menu and About) -------------------------------
+
+// Draws a text with the built-in 5x7 font at a pixel scale; answers the width drawn.
+int32_t host_draw_text(uint32_t* out, int32_t out_w, int32_t out_h, int32_t x, int32_t y,
+                       const char* text, uint32_t colour, int32_t scale);
+int32_t host_text_width(const char* text, int32_t scale);
+void host_fill_rect(uint32_t* out, int32_t out_w, int32_t out_h, int32_t x, int32_t y, int32_t w,
+                    int32_t h, uint32_t colour);
+void host_draw_menu(uint32_t* out, int32_t out_w, int32_t out_h);
+void host_draw_about(uint32_t* out, int32_t out_w, int32_t out_h);
+
+// ---- Desktop key codes -------------------------------------------------------------
+
+// The PC set-1 scan-code index (0x100 for an extended key) of a USB HID keyboard
+// usage (the numbering SDL's scan codes follow); 0 when the key has none. The
+// Pause key has no index of its own: the backend marks it separately.
+uint32_t host_usb_to_scan_index(uint32_t usb_usage);
+// The reverse: the USB usage of a scan index, 0 when none.
+uint32_t host_scan_index_to_usb(uint32_t scan_index);

@@ -1,0 +1,375 @@
+// The light or dark theme, and the About box: built as a dialog template of
+// 16-bit words in dialog units, shown as a modal box drawn into the window.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/shell.h"
+
+int32_t dark_mode;
+int32_t about_dark;
+int32_t about_open;
+uint16_t dialog_template[1024];
+uint64_t template_words;
+
+int32_t host_theme_from_desktop(const char* color_scheme, const char* gtk_theme) {
+    if (color_scheme && *color_scheme) {
+        std::string s = color_scheme;
+        if (s.find("prefer-dark") != std::string::npos) return 1;
+        if (s.find("default") != std::string::npos || s.find("prefer-light") != std::string::npos) return 0;
+    }
+    if (gtk_theme && *gtk_theme) {
+        std::string t = gtk_theme;
+        for (char& c : t)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        size_t n = t.size();
+        if (n >= 5 && t.compare(n - 5, 5, ":dark") == 0) return 1;
+        if (n >= 5 && t.compare(n - 5, 5, "-dark") == 0) return 1;
+    }
+    return 0;
+}
+
+void host_apply_dark_mode(int32_t refresh) {
+    dark_mode = host_platform.theme_dark && host_platform.theme_dark() ? 1 : 0;
+    if (!window_open) return;
+    host_platform.window_set_title_dark(dark_mode);
+    if (refresh) host_redraw();
+}
+
+// ---- The About template -------------------------------------------------------------
+
+struct AboutItem {
+    uint16_t class_atom;
+    uint32_t style;
+    int16_t x, y, w, h;
+    uint16_t id;
+    const char* text;
+};
+
+constexpr uint16_t kButton = 0x0080, kEdit = 0x0081, kStatic = 0x0082;
+constexpr uint16_t kIdIcon = 201, kIdLink = 202, kIdLicence = 203, kIdOk = 1;
+
+static const AboutItem about_items[7] = {
+    {kStatic, 0x50000003, 10, 10, 21, 20, kIdIcon, ""},
+    {kStatic, 0x50000000, 42, 10, 208, 9, 0xFFFF, "Dravone 64rov 1.0.0: the Amiga game, recompiled."},
+    {kStatic, 0x50000000, 42, 21, 208, 9, 0xFFFF, "Needs your own copy of the game's files."},
+    {kStatic, 0x50010100, 42, 32, 208, 9, kIdLink, kProjectUrl},
+    {kStatic, 0x50000000, 10, 48, 240, 9, 0xFFFF, "Licenses:"},
+    {kEdit, 0x50A00844, 10, 59, 240, 108, kIdLicence, ""},
+    {kButton, 0x5001000B, 200, 174, 50, 15, kIdOk, "OK"},
+};
+
+const char* const about_licence_text =
+    "Dravone 64rov\n"
+    "Copyright (c) 2026 the Dravone 64rov developers.\n"
+    "\n"
+    "Permission is hereby granted, free of charge, to any person obtaining a copy of this "
+    "software and associated documentation files (the \"Software\"), to deal in the Software "
+    "without restriction, including without limitation the rights to use, copy, modify, merge, "
+    "publish, distribute, sublicense, and/or sell copies of the Software, and to permit persons "
+    "to whom the Software is furnished to do so, subject to the following conditions:\n"
+    "\n"
+    "The above copyright notice and this permission notice shall be included in all copies or "
+    "substantial portions of the Software.\n"
+    "\n"
+    "THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED, "
+    "INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR "
+    "PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE "
+    "FOR ANY CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR "
+    "OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER "
+    "DEALINGS IN THE SOFTWARE.\n"
+    "\n"
+    "The game Dravone and its files are not part of this program.\n"
+    "\n"
+    "Simple DirectMedia Layer (SDL2), used by the Linux build:\n"
+    "Copyright (C) 1997-2023 Sam Lantinga <slouken@libsdl.org>\n"
+    "\n"
+    "This software is provided 'as-is', without any express or implied warranty. In no event "
+    "will the authors be held liable for any damages arising from the use of this software.\n"
+    "\n"
+    "Permission is granted to anyone to use this software for any purpose, including commercial "
+    "applications, and to alter it and redistribute it freely, subject to the following "
+    "restrictions:\n"
+    "\n"
+    "1. The origin of this software must not be misrepresented; you must not claim that you "
+    "wrote the original software. If you use this software in a product, an acknowledgment in "
+    "the product documentation would be appreciated but is not required.\n"
+    "2. Altered source versions must be plainly marked as such, and must not be misrepresented "
+    "as being the original software.\n"
+    "3. This notice may not be removed or altered from any source distribution.\n";
+
+static void put_word(uint16_t w, bool* fits) {
+    if (!*fits) return;
+    if (template_words > 1023) {
+        *fits = false;  // the first word that does not fit ends the item
+        return;
+    }
+    dialog_template[template_words++] = w;
+}
+
+static void put_text(const char* text, bool* fits) {
+    // Template texts are UTF-16; ours are ASCII.
+    for (const char* p = text; *p; ++p) put_word(static_cast<unsigned char>(*p), fits);
+    put_word(0, fits);
+}
+
+void host_dialog_add_item(uint32_t style, int16_t x, int16_t y, int16_t w, int16_t h, uint16_t id,
+                          uint16_t class_atom, const char* text) {
+    bool fits = true;
+    if (template_words & 1) put_word(0, &fits);  // each item starts on a 4-byte boundary
+    put_word(static_cast<uint16_t>(style & 0xFFFF), &fits);
+    put_word(static_cast<uint16_t>(style >> 16), &fits);
+    put_word(0, &fits);
+    put_word(0, &fits);
+    put_word(static_cast<uint16_t>(x), &fits);
+    put_word(static_cast<uint16_t>(y), &fits);
+    put_word(static_cast<uint16_t>(w), &fits);
+    put_word(static_cast<uint16_t>(h), &fits);
+    put_word(id, &fits);
+    put_word(0xFFFF, &fits);
+    put_word(class_atom, &fits);
+    put_text(text, &fits);
+    put_word(0, &fits);
+}
+
+void host_about_build_template() {
+    std::memset(dialog_template, 0, sizeof dialog_template);
+    const uint32_t style = 0x80C808C0;
+    const uint16_t header[9] = {static_cast<uint16_t>(style & 0xFFFF), static_cast<uint16_t>(style >> 16), 0, 0, 7, 0, 0, 260, 196};
+    template_words = 0;
+    bool fits = true;
+    for (uint16_t w : header) put_word(w, &fits);
+    put_word(0, &fits);  // no menu
+    put_word(0, &fits);  // the default dialog class
+    put_text("About Dravone 64rov v1.0.0", &fits);
+    put_word(9, &fits);
+    put_text("Segoe UI", &fits);
+    for (const AboutItem& it : about_items)
+        host_dialog_add_item(it.style, it.x, it.y, it.w, it.h, it.id, it.class_atom, it.text);
+}
+
+// ---- The About box on screen --------------------------------------------------------
+
+struct AboutView {
+    int32_t scale;
+    int32_t x, y;          // top-left of the client part (below the caption)
+    int32_t caption_h;
+    int32_t scroll;        // first licence line shown
+    int32_t ok_pressed;
+    int32_t ok_hover;      // the pointer is over OK while the button is held
+    int32_t dirty;
+};
+static AboutView about_view;
+
+static int32_t du_x(int32_t v) { return v * 3 / 2 * about_view.scale; }
+static int32_t du_y(int32_t v) { return v * 13 / 8 * about_view.scale; }
+
+static void about_layout() {
+    int32_t s = (output_w >= 2 * 390 + 40 && output_h >= 2 * 340 + 40) ? 2 : 1;
+    about_view.scale = s;
+    about_view.caption_h = 18 * s;
+    int32_t w = du_x(260), h = du_y(196) + about_view.caption_h;
+    about_view.x = (output_w - w) / 2;
+    about_view.y = (output_h - h) / 2 + about_view.caption_h;
+}
+
+static HostRect item_rect(const AboutItem& it) {
+    return {about_view.x + du_x(it.x), about_view.y + du_y(it.y), du_x(it.w), du_y(it.h)};
+}
+
+static bool inside(const HostRect& r, int32_t x, int32_t y) {
+    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
+
+static std::vector<std::string> licence_lines(int32_t columns) {
+    std::vector<std::string> lines;
+    if (columns < 8) columns = 8;
+    const char* p = about_licence_text;
+    while (*p) {
+        const char* end = std::strchr(p, '\n');
+        std::string para = end ? std::string(p, end) : std::string(p);
+        p = end ? end + 1 : p + para.size();
+        if (para.empty()) {
+            lines.emplace_back();
+            continue;
+        }
+        while (!para.empty()) {
+            if (static_cast<int32_t>(para.size()) <= columns) {
+                lines.push_back(para);
+                break;
+            }
+            size_t cut = para.rfind(' ', static_cast<size_t>(columns));
+            if (cut == std::string::npos || cut == 0) cut = static_cast<size_t>(columns);
+            lines.push_back(para.substr(0, cut));
+            para.erase(0, cut);
+            while (!para.empty() && para[0] == ' ') para.erase(0, 1);
+        }
+    }
+    return lines;
+}
+
+static int32_t licence_columns() { return (du_x(240) - 10 * about_view.scale) / (6 * about_view.scale); }
+static int32_t licence_rows() { return (du_y(108) - 6 * about_view.scale) / (10 * about_view.scale); }
+
+void host_draw_about(uint32_t* out, int32_t ow, int32_t oh) {
+    about_layout();
+    const int32_t s = about_view.scale;
+    const bool dark = about_dark != 0;
+    const uint32_t face = dark ? 0x202020 : 0xF0F0F0;
+    const uint32_t ink = dark ? 0xFFFFFF : 0x000000;
+    const uint32_t link = dark ? 0x60CDFF : 0x0000CC;
+    const uint32_t box = dark ? 0x2B2B2B : 0xFFFFFF;
+    const uint32_t edge = dark ? 0x646464 : 0x7A7A7A;
+    int32_t w = du_x(260), h = du_y(196);
+    int32_t top = about_view.y - about_view.caption_h;
+    host_fill_rect(out, ow, oh, about_view.x - s, top - s, w + 2 * s, h + about_view.caption_h + 2 * s, edge);
+    host_fill_rect(out, ow, oh, about_view.x, top, w, about_view.caption_h, dark ? 0x2B2B2B : 0xFFFFFF);
+    host_draw_text(out, ow, oh, about_view.x + 8 * s, top + 5 * s, "About Dravone 64rov v1.0.0", ink, s);
+    host_fill_rect(out, ow, oh, about_view.x, about_view.y, w, h, face);
+    for (const AboutItem& it : about_items) {
+        HostRect r = item_rect(it);
+        int32_t ty = r.y + (r.h - 7 * s) / 2;
+        switch (it.id) {
+        case kIdIcon:
+            // The program's icon: a small picture of a screen.
+            host_fill_rect(out, ow, oh, r.x, r.y, r.w, r.h, 0x3050A0);
+            host_fill_rect(out, ow, oh, r.x + 3 * s, r.y + 3 * s, r.w - 6 * s, r.h - 9 * s, 0x80C0FF);
+            host_fill_rect(out, ow, oh, r.x + r.w / 2 - 3 * s, r.y + r.h - 5 * s, 6 * s, 3 * s, 0xD0D0D0);
+            break;
+        case kIdLink: {
+            int32_t tw = host_draw_text(out, ow, oh, r.x, ty, it.text, link, s);
+            host_fill_rect(out, ow, oh, r.x, ty + 8 * s, tw, s, link);
+            break;
+        }
+        case kIdLicence: {
+            host_fill_rect(out, ow, oh, r.x, r.y, r.w, r.h, edge);
+            host_fill_rect(out, ow, oh, r.x + s, r.y + s, r.w - 2 * s, r.h - 2 * s, box);
+            std::vector<std::string> lines = licence_lines(licence_columns());
+            int32_t rows = licence_rows();
+            for (int32_t i = 0; i < rows; ++i) {
+                size_t n = static_cast<size_t>(about_view.scroll + i);
+                if (n >= lines.size()) break;
+                host_draw_text(out, ow, oh, r.x + 4 * s, r.y + 4 * s + i * 10 * s, lines[n].c_str(), ink, s);
+            }
+            break;
+        }
+        case kIdOk: {
+            bool pressed = about_view.ok_pressed && about_view.ok_hover;
+            uint32_t button_face = dark ? (pressed ? 0x2D2D2D : 0x3C3C3C) : (pressed ? 0xCCE4F7 : 0xE1E1E1);
+            uint32_t frame = dark ? 0x60CDFF : 0x0078D7;  // OK always holds the focus
+            host_fill_rect(out, ow, oh, r.x, r.y, r.w, r.h, frame);
+            host_fill_rect(out, ow, oh, r.x + s, r.y + s, r.w - 2 * s, r.h - 2 * s, button_face);
+            int32_t tx = r.x + (r.w - host_text_width(it.text, s)) / 2 + (pressed ? s : 0);
+            host_draw_text(out, ow, oh, tx, ty + (pressed ? s : 0), it.text, ink, s);
+            break;
+        }
+        default:
+            host_draw_text(out, ow, oh, r.x, ty, it.text, ink, s);
+            break;
+        }
+    }
+}
+
+static void about_scroll(int32_t delta) {
+    int32_t max = static_cast<int32_t>(licence_lines(licence_columns()).size()) - licence_rows();
+    int32_t v = about_view.scroll + delta;
+    if (v > max) v = max;
+    if (v < 0) v = 0;
+    if (v != about_view.scroll) {
+        about_view.scroll = v;
+        about_view.dirty = 1;
+    }
+}
+
+static void about_event(const HostEvent& e) {
+    about_layout();
+    const HostRect ok = item_rect(about_items[6]);
+    const HostRect link = item_rect(about_items[3]);
+    const HostRect licence = item_rect(about_items[5]);
+    switch (e.kind) {
+    case kEventClose:
+        about_open = 0;
+        close_pending = 1;
+        break;
+    case kEventKey:
+        if (!e.pressed) break;
+        if (e.scan_index == 0x01 || e.scan_index == 0x1C || e.scan_index == 0x11C || e.scan_index == 0x39)
+            about_open = 0;
+        else if (e.alt && e.scan_index == 0x3E) {
+            about_open = 0;
+            close_pending = 1;
+        } else if (e.scan_index == 0x148 || e.scan_index == 0x48) about_scroll(-1);
+        else if (e.scan_index == 0x150 || e.scan_index == 0x50) about_scroll(1);
+        else if (e.scan_index == 0x149) about_scroll(-licence_rows());
+        else if (e.scan_index == 0x151) about_scroll(licence_rows());
+        break;
+    case kEventMouseWheel:
+        if (inside(licence, e.x, e.y)) about_scroll(-3 * e.wheel);
+        break;
+    case kEventMouseMove:
+        if (about_view.ok_pressed) {
+            int32_t hover = inside(ok, e.x, e.y);
+            if (hover != about_view.ok_hover) {
+                about_view.ok_hover = hover;
+                about_view.dirty = 1;
+            }
+        }
+        break;
+    case kEventMouseButton:
+        if (e.button != kMouseLeft) break;
+        if (e.buttons & kMouseLeft) {
+            if (inside(ok, e.x, e.y)) {
+                about_view.ok_pressed = 1;
+                about_view.ok_hover = 1;
+                about_view.dirty = 1;
+            } else if (inside(link, e.x, e.y) &&
+                       e.x < link.x + host_text_width(kProjectUrl, about_view.scale)) {
+                if (host_platform.open_url) host_platform.open_url(kProjectUrl);
+            }
+        } else if (about_view.ok_pressed) {
+            about_view.ok_pressed = 0;
+            about_view.dirty = 1;
+            if (inside(ok, e.x, e.y)) about_open = 0;
+        }
+        break;
+    case kEventThemeChanged:
+        about_dark = host_platform.theme_dark ? host_platform.theme_dark() : 0;
+        host_apply_dark_mode(0);
+        about_view.dirty = 1;
+        break;
+    case kEventMinimized: minimized = 1; break;
+    case kEventRestored:
+    case kEventMaximized:
+        minimized = 0;
+        about_view.dirty = 1;
+        break;
+    case kEventResized:
+    case kEventExpose: about_view.dirty = 1; break;
+    default: break;
+    }
+}
+
+void host_about_run() {
+    host_about_build_template();
+    ++modal_depth;
+    host_audio_pause();
+    host_release_all_input();
+    about_dark = host_platform.theme_dark ? host_platform.theme_dark() : 0;
+    about_view = AboutView{};
+    about_view.dirty = 1;
+    about_open = 1;
+    while (about_open && window_open) {
+        HostEvent e{};
+        if (host_platform.poll_event(&e)) {
+            about_event(e);
+            continue;
+        }
+        if (about_view.dirty) {
+            about_view.dirty = 0;
+            host_redraw();
+        }
+        if (about_open) host_platform.wait(-1);
+    }
+    about_open = 0;
+    --modal_depth;
+}

@@ -1,0 +1,138 @@
+#include <unistd.h>
+
+#include <cstring>
+
+#include "host_fixture.h"
+
+using FolderTest = HostTest;
+
+static const char* const kInfoText =
+    "Dravone 64rov needs the files of the original Amiga game (the folder with MAIN.CO and the other "
+    "data files).\n\nChoose the game's folder in the next window. It is remembered for the next start.";
+static const char* const kAnotherText =
+    "That folder does not hold the game's files (MAIN.CO was not found). Choose another?";
+
+static HostOptions data_option(const fs::path& p) { return HostOptions{1, p.string(), -1, -1}; }
+
+TEST_F(FolderTest, DataFolderWithGameInItsDataSubfolder) {
+    fs::path outer = root() / "copy";
+    make_game("copy/data");
+    std::string found;
+    ASSERT_EQ(host_find_game_folder(data_option(outer), &found), 1);
+    EXPECT_EQ(found, (outer / "data").string());
+    EXPECT_TRUE(headless.boxes.empty());
+    make_game("other/Dravone/data");
+    ASSERT_EQ(host_probe_game_folder((root() / "other").string(), &found), 1);
+    EXPECT_EQ(found, (root() / "other" / "Dravone" / "data").string());
+}
+
+TEST_F(FolderTest, WrongDataFolderWarnsOnceThenRemembered) {
+    fs::path remembered = make_game("remembered");
+    std::strcpy(settings.data, remembered.c_str());
+    std::string found;
+    ASSERT_EQ(host_find_game_folder(data_option(root() / "wrong"), &found), 1);
+    EXPECT_EQ(found, remembered.string());
+    ASSERT_EQ(headless.boxes.size(), 1u);
+    EXPECT_EQ(headless.boxes[0].text,
+              "The folder given with --data does not hold the game:\n\n" + (root() / "wrong").string());
+    EXPECT_EQ(headless.boxes[0].kind, kBoxOkWarning);
+    EXPECT_EQ(headless.pick_calls, 0);
+}
+
+TEST_F(FolderTest, StaleRememberedFolderLeadsToTheInformationAndPicker) {
+    std::strcpy(settings.data, (root() / "moved away").c_str());
+    exe_folder = exe_dir().string();
+    fs::path game = make_game("picked");
+    headless.picks.push_back({kPickChosen, game.string()});
+    std::string found;
+    ASSERT_EQ(host_find_game_folder(HostOptions{0, "", -1, -1}, &found), 1);
+    EXPECT_EQ(found, game.string());
+    ASSERT_EQ(headless.boxes.size(), 1u);
+    EXPECT_EQ(headless.boxes[0].text, kInfoText);
+    EXPECT_EQ(headless.boxes[0].kind, kBoxOkInformation);
+    EXPECT_EQ(headless.pick_title, "Choose the folder of the Amiga game (it holds MAIN.CO)");
+}
+
+TEST_F(FolderTest, GameBesideTheExecutable) {
+    exe_folder = exe_dir().string();
+    make_game("bin/data");
+    std::string found;
+    ASSERT_EQ(host_find_game_folder(HostOptions{0, "", -1, -1}, &found), 1);
+    EXPECT_EQ(found, (exe_dir() / "data").string());
+    EXPECT_TRUE(headless.boxes.empty());
+}
+
+TEST_F(FolderTest, CancelInThePickerEndsWithExitCode1) {
+    headless.picks.push_back({kPickCancelled, ""});
+    EXPECT_EQ(run_main({}), 1);
+    ASSERT_EQ(headless.boxes.size(), 1u);  // the information box only
+    EXPECT_EQ(headless.boxes[0].text, kInfoText);
+    EXPECT_EQ(headless.windows_created, 0);
+}
+
+TEST_F(FolderTest, WrongTwiceThenRight) {
+    fs::path game = make_game("right");
+    headless.picks.push_back({kPickChosen, (root() / "wrong1").string()});
+    headless.picks.push_back({kPickChosen, (root() / "wrong2").string()});
+    headless.picks.push_back({kPickChosen, game.string()});
+    headless.box_answers = {kBoxYes, kBoxYes, kBoxYes};  // information OK, then Yes twice
+    std::string found;
+    ASSERT_EQ(host_find_game_folder(HostOptions{0, "", -1, -1}, &found), 1);
+    EXPECT_EQ(found, game.string());
+    ASSERT_EQ(headless.boxes.size(), 3u);
+    EXPECT_EQ(headless.boxes[1].text, kAnotherText);
+    EXPECT_EQ(headless.boxes[1].kind, kBoxYesNoWarning);
+    EXPECT_EQ(headless.boxes[2].text, kAnotherText);
+    EXPECT_EQ(headless.pick_calls, 3);
+}
+
+TEST_F(FolderTest, NoToAnotherEnds) {
+    headless.picks.push_back({kPickChosen, (root() / "wrong").string()});
+    std::string found;
+    EXPECT_EQ(host_find_game_folder(HostOptions{0, "", -1, -1}, &found), 0);  // default answer No
+    EXPECT_EQ(headless.boxes.size(), 2u);
+    EXPECT_EQ(headless.pick_calls, 1);
+}
+
+TEST_F(FolderTest, LowerCaseMainIsAccepted) {
+    fs::path game = make_game("lower", "main.co");
+    std::string found;
+    ASSERT_EQ(host_find_game_folder(data_option(game), &found), 1);
+    EXPECT_EQ(found, game.string());
+}
+
+TEST_F(FolderTest, NoPickerSaysSo) {
+    headless.picks.push_back({kPickUnavailable, ""});
+    std::string found;
+    EXPECT_EQ(host_find_game_folder(HostOptions{0, "", -1, -1}, &found), 0);
+    ASSERT_EQ(headless.boxes.size(), 2u);
+    EXPECT_NE(headless.boxes[1].text.find("--data"), std::string::npos);
+}
+
+TEST_F(FolderTest, RelativeDataFolderIsMadeAbsolute) {
+    make_game("rel/game");
+    fs::path old = fs::current_path();
+    fs::current_path(root() / "rel");
+    std::string found;
+    int32_t r = host_find_game_folder(HostOptions{1, "game", -1, -1}, &found);
+    fs::current_path(old);
+    ASSERT_EQ(r, 1);
+    EXPECT_EQ(found, (root() / "rel" / "game").string());
+}
+
+TEST_F(FolderTest, PathTooLongIsRefusedNotCut) {
+    // A folder whose path exceeds what the machine can hold: refused with a
+    // message, even though a cut-down form of the path would hold a game.
+    std::string deep = root().string();
+    while (deep.size() < 1000) deep += "/dddddddddddddddddddddddddddddddddddddddddddddddddd";
+    fs::create_directories(deep);
+    write_file(fs::path(deep) / "MAIN.CO", "x");
+    std::string longer = deep + "/" + std::string(100, 'e');
+    fs::create_directories(longer);
+    write_file(fs::path(longer) / "MAIN.CO", "x");
+    std::string found;
+    EXPECT_EQ(host_probe_game_folder(longer, &found), 0);
+    EXPECT_EQ(host_find_game_folder(HostOptions{1, longer, -1, -1}, &found), 0);
+    ASSERT_GE(headless.boxes.size(), 1u);
+    EXPECT_NE(headless.boxes[0].text.find("longer than the 1,023 bytes"), std::string::npos);
+}

@@ -1,0 +1,85 @@
+#include "host_fixture.h"
+
+using HostMainTest = HostTest;
+
+TEST_F(HostMainTest, NormalCloseSavesTheDataFolderAndReturns0) {
+    write_file(exe_dir() / "dravone64.cfg", "# Dravone 64rov 1.0.0 settings\r\ndata=/remembered\r\n");
+    headless.on_wait = [] {
+        if (headless.waits.size() == 30) headless.close();
+    };
+    EXPECT_EQ(run_main({"--data", harness.game_folder().string()}), 0);
+    EXPECT_TRUE(headless.boxes.empty());
+    EXPECT_EQ(headless.windows_created, 1);
+    EXPECT_EQ(headless.window_exists, 0);
+    EXPECT_GT(headless.presents, 0);
+    std::string text = read_file(exe_dir() / "dravone64.cfg");
+    EXPECT_NE(text.find("data=" + harness.game_folder().string() + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find("window="), std::string::npos);
+}
+
+TEST_F(HostMainTest, ResetFailureShowsOneErrorAndNoWindow) {
+    // The saves folder beside the executable is too long for the machine.
+    fs::path deep = root();
+    while (deep.string().size() < 1020) deep /= std::string(60, 's');
+    fs::create_directories(deep);
+    headless.exe_folder = deep.string();
+    EXPECT_EQ(run_main({"--data", harness.game_folder().string()}), 1);
+    ASSERT_EQ(headless.boxes.size(), 1u);
+    EXPECT_EQ(headless.boxes[0].kind, kBoxOkError);
+    EXPECT_EQ(headless.boxes[0].owned, 0);
+    EXPECT_EQ(headless.windows_created, 0);
+    EXPECT_FALSE(fs::exists(deep / "dravone64.cfg"));
+}
+
+TEST_F(HostMainTest, WindowFailureEndsWithExitCode1) {
+    headless.create_fails = 1;
+    EXPECT_EQ(run_main({"--data", harness.game_folder().string()}), 1);
+}
+
+TEST_F(HostMainTest, WithoutSoundTheClockPaces) {
+    headless.audio_available = 0;
+    headless.on_wait = [] {
+        if (headless.now > 1000000 + 1000000) headless.close();  // one virtual second
+    };
+    EXPECT_EQ(run_main({"--data", harness.game_folder().string()}), 0);
+    int frames = static_cast<int>(idle_calls / 313);
+    EXPECT_GE(frames, 49);
+    EXPECT_LE(frames, 51);
+}
+
+TEST_F(HostMainTest, WithSoundTheQueuePaces) {
+    // Two buffers of sound a frame (the machine makes ~961 frames of 48 kHz
+    // audio per frame); the device plays a buffer every 10.67 ms.
+    static uint32_t made;
+    made = 0;
+    host_audio_source = [](int16_t* d, uint32_t max) -> uint32_t {
+        uint32_t want = static_cast<uint32_t>(idle_calls / 313) * 961 + 961 - made;
+        if (want > max) want = max;
+        for (uint32_t i = 0; i < want * 2; ++i) d[i] = 0;
+        made += want;
+        return want;
+    };
+    headless.on_wait = [] {
+        static int64_t played_until = 0;
+        if (played_until == 0) played_until = headless.now;
+        while (played_until + 10667 <= headless.now && !headless.audio_queue.empty()) {
+            headless.play_audio(1);
+            played_until += 10667;
+        }
+        if (headless.audio_queue.empty()) played_until = headless.now;
+        if (headless.now > 1000000 + 2000000) headless.close();
+    };
+    EXPECT_EQ(run_main({"--data", harness.game_folder().string()}), 0);
+    int frames = static_cast<int>(idle_calls / 313);
+    // About 49.92 frames a second over two seconds, plus the queue's head start.
+    EXPECT_GE(frames, 96);
+    EXPECT_LE(frames, 106);
+}
+
+TEST(BoxText, CutOnCharacterBoundaryAndInvalidBytesShown) {
+    EXPECT_EQ(host_box_text("h\xC3\xA9llo", 2), "h");        // never half a character
+    EXPECT_EQ(host_box_text("\xC3\xA9", 1), "");
+    EXPECT_EQ(host_box_text("a\xFF" "b", 10), "a?b");         // an invalid byte
+    EXPECT_EQ(host_box_text("\xE2\x82\xAC!", 10), "\xE2\x82\xAC!");
+    EXPECT_EQ(host_box_text("\xED\xA0\x80", 10), "???");       // a surrogate is not text
+}

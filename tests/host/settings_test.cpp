@@ -1,0 +1,188 @@
+#include <cstring>
+
+#include "host_fixture.h"
+
+using SettingsTest = HostTest;
+
+struct ReadCase {
+    const char* file;
+    const char* field;
+    int32_t expected;
+};
+
+static int32_t field_of(const char* name) {
+    if (!std::strcmp(name, "fit")) return settings.fit;
+    if (!std::strcmp(name, "aspect")) return settings.aspect_4_3;
+    if (!std::strcmp(name, "crt")) return settings.crt;
+    if (!std::strcmp(name, "maximized")) return settings.maximized;
+    if (!std::strcmp(name, "fullscreen")) return settings.fullscreen;
+    if (!std::strcmp(name, "x")) return settings.window_x;
+    if (!std::strcmp(name, "y")) return settings.window_y;
+    if (!std::strcmp(name, "w")) return settings.window_w;
+    if (!std::strcmp(name, "h")) return settings.window_h;
+    return -999;
+}
+
+TEST_F(SettingsTest, ReadTable) {
+    const ReadCase cases[] = {
+        {"scale=fit\r\n", "fit", 1},
+        {"scale=Fit\r\n", "fit", 0},
+        {"scale=integer\r\n", "fit", 0},
+        {"aspect=4:3\r\n", "aspect", 1},
+        {"aspect=4:3 \r\n", "aspect", 0},
+        {"aspect=square\r\n", "aspect", 0},
+        {"crt=2\r\n", "crt", 1},
+        {"crt=abc\r\n", "crt", 0},
+        {"crt= -1\r\n", "crt", 1},
+        {" crt=1\r\n", "crt", 0},                       // keys are exact
+        {"maximized=1\nfullscreen=7\n", "fullscreen", 1},
+        {"maximized=1\nmaximized=0\n", "maximized", 0},  // the later line wins
+        {"window=10,-20,640,400\r\n", "y", -20},
+        {"window=10,-20,640,400\r\n", "h", 400},
+        {"window=5,6\r\n", "y", 6},
+        {"window=1,2,3,4\nwindow=7,x,9,9\n", "x", 7},   // after the mismatch earlier values stay
+        {"window=1,2,3,4\nwindow=7,x,9,9\n", "y", 2},
+        {"window=1,2,3,4\nwindow=7,x,9,9\n", "w", 3},
+        {"window=99999999999,2,3,4\n", "x", INT32_MAX},  // saturates, never overflows
+        {"window=-99999999999,2,3,4\n", "x", INT32_MIN},
+        {"crt\r\nscale=fit\r\n", "fit", 1},             // a line without '=' is skipped
+    };
+    for (const ReadCase& c : cases) {
+        write_file(root() / "s.cfg", std::string("# Dravone 64rov 1.0.0 settings\r\n") + c.file);
+        host_read_settings_file((root() / "s.cfg").string());
+        EXPECT_EQ(field_of(c.field), c.expected) << c.file;
+    }
+}
+
+TEST_F(SettingsTest, DataLineEndsAndSpaces) {
+    write_file(root() / "a.cfg", "data=/games/dravone\n");
+    host_read_settings_file((root() / "a.cfg").string());
+    EXPECT_STREQ(settings.data, "/games/dravone");
+    write_file(root() / "b.cfg", "data=/games/dravone\r\n");
+    host_read_settings_file((root() / "b.cfg").string());
+    EXPECT_STREQ(settings.data, "/games/dravone");
+    write_file(root() / "c.cfg", "data=/games/dravone  \r\nData=/other\r\n");
+    host_read_settings_file((root() / "c.cfg").string());
+    EXPECT_STREQ(settings.data, "/games/dravone  ");
+    write_file(root() / "d.cfg", "data=/a=b\r\n");
+    host_read_settings_file((root() / "d.cfg").string());
+    EXPECT_STREQ(settings.data, "/a=b");  // split at the first '='
+}
+
+TEST_F(SettingsTest, LongLineArrivesInPieces) {
+    // A data line longer than the 1,200-byte line buffer: the first piece holds
+    // the start of the value (cut to 1,023 bytes), and the rest, holding "crt=1"
+    // after its own '=', is taken as a line of its own.
+    std::string value(1300, 'a');
+    value.replace(1250, 6, "crt=1\n");
+    write_file(root() / "l.cfg", "data=" + value);
+    host_read_settings_file((root() / "l.cfg").string());
+    EXPECT_EQ(std::strlen(settings.data), 1023u);
+    EXPECT_EQ(settings.crt, 0);  // the piece's key is "aaa...crt", not "crt"
+}
+
+TEST_F(SettingsTest, RoundTrip) {
+    std::memset(&settings, 0, sizeof settings);
+    std::strcpy(settings.data, "/home/u/Amiga games/Dravone");
+    settings.window_x = -8;
+    settings.window_y = 30;
+    settings.window_w = 960;
+    settings.window_h = 600;
+    settings.maximized = 1;
+    settings.fit = 1;
+    settings.crt = 1;
+    std::string path = (root() / "dravone64.cfg").string();
+    ASSERT_EQ(host_write_settings_file(path), 1);
+    EXPECT_EQ(read_file(path),
+              "# Dravone 64rov 1.0.0 settings\r\ndata=/home/u/Amiga games/Dravone\r\n"
+              "window=-8,30,960,600\r\nmaximized=1\r\nfullscreen=0\r\nscale=fit\r\n"
+              "aspect=square\r\ncrt=1\r\n");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    Settings written = settings;
+    host_read_settings_file(path);
+    EXPECT_EQ(std::memcmp(&settings, &written, sizeof settings), 0);
+}
+
+TEST_F(SettingsTest, NoWindowLineWithoutSizeAndNoLineBreakInData) {
+    std::memset(&settings, 0, sizeof settings);
+    std::strcpy(settings.data, "/bad\r\nfolder");
+    std::string path = (root() / "x.cfg").string();
+    ASSERT_EQ(host_write_settings_file(path), 1);
+    std::string text = read_file(path);
+    EXPECT_EQ(text.find("window="), std::string::npos);
+    EXPECT_NE(text.find("data=\r\nmaximized=0"), std::string::npos);
+}
+
+TEST_F(SettingsTest, FailedWriteKeepsTheOldFile) {
+    std::string path = (root() / "gone" / "dravone64.cfg").string();  // folder missing
+    EXPECT_EQ(host_write_settings_file(path), 0);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(SettingsTest, OptionsAndKeptValues) {
+    HostOptions o;
+    char a0[] = "prog", a1[] = "--crt", a2[] = "1", a3[] = "--aspect", a4[] = "16:9", a5[] = "--bogus",
+         a6[] = "--data", a7[] = "/g", a8[] = "--crt";
+    char* argv[] = {a0, a1, a2, a3, a4, a5, a6, a7, a8};
+    host_parse_options(9, argv, &o);
+    EXPECT_EQ(o.crt, 1);
+    EXPECT_EQ(o.aspect, 0);  // anything but 4:3 is square
+    EXPECT_EQ(o.has_data, 1);
+    EXPECT_EQ(o.data, "/g");
+    char b1[] = "--aspect", b2[] = "4:3", b3[] = "--aspect", b4[] = "4:3";
+    char* argv2[] = {a0, b1, b2, b3, b4};
+    host_parse_options(5, argv2, &o);
+    EXPECT_EQ(o.aspect, 1);
+    EXPECT_EQ(o.crt, -1);
+
+    // Started with --crt 1 and closed without the menu: the file keeps crt=0.
+    exe_folder = exe_dir().string();
+    host_locate_settings();
+    write_file(settings_path, "# c\r\ncrt=0\r\naspect=4:3\r\n");
+    HostOptions opts{0, "", 0, 1};
+    host_read_settings(opts);
+    EXPECT_EQ(settings.crt, 1);
+    EXPECT_EQ(settings.aspect_4_3, 0);
+    ASSERT_EQ(host_write_settings_file(settings_path), 1);
+    std::string text = read_file(settings_path);
+    EXPECT_NE(text.find("aspect=4:3\r\ncrt=0\r\n"), std::string::npos);
+    // Toggled in the menu: the menu's value is saved.
+    host_menu_command(kMenuCrt);
+    host_menu_command(kMenuCrt);
+    host_menu_command(kMenuCrt);
+    ASSERT_EQ(host_write_settings_file(settings_path), 1);
+    EXPECT_NE(read_file(settings_path).find("crt=0\r\n"), std::string::npos);
+    EXPECT_EQ(settings.crt, 0);
+    EXPECT_EQ(kept_crt, -1);
+}
+
+TEST_F(SettingsTest, ParseIntSaturates) {
+    EXPECT_EQ(host_parse_int("  42xyz"), 42);
+    EXPECT_EQ(host_parse_int("-7"), -7);
+    EXPECT_EQ(host_parse_int("+"), 0);
+    EXPECT_EQ(host_parse_int("2147483647"), INT32_MAX);
+    EXPECT_EQ(host_parse_int("2147483648"), INT32_MAX);
+    EXPECT_EQ(host_parse_int("-2147483648"), INT32_MIN);
+    EXPECT_EQ(host_parse_int("-99999999999999999999999"), INT32_MIN);
+}
+
+TEST_F(SettingsTest, LocationBesideExecutableAndEmptyFileRemoved) {
+    exe_folder = exe_dir().string();
+    write_file(exe_dir() / "dravone64.cfg", "");
+    host_locate_settings();
+    EXPECT_EQ(settings_path, (exe_dir() / "dravone64.cfg").string());
+    EXPECT_EQ(saves_path, (exe_dir() / "saves").string());
+    EXPECT_FALSE(fs::exists(exe_dir() / "dravone64.cfg"));  // the empty file is removed
+    write_file(exe_dir() / "dravone64.cfg", "crt=1\n");
+    host_locate_settings();
+    EXPECT_TRUE(fs::exists(exe_dir() / "dravone64.cfg"));
+}
+
+TEST_F(SettingsTest, LocationFallsBackToConfigFolder) {
+    exe_folder = (root() / "no such folder").string();  // not writable: cannot even be opened
+    host_locate_settings();
+    fs::path folder = root() / "config" / "Dravone 64rov";
+    EXPECT_EQ(settings_path, (folder / "dravone64.cfg").string());
+    EXPECT_EQ(saves_path, (folder / "saves").string());
+    EXPECT_TRUE(fs::is_directory(folder));
+}

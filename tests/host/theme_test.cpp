@@ -1,0 +1,119 @@
+#include <cstring>
+
+#include "host_fixture.h"
+
+TEST(Theme, DesktopChoice) {
+    struct { const char* scheme; const char* gtk; int32_t dark; } cases[] = {
+        {"'prefer-dark'\n", nullptr, 1}, {"'default'\n", "Adwaita:dark", 0}, {"'prefer-light'", nullptr, 0},
+        {"", "Adwaita:dark", 1},         {nullptr, "Adwaita-Dark", 1},       {nullptr, "Adwaita", 0},
+        {nullptr, nullptr, 0},           {"No such key", nullptr, 0},
+    };
+    for (auto c : cases) EXPECT_EQ(host_theme_from_desktop(c.scheme, c.gtk), c.dark) << (c.scheme ? c.scheme : "-");
+}
+
+// The words of a text with its terminator.
+static std::vector<uint16_t> words_of(const char* text) {
+    std::vector<uint16_t> w;
+    for (const char* p = text; *p; ++p) w.push_back(static_cast<unsigned char>(*p));
+    w.push_back(0);
+    return w;
+}
+
+TEST(AboutTemplate, HeaderAndItems) {
+    host_about_build_template();
+    const uint16_t header[11] = {0x08C0, 0x80C8, 0, 0, 7, 0, 0, 260, 196, 0, 0};
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(dialog_template[i], header[i]) << i;
+    size_t at = 11;
+    for (uint16_t w : words_of("About Dravone 64rov v1.0.0")) ASSERT_EQ(dialog_template[at++], w);
+    EXPECT_EQ(dialog_template[at++], 9);
+    for (uint16_t w : words_of("Segoe UI")) ASSERT_EQ(dialog_template[at++], w);
+    // The first item (the icon) starts on a 4-byte boundary.
+    if (at & 1) { EXPECT_EQ(dialog_template[at++], 0); }
+    const uint16_t icon[11] = {0x0003, 0x5000, 0, 0, 10, 10, 21, 20, 201, 0xFFFF, 0x0082};
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(dialog_template[at + i], icon[i]) << i;
+    at += 11;
+    EXPECT_EQ(dialog_template[at], 0);      // empty text
+    EXPECT_EQ(dialog_template[at + 1], 0);  // no creation data
+    // Walk all seven items and check each one's start, style and class.
+    size_t pos = 11 + words_of("About Dravone 64rov v1.0.0").size() + 1 + words_of("Segoe UI").size();
+    const uint32_t styles[7] = {0x50000003, 0x50000000, 0x50000000, 0x50010100, 0x50000000, 0x50A00844, 0x5001000B};
+    const uint16_t ids[7] = {201, 0xFFFF, 0xFFFF, 202, 0xFFFF, 203, 1};
+    const uint16_t classes[7] = {0x82, 0x82, 0x82, 0x82, 0x82, 0x81, 0x80};
+    for (int item = 0; item < 7; ++item) {
+        if (pos & 1) ++pos;
+        EXPECT_EQ(dialog_template[pos] | (uint32_t(dialog_template[pos + 1]) << 16), styles[item]) << item;
+        EXPECT_EQ(dialog_template[pos + 8], ids[item]) << item;
+        EXPECT_EQ(dialog_template[pos + 10], classes[item]) << item;
+        pos += 11;
+        while (dialog_template[pos]) ++pos;  // the text
+        pos += 2;                            // its terminator and the creation-data word
+    }
+    EXPECT_EQ(pos, template_words);
+    EXPECT_LT(template_words, 512u);  // well under half the buffer
+    const uint16_t ok[] = {'O', 'K', 0, 0};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(dialog_template[template_words - 4 + i], ok[i]);
+}
+
+TEST(AboutTemplate, NeverOverflows) {
+    host_about_build_template();
+    std::string long_text(3000, 'x');
+    for (int i = 0; i < 3; ++i) host_dialog_add_item(0x50000000, 1, 2, 3, 4, 5, 0x82, long_text.c_str());
+    EXPECT_EQ(template_words, 1024u);
+    EXPECT_EQ(dialog_template[1023], 'x');
+}
+
+using AboutTest = HostTest;
+
+TEST_F(AboutTest, EscEnterAndTheCloseBoxEndIt) {
+    start_shell();
+    for (uint32_t key : {0x01u, 0x1Cu}) {
+        headless.key(key, 1);
+        host_menu_command(kMenuAbout);
+        EXPECT_EQ(about_open, 0);
+        EXPECT_EQ(modal_depth, 0);
+        EXPECT_EQ(close_pending, 0);
+    }
+    headless.close();  // the window's close box while the box is open
+    host_menu_command(kMenuAbout);
+    EXPECT_EQ(close_pending, 1);
+    EXPECT_EQ(headless.auto_closes, 0);
+}
+
+TEST_F(AboutTest, HoldsFramesPausesSoundAndOpensTheLink) {
+    start_shell();
+    host_idle_tick();
+    uint64_t calls = idle_calls;
+    headless.on_wait = [&] {
+        EXPECT_EQ(modal_depth, 1);
+        EXPECT_EQ(headless.audio_paused, 1);
+        host_idle_tick();  // a tick while the box is open runs nothing
+        EXPECT_EQ(idle_calls, calls);
+        // Click the web address (the link line: dialog units 42,32 -> pixels).
+        int32_t s = (output_w >= 820 && output_h >= 720) ? 2 : 1;
+        int32_t w = 390 * s, h = (318 + 18) * s;
+        int32_t x = (output_w - w) / 2 + 63 * s + 4;
+        int32_t y = (output_h - h) / 2 + 18 * s + 52 * s + 7;
+        headless.push(HostEvent{kEventMouseButton, 0, 0, 0, 0, 0, x, y, kMouseLeft, kMouseLeft, 0});
+        headless.push(HostEvent{kEventMouseButton, 0, 0, 0, 0, 0, x, y, 0, kMouseLeft, 0});
+        headless.key(0x01, 1);
+        headless.on_wait = nullptr;
+    };
+    host_menu_command(kMenuAbout);
+    ASSERT_EQ(headless.urls.size(), 1u);
+    EXPECT_EQ(headless.urls[0], kProjectUrl);
+    headless.play_audio(12);  // the queue has played out meanwhile
+    host_idle_tick();
+    EXPECT_EQ(headless.audio_paused, 0);  // the first tick after the box restarts the sound
+    EXPECT_GT(idle_calls, calls);
+}
+
+TEST_F(AboutTest, DarkThemeFollowsTheDesktop) {
+    headless.theme_is_dark = 1;
+    start_shell();
+    EXPECT_EQ(dark_mode, 1);
+    EXPECT_EQ(headless.title_dark, 1);
+    headless.theme_is_dark = 0;
+    host_handle_event(HostEvent{kEventThemeChanged, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(dark_mode, 0);
+    EXPECT_EQ(headless.title_dark, 0);
+}

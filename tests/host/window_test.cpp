@@ -1,0 +1,215 @@
+#include <cstring>
+
+#include "host_fixture.h"
+
+using WindowTest = HostTest;
+
+TEST_F(WindowTest, InitialSizeTable) {
+    struct { int32_t work_w, work_h, aspect, w, h; } cases[] = {
+        {1920, 1080, 0, 1280, 800}, {1920, 1080, 1, 960, 720}, {1024, 768, 0, 640, 400},
+        {800, 600, 0, 640, 400},    {800, 600, 1, 640, 480},   {640, 480, 0, 320, 200},
+        {3840, 2160, 0, 1920, 1200},
+    };
+    for (auto c : cases) {
+        std::memset(&settings, 0, sizeof settings);
+        settings.aspect_4_3 = c.aspect;
+        int32_t w, h;
+        host_initial_client_size(HostRect{0, 0, c.work_w, c.work_h}, &w, &h);
+        EXPECT_EQ(w, c.w) << c.work_w << "x" << c.work_h << " aspect " << c.aspect;
+        EXPECT_EQ(h, c.h) << c.work_w << "x" << c.work_h << " aspect " << c.aspect;
+    }
+    settings.window_w = 700;
+    settings.window_h = 500;
+    int32_t w, h;
+    host_initial_client_size(HostRect{0, 0, 1920, 1080}, &w, &h);
+    EXPECT_EQ(w, 700);
+    EXPECT_EQ(h, 500);
+    settings.window_w = 5000;  // saved on a larger monitor: clamped to this one
+    settings.window_h = 3000;
+    host_initial_client_size(HostRect{0, 0, 1920, 1040}, &w, &h);
+    EXPECT_EQ(w, 1920);
+    EXPECT_EQ(h, 1040);
+    settings.window_w = 640;  // height under 200: the size rule applies
+    settings.window_h = 150;
+    host_initial_client_size(HostRect{0, 0, 1920, 1080}, &w, &h);
+    EXPECT_EQ(w, 1280);
+}
+
+TEST_F(WindowTest, PlacementSavedOnAMonitorElseCentred) {
+    settings.window_x = 100;
+    settings.window_y = 80;
+    settings.window_w = 640;
+    settings.window_h = 150;
+    start_shell();
+    EXPECT_EQ(headless.window.x, 100);  // the saved position is still used
+    EXPECT_EQ(headless.window.w, 1280);
+    host_close_window();
+    host_reset_state();
+    headless.exe_folder = exe_dir().string();
+    settings.window_x = 5000;  // on no monitor any more
+    settings.window_y = 80;
+    settings.window_w = 640;
+    settings.window_h = 400;
+    headless.frame_w = 10;
+    headless.frame_h = 30;
+    start_shell();
+    EXPECT_EQ(headless.window.w, 640);  // the saved size is kept
+    EXPECT_EQ(headless.window.x, (1920 - 650) / 2);
+    EXPECT_EQ(headless.window.y, (1040 - 430) / 2);
+}
+
+TEST_F(WindowTest, ExtremeSavedPositionIsCentred) {
+    settings.window_x = INT32_MAX;
+    settings.window_y = INT32_MIN;
+    settings.window_w = INT32_MAX;
+    settings.window_h = INT32_MAX;
+    start_shell();
+    EXPECT_EQ(headless.window.w, 1920);  // clamped to the work area
+    EXPECT_EQ(headless.window.x, 0);
+    EXPECT_EQ(headless.window.y, 0);
+}
+
+TEST_F(WindowTest, MenuItemsOrderAndChecks) {
+    const char* const texts[] = {"&Full screen\tAlt+Enter", nullptr, "&Integer scaling", "Fit to &window",
+                                 "&4:3 monitor aspect", "&CRT scanlines", nullptr, "&About...", nullptr,
+                                 "&Close\tAlt+F4"};
+    const int32_t ids[] = {16, 0, 32, 48, 64, 80, 0, 96, 0, 0xF060};
+    for (int i = 0; i < kMenuItemCount; ++i) {
+        EXPECT_EQ(menu_items[i].id, ids[i]);
+        if (texts[i]) { EXPECT_STREQ(menu_items[i].text, texts[i]); }
+    }
+    start_shell();
+    EXPECT_EQ(host_menu_checked(kMenuInteger), 1);
+    EXPECT_EQ(host_menu_checked(kMenuFit), 0);
+    host_menu_command(kMenuFit);
+    EXPECT_EQ(host_menu_checked(kMenuInteger), 0);
+    EXPECT_EQ(host_menu_checked(kMenuFit), 1);
+    host_menu_command(kMenuAspect);
+    EXPECT_EQ(host_menu_checked(kMenuAspect), 1);
+    EXPECT_EQ(output_layout.dst_w, 1067);  // fitted and stretched in 1280 x 800
+    EXPECT_EQ(output_layout.dst_h, 800);
+    kept_aspect = 0;
+    host_menu_command(kMenuAspect);
+    EXPECT_EQ(kept_aspect, -1);
+    host_menu_command(kMenuFullscreen);
+    EXPECT_EQ(host_menu_checked(kMenuFullscreen), 1);
+}
+
+TEST_F(WindowTest, FullScreenRestoresThePlacementAndIsSavedAsIt) {
+    start_shell();
+    headless.normal = HostRect{30, 40, 800, 500};
+    headless.maximized = 1;
+    host_set_fullscreen(1);
+    EXPECT_EQ(headless.fullscreen, 1);
+    host_set_fullscreen(1);  // the current state: nothing happens
+    host_write_settings();
+    std::string text = read_file(settings_path);
+    EXPECT_NE(text.find("window=30,40,800,500\r\nmaximized=1\r\nfullscreen=1\r\n"), std::string::npos);
+    headless.normal = HostRect{0, 0, 1920, 1080};
+    host_set_fullscreen(0);
+    EXPECT_EQ(headless.fullscreen, 0);
+    EXPECT_EQ(headless.normal.x, 30);
+    EXPECT_EQ(headless.normal.w, 800);
+    EXPECT_EQ(headless.maximized, 1);
+}
+
+TEST_F(WindowTest, AltEnterTogglesOnceWhileHeld) {
+    start_shell();
+    headless.key(0x1C, 1, 1, 0);
+    headless.key(0x1C, 1, 1, 1);
+    headless.key(0x1C, 1, 1, 1);
+    HostEvent e;
+    while (host_platform.poll_event(&e)) host_handle_event(e);
+    EXPECT_EQ(fullscreen_on, 1);
+    EXPECT_EQ(key_state[0x1C], 0);  // nothing reached the machine
+}
+
+TEST_F(WindowTest, RightButtonOpensTheMenuAndAClickChooses) {
+    start_shell();
+    host_redraw();
+    HostEvent down{kEventMouseButton, 0, 0, 0, 0, 0, 100, 100, kMouseRight, kMouseRight, 0};
+    host_handle_event(down);
+    ASSERT_EQ(popup_menu.open, 1);
+    EXPECT_EQ(headless.presents > 0, true);
+    // Find the CRT item and click it.
+    int32_t target_y = -1;
+    for (int32_t y = popup_menu.y; y < popup_menu.y + 400 && target_y < 0; ++y)
+        if (host_menu_item_at(popup_menu.x + 30, y) == 5) target_y = y;
+    ASSERT_GE(target_y, 0);
+    HostEvent left_down{kEventMouseButton, 0, 0, 0, 0, 0, popup_menu.x + 30, target_y, kMouseLeft, kMouseLeft, 0};
+    HostEvent left_up{kEventMouseButton, 0, 0, 0, 0, 0, popup_menu.x + 30, target_y, 0, kMouseLeft, 0};
+    host_handle_event(left_down);
+    host_handle_event(left_up);
+    EXPECT_EQ(popup_menu.open, 0);
+    EXPECT_EQ(settings.crt, 1);
+    EXPECT_EQ(mouse_buttons, 0u);  // the click went to the menu, not the game
+    // A separator is no item; a click outside closes the menu.
+    host_handle_event(down);
+    EXPECT_EQ(host_menu_item_at(popup_menu.x + 30, popup_menu.y - 1), -1);
+    HostEvent outside{kEventMouseButton, 0, 0, 0, 0, 0, 5, 5, kMouseLeft, kMouseLeft, 0};
+    host_handle_event(outside);
+    EXPECT_EQ(popup_menu.open, 0);
+    EXPECT_EQ(settings.crt, 1);
+}
+
+TEST_F(WindowTest, MenuByKeyboard) {
+    start_shell();
+    host_redraw();
+    headless.key(0x39, 1, 1);  // Alt+Space opens it
+    headless.key(0x150, 1);    // Down: Full screen
+    headless.key(0x150, 1);    // Down: Integer scaling (the separator is skipped)
+    headless.key(0x150, 1);    // Down: Fit to window
+    headless.key(0x1C, 1);     // Enter
+    HostEvent e;
+    while (host_platform.poll_event(&e)) host_handle_event(e);
+    EXPECT_EQ(settings.fit, 1);
+    EXPECT_EQ(popup_menu.open, 0);
+    headless.key(0x39, 1, 1);
+    headless.key(0x2E, 1);  // the access letter C: CRT scanlines
+    while (host_platform.poll_event(&e)) host_handle_event(e);
+    EXPECT_EQ(settings.crt, 1);
+    headless.key(0x39, 1, 1);
+    headless.key(0x01, 1);  // Esc closes
+    while (host_platform.poll_event(&e)) host_handle_event(e);
+    EXPECT_EQ(popup_menu.open, 0);
+    EXPECT_EQ(settings.crt, 1);
+}
+
+TEST_F(WindowTest, FramesRunWhileTheMenuIsOpen) {
+    start_shell();
+    host_menu_open_at(10, 10);
+    uint64_t calls = idle_calls;
+    host_idle_tick();
+    EXPECT_GT(idle_calls, calls);
+    EXPECT_EQ(popup_menu.open, 1);
+}
+
+TEST_F(WindowTest, CursorHidesTwoSecondsAfterTheLastMoveInFullScreen) {
+    start_shell();
+    host_set_fullscreen(1);
+    headless.now += 2000000;
+    host_cursor_timer();
+    EXPECT_EQ(headless.cursor_visible, 1);
+    headless.now += 2000;
+    host_cursor_timer();
+    EXPECT_EQ(headless.cursor_visible, 0);
+    host_handle_event(HostEvent{kEventMouseMove, 0, 0, 0, 0, 0, 5, 5, 0, 0, 0});
+    EXPECT_EQ(headless.cursor_visible, 1);
+}
+
+TEST_F(WindowTest, FocusLossReleasesInput) {
+    start_shell();
+    host_handle_event(HostEvent{kEventKey, 0x1E, 1, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_NE(key_state[0x1E], 0);
+    host_handle_event(HostEvent{kEventFocusLost, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(key_state[0x1E], 0);
+}
+
+TEST_F(WindowTest, AltF4Closes) {
+    start_shell();
+    headless.key(0x3E, 1, 1);
+    HostEvent e;
+    ASSERT_TRUE(host_platform.poll_event(&e));
+    host_handle_event(e);
+    EXPECT_EQ(close_pending, 1);
+}
