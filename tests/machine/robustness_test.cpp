@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "harness/harness.h"
 #include "machine/ops.h"
@@ -29,7 +30,9 @@ TEST(Robustness, AccessesAnywhereInTheAddressSpace) {
         default: (void)mem_read32(a); break;
         }
     }
-    SUCCEED();
+    // Accesses to the I/O pages never reach the bytes of the array under them.
+    for (uint32_t page : {0xBFu, 0xDCu, 0xDFu})
+        for (uint32_t i = 0; i < 0x10000; ++i) ASSERT_EQ(memory.bytes[(page << 16) | i], 0) << page;
 }
 
 TEST(Robustness, AnyPcAndStackPointerStopsCleanly) {
@@ -42,9 +45,14 @@ TEST(Robustness, AnyPcAndStackPointerStopsCleanly) {
         cpu.next_event_cycle = 0;
         for (int f = 0; f < 3 && h.run_frame(); ++f) {
         }
-        // Either running (an OS-area trap that returned somewhere valid) or stopped
-        // with a message; never anything else.
-        EXPECT_TRUE(run_state == kRunning || run_state == kProgramEnded || emu_error_text()[0]);
+        // A stop by a fatal error always carries its message and the register dump.
+        if (run_state == kFatalError) {
+            std::string text = emu_error_text();
+            EXPECT_NE(text.find("\n\nPC=$"), std::string::npos) << text;
+            EXPECT_NE(text.find("\nA0-A7 "), std::string::npos) << text;
+        } else {
+            EXPECT_STREQ(emu_error_text(), "");
+        }
     }
 }
 
