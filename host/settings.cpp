@@ -1,10 +1,16 @@
 // Command-line options and the settings file "dravone64.cfg".
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "host/shell.h"
 
@@ -156,10 +162,25 @@ int32_t host_write_settings_file(const std::string& path) {
                   aspect ? "4:3" : "square", crt);
     text += line;
     // Written to a temporary file beside it and renamed over the old one, so an
-    // interrupted write never leaves a damaged settings file.
-    std::string temp = path + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return 0;
+    // interrupted write never leaves a damaged settings file. The temporary file
+    // is created under a fresh name that did not exist before, so nothing already
+    // lying in the folder (a file or a link planted under a fixed name) is ever
+    // opened and overwritten.
+    std::vector<char> name(path.begin(), path.end());
+    for (char c : std::string(".XXXXXX")) name.push_back(c);
+    name.push_back(0);
+    int fd = mkstemp(name.data());
+    if (fd < 0) return 0;
+    std::string temp = name.data();
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);  // the permissions of a plainly created file, not mkstemp's 0600
+    FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        close(fd);
+        std::remove(temp.c_str());
+        return 0;
+    }
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     ok = std::fflush(f) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;

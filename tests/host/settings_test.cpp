@@ -97,7 +97,9 @@ TEST_F(SettingsTest, RoundTrip) {
               "# Dravone 64rov 1.0.0 settings\r\ndata=/home/u/Amiga games/Dravone\r\n"
               "window=-8,30,960,600\r\nmaximized=1\r\nfullscreen=0\r\nscale=fit\r\n"
               "aspect=square\r\ncrt=1\r\n");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    int entries = 0;  // no temporary file is left beside it
+    for (const auto& e : fs::directory_iterator(root())) entries += e.path().filename() != "bin";
+    EXPECT_EQ(entries, 1);
     Settings written = settings;
     host_read_settings_file(path);
     EXPECT_EQ(std::memcmp(&settings, &written, sizeof settings), 0);
@@ -111,6 +113,21 @@ TEST_F(SettingsTest, NoWindowLineWithoutSizeAndNoLineBreakInData) {
     std::string text = read_file(path);
     EXPECT_EQ(text.find("window="), std::string::npos);
     EXPECT_NE(text.find("data=\r\nmaximized=0"), std::string::npos);
+}
+
+TEST_F(SettingsTest, WriteNeverFollowsAPlantedLink) {
+    // Someone who can write to the folder plants links under names a writer
+    // might use for its temporary file; the file they point to stays untouched.
+    fs::path victim = root() / "victim";
+    write_file(victim, "precious");
+    std::string path = (root() / "dravone64.cfg").string();
+    for (const char* suffix : {".tmp", ".new", "~", ".XXXXXX"})
+        fs::create_symlink(victim, path + suffix);
+    std::strcpy(settings.data, "/games");
+    ASSERT_EQ(host_write_settings_file(path), 1);
+    EXPECT_EQ(read_file(victim), "precious");
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_NE(read_file(path).find("data=/games\r\n"), std::string::npos);
 }
 
 TEST_F(SettingsTest, FailedWriteKeepsTheOldFile) {
