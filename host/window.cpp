@@ -20,7 +20,7 @@ const MenuItem menu_items[kMenuItemCount] = {
     {kMenuAspect, "&4:3 monitor aspect"},
     {kMenuCrt, "&CRT scanlines"},
     {0, nullptr},
-    {kMenuAbout, "&About..."},
+    {kMenuAbout, "&About\u2026"},
     {0, nullptr},
     {kMenuClose, "&Close\tAlt+F4"},
 };
