@@ -54,14 +54,34 @@ void host_parse_options(int argc, char** argv, HostOptions* options) {
     }
 }
 
+// Creates a new file beside `path` under a fresh name (never one that exists
+// already, so no file or link lying in the folder is opened); answers its
+// descriptor and name, or -1.
+static int create_beside(const std::string& path, std::string* name) {
+    std::vector<char> pattern(path.begin(), path.end());
+    for (char c : std::string(".XXXXXX")) pattern.push_back(c);
+    pattern.push_back(0);
+    int fd = mkstemp(pattern.data());
+    if (fd >= 0) *name = pattern.data();
+    return fd;
+}
+
 // The write test: the folder is writable when the settings file opens for
 // reading and writing (created when missing). A file of 0 bytes is removed again.
+// As the file is saved through a new file renamed over it, the folder must also
+// take a new file: a writable settings file in a folder that is not writable
+// could never be saved.
 static bool settings_folder_writable(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "a+b");
     if (!f) return false;
     bool empty = std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) == 0;
     std::fclose(f);
     if (empty) std::remove(path.c_str());
+    std::string probe;
+    int fd = create_beside(path, &probe);
+    if (fd < 0) return false;
+    close(fd);
+    std::remove(probe.c_str());
     return true;
 }
 
@@ -166,12 +186,9 @@ int32_t host_write_settings_file(const std::string& path) {
     // is created under a fresh name that did not exist before, so nothing already
     // lying in the folder (a file or a link planted under a fixed name) is ever
     // opened and overwritten.
-    std::vector<char> name(path.begin(), path.end());
-    for (char c : std::string(".XXXXXX")) name.push_back(c);
-    name.push_back(0);
-    int fd = mkstemp(name.data());
+    std::string temp;
+    int fd = create_beside(path, &temp);
     if (fd < 0) return 0;
-    std::string temp = name.data();
     mode_t mask = umask(0);
     umask(mask);
     fchmod(fd, 0666 & ~mask);  // the permissions of a plainly created file, not mkstemp's 0600

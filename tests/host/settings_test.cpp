@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstring>
 
 #include "host_fixture.h"
@@ -193,6 +195,21 @@ TEST_F(SettingsTest, LocationBesideExecutableAndEmptyFileRemoved) {
     write_file(exe_dir() / "dravone64.cfg", "crt=1\n");
     host_locate_settings();
     EXPECT_TRUE(fs::exists(exe_dir() / "dravone64.cfg"));
+}
+
+TEST_F(SettingsTest, WritableFileInAFolderThatIsNotFallsBack) {
+    // The file could be rewritten in place, but not replaced through a new file.
+    if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
+    exe_folder = exe_dir().string();
+    write_file(exe_dir() / "dravone64.cfg", "crt=1\n");
+    fs::permissions(exe_dir() / "dravone64.cfg", fs::perms::all);
+    fs::permissions(exe_dir(), fs::perms::owner_read | fs::perms::owner_exec);
+    host_locate_settings();
+    fs::permissions(exe_dir(), fs::perms::owner_all);
+    fs::path folder = root() / "config" / "Dravone 64rov";
+    EXPECT_EQ(settings_path, (folder / "dravone64.cfg").string());
+    EXPECT_EQ(saves_path, (folder / "saves").string());
+    ASSERT_EQ(host_write_settings_file(settings_path), 1);
 }
 
 TEST_F(SettingsTest, LocationFallsBackToConfigFolder) {
