@@ -7,7 +7,8 @@
 #    and exits 1 without a window and without writing settings.
 # 3. The idling variant runs frames until a scripted Alt+F4 closes it (exit 0),
 #    paced by the clock without sound and by the audio queue with SDL's dummy
-#    audio device, at the PAL rate; its CPU use is printed.
+#    audio device, at the PAL rate (never faster; slower only when the machine
+#    held it back); its CPU use is printed.
 # Skips (exit 77) when xvfb-run or xdotool is missing. Every wait is bounded, and
 # generously: a loaded machine (or a sanitizer build) only makes it slower.
 set -uo pipefail
