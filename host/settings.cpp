@@ -105,9 +105,10 @@ static void apply_line(const std::string& line) {
     std::string value = line.substr(eq + 1);
     while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.pop_back();
     if (key == "data") {
-        size_t n = value.size() > kMaxFolderBytes ? kMaxFolderBytes : value.size();
+        // A folder longer than the machine can hold is not remembered at all: cut
+        // short, it would name another folder (or none), and that is never probed.
         std::memset(settings.data, 0, sizeof settings.data);
-        std::memcpy(settings.data, value.data(), n);
+        if (value.size() <= kMaxFolderBytes) std::memcpy(settings.data, value.data(), value.size());
     } else if (key == "window") {
         // Four decimal integers separated by commas; the fields after the first
         // mismatch keep their values.

@@ -73,14 +73,22 @@ TEST_F(SettingsTest, DataLineEndsAndSpaces) {
 
 TEST_F(SettingsTest, LongLineArrivesInPieces) {
     // A data line longer than the 1,200-byte line buffer: the first piece holds
-    // the start of the value (cut to 1,023 bytes), and the rest, holding "crt=1"
-    // after its own '=', is taken as a line of its own.
+    // the start of the value, longer than a folder the machine can hold, so it
+    // is not remembered (never cut short); the rest, holding "crt=1" after its
+    // own '=', is taken as a line of its own.
     std::string value(1300, 'a');
     value.replace(1250, 6, "crt=1\n");
     write_file(root() / "l.cfg", "data=" + value);
     host_read_settings_file((root() / "l.cfg").string());
-    EXPECT_EQ(std::strlen(settings.data), 1023u);
+    EXPECT_EQ(settings.data[0], 0);
     EXPECT_EQ(settings.crt, 0);  // the piece's key is "aaa...crt", not "crt"
+    // The longest folder the machine holds is kept whole; one byte more is refused.
+    write_file(root() / "m.cfg", "data=/" + std::string(1022, 'b') + "\r\n");
+    host_read_settings_file((root() / "m.cfg").string());
+    EXPECT_EQ(std::strlen(settings.data), 1023u);
+    write_file(root() / "n.cfg", "data=/" + std::string(1023, 'b') + "\r\n");
+    host_read_settings_file((root() / "n.cfg").string());
+    EXPECT_EQ(settings.data[0], 0);
 }
 
 TEST_F(SettingsTest, RoundTrip) {
