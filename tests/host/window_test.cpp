@@ -162,6 +162,18 @@ TEST_F(WindowTest, RightButtonOpensTheMenuAndAClickChooses) {
     EXPECT_EQ(settings.crt, 1);
 }
 
+TEST_F(WindowTest, MenuOpenedWhileTheLeftButtonIsHeldEndsTheCapture) {
+    start_shell();
+    host_redraw();
+    host_handle_event(HostEvent{kEventMouseButton, 0, 0, 0, 0, 0, 100, 100, kMouseLeft, kMouseLeft, 0});
+    ASSERT_EQ(headless.capture, 1);
+    host_handle_event(HostEvent{kEventMouseButton, 0, 0, 0, 0, 0, 100, 100, kMouseLeft | kMouseRight, kMouseRight, 0});
+    ASSERT_EQ(popup_menu.open, 1);
+    host_handle_event(HostEvent{kEventMouseButton, 0, 0, 0, 0, 0, 100, 100, kMouseRight, kMouseLeft, 0});
+    EXPECT_EQ(headless.capture, 0);
+    EXPECT_EQ(mouse_buttons, 0u);
+}
+
 TEST_F(WindowTest, MenuByKeyboard) {
     start_shell();
     host_redraw();
