@@ -10,6 +10,10 @@ AudioOut audio_out;
 uint32_t (*host_audio_source)(int16_t*, uint32_t) = audio_pull_frames;
 
 constexpr uint32_t kStallMs = 1000;  // no buffer finished for this long: the device is stuck
+// Looks further apart than this mean the program itself was not running (the
+// system suspended or the process stopped): the device had no chance to play,
+// so the time in between is not counted as a stall.
+constexpr uint32_t kGapMs = 250;
 
 void host_audio_open() {
     audio_out.open = 0;
@@ -23,6 +27,7 @@ void host_audio_open() {
     audio_out.open = 1;
     audio_out.last_queued = 0;
     audio_out.last_progress_ms = host_platform.tick_ms();
+    audio_out.last_check_ms = audio_out.last_progress_ms;
 }
 
 void host_audio_close() {
@@ -56,8 +61,10 @@ void host_audio_watchdog() {
     if (!audio_out.open) return;
     uint32_t now = host_platform.tick_ms();
     int32_t queued = host_audio_queued();
-    if (queued < audio_out.last_queued || queued == 0 || audio_out.paused)
+    if (queued < audio_out.last_queued || queued == 0 || audio_out.paused ||
+        now - audio_out.last_check_ms > kGapMs)
         audio_out.last_progress_ms = now;
+    audio_out.last_check_ms = now;
     audio_out.last_queued = queued;
     if (host_platform.audio_lost() || now - audio_out.last_progress_ms > kStallMs) {
         host_audio_close();

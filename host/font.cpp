@@ -112,13 +112,18 @@ void host_fill_rect(uint32_t* out, int32_t ow, int32_t oh, int32_t x, int32_t y,
         for (int64_t c = x0; c < x1; ++c) out[r * ow + c] = colour;
 }
 
+// The horizontal ellipsis (U+2026), as the menu's About item ends in it.
+static const uint8_t kEllipsis[7] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x15};
+constexpr int32_t kEllipsisGlyph = -2;
+
 // Characters outside printable ASCII (the bytes of a UTF-8 sequence) count as
-// one box per character.
+// one box per character; the ellipsis has its own glyph.
 static int32_t glyph_of(const unsigned char*& p) {
     unsigned char c = *p++;
     if (c >= 0x80) {
+        bool ellipsis = c == 0xE2 && p[0] == 0x80 && p[1] == 0xA6;
         while ((*p & 0xC0) == 0x80) ++p;
-        return -1;
+        return ellipsis ? kEllipsisGlyph : -1;
     }
     if (c < 32 || c > 126) return -1;
     return c - 32;
@@ -139,7 +144,9 @@ int32_t host_draw_text(uint32_t* out, int32_t ow, int32_t oh, int32_t x, int32_t
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
         int32_t g = glyph_of(p);
         for (int32_t row = 0; row < 7; ++row) {
-            uint8_t bits = g >= 0 ? kGlyphs[g][row] : (row == 0 || row == 6 ? 0x1F : 0x11);
+            uint8_t bits = g >= 0                 ? kGlyphs[g][row]
+                           : g == kEllipsisGlyph ? kEllipsis[row]
+                                                 : (row == 0 || row == 6 ? 0x1F : 0x11);
             for (int32_t col = 0; col < 5; ++col)
                 if (bits & (0x10 >> col))
                     host_fill_rect(out, ow, oh, x + col * scale, y + row * scale, scale, scale, colour);

@@ -1,10 +1,16 @@
 // Command-line options and the settings file "dravone64.cfg".
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "host/shell.h"
 
@@ -48,14 +54,34 @@ void host_parse_options(int argc, char** argv, HostOptions* options) {
     }
 }
 
+// Creates a new file beside `path` under a fresh name (never one that exists
+// already, so no file or link lying in the folder is opened); answers its
+// descriptor and name, or -1.
+static int create_beside(const std::string& path, std::string* name) {
+    std::vector<char> pattern(path.begin(), path.end());
+    for (char c : std::string(".XXXXXX")) pattern.push_back(c);
+    pattern.push_back(0);
+    int fd = mkstemp(pattern.data());
+    if (fd >= 0) *name = pattern.data();
+    return fd;
+}
+
 // The write test: the folder is writable when the settings file opens for
 // reading and writing (created when missing). A file of 0 bytes is removed again.
+// As the file is saved through a new file renamed over it, the folder must also
+// take a new file: a writable settings file in a folder that is not writable
+// could never be saved.
 static bool settings_folder_writable(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "a+b");
     if (!f) return false;
     bool empty = std::fseek(f, 0, SEEK_END) == 0 && std::ftell(f) == 0;
     std::fclose(f);
     if (empty) std::remove(path.c_str());
+    std::string probe;
+    int fd = create_beside(path, &probe);
+    if (fd < 0) return false;
+    close(fd);
+    std::remove(probe.c_str());
     return true;
 }
 
@@ -79,9 +105,10 @@ static void apply_line(const std::string& line) {
     std::string value = line.substr(eq + 1);
     while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.pop_back();
     if (key == "data") {
-        size_t n = value.size() > kMaxFolderBytes ? kMaxFolderBytes : value.size();
+        // A folder longer than the machine can hold is not remembered at all: cut
+        // short, it would name another folder (or none), and that is never probed.
         std::memset(settings.data, 0, sizeof settings.data);
-        std::memcpy(settings.data, value.data(), n);
+        if (value.size() <= kMaxFolderBytes) std::memcpy(settings.data, value.data(), value.size());
     } else if (key == "window") {
         // Four decimal integers separated by commas; the fields after the first
         // mismatch keep their values.
@@ -156,10 +183,22 @@ int32_t host_write_settings_file(const std::string& path) {
                   aspect ? "4:3" : "square", crt);
     text += line;
     // Written to a temporary file beside it and renamed over the old one, so an
-    // interrupted write never leaves a damaged settings file.
-    std::string temp = path + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return 0;
+    // interrupted write never leaves a damaged settings file. The temporary file
+    // is created under a fresh name that did not exist before, so nothing already
+    // lying in the folder (a file or a link planted under a fixed name) is ever
+    // opened and overwritten.
+    std::string temp;
+    int fd = create_beside(path, &temp);
+    if (fd < 0) return 0;
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);  // the permissions of a plainly created file, not mkstemp's 0600
+    FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        close(fd);
+        std::remove(temp.c_str());
+        return 0;
+    }
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
     ok = std::fflush(f) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;

@@ -109,6 +109,7 @@ struct AudioOut {
     uint8_t paused;
     int32_t last_queued;         // queued count at the last look
     uint32_t last_progress_ms;   // tick of the last buffer seen finishing (or of the start)
+    uint32_t last_check_ms;      // tick of the last look
 };
 extern AudioOut audio_out;
 

@@ -20,7 +20,7 @@ const MenuItem menu_items[kMenuItemCount] = {
     {kMenuAspect, "&4:3 monitor aspect"},
     {kMenuCrt, "&CRT scanlines"},
     {0, nullptr},
-    {kMenuAbout, "&About..."},
+    {kMenuAbout, "&About\u2026"},
     {0, nullptr},
     {kMenuClose, "&Close\tAlt+F4"},
 };
@@ -185,6 +185,9 @@ static int32_t menu_height(int32_t s) {
 
 void host_menu_open_at(int32_t x, int32_t y) {
     host_release_all_input();
+    // A button held for the game is released with the rest; its release now goes
+    // to the menu, so the capture it took ends here.
+    host_platform.set_mouse_capture(0);
     int32_t s = menu_scale();
     int32_t w = menu_width(s), h = menu_height(s);
     if (x + w > output_w) x = output_w - w;

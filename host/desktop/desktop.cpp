@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -39,6 +40,7 @@ struct Desktop {
     uint32_t buttons = 0;
     uint64_t presents = 0;
     uint32_t shown_at = 0;       // tick at which the window was shown
+    uint64_t present_ns = 0;     // time spent handing pictures to the display
     SDL_GameController* pads[4] = {};
     SDL_AudioDeviceID audio = 0;
     std::atomic<bool> audio_gone{false};
@@ -134,6 +136,62 @@ void reap_helpers() {
         if (waitpid(desk.helpers[i], &status, WNOHANG) != 0) desk.helpers.erase(desk.helpers.begin() + i);
         else ++i;
     }
+}
+
+// ---- Test log: how freely the program could run --------------------------------------
+
+// What keeps the program from running when it wants to, summed from the window's
+// opening to its closing: its threads' time waiting for a processor, and the
+// machine's time stolen by a hypervisor. The end-to-end test uses it to tell a
+// loaded machine from a pacing fault.
+struct LoadSample {
+    bool ok = false;
+    uint64_t run_wait_ns = 0;  // all threads: runnable but not running
+    uint64_t steal_ticks = 0;  // all processors
+    uint64_t all_ticks = 0;
+};
+LoadSample load_at_show;
+
+LoadSample load_sample() {
+    LoadSample s;
+    DIR* dir = opendir("/proc/self/task");
+    if (!dir) return s;
+    s.ok = true;
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        std::string path = std::string("/proc/self/task/") + e->d_name + "/schedstat";
+        FILE* f = std::fopen(path.c_str(), "r");
+        if (!f) continue;  // the thread has just ended
+        unsigned long long on_cpu = 0, waiting = 0;
+        if (std::fscanf(f, "%llu %llu", &on_cpu, &waiting) == 2) s.run_wait_ns += waiting;
+        else s.ok = false;
+        std::fclose(f);
+    }
+    closedir(dir);
+    FILE* f = std::fopen("/proc/stat", "r");
+    unsigned long long t[8] = {};
+    if (!f || std::fscanf(f, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &t[0], &t[1], &t[2], &t[3], &t[4],
+                          &t[5], &t[6], &t[7]) != 8)
+        s.ok = false;
+    if (f) std::fclose(f);
+    for (unsigned long long v : t) s.all_ticks += v;
+    s.steal_ticks = t[7];
+    return s;
+}
+
+void log_load() {
+    LoadSample now = load_sample();
+    const LoadSample& was = load_at_show;
+    // A thread that ended in between takes its count with it: then nothing is known.
+    if (!now.ok || !was.ok || now.run_wait_ns < was.run_wait_ns || now.all_ticks <= was.all_ticks) {
+        std::fprintf(stderr, "load: unknown\n");
+        return;
+    }
+    std::fprintf(stderr, "load: waited %llu ms for a processor, %llu ms for the display; %llu%% of the machine stolen\n",
+                 static_cast<unsigned long long>((now.run_wait_ns - was.run_wait_ns) / 1000000),
+                 static_cast<unsigned long long>(desk.present_ns / 1000000),
+                 static_cast<unsigned long long>((now.steal_ticks - was.steal_ticks) * 100 /
+                                                 (now.all_ticks - was.all_ticks)));
 }
 
 // ---- Time and waiting -------------------------------------------------------------
@@ -295,6 +353,7 @@ void d_window_destroy() {
         std::fprintf(stderr, "window closed after %llu emulated and %llu presented frames in %u ms\n",
                      static_cast<unsigned long long>(frames_run), static_cast<unsigned long long>(desk.presents),
                      SDL_GetTicks() - desk.shown_at);
+        log_load();
         std::fflush(stderr);
     }
 }
@@ -302,6 +361,10 @@ void d_window_destroy() {
 void d_window_show(int32_t maximized) {
     SDL_ShowWindow(desk.window);
     desk.shown_at = SDL_GetTicks();
+    if (desk.test_log) {
+        load_at_show = load_sample();
+        desk.present_ns = 0;
+    }
     if (maximized) SDL_MaximizeWindow(desk.window);
     SDL_RaiseWindow(desk.window);
     if (desk.test_log) {
@@ -355,12 +418,14 @@ void d_window_present(const uint32_t* pixels, int32_t w, int32_t h) {
     int cw = w < surface->w ? w : surface->w;
     int ch = h < surface->h ? h : surface->h;
     if (cw <= 0 || ch <= 0) return;
+    uint64_t start = SDL_GetPerformanceCounter();
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_XRGB8888, pixels, w * 4, surface->format->format,
                       surface->pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(desk.window);
     ++desk.presents;
+    desk.present_ns += (SDL_GetPerformanceCounter() - start) * 1000000000ull / SDL_GetPerformanceFrequency();
 }
 
 // Asks the window manager for the dark or light variant of the title bar, where

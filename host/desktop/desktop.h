@@ -5,7 +5,8 @@
 // box is written to standard error (as "message box (<kind>): <text>") and
 // answered at once (OK, or No for a Yes/No box), the folder picker answers
 // "cancelled", and the program notes on standard error when its window opens
-// and how many frames it presented before it closed. Nothing then ever waits for
+// and how many frames it presented before it closed, with how long it waited for
+// a processor and for the display meanwhile. Nothing then ever waits for
 // a person, so the program can run unattended under a virtual display.
 #pragma once
 

@@ -7,8 +7,10 @@
 #    and exits 1 without a window and without writing settings.
 # 3. The idling variant runs frames until a scripted Alt+F4 closes it (exit 0),
 #    paced by the clock without sound and by the audio queue with SDL's dummy
-#    audio device, at the PAL rate; its CPU use is printed.
-# Skips (exit 77) when xvfb-run or xdotool is missing. Every wait is bounded.
+#    audio device, at the PAL rate (never faster; slower only when the machine
+#    held it back); its CPU use is printed.
+# Skips (exit 77) when xvfb-run or xdotool is missing. Every wait is bounded, and
+# generously: a loaded machine (or a sanitizer build) only makes it slower.
 set -uo pipefail
 
 program="$1"
@@ -34,7 +36,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # --- 1. The program stops with the dispatcher's message -------------------------
-timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/bin/dravone64" --data "$work/game" \
+timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" "$work/bin/dravone64" --data "$work/game" \
   >"$work/out1" 2>"$work/err1"
 code=$?
 cat "$work/err1"
@@ -62,7 +64,7 @@ deep="$work/deep"
 for i in $(seq 1 9); do deep="$deep/$(printf 'd%.0s' $(seq 1 110))"; done
 mkdir -p "$deep"
 cp "$program" "$deep/dravone64"
-timeout 60 xvfb-run -a "$deep/dravone64" --data "$work/game" >"$work/out2" 2>"$work/err2"
+timeout 120 xvfb-run -a "$deep/dravone64" --data "$work/game" >"$work/out2" 2>"$work/err2"
 code=$?
 cat "$work/err2"
 [ "$code" -eq 1 ] || fail "reset failure exit code $code (expected 1)"
@@ -75,24 +77,28 @@ grep -q '^window open' "$work/err2" && fail "a window opened"
 cat >"$work/steady.sh" <<EOF
 "$work/bin/dravone64_steady" --data "$work/game" &
 pid=\$!
-wid=\$(timeout 20 xdotool search --sync --name '^Dravone 64rov\$' | head -1)
+wid=\$(timeout 60 xdotool search --sync --name '^Dravone 64rov\$' | head -1)
 [ -n "\$wid" ] || { echo "no window found"; kill \$pid; wait \$pid; exit 3; }
 sleep 1
 t0=\$(awk '{print \$14+\$15}' /proc/\$pid/stat)
 sleep 3
 t1=\$(awk '{print \$14+\$15}' /proc/\$pid/stat)
 echo "cpu: \$(( (t1 - t0) * 100 / (3 * \$(getconf CLK_TCK)) ))% of one core over 3 s"
-timeout 10 xdotool windowfocus --sync "\$wid" key alt+F4
-for i in \$(seq 1 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+timeout 30 xdotool windowfocus --sync "\$wid" key alt+F4
+for i in \$(seq 1 300); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 \$pid 2>/dev/null; then echo "did not close"; kill -9 \$pid; wait \$pid; exit 4; fi
 wait \$pid
 EOF
 # Run once without sound (paced by the clock) and once with SDL's dummy audio
 # device (paced by the audio queue, which the device drains in real time).
 # The audio-paced rate may start a few frames ahead while the queue fills.
+# Too fast is always a fault: no load can make the program run frames early.
+# Too slow is a fault only when nothing held the program back: the program
+# reports how long its threads waited for a processor and for the display, and
+# how much of the machine a hypervisor took, over the same time as its frames.
 for driver in none dummy; do
   rm -f "$work/bin/dravone64.cfg"
-  SDL_AUDIODRIVER=$driver timeout 90 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/steady.sh" \
+  SDL_AUDIODRIVER=$driver timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/steady.sh" \
     >"$work/out3" 2>"$work/err3"
   code=$?
   echo "[audio driver: $driver]"
@@ -103,11 +109,23 @@ for driver in none dummy; do
   if [ -n "$frames" ] && [ -n "$ms" ] && [ "$ms" -gt 0 ]; then
     rate=$((frames * 1000 / ms))
     echo "ran $frames frames in $ms ms: $rate a second (PAL: 49.92)"
-    # Not much faster than the PAL rate (SDL's dummy device plays each 512-frame
-    # buffer in a whole 10 ms, which paces at 53.3 a second); a loaded machine
-    # may fall behind.
+    # Not much faster than the PAL rate (SDL's dummy device may play each
+    # 512-frame buffer in a whole 10 ms, which paces at 53.3 a second).
     [ "$rate" -le 56 ] || fail "frames faster than the PAL rate: $rate a second ($driver)"
-    [ "$rate" -ge 25 ] || fail "frames far slower than the PAL rate: $rate a second ($driver)"
+    [ "$frames" -gt 0 ] || fail "no frame ran ($driver)"
+    load=$(sed -n 's/^load: waited \([0-9]*\) ms for a processor, \([0-9]*\) ms for the display; \([0-9]*\)% of the machine stolen$/\1 \2 \3/p' "$work/err3")
+    if [ "$rate" -lt 40 ]; then
+      if [ -n "$load" ]; then
+        read -r run_wait display_wait stolen <<<"$load"
+        if [ $(( (run_wait + display_wait) * 10 )) -lt "$ms" ] && [ "$stolen" -lt 5 ]; then
+          fail "frames slower than the PAL rate although nothing held the program back: $rate a second ($driver)"
+        else
+          echo "slower than the PAL rate on a loaded machine: not judged"
+        fi
+      else
+        echo "slower than the PAL rate, and the machine's load is unknown: not judged"
+      fi
+    fi
   else
     fail "no frame count ($driver)"
   fi

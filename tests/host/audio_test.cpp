@@ -77,22 +77,48 @@ TEST_F(AudioTest, StuckDeviceFallsBackToTheClock) {
     pending = 512 * 3;
     host_audio_hand_over();
     ASSERT_EQ(host_audio_queued(), 3);
+    // The running program looks every 20 ms.
+    auto look_for = [](int64_t ms) {
+        for (int64_t t = 0; t < ms && audio_out.open; t += 20) {
+            headless.now += 20000;
+            host_audio_watchdog();
+        }
+    };
     host_audio_watchdog();
-    headless.now += 900000;
-    host_audio_watchdog();
+    look_for(900);
     EXPECT_EQ(audio_out.open, 1);  // under a second
     headless.play_audio(1);
-    headless.now += 900000;
-    host_audio_watchdog();
+    look_for(900);
     EXPECT_EQ(audio_out.open, 1);  // a buffer finished: progress
-    headless.now += 1100000;
-    host_audio_watchdog();
+    look_for(200);
     EXPECT_EQ(audio_out.open, 0);  // nothing finished for over a second
     EXPECT_EQ(headless.audio_is_open, 0);
     EXPECT_EQ(frame_deadline, headless.now);
     uint64_t calls = idle_calls;
     host_idle_tick();  // clock-paced now: one frame due
     EXPECT_EQ((idle_calls - calls) / 313, 1u);
+}
+
+TEST_F(AudioTest, TimeTheProgramWasNotRunningIsNotAStall) {
+    // After a suspend and resume the first look comes seconds after the one
+    // before, with the queue as it was: the device has had no time to play.
+    pending = 512 * 3;
+    host_audio_hand_over();
+    host_audio_watchdog();
+    headless.now += 5000000;
+    host_audio_watchdog();
+    EXPECT_EQ(audio_out.open, 1);
+    // Still nothing finishing while the program runs on: a stuck device.
+    for (int i = 0; i < 50; ++i) {
+        headless.now += 20000;
+        host_audio_watchdog();
+    }
+    EXPECT_EQ(audio_out.open, 1);  // one second
+    for (int i = 0; i < 10 && audio_out.open; ++i) {
+        headless.now += 20000;
+        host_audio_watchdog();
+    }
+    EXPECT_EQ(audio_out.open, 0);
 }
 
 TEST_F(AudioTest, PausedSoundIsNotAStall) {

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstring>
 
 #include "host_fixture.h"
@@ -71,14 +73,22 @@ TEST_F(SettingsTest, DataLineEndsAndSpaces) {
 
 TEST_F(SettingsTest, LongLineArrivesInPieces) {
     // A data line longer than the 1,200-byte line buffer: the first piece holds
-    // the start of the value (cut to 1,023 bytes), and the rest, holding "crt=1"
-    // after its own '=', is taken as a line of its own.
+    // the start of the value, longer than a folder the machine can hold, so it
+    // is not remembered (never cut short); the rest, holding "crt=1" after its
+    // own '=', is taken as a line of its own.
     std::string value(1300, 'a');
     value.replace(1250, 6, "crt=1\n");
     write_file(root() / "l.cfg", "data=" + value);
     host_read_settings_file((root() / "l.cfg").string());
-    EXPECT_EQ(std::strlen(settings.data), 1023u);
+    EXPECT_EQ(settings.data[0], 0);
     EXPECT_EQ(settings.crt, 0);  // the piece's key is "aaa...crt", not "crt"
+    // The longest folder the machine holds is kept whole; one byte more is refused.
+    write_file(root() / "m.cfg", "data=/" + std::string(1022, 'b') + "\r\n");
+    host_read_settings_file((root() / "m.cfg").string());
+    EXPECT_EQ(std::strlen(settings.data), 1023u);
+    write_file(root() / "n.cfg", "data=/" + std::string(1023, 'b') + "\r\n");
+    host_read_settings_file((root() / "n.cfg").string());
+    EXPECT_EQ(settings.data[0], 0);
 }
 
 TEST_F(SettingsTest, RoundTrip) {
@@ -97,7 +107,9 @@ TEST_F(SettingsTest, RoundTrip) {
               "# Dravone 64rov 1.0.0 settings\r\ndata=/home/u/Amiga games/Dravone\r\n"
               "window=-8,30,960,600\r\nmaximized=1\r\nfullscreen=0\r\nscale=fit\r\n"
               "aspect=square\r\ncrt=1\r\n");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    int entries = 0;  // no temporary file is left beside it
+    for (const auto& e : fs::directory_iterator(root())) entries += e.path().filename() != "bin";
+    EXPECT_EQ(entries, 1);
     Settings written = settings;
     host_read_settings_file(path);
     EXPECT_EQ(std::memcmp(&settings, &written, sizeof settings), 0);
@@ -111,6 +123,21 @@ TEST_F(SettingsTest, NoWindowLineWithoutSizeAndNoLineBreakInData) {
     std::string text = read_file(path);
     EXPECT_EQ(text.find("window="), std::string::npos);
     EXPECT_NE(text.find("data=\r\nmaximized=0"), std::string::npos);
+}
+
+TEST_F(SettingsTest, WriteNeverFollowsAPlantedLink) {
+    // Someone who can write to the folder plants links under names a writer
+    // might use for its temporary file; the file they point to stays untouched.
+    fs::path victim = root() / "victim";
+    write_file(victim, "precious");
+    std::string path = (root() / "dravone64.cfg").string();
+    for (const char* suffix : {".tmp", ".new", "~", ".XXXXXX"})
+        fs::create_symlink(victim, path + suffix);
+    std::strcpy(settings.data, "/games");
+    ASSERT_EQ(host_write_settings_file(path), 1);
+    EXPECT_EQ(read_file(victim), "precious");
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_NE(read_file(path).find("data=/games\r\n"), std::string::npos);
 }
 
 TEST_F(SettingsTest, FailedWriteKeepsTheOldFile) {
@@ -176,6 +203,21 @@ TEST_F(SettingsTest, LocationBesideExecutableAndEmptyFileRemoved) {
     write_file(exe_dir() / "dravone64.cfg", "crt=1\n");
     host_locate_settings();
     EXPECT_TRUE(fs::exists(exe_dir() / "dravone64.cfg"));
+}
+
+TEST_F(SettingsTest, WritableFileInAFolderThatIsNotFallsBack) {
+    // The file could be rewritten in place, but not replaced through a new file.
+    if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
+    exe_folder = exe_dir().string();
+    write_file(exe_dir() / "dravone64.cfg", "crt=1\n");
+    fs::permissions(exe_dir() / "dravone64.cfg", fs::perms::all);
+    fs::permissions(exe_dir(), fs::perms::owner_read | fs::perms::owner_exec);
+    host_locate_settings();
+    fs::permissions(exe_dir(), fs::perms::owner_all);
+    fs::path folder = root() / "config" / "Dravone 64rov";
+    EXPECT_EQ(settings_path, (folder / "dravone64.cfg").string());
+    EXPECT_EQ(saves_path, (folder / "saves").string());
+    ASSERT_EQ(host_write_settings_file(settings_path), 1);
 }
 
 TEST_F(SettingsTest, LocationFallsBackToConfigFolder) {

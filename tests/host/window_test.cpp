@@ -1,4 +1,5 @@
 #include <cstring>
+#include <vector>
 
 #include "host_fixture.h"
 
@@ -33,6 +34,15 @@ TEST_F(WindowTest, InitialSizeTable) {
     settings.window_h = 150;
     host_initial_client_size(HostRect{0, 0, 1920, 1080}, &w, &h);
     EXPECT_EQ(w, 1280);
+}
+
+TEST(MenuFont, EllipsisIsThreeDotsNotABox) {
+    std::vector<uint32_t> out(6 * 7, 0);
+    EXPECT_EQ(host_draw_text(out.data(), 6, 7, 0, 0, "\u2026", 1, 1), 6);  // one character wide
+    for (int32_t x = 0; x < 6; ++x) {
+        EXPECT_EQ(out[x], 0u) << x;                                // nothing on the top row
+        EXPECT_EQ(out[6 * 6 + x], (x == 0 || x == 2 || x == 4) ? 1u : 0u) << x;
+    }
 }
 
 TEST_F(WindowTest, PlacementSavedOnAMonitorElseCentred) {
@@ -71,7 +81,7 @@ TEST_F(WindowTest, ExtremeSavedPositionIsCentred) {
 
 TEST_F(WindowTest, MenuItemsOrderAndChecks) {
     const char* const texts[] = {"&Full screen\tAlt+Enter", nullptr, "&Integer scaling", "Fit to &window",
-                                 "&4:3 monitor aspect", "&CRT scanlines", nullptr, "&About...", nullptr,
+                                 "&4:3 monitor aspect", "&CRT scanlines", nullptr, "&About\u2026", nullptr,
                                  "&Close\tAlt+F4"};
     const int32_t ids[] = {16, 0, 32, 48, 64, 80, 0, 96, 0, 0xF060};
     for (int i = 0; i < kMenuItemCount; ++i) {
@@ -150,6 +160,18 @@ TEST_F(WindowTest, RightButtonOpensTheMenuAndAClickChooses) {
     host_handle_event(outside);
     EXPECT_EQ(popup_menu.open, 0);
     EXPECT_EQ(settings.crt, 1);
+}
+
+TEST_F(WindowTest, MenuOpenedWhileTheLeftButtonIsHeldEndsTheCapture) {
+    start_shell();
+    host_redraw();
+    host_handle_event(HostEvent{kEventMouseButton, 0, 0, 0, 0, 0, 100, 100, kMouseLeft, kMouseLeft, 0});
+    ASSERT_EQ(headless.capture, 1);
+    host_handle_event(HostEvent{kEventMouseButton, 0, 0, 0, 0, 0, 100, 100, kMouseLeft | kMouseRight, kMouseRight, 0});
+    ASSERT_EQ(popup_menu.open, 1);
+    host_handle_event(HostEvent{kEventMouseButton, 0, 0, 0, 0, 0, 100, 100, kMouseRight, kMouseLeft, 0});
+    EXPECT_EQ(headless.capture, 0);
+    EXPECT_EQ(mouse_buttons, 0u);
 }
 
 TEST_F(WindowTest, MenuByKeyboard) {
