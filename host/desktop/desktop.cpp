@@ -123,9 +123,23 @@ int run_program(const std::vector<std::string>& args, int timeout_ms, std::strin
         if (output && output->size() < 65536) output->append(buffer, static_cast<size_t>(got));
     }
     close(fds[0]);
+    // A helper that closed its output may still be running: with a time limit it
+    // is waited for only until the limit, then stopped.
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (timeout_ms >= 0 && !stopped_early) {
+        pid_t w = waitpid(pid, &status, WNOHANG);
+        if (w == pid) break;
+        if (w < 0 && errno != EINTR) break;
+        if (SDL_GetTicks() - start >= static_cast<uint32_t>(timeout_ms)) {
+            kill(pid, SIGKILL);
+            stopped_early = true;
+            break;
+        }
+        SDL_Delay(5);
     }
+    if (timeout_ms < 0 || stopped_early)
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
     if (stopped_early || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
