@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "machine/chips.h"
 #include "machine/routine.h"
 
 namespace {
@@ -59,6 +60,10 @@ void reset_with(const std::vector<HandlerEntry>& table) {
     emu_set_program(image.data(), table.data(), static_cast<uint32_t>(table.size()));
     char message[256];
     if (emu_reset_machine(dir.c_str(), dir.c_str(), message, sizeof message)) std::fprintf(stderr, "%s\n", message);
+    // Display DMA and interrupts off: what is left of a frame besides the routines
+    // is the chips' bare line steps and Paula's silent mixing.
+    chip_state.dmacon = 0;
+    chip_state.intena = 0;
 }
 
 void BM_CallAndReturn(benchmark::State& state) {
