@@ -159,6 +159,16 @@ inline void movem_pop(uint16_t set) { movem_load_postinc(set, 7); }
 inline uint16_t move_from_sr() { return m68k_get_sr(); }
 inline void move_to_sr(uint32_t value) { m68k_set_sr(value); }
 inline void ori_to_sr(uint16_t imm) { m68k_set_sr(m68k_get_sr() | imm); }
+// MOVE SR,-(A7) and MOVE (A7)+,SR, the pair around a critical section.
+inline void push_sr() {
+    cpu.a[7] -= 2;
+    mem_write16(cpu.a[7], m68k_get_sr());
+}
+inline void pop_sr() {
+    uint32_t sr = mem_read16(cpu.a[7]);
+    cpu.a[7] += 2;
+    m68k_set_sr(sr);
+}
 
 // Parts of registers.
 inline void set_byte(uint32_t& reg, uint32_t v) { reg = (reg & 0xFFFFFF00u) | (v & 0xFF); }

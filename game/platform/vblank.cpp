@@ -23,7 +23,7 @@ void sys_install_vblank() {
         cyc(20); mov_m_l(kSuperStackSave, cpu.d[0]);
     // The vector is exchanged with every interrupt masked.
     AT(0x40A22):  // MOVE SR,-(A7)
-        cyc(14); cpu.a[7] -= 2; mem_write16(cpu.a[7], move_from_sr());
+        cyc(14); push_sr();
     AT(0x40A24):  // MOVE #$2700,SR
         cyc(16); move_to_sr(0x2700);
     AT(0x40A28):  // MOVE.L $6C.W,$47868
@@ -31,12 +31,7 @@ void sys_install_vblank() {
     AT(0x40A30):  // MOVE.L #$40A94,$6C.W
         cyc(24); mov_m_l(kLevel3Vector, kSysVblankServer);
     AT(0x40A38):  // MOVE (A7)+,SR
-        cyc(16);
-        {
-            uint32_t sr = mem_read16(cpu.a[7]);
-            cpu.a[7] += 2;
-            move_to_sr(sr);
-        }
+        cyc(16); pop_sr();
     AT(0x40A3A):  // MOVE.L $47D04,D0
         cyc(20); mov_d_l(0, mem_read32(kSuperStackSave));
     EXEC_CALL(0x40A40, lvo::kUserState)
@@ -53,18 +48,13 @@ void sys_remove_vblank() {
     AT(0x40A62):  // MOVE.L D0,$47D04
         cyc(20); mov_m_l(kSuperStackSave, cpu.d[0]);
     AT(0x40A68):  // MOVE SR,-(A7)
-        cyc(14); cpu.a[7] -= 2; mem_write16(cpu.a[7], move_from_sr());
+        cyc(14); push_sr();
     AT(0x40A6A):  // MOVE #$2700,SR
         cyc(16); move_to_sr(0x2700);
     AT(0x40A6E):  // MOVE.L $47868,$6C.W
         cyc(32); mov_m_l(kLevel3Vector, mem_read32(kSavedLevel3Vector));
     AT(0x40A76):  // MOVE (A7)+,SR
-        cyc(16);
-        {
-            uint32_t sr = mem_read16(cpu.a[7]);
-            cpu.a[7] += 2;
-            move_to_sr(sr);
-        }
+        cyc(16); pop_sr();
     AT(0x40A78):  // MOVE.L $47D04,D0
         cyc(20); mov_d_l(0, mem_read32(kSuperStackSave));
     EXEC_CALL(0x40A7E, lvo::kUserState)
