@@ -5,10 +5,9 @@
 //
 // Names are AmigaDOS names (an optional volume, a colon, a '/'-separated path).
 // Every component must be a plain file or folder name and no symbolic link below
-// either folder is followed, so a host path always stays inside its folder, and
-// components are matched without regard to case,
-// as the original system and Windows match them, so the game's files may be in
-// any case on the host.
+// either folder is followed, so a host path always stays inside its folder.
+// Components are matched without regard to case, as the original system and
+// Windows match them, so the game's files may be in any case on the host.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,6 @@
 // The dos file layer over real temporary game and saves folders.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -40,7 +41,7 @@ std::vector<std::string> listing(const fs::path& dir) {
     std::vector<std::string> names;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(fs::relative(it->path(), dir).string());
+        names.push_back(it->path().lexically_relative(dir).string());  // a link's own name, not its target's
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -588,6 +589,29 @@ TEST_F(DosTest, LinksInTheFoldersNeverLeadOutside) {
             fs::remove(folder / row.link);
         }
     }
+}
+
+// A new saves file appears under its name only complete: it is made under a
+// fresh temporary name (never one that lies in the folder already) and renamed
+// into place, with the permissions of a file created plainly.
+TEST_F(DosTest, ANewSavesFileIsMadeUnderAFreshNameAndRenamedIntoPlace) {
+    fs::path outside = h.saves_folder().parent_path() / "outside";
+    write_host(outside / "target", {0x0E});
+    fs::create_directories(saves("Slots"));
+    fs::create_symlink(outside / "target", saves("Slots/SLOT1.dravone-partial"));
+    fs::create_symlink(outside / "target", saves("Slots/.dravone-partial"));
+    uint32_t handle = dos_open("DF0:Slots/SLOT1", 1006);
+    ASSERT_NE(handle, 0u);
+    poke_bytes(kBuffer, {1, 2, 3});
+    EXPECT_EQ(dos_write(handle, kBuffer, 3), 3u);
+    dos_close(handle);
+    EXPECT_EQ(read_host(saves("Slots/SLOT1")), std::vector<uint8_t>({1, 2, 3}));
+    EXPECT_EQ(listing(saves("Slots")),
+              std::vector<std::string>({".dravone-partial", "SLOT1", "SLOT1.dravone-partial"}));
+    EXPECT_EQ(read_host(outside / "target"), std::vector<uint8_t>({0x0E}));
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(fs::status(saves("Slots/SLOT1")).permissions(), static_cast<fs::perms>(0666 & ~mask));
 }
 
 // A file-size limit stands in for a full disk: writes past it fail.
