@@ -68,9 +68,6 @@ const std::vector<const SubsystemMap*>& image_maps();
 // empty when the map is sound.
 std::vector<std::string> image_check(const std::vector<const SubsystemMap*>& maps);
 
-// The first PC of the routine registered under a name, or 0 when none is.
-uint32_t image_routine_pc(const std::vector<const SubsystemMap*>& maps, const char* name);
-
 // Assembles the image bytes and the sorted handler table from a map; word
 // tables get their words from the routines' names. Answers
 // false with the problems when the map is not sound.

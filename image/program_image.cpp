@@ -158,11 +158,6 @@ bool image_assemble(const std::vector<const SubsystemMap*>& maps, std::vector<ui
     return true;
 }
 
-uint32_t image_routine_pc(const std::vector<const SubsystemMap*>& maps, const char* name) {
-    NameHit hit = find_routine(maps, name);
-    return hit.count ? hit.first_pc : 0;
-}
-
 bool image_install(std::string* message) {
     static std::vector<uint8_t> image;
     static std::vector<HandlerEntry> table;
