@@ -52,6 +52,14 @@ TEST(AddressMap, FaultyMapsAreRejected) {
     }
 }
 
+TEST(AddressMap, AWordTableWhoseEndWrapsIsOutsideTheImage) {
+    static const char* const handlers[] = {nullptr, nullptr};
+    const MapRoutine routines[] = {{0x040008, 0x040010, routine_a, "a"}};
+    const MapWordTable tables[] = {{0xFFFFFFFE, handlers, 2, 1, "wrapping"}};
+    SubsystemMap m{"test", routines, 1, nullptr, 0, tables, 1};
+    EXPECT_TRUE(mentions(image_check({&m}), "outside the image"));
+}
+
 TEST(AddressMap, AssemblyPlacesStartBytesAndSortsTheTable) {
     static const uint8_t bytes[] = {0xAA, 0xBB};
     static const char text[] = "MAIN.AO";
