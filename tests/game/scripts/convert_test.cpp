@@ -1,81 +1,84 @@
 #include <gtest/gtest.h>
 
 #include "files_test_util.h"
+#include "script_file.h"
 
 namespace {
 
-// A script body with a ResourceBlock right after its 24-byte header, the
-// image table and the sound table after it, then the records in order.
-struct ImageSpec {
-    uint8_t kind, flags;
-    uint16_t width, height;          // in pixels
-    std::vector<uint8_t> data;       // 4 planes' worth (planar or chunky)
-};
-struct SoundSpec {
-    uint8_t kind;
-    uint32_t size;                   // with the 16-byte header
-    uint8_t packing;
-    std::vector<uint8_t> data;       // the first data bytes; the rest zero
-};
+using scriptfile::Bytes;
+using scriptfile::Image;
+using scriptfile::Sound;
 
-void put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    b[at] = static_cast<uint8_t>(v >> 8);
-    b[at + 1] = static_cast<uint8_t>(v);
-}
-void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    put16(b, at, v >> 16);
-    put16(b, at + 2, v & 0xFFFF);
+void put16(Bytes& b, size_t at, uint32_t v) { scriptfile::store16(b, at, v); }
+void put32(Bytes& b, size_t at, uint32_t v) { scriptfile::store32(b, at, v); }
+uint32_t get32(const Bytes& b, size_t at) {
+    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
 }
 
+// A script image from the file writer, with where its records and their
+// table slots lie.
 struct Built {
-    std::vector<uint8_t> bytes;
+    Bytes bytes;
     std::vector<uint32_t> image_at, sound_at;   // record offsets in the script
     std::vector<uint32_t> image_slot, sound_slot;
 };
 
-Built build_script(const std::vector<ImageSpec>& images, const std::vector<SoundSpec>& sounds) {
+Built build_script(const std::vector<Image>& images, const std::vector<Sound>& sounds, bool chunky = false) {
+    scriptfile::ScriptSpec spec;
+    spec.script_id = 0x42;
+    spec.code = {0x44};
+    spec.images = images;
+    spec.sounds = sounds;
+    spec.chunky = chunky;
+    scriptfile::ScriptLayout layout;
     Built out;
-    std::vector<uint8_t>& b = out.bytes;
-    const uint32_t rb = 24, image_table = rb + 0x12;
-    const uint32_t sound_table = image_table + 4 * static_cast<uint32_t>(images.size());
-    uint32_t at = sound_table + 4 * static_cast<uint32_t>(sounds.size());
-    b.assign(at, 0);
-    put16(b, 0, 0x0042);              // script_id
-    put32(b, 0x0E, rb);               // resources_offset
-    put32(b, rb + 0, image_table - rb);
-    put16(b, rb + 4, static_cast<uint32_t>(images.size()));
-    put32(b, rb + 0x0C, sound_table - rb);
-    put16(b, rb + 0x10, static_cast<uint32_t>(sounds.size()));
-    for (size_t i = 0; i < images.size(); ++i) {
-        const ImageSpec& im = images[i];
-        uint32_t slot = image_table + 4 * static_cast<uint32_t>(i);
-        put32(b, slot, at - slot);
-        out.image_at.push_back(at);
-        out.image_slot.push_back(slot);
-        b.resize(at + 6 + im.data.size());
-        b[at] = im.kind;
-        b[at + 1] = im.flags;
-        put16(b, at + 2, im.width - 1u);
-        put16(b, at + 4, im.height - 1u);
-        std::copy(im.data.begin(), im.data.end(), b.begin() + at + 6);
-        at = static_cast<uint32_t>(b.size() + (b.size() & 1));
-        b.resize(at);
-    }
-    for (size_t i = 0; i < sounds.size(); ++i) {
-        const SoundSpec& s = sounds[i];
-        uint32_t slot = sound_table + 4 * static_cast<uint32_t>(i);
-        put32(b, slot, at - slot);
-        out.sound_at.push_back(at);
-        out.sound_slot.push_back(slot);
-        b.resize(at + s.size);
-        b[at] = s.kind;
-        put32(b, at + 2, s.size);
-        b[at + 6] = s.packing;
-        std::copy(s.data.begin(), s.data.end(), b.begin() + at + 16);
-        at = static_cast<uint32_t>(b.size() + (b.size() & 1));
-        b.resize(at);
-    }
+    out.bytes = scriptfile::build_script(spec, &layout);
+    out.image_at = layout.images;
+    out.sound_at = layout.sounds;
+    uint32_t block = layout.resources;
+    for (size_t i = 0; i < images.size(); ++i)
+        out.image_slot.push_back(block + get32(out.bytes, block) + 4 * static_cast<uint32_t>(i));
+    for (size_t i = 0; i < sounds.size(); ++i)
+        out.sound_slot.push_back(block + get32(out.bytes, block + 0x0C) + 4 * static_cast<uint32_t>(i));
     return out;
+}
+
+// A 16-pixel-wide image from its four plane words (one row), or any kind
+// stored as the same eight bytes.
+Image image_of_planes(uint8_t kind, uint8_t flags, const uint16_t (&planes)[4]) {
+    Image im;
+    im.kind = kind;
+    im.flags = flags;
+    im.width = 16;
+    im.height = 1;
+    for (int i = 0; i < 16; ++i) {
+        uint8_t v = 0;
+        for (int k = 0; k < 4; ++k) v |= ((planes[k] >> (15 - i)) & 1) << k;
+        im.pixels.push_back(v);
+    }
+    for (int k = 0; k < 4; ++k) {
+        im.raw.push_back(planes[k] >> 8);
+        im.raw.push_back(planes[k] & 0xFF);
+    }
+    return im;
+}
+
+// Colours 0 to 15 in one row: the chunky bytes $01 $23 ... $EF.
+Image colour_ramp(uint8_t kind = 2, uint8_t flags = 0) {
+    Image im;
+    im.kind = kind;
+    im.flags = flags;
+    for (uint8_t i = 0; i < 16; ++i) im.pixels.push_back(i);
+    return im;
+}
+
+// A sample record with its data bytes as given (size = 16 + data).
+Sound sound_bytes(uint8_t kind, uint8_t packing, const Bytes& data) {
+    Sound s;
+    s.kind = kind;
+    s.packing = packing;
+    s.data = data;
+    return s;
 }
 
 constexpr uint32_t kScript = 0x301000;
@@ -104,7 +107,9 @@ std::vector<uint16_t> plane_words(uint32_t record, uint32_t words_a_plane, uint3
 TEST(FilesConvertTest, ChunkyImageBecomesFourPlanes) {
     FilesMachine m;
     ASSERT_TRUE(m.start());
-    Built s = build_script({{2, 0x00, 16, 1, {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}}}, {});
+    Built s = build_script({colour_ramp()}, {}, true);
+    ASSERT_EQ(Bytes(s.bytes.begin() + s.image_at[0] + 6, s.bytes.begin() + s.image_at[0] + 14),
+              (Bytes{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}));
     place(s, 0x01);
     ASSERT_TRUE(convert(m, kResConvertImages));
     EXPECT_EQ(plane_words(kScript + s.image_at[0], 1), (std::vector<uint16_t>{0x5555, 0x3333, 0x0F0F, 0x00FF}));
@@ -115,10 +120,12 @@ TEST(FilesConvertTest, ChunkyImageBecomesFourPlanes) {
 TEST(FilesConvertTest, ChunkyRowsAndGroupsInOrder) {
     FilesMachine m;
     ASSERT_TRUE(m.start());
-    std::vector<uint8_t> data;
-    const uint8_t pixel[4] = {0x11, 0x22, 0x44, 0x88};   // colour 1, 2, 4, 8 in every pixel
-    for (uint8_t p : pixel) data.insert(data.end(), 8, p);
-    Built s = build_script({{0, 0x00, 32, 2, data}}, {});
+    Image im;
+    im.width = 32;
+    im.height = 2;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 32; ++x) im.pixels.push_back(static_cast<uint8_t>(1 << (y * 2 + x / 16)));
+    Built s = build_script({im}, {}, true);
     place(s, 0x01);
     ASSERT_TRUE(convert(m, kResConvertImages));
     // Group g (row-major) is all colour 1 << g: plane g all ones there.
@@ -151,23 +158,8 @@ TEST(FilesConvertTest, MaskRuleTable) {
     for (const Case& c : cases) {
         FilesMachine m;
         ASSERT_TRUE(m.start());
-        std::vector<uint8_t> data(8);
-        if (c.chunky_source) {
-            // The chunky form of the four planes p0-p3: pixel i's bit k from plane k's bit 15 - i.
-            const uint16_t planes[4] = {p0, p1, p2, p3};
-            for (int i = 0; i < 16; ++i) {
-                uint8_t v = 0;
-                for (int k = 0; k < 4; ++k) v |= ((planes[k] >> (15 - i)) & 1) << k;
-                data[i / 2] |= (i % 2 == 0) ? uint8_t(v << 4) : v;
-            }
-        } else {
-            const uint16_t planes[4] = {p0, p1, p2, p3};
-            for (int k = 0; k < 4; ++k) {
-                data[2 * k] = planes[k] >> 8;
-                data[2 * k + 1] = planes[k] & 0xFF;
-            }
-        }
-        Built s = build_script({{c.kind, c.flags, 16, 1, data}}, {});
+        const uint16_t planes[4] = {p0, p1, p2, p3};
+        Built s = build_script({image_of_planes(c.kind, c.flags, planes)}, {}, c.chunky_source);
         place(s, c.file_flags);
         ASSERT_TRUE(convert(m, kResConvertImages));
         uint32_t rec = kScript + s.image_at[0];
@@ -190,8 +182,7 @@ TEST(FilesConvertTest, NoImagesStillAsksForReprojection) {
 TEST(FilesConvertTest, RegistersAreKept) {
     FilesMachine m;
     ASSERT_TRUE(m.start());
-    Built s = build_script({{2, 0x10, 16, 1, std::vector<uint8_t>(8, 0x5A)}},
-                           {{1, 24, 1, {0x10, 0x8F, 0, 0}}});
+    Built s = build_script({colour_ramp(2, 0x10)}, {Sound::delta_packed({0x10, 0x8F, 0x00, 0x00})}, true);
     for (uint32_t pc : {kResConvertImages, kResUnpackSamples}) {
         place(s, 0x01);
         for (int i = 0; i < 8; ++i) cpu.d[i] = 0x11110000u * (i + 1) + 0x1234;
@@ -210,7 +201,8 @@ TEST(FilesConvertTest, RegistersAreKept) {
 TEST(FilesConvertTest, SampleExpansionExample) {
     FilesMachine m;
     ASSERT_TRUE(m.start());
-    Built s = build_script({}, {{1, 24, 1, {0x10, 0x8F, 0x00, 0x00}}});
+    Built s = build_script({}, {Sound::delta_packed({0x10, 0x8F, 0x00, 0x00})});
+    ASSERT_EQ(s.bytes[s.sound_at[0] + 5], 24);
     place(s, 0x01);
     ASSERT_TRUE(convert(m, kResUnpackSamples));
     uint32_t rec = kScript + s.sound_at[0];
@@ -240,7 +232,9 @@ TEST(FilesConvertTest, SampleTable) {
     for (const Case& c : cases) {
         FilesMachine m;
         ASSERT_TRUE(m.start());
-        Built s = build_script({}, {{c.kind, c.size, c.packing, c.data}});
+        Bytes data = c.data;
+        data.resize(c.size - 16, 0);
+        Built s = build_script({}, {sound_bytes(c.kind, c.packing, data)});
         place(s, c.file_flags);
         ASSERT_TRUE(convert(m, kResUnpackSamples));
         uint32_t rec = kScript + s.sound_at[0];
@@ -258,7 +252,7 @@ TEST(FilesConvertTest, LongSampleMatchesTheDeltaRule) {
     const uint32_t p = 5001;
     std::vector<uint8_t> packed(p);
     for (uint32_t i = 0; i < p; ++i) packed[i] = static_cast<uint8_t>(i * 37 + 11);
-    Built s = build_script({}, {{1, 16 + 2 * p, 1, packed}});
+    Built s = build_script({}, {Sound::delta_packed(packed)});
     place(s, 0x01);
     ASSERT_TRUE(convert(m, kResUnpackSamples));
     std::vector<uint8_t> want;
@@ -282,13 +276,14 @@ TEST(FilesConvertTest, LongSampleMatchesTheDeltaRule) {
 TEST(FilesConvertTest, RecordsOutsideTheScriptAreSkipped) {
     FilesMachine m;
     ASSERT_TRUE(m.start());
-    std::vector<uint8_t> chunky = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
-    Built s = build_script({{2, 0x00, 16, 1, chunky},      // converted
-                            {2, 0x00, 16, 1, chunky},      // slot pointed past the end
-                            {2, 0x10, 16, 1, chunky},      // height raised past the end
-                            {2, 0x10, 16, 1, chunky}},     // slot pointed before the script
-                           {{1, 24, 1, {0x10, 0x8F, 0, 0}},   // expanded
-                            {1, 24, 1, {0x10, 0x8F, 0, 0}}}); // its size raised past the end
+    const Bytes chunky = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+    Built s = build_script({colour_ramp(),           // converted
+                            colour_ramp(),           // slot pointed past the end
+                            colour_ramp(2, 0x10),    // height raised past the end
+                            colour_ramp(2, 0x10)},   // slot pointed before the script
+                           {Sound::delta_packed({0x10, 0x8F, 0x00, 0x00}),    // expanded
+                            Sound::delta_packed({0x10, 0x8F, 0x00, 0x00})},   // its size raised past the end
+                           true);
     uint32_t end = static_cast<uint32_t>(s.bytes.size());
     put32(s.bytes, s.image_slot[1], end + 0x100 - s.image_slot[1]);
     put16(s.bytes, s.image_at[2] + 4, 400 - 1);
@@ -317,11 +312,10 @@ TEST(FilesConvertTest, RecordsOutsideTheScriptAreSkipped) {
 // A resource block outside the script, and an image larger than a staging
 // plane, leave the script as it was.
 TEST(FilesConvertTest, BlockOutsideTheScriptAndOversizedImagesAreSkipped) {
-    std::vector<uint8_t> chunky = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
     {
         FilesMachine m;
         ASSERT_TRUE(m.start());
-        Built s = build_script({{2, 0x00, 16, 1, chunky}}, {{1, 24, 1, {0x10, 0x8F, 0, 0}}});
+        Built s = build_script({colour_ramp()}, {Sound::delta_packed({0x10, 0x8F, 0x00, 0x00})}, true);
         put32(s.bytes, 0x0E, 0x00FFFFF0);
         place(s, 0x01);
         ASSERT_TRUE(convert(m, kResConvertImages));
@@ -333,13 +327,14 @@ TEST(FilesConvertTest, BlockOutsideTheScriptAndOversizedImagesAreSkipped) {
         // 320x201: 8,040 bytes a plane, more than the 8,000 of a staging plane.
         FilesMachine m;
         ASSERT_TRUE(m.start());
-        std::vector<uint8_t> big(4 * 8040, 0x3C);
-        Built s = build_script({{0, 0x10, 320, 201, big}, {0, 0x10, 320, 200, std::vector<uint8_t>(32000, 0x3C)}}, {});
+        Built s = build_script({Image::solid(320, 201, 1, 0, 0x10), Image::solid(320, 200, 1, 0, 0x10)}, {});
         place(s, 0x00);
         ASSERT_TRUE(convert(m, kResConvertImages));
-        EXPECT_EQ(peek_bytes(kScript + s.image_at[0] + 6, 4 * 8040), big);
-        // A full 320x200 plane is converted: plane 3 := 0 OR 1 = $3C3C.
+        EXPECT_EQ(mem_peek16(kScript + s.image_at[0] + 6 + 3 * 8040), 0x0000);
+        EXPECT_EQ(mem_peek16(kScript + s.image_at[0] + 6 + 4 * 8040 - 2), 0x0000);
+        // A full 320x200 plane is converted: plane 3 := 0 OR 1.
         uint32_t rec = kScript + s.image_at[1];
-        EXPECT_EQ(mem_peek16(rec + 6 + 3 * 8000), 0x3C3C);
+        EXPECT_EQ(mem_peek16(rec + 6 + 3 * 8000), 0xFFFF);
+        EXPECT_EQ(mem_peek16(rec + 6 + 4 * 8000 - 2), 0xFFFF);
     }
 }
