@@ -108,6 +108,8 @@ constexpr uint32_t kFileWordBuffer = 0x47FF8;      // file_header: the word of t
 constexpr uint32_t kVmStoreResult = 0x422EE;
 constexpr uint32_t kVmEvalItem = 0x45EBA;
 
+// The loader's routine and cells used here (kResFatalError, kResourceFlags,
+// kScriptMemoryEnd) come from its header.
 
 // ---- The translated routines -------------------------------------------------------
 void res_unpack_samples();

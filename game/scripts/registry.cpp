@@ -3,6 +3,7 @@
 // script's gap in script memory and lowers every pointer into the scripts
 // that moved.
 #include "game/platform/platform.h"
+#include "game/scripts/files.h"
 #include "game/scripts/scripts.h"
 #include "game/scripts/scripts_instr.h"
 
@@ -360,9 +361,9 @@ void res_register_script() {
         cyc(12); cpu.a[2] = m68k_pop32();
     // Its images and samples into the forms the game draws and plays.
     AT(0x4727C):  // JSR $40D76 (res_convert_images)
-        cyc(20); CALL(kLoaderConvertImages, 0x47282);
+        cyc(20); CALL(kResConvertImages, 0x47282);
     AT(0x47282):  // JSR $40C9E (res_unpack_samples)
-        cyc(20); CALL(kLoaderUnpackSamples, 0x47288);
+        cyc(20); CALL(kResUnpackSamples, 0x47288);
     AT(0x47288):  // MOVE.B $47CA9,D0
         cyc(20); mov_d_b(0, mem_read8(kDisplayKind));
     AT(0x4728E):  // BEQ.S $472A2
