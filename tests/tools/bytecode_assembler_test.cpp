@@ -144,3 +144,25 @@ TEST(BytecodeAssemblerTest, EntriesAndHeaderSettingsComeFromDirectives) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BytecodeAssemblerTest, AMainFileCarriesTheMainHeaderTheScriptHeaderAndTheCode) {
+    bytecode::Program p = bytecode::assemble(
+        ".max_objects 20\n.vars_size 64\n.post\nyield\n.main\nassign lit_byte 1 own_word 0\nend\n",
+        bytecode::kCodeOffset);
+    ASSERT_TRUE(p.ok()) << p.listing();
+    bytecode::Bytes file = bytecode::main_file(p);
+    ASSERT_GT(file.size(), 22u + 24u + p.code.size());
+    EXPECT_EQ(file[4], 0);  // file_kind 0: a main file
+    EXPECT_EQ(file[5], 0);
+    EXPECT_EQ(file[8], 0);  // max_objects
+    EXPECT_EQ(file[9], 20);
+    const uint8_t* header = file.data() + 22;
+    EXPECT_EQ((header[4] << 8) | header[5], 22 + 1);       // main: header + 2 + main_entry = code + 1
+    EXPECT_EQ(header[9], 24 - 6 + 0);                       // post: header + 6 + post_entry = code + 0
+    EXPECT_EQ((header[0x14] << 8) | header[0x15], 64);      // vars_size
+    EXPECT_EQ(bytecode::Bytes(header + 24, header + 24 + p.code.size()), p.code);
+}
+
+}  // namespace

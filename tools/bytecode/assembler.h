@@ -68,6 +68,8 @@
 #include <string>
 #include <vector>
 
+#include "script_file.h"
+
 namespace bytecode {
 
 using Bytes = std::vector<uint8_t>;
@@ -138,6 +140,9 @@ std::string statement_name(int code);
 std::string item_name(int code);
 
 // ---- Wrapping (on top of the script file writer) ----------------------------------
+// The writer's description of the script: header fields, code and entries;
+// add images, sounds or shapes to it before building.
+scriptfile::ScriptSpec script_spec(const Program& program);
 // The script image: ScriptHeader, the code, and an empty resource block.
 Bytes script_image(const Program& program);
 // An ordinary script file of that image, stored plain.
