@@ -80,3 +80,48 @@ struct RunResult {
 };
 
 }  // namespace vmtest
+
+namespace vmtest {
+
+// ---- Runs through vm_start with a stand-in loader --------------------------------
+// One object of the program the stand-in for res_load_main lays out: its script
+// in the text form and the fields a test wants other than the new object's.
+struct ObjectSpec {
+    std::string text;
+    uint8_t run_period = 1;
+    uint8_t main_state = 0xFF;
+    uint8_t event_flags = 2;
+};
+// Where the stand-in puts things: the table, then per object (ids 0, 6, 12, ...)
+// its script image and its record.
+constexpr uint32_t kLoadTable = 0x50000;
+inline uint32_t load_script_address(int n) { return 0x52000 + 0x4000u * n; }
+inline uint32_t load_record(int n) { return 0x51000 + 0x200u * n + 0x100u; }
+
+// Registers the stand-in loader and the program it loads (object n has id 6n).
+void install_program(Harness& h, const std::vector<ObjectSpec>& objects);
+std::string program_listings();
+
+// Statement stand-ins for statements of layers not built yet, entered through
+// the statement table like any handler (their table words are set after reset).
+//   yield ($42)      ends the run
+//   end ($44)        object 0: vm_exit
+//   jump_short ($08, d8)
+//   set_spare_word ($34, E)   evaluates one item and records a Probe
+//   clear_collision_shape ($52)   records a Probe
+struct Probe {
+    uint32_t object_id, record, value_stack, stack_index, script_pc;
+    uint16_t d7, d6;
+    uint8_t main_phase, all_matches;
+    uint16_t event_stack_base;
+    int frames;   // scene_render_frame calls before it
+};
+std::vector<Probe>& probes();
+void add_statement_stand_ins(Harness& h);
+void set_statement_words();   // after reset: the words of the stand-ins
+int frame_calls();
+
+// Resets, sets the words, runs until the program ends or max_frames pass.
+RunResult run_program(Harness& h, int max_frames = 50);
+
+}  // namespace vmtest
