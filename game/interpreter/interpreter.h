@@ -6,8 +6,14 @@
 #pragma once
 #include <cstdint>
 
-#include "game/interpreter/placement_provisional.h"
+#include "game/address_plan.h"
 #include "game/platform/platform.h"
+
+// The scripts layer's routines and cells (object_table, global_vars, res_load_main).
+namespace res = scripts_layer;
+
+// Entries inside the interpreter's routines besides their first PCs.
+constexpr uint32_t kVmSchedulerTurn = 0x41F42;   // vm_next_object: a turn (vm_start enters here)
 
 // ---- Register convention of all interpreter code ------------------------------------
 // A2 statement_table, A3 the script pointer (next bytecode byte), A4 the value
@@ -116,3 +122,8 @@ void ex_neg();
 void ex_abs();
 void ex_rnd();
 void vm_random_step();
+
+static_assert(kStringBuffersSize == 3 * kStringBufferBytes);
+static_assert(kValueStackSize == kValueStackBytes);
+static_assert(kStringLeft == kStringAcc + 4 && kStringStore == kStringLeft + 4,
+              "vm_start sets the three string cells one after another");

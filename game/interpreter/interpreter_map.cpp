@@ -1,5 +1,6 @@
 // This layer's part of the program image: every routine range with its
-// function, and every cell with its address and start bytes.
+// function, and every cell with its address and start bytes. The four dispatch
+// tables are assembled from their handler names (dispatch_tables.cpp).
 #include "game/interpreter/interpreter.h"
 #include "image/address_map.h"
 
@@ -65,84 +66,12 @@ const MapRoutine routines[] = {
     {kVmRandomStep, kVmRandomStepEnd, vm_random_step, "vm_random_step"},
 };
 
-// Item codes and their handlers: the words of expression_table.
-struct TableWord {
-    uint32_t code;
-    uint32_t handler;
-};
-const TableWord item_words[] = {
-    {0x00, kExLitByte},
-    {0x02, kExLitWord},
-    {0x04, kExLitString},
-    {0x06, kExOwnByte},
-    {0x08, kExOwnWord},
-    {0x0A, kExOwnString},
-    {0x0C, kExOwnStringElem},
-    {0x0E, kExOwnByteElem},
-    {0x10, kExOwnWordElem},
-    {0x12, kExOwnByteShort},
-    {0x14, kExOwnWordShort},
-    {0x16, kExOwnStringShort},
-    {0x18, kExOwnStringElemShort},
-    {0x1A, kExOwnByteElemShort},
-    {0x1C, kExOwnWordElemShort},
-    {0x1E, kExGlobalByte},
-    {0x20, kExGlobalWord},
-    {0x22, kExGlobalString},
-    {0x24, kExGlobalStringElem},
-    {0x26, kExGlobalByteElem},
-    {0x28, kExGlobalWordElem},
-    {0x2A, kExOtherByte},
-    {0x2C, kExOtherWord},
-    {0x2E, kExOtherString},
-    {0x30, kExOtherStringElem},
-    {0x32, kExOtherByteElem},
-    {0x34, kExOtherWordElem},
-    {0x36, kExPop},
-    {0x38, kExGroup},
-    {0x3A, kExEndGroup},
-    {0x40, kExPush},
-    {0x42, kExAnd},
-    {0x44, kExOr},
-    {0x46, kExXor},
-    {0x48, kExEqv},
-    {0x4A, kExEq},
-    {0x4C, kExNe},
-    {0x4E, kExLe},
-    {0x50, kExGe},
-    {0x52, kExLt},
-    {0x54, kExGt},
-    {0x56, kExAdd},
-    {0x58, kExSub},
-    {0x5A, kExMod},
-    {0x5C, kExDiv},
-    {0x5E, kExMul},
-    {0x60, kExNeg},
-    {0x62, kExAbs},
-    {0x64, kExRnd},
-};
-
-// The four dispatch tables, one after another, lying inside vm_start's range.
-struct Tables {
-    uint8_t bytes[2 * kStatementTableWords + 2 * kExpressionTableWords + 4 * kTargetTableWords] = {};
-    Tables() {
-        for (const TableWord& w : item_words) {
-            uint32_t at = kExpressionTable - kStatementTable + w.code;
-            uint32_t offset = w.handler - kExpressionTable;
-            bytes[at] = static_cast<uint8_t>(offset >> 8);
-            bytes[at + 1] = static_cast<uint8_t>(offset);
-        }
-    }
-};
-const Tables tables;
-
 const MapData data[] = {
-    MapData{kStatementTable, sizeof(tables.bytes), tables.bytes, sizeof(tables.bytes), "dispatch_tables", true},
     MAP_CELL(kStringAcc, "string_acc", 4),
     MAP_CELL(kStringLeft, "string_left", 4),
     MAP_CELL(kStringStore, "string_store", 4),
-    MAP_CELL(kStringBuffers, "string_buffers", 3 * kStringBufferBytes),
-    MAP_CELL(kValueStack, "value_stack", kValueStackBytes),
+    MAP_CELL(kStringBuffers, "string_buffers", kStringBuffersSize),
+    MAP_CELL(kValueStack, "value_stack", kValueStackSize),
     MAP_CELL(kMainPhase, "main_phase", 1),
     MAP_CELL(kAllMatchesFlag, "all_matches_flag", 1),
     MAP_CELL(kEventStackBase, "event_stack_base", 2),

@@ -53,7 +53,7 @@ Rig::Rig() {
     add_later_layer_stubs(h);
     EXPECT_EQ(h.reset(), 0) << h.reset_message();
     // Three live objects: 0 -> 6 -> 12.
-    mem_write32(kObjectTable, kObjectTableArea);
+    mem_write32(res::kObjectTable, kObjectTableArea);
     mem_write32(kObjectTableArea + 0, kObject0Record);
     mem_write16(kObjectTableArea + 4, 6);
     mem_write32(kObjectTableArea + 6, kObject1Record);
@@ -63,7 +63,7 @@ Rig::Rig() {
     mem_write16(kObject0Record - 0x0E, 0);
     mem_write16(kObject1Record - 0x0E, 6);
     mem_write16(kObject2Record - 0x0E, 12);
-    mem_write32(kGlobalVars, kObject0Record);
+    mem_write32(res::kGlobalVars, kObject0Record);
     mem_write32(kStringAcc, kStringBuffers);
     mem_write32(kStringLeft, kStringBuffers + 0x100);
     mem_write32(kStringStore, kStringBuffers + 0x200);
@@ -141,8 +141,8 @@ void load_main_stand_in() {
         mem_write32(kLoadTable + 6 * i, record);
         mem_write16(kLoadTable + 6 * i + 4, i + 1 < n ? 6 * (i + 1) : 0);
     }
-    mem_write32(kObjectTable, kLoadTable);
-    mem_write32(kGlobalVars, load_record(0));
+    mem_write32(res::kObjectTable, kLoadTable);
+    mem_write32(res::kGlobalVars, load_record(0));
     cyc(200);
     cpu.pc = m68k_pop32();
 }
@@ -215,7 +215,7 @@ void install_program(Harness& h, const std::vector<ObjectSpec>& objects) {
         g_programs.push_back(bytecode::assemble(o.text, bytecode::kCodeOffset));
         EXPECT_TRUE(g_programs.back().ok()) << g_programs.back().listing();
     }
-    h.add_routine(kResLoadMain, kResLoadMain + 2, load_main_stand_in);
+    h.add_routine(res::kResLoadMain, res::kResLoadMain + 2, load_main_stand_in);
 }
 
 std::string program_listings() {
