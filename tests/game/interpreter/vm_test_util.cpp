@@ -34,7 +34,7 @@ void elem_offset(int kind) {
 void add_later_layer_stubs(Harness& h) {
     h.add_routine(kReturnSentinel, kReturnSentinel + 2, idle_loop);
     for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kSndSlotsReset,
-                        kSceneRenderFrame, kSceneSaveObjectPosition, kSceneMoveObjectNodes})
+                        kSceneRenderFrame, kSceneSaveObjectPosition, kSceneMoveObjectNodes, kPalRequestUpload})
         h.add_stub(pc);
     h.add_routine(kVmElemByteOffset, kVmElemByteOffset + 2, elem_byte_stub);
     h.add_routine(kVmElemWordOffset, kVmElemWordOffset + 2, elem_word_stub);
@@ -254,6 +254,14 @@ RunResult run_program(Harness& h, int max_frames) {
     r.ended = run_state == kProgramEnded;
     if (run_state == kFatalError) r.error = h.error();
     return r;
+}
+
+RunResult run_main_file(Harness& h, const std::string& text, int max_frames, std::string* listing) {
+    bytecode::Program p = bytecode::assemble(text, bytecode::kCodeOffset);
+    EXPECT_TRUE(p.ok()) << p.listing();
+    if (listing) *listing = p.listing();
+    h.write_game_file("MAIN.CO", bytecode::main_file(p));
+    return run_program(h, max_frames);
 }
 
 }  // namespace vmtest

@@ -124,4 +124,9 @@ int frame_calls();
 // Resets, sets the words, runs until the program ends or max_frames pass.
 RunResult run_program(Harness& h, int max_frames = 50);
 
+// The real start-up on a MAIN.CO assembled from text (the scripts layer's
+// loader reads it from the game folder): writes the file, runs the program.
+// The listing of the text is in listing when given.
+RunResult run_main_file(Harness& h, const std::string& text, int max_frames = 50, std::string* listing = nullptr);
+
 }  // namespace vmtest
