@@ -168,15 +168,15 @@ void vm_dispatch() {
     AT(0x4200A):  // PEA $4200A(PC)
         cyc(16); m68k_push32(0x4200A);
     AT(0x4200E):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); cpu.d[0] = 0;  // its flags: overwritten by the compare
     AT(0x42010):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); set_byte(cpu.d[0], read8_postinc(3));
     AT(0x42012):  // CMPI.B #$D5,D0
         cyc(8); cmp(kLastStatementCode, cpu.d[0], 1);
     AT(0x42016):  // BHI.S $42022
         cyc(10); if (!cpu.flag_c && !cpu.flag_z) GOTO(0x42022);
     AT(0x42018):  // ADD.W D0,D0
-        cyc(4); add_w(0, 0);
+        cyc(4); set_word(cpu.d[0], cpu.d[0] << 1);  // its flags: overwritten by the move
     AT(0x4201A):  // MOVE.W 0(A2,D0.W),D0
         cyc(14); mov_d_w(0, mem_read16(indexed(2, 0)));
     AT(0x4201E):  // JMP 0(A2,D0.W)

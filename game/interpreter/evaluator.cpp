@@ -72,9 +72,9 @@ void vm_eval_next() {
 void vm_eval_item() {
     switch (cpu.pc) {
     AT(0x45EBA):  // CLR.W D0
-        cyc(4); mov_d_w(0, 0);
+        cyc(4); set_word(cpu.d[0], 0);  // its flags: overwritten by the compare
     AT(0x45EBC):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); set_byte(cpu.d[0], read8_postinc(3));
     AT(0x45EBE):  // CMPI.B #$A4,D0
         cyc(8); cmp(kLastItemCode, cpu.d[0], 1);
     AT(0x45EC2):  // BHI.S $45ED2
