@@ -8,10 +8,10 @@ using namespace result_ops;
 // range $0468B0-$0468C4
 void ad_own_byte() {
     switch (cpu.pc) {
-    AT(0x0468B0):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0468B2):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x0468B0):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x0468B2):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0468B4):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x0468B6):  // ADD.B D7,0(A6,D0.W)
@@ -28,10 +28,10 @@ static_assert(0x0468B0 == kAdOwnByte);
 // range $0468C4-$0468D8
 void ad_own_word() {
     switch (cpu.pc) {
-    AT(0x0468C4):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0468C6):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x0468C4):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x0468C6):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0468C8):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x0468CA):  // ADD.W D7,0(A6,D0.W)
@@ -48,10 +48,10 @@ static_assert(0x0468C4 == kAdOwnWord);
 // range $0468D8-$046908
 void ad_own_string() {
     switch (cpu.pc) {
-    AT(0x0468D8):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0468DA):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x0468D8):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x0468DA):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0468DC):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x0468DE):  // LEA 0(A6,D0.W),A1
@@ -80,10 +80,10 @@ static_assert(0x0468D8 == kAdOwnString);
 // range $046908-$046948
 void ad_own_string_elem() {
     switch (cpu.pc) {
-    AT(0x046908):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04690A):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046908):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x04690A):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x04690C):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x04690E):  // BSR.W $0419C8
@@ -114,10 +114,10 @@ static_assert(0x046908 == kAdOwnStringElem);
 // range $046948-$046970
 void ad_own_byte_elem() {
     switch (cpu.pc) {
-    AT(0x046948):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04694A):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046948):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x04694A):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x04694C):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x04694E):  // BSR.W $041928
@@ -138,10 +138,10 @@ static_assert(0x046948 == kAdOwnByteElem);
 // range $046970-$046998
 void ad_own_word_elem() {
     switch (cpu.pc) {
-    AT(0x046970):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046972):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046970):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x046972):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x046974):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x046976):  // BSR.W $041978
@@ -304,10 +304,10 @@ static_assert(0x046A58 == kAdOwnWordElemShort);
 // range $046A80-$046A98
 void ad_global_byte() {
     switch (cpu.pc) {
-    AT(0x046A80):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046A82):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046A80):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x046A82):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x046A84):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x046A86):  // MOVEA.L $047CAA,A0
@@ -326,10 +326,10 @@ static_assert(0x046A80 == kAdGlobalByte);
 // range $046A98-$046AB0
 void ad_global_word() {
     switch (cpu.pc) {
-    AT(0x046A98):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046A9A):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046A98):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x046A9A):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x046A9C):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x046A9E):  // MOVEA.L $047CAA,A0
@@ -348,10 +348,10 @@ static_assert(0x046A98 == kAdGlobalWord);
 // range $046AB0-$046AE4
 void ad_global_string() {
     switch (cpu.pc) {
-    AT(0x046AB0):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046AB2):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046AB0):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x046AB2):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x046AB4):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x046AB6):  // MOVEA.L $047CAA,A1
@@ -382,10 +382,10 @@ static_assert(0x046AB0 == kAdGlobalString);
 // range $046AE4-$046B28
 void ad_global_string_elem() {
     switch (cpu.pc) {
-    AT(0x046AE4):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046AE6):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046AE4):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x046AE6):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x046AE8):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x046AEA):  // MOVEA.L $047CAA,A1
@@ -422,10 +422,10 @@ static_assert(0x046AE4 == kAdGlobalStringElem);
 // range $046B28-$046B54
 void ad_global_byte_elem() {
     switch (cpu.pc) {
-    AT(0x046B28):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046B2A):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046B28):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x046B2A):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x046B2C):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x046B2E):  // MOVEA.L $047CAA,A1
@@ -452,10 +452,10 @@ static_assert(0x046B28 == kAdGlobalByteElem);
 // range $046B54-$046B80
 void ad_global_word_elem() {
     switch (cpu.pc) {
-    AT(0x046B54):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046B56):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046B54):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x046B56):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x046B58):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x046B5A):  // MOVEA.L $047CAA,A1
@@ -483,18 +483,18 @@ static_assert(0x046B54 == kAdGlobalWordElem);
 // range $049392-$0493D2
 void ad_other_byte() {
     switch (cpu.pc) {
-    AT(0x049392):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x049394):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x049392):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x049394):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x049396):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x049398):  // MOVE.W 0(A6,D0.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
-    AT(0x04939C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04939E):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x04939C):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x04939E):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0493A0):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x0493A2):  // BSR.W $046C6C
@@ -516,18 +516,18 @@ static_assert(0x049392 == kAdOtherByte);
 // range $0493D2-$049412
 void ad_other_word() {
     switch (cpu.pc) {
-    AT(0x0493D2):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0493D4):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x0493D2):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x0493D4):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0493D6):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x0493D8):  // MOVE.W 0(A6,D0.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
-    AT(0x0493DC):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0493DE):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x0493DC):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x0493DE):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0493E0):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x0493E2):  // BSR.W $046C6C
@@ -549,18 +549,18 @@ static_assert(0x0493D2 == kAdOtherWord);
 // range $049412-$049462
 void ad_other_string() {
     switch (cpu.pc) {
-    AT(0x049412):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x049414):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x049412):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x049414):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x049416):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x049418):  // MOVE.W 0(A6,D0.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
-    AT(0x04941C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04941E):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x04941C):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x04941E):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x049420):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x049422):  // BSR.W $046C6C
@@ -594,16 +594,16 @@ static_assert(0x049412 == kAdOtherString);
 // range $049462-$0494C2
 void ad_other_string_elem() {
     switch (cpu.pc) {
-    AT(0x049462):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x049464):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x049462):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x049464):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x049466):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
-    AT(0x049468):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, script_byte());
-    AT(0x04946A):  // LSL.W #8,D1
-        cyc(22); lsl_w(1, 8);
+    AT(0x049468):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x04946A):  // MOVE.W (A7)+,D1
+        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x04946C):  // MOVE.B (A3)+,D1
         cyc(8); mov_d_b(1, script_byte());
     AT(0x04946E):  // MOVE.W 0(A6,D1.W),D1
@@ -645,16 +645,16 @@ static_assert(0x049462 == kAdOtherStringElem);
 // range $0494C2-$049512
 void ad_other_byte_elem() {
     switch (cpu.pc) {
-    AT(0x0494C2):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0494C4):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x0494C2):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x0494C4):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0494C6):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
-    AT(0x0494C8):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, script_byte());
-    AT(0x0494CA):  // LSL.W #8,D1
-        cyc(22); lsl_w(1, 8);
+    AT(0x0494C8):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x0494CA):  // MOVE.W (A7)+,D1
+        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0494CC):  // MOVE.B (A3)+,D1
         cyc(8); mov_d_b(1, script_byte());
     AT(0x0494CE):  // MOVE.W 0(A6,D1.W),D1
@@ -692,16 +692,16 @@ static_assert(0x0494C2 == kAdOtherByteElem);
 // range $049512-$049562
 void ad_other_word_elem() {
     switch (cpu.pc) {
-    AT(0x049512):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x049514):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x049512):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x049514):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x049516):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
-    AT(0x049518):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, script_byte());
-    AT(0x04951A):  // LSL.W #8,D1
-        cyc(22); lsl_w(1, 8);
+    AT(0x049518):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x04951A):  // MOVE.W (A7)+,D1
+        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x04951C):  // MOVE.B (A3)+,D1
         cyc(8); mov_d_b(1, script_byte());
     AT(0x04951E):  // MOVE.W 0(A6,D1.W),D1

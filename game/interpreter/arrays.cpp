@@ -8,10 +8,10 @@ using namespace result_ops;
 // range $0424BC-$04252C
 void op_dim_array() {
     switch (cpu.pc) {
-    AT(0x0424BC):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0424BE):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x0424BC):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x0424BE):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0424C0):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x0424C2):  // LEA 0(A6,D0.W),A0

@@ -56,10 +56,10 @@ static_assert(0x046C6C == kVmOtherBase);
 // range $046440-$046454
 void st_own_byte() {
     switch (cpu.pc) {
-    AT(0x046440):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046442):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046440):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x046442):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x046444):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x046446):  // MOVE.B D7,0(A6,D0.W)
@@ -76,10 +76,10 @@ static_assert(0x046440 == kStOwnByte);
 // range $046454-$046468
 void st_own_word() {
     switch (cpu.pc) {
-    AT(0x046454):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046456):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046454):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x046456):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x046458):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x04645A):  // MOVE.W D7,0(A6,D0.W)
@@ -96,10 +96,10 @@ static_assert(0x046454 == kStOwnWord);
 // range $046468-$046488
 void st_own_string() {
     switch (cpu.pc) {
-    AT(0x046468):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04646A):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046468):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x04646A):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x04646C):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x04646E):  // LEA 0(A6,D0.W),A1
@@ -122,10 +122,10 @@ static_assert(0x046468 == kStOwnString);
 // range $046488-$0464B8
 void st_own_string_elem() {
     switch (cpu.pc) {
-    AT(0x046488):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04648A):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046488):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x04648A):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x04648C):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x04648E):  // BSR.W $0419C8
@@ -150,10 +150,10 @@ static_assert(0x046488 == kStOwnStringElem);
 // range $0464B8-$0464E0
 void st_own_byte_elem() {
     switch (cpu.pc) {
-    AT(0x0464B8):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0464BA):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x0464B8):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x0464BA):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0464BC):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x0464BE):  // BSR.W $041928
@@ -174,10 +174,10 @@ static_assert(0x0464B8 == kStOwnByteElem);
 // range $0464E0-$046508
 void st_own_word_elem() {
     switch (cpu.pc) {
-    AT(0x0464E0):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0464E2):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x0464E0):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x0464E2):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0464E4):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x0464E6):  // BSR.W $041978
@@ -328,10 +328,10 @@ static_assert(0x0465A8 == kStOwnWordElemShort);
 // range $0465D0-$0465E8
 void st_global_byte() {
     switch (cpu.pc) {
-    AT(0x0465D0):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0465D2):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x0465D0):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x0465D2):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0465D4):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x0465D6):  // MOVEA.L $047CAA,A0
@@ -350,10 +350,10 @@ static_assert(0x0465D0 == kStGlobalByte);
 // range $0465E8-$046600
 void st_global_word() {
     switch (cpu.pc) {
-    AT(0x0465E8):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0465EA):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x0465E8):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x0465EA):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0465EC):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x0465EE):  // MOVEA.L $047CAA,A0
@@ -372,10 +372,10 @@ static_assert(0x0465E8 == kStGlobalWord);
 // range $046600-$046624
 void st_global_string() {
     switch (cpu.pc) {
-    AT(0x046600):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046602):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046600):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x046602):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x046604):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x046606):  // MOVEA.L $047CAA,A1
@@ -400,10 +400,10 @@ static_assert(0x046600 == kStGlobalString);
 // range $046624-$046658
 void st_global_string_elem() {
     switch (cpu.pc) {
-    AT(0x046624):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046626):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046624):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x046626):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x046628):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x04662A):  // MOVEA.L $047CAA,A1
@@ -434,10 +434,10 @@ static_assert(0x046624 == kStGlobalStringElem);
 // range $046658-$046684
 void st_global_byte_elem() {
     switch (cpu.pc) {
-    AT(0x046658):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04665A):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046658):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x04665A):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x04665C):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x04665E):  // MOVEA.L $047CAA,A1
@@ -464,10 +464,10 @@ static_assert(0x046658 == kStGlobalByteElem);
 // range $046684-$0466B0
 void st_global_word_elem() {
     switch (cpu.pc) {
-    AT(0x046684):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046686):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046684):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x046686):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x046688):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x04668A):  // MOVEA.L $047CAA,A1
@@ -495,18 +495,18 @@ static_assert(0x046684 == kStGlobalWordElem);
 // range $0466B0-$0466F0
 void st_other_byte() {
     switch (cpu.pc) {
-    AT(0x0466B0):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0466B2):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x0466B0):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x0466B2):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0466B4):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x0466B6):  // MOVE.W 0(A6,D0.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
-    AT(0x0466BA):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0466BC):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x0466BA):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x0466BC):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0466BE):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x0466C0):  // BSR.W $046C6C
@@ -528,18 +528,18 @@ static_assert(0x0466B0 == kStOtherByte);
 // range $0466F0-$046730
 void st_other_word() {
     switch (cpu.pc) {
-    AT(0x0466F0):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0466F2):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x0466F0):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x0466F2):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0466F4):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x0466F6):  // MOVE.W 0(A6,D0.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
-    AT(0x0466FA):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0466FC):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x0466FA):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x0466FC):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0466FE):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x046700):  // BSR.W $046C6C
@@ -561,18 +561,18 @@ static_assert(0x0466F0 == kStOtherWord);
 // range $046730-$046778
 void st_other_string() {
     switch (cpu.pc) {
-    AT(0x046730):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046732):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046730):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x046732):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x046734):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x046736):  // MOVE.W 0(A6,D0.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
-    AT(0x04673A):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04673C):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x04673A):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x04673C):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x04673E):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x046740):  // BSR.W $046C6C
@@ -600,16 +600,16 @@ static_assert(0x046730 == kStOtherString);
 // range $046778-$0467C8
 void st_other_string_elem() {
     switch (cpu.pc) {
-    AT(0x046778):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04677A):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046778):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x04677A):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x04677C):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
-    AT(0x04677E):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, script_byte());
-    AT(0x046780):  // LSL.W #8,D1
-        cyc(22); lsl_w(1, 8);
+    AT(0x04677E):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x046780):  // MOVE.W (A7)+,D1
+        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x046782):  // MOVE.B (A3)+,D1
         cyc(8); mov_d_b(1, script_byte());
     AT(0x046784):  // MOVE.W 0(A6,D1.W),D1
@@ -645,16 +645,16 @@ static_assert(0x046778 == kStOtherStringElem);
 // range $0467C8-$046818
 void st_other_byte_elem() {
     switch (cpu.pc) {
-    AT(0x0467C8):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0467CA):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x0467C8):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x0467CA):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0467CC):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
-    AT(0x0467CE):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, script_byte());
-    AT(0x0467D0):  // LSL.W #8,D1
-        cyc(22); lsl_w(1, 8);
+    AT(0x0467CE):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x0467D0):  // MOVE.W (A7)+,D1
+        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x0467D2):  // MOVE.B (A3)+,D1
         cyc(8); mov_d_b(1, script_byte());
     AT(0x0467D4):  // MOVE.W 0(A6,D1.W),D1
@@ -692,16 +692,16 @@ static_assert(0x0467C8 == kStOtherByteElem);
 // range $046818-$046868
 void st_other_word_elem() {
     switch (cpu.pc) {
-    AT(0x046818):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04681A):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+    AT(0x046818):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x04681A):  // MOVE.W (A7)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x04681C):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
-    AT(0x04681E):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, script_byte());
-    AT(0x046820):  // LSL.W #8,D1
-        cyc(22); lsl_w(1, 8);
+    AT(0x04681E):  // MOVE.B (A3)+,-(A7)
+        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
+    AT(0x046820):  // MOVE.W (A7)+,D1
+        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
     AT(0x046822):  // MOVE.B (A3)+,D1
         cyc(8); mov_d_b(1, script_byte());
     AT(0x046824):  // MOVE.W 0(A6,D1.W),D1
