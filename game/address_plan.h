@@ -264,6 +264,8 @@ constexpr uint32_t kAdGlobalByteElem = 0x046B28, kAdGlobalByteElemEnd = 0x046B54
 constexpr uint32_t kAdGlobalWordElem = 0x046B54, kAdGlobalWordElemEnd = 0x046B80;
 constexpr uint32_t kOpUnloadScriptTail = 0x046B80, kOpUnloadScriptTailEnd = 0x046BC0;
 constexpr uint32_t kExNextEvent = 0x046BC0, kExNextEventEnd = 0x046C10;
+// the id test and base lookup shared by the other-object store and add targets
+constexpr uint32_t kVmOtherBase = 0x046C6C, kVmOtherBaseEnd = 0x046CAC;
 // routines after the data area ($48E68-$4ACFE)
 constexpr uint32_t kAdOtherByte = 0x049392, kAdOtherByteEnd = 0x0493D2;
 constexpr uint32_t kAdOtherWord = 0x0493D2, kAdOtherWordEnd = 0x049412;
@@ -1207,6 +1209,7 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"ad_global_word_elem", kAdGlobalWordElem, kAdGlobalWordElemEnd, PlanLayer::kInterpreter},
     {"op_unload_script_tail", kOpUnloadScriptTail, kOpUnloadScriptTailEnd, PlanLayer::kInterpreter},
     {"ex_next_event", kExNextEvent, kExNextEventEnd, PlanLayer::kInterpreter},
+    {"vm_other_base", kVmOtherBase, kVmOtherBaseEnd, PlanLayer::kInterpreter},
     {"snd_frame_tick", kSndFrameTick, kSndFrameTickEnd, PlanLayer::kSound},
     {"snd_slot_step", kSndSlotStep, kSndSlotStepEnd, PlanLayer::kSound},
     {"music_envelope_step", kMusicEnvelopeStep, kMusicEnvelopeStepEnd, PlanLayer::kSound},
