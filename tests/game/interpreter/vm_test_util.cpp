@@ -140,6 +140,7 @@ void record_probe() {
     p.value_stack = cpu.a[4];
     p.stack_index = cpu.d[4] & 0xFFFF;
     p.script_pc = cpu.a[3];
+    p.stack = cpu.a[7];
     p.d7 = static_cast<uint16_t>(cpu.d[7]);
     p.d6 = static_cast<uint16_t>(cpu.d[6]);
     p.main_phase = mem_read8(kMainPhase);

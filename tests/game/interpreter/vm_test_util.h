@@ -108,6 +108,7 @@ std::string program_listings();
 //   clear_collision_shape ($52)   records a Probe
 struct Probe {
     uint32_t object_id, record, value_stack, stack_index, script_pc;
+    uint32_t stack;   // A7 as the handler found it
     uint16_t d7, d6;
     uint8_t main_phase, all_matches;
     uint16_t event_stack_base;
