@@ -35,11 +35,12 @@ inline void idle_loop() {
     }
 }
 
-// Whether the game's map holds a routine of that name.
+// Whether the game's map holds a routine of that name, or one covering pc.
 bool built(const char* name);
+bool covered(uint32_t pc);
 
-// Stubs for every routine of a later layer that the interpreter calls, and the
-// idle loop at the return sentinel.
+// Stubs for the routines of later layers that the interpreter calls while
+// they are not in the map, and the idle loop at the return sentinel.
 void add_later_layer_stubs(Harness& h);
 
 // Steps the machine until the call has returned (false: it stopped first).
