@@ -1,6 +1,7 @@
 // The object table and the object pool: the table's set-up, the creation of
 // an object from its script's header, and the kill that closes the object's
 // block in the pool at once. The fatal error trap.
+#include "game/scripts/files.h"
 #include "game/scripts/scripts.h"
 #include "game/scripts/scripts_instr.h"
 
