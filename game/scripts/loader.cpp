@@ -2,6 +2,7 @@
 // the sprite-node pool set-up, the load of a script by id, and the RLE
 // unpacker with its byte reader and byte writer.
 #include "game/platform/platform.h"
+#include "game/scripts/files.h"
 #include "game/scripts/scripts.h"
 #include "game/scripts/scripts_instr.h"
 
@@ -36,20 +37,20 @@ void res_layout_main() {
     AT(0x46CC4):  // MOVEQ #2,D0
         cyc(4); mov_d_l(0, 2);
     AT(0x46CC6):  // JSR $474AE (file_open)
-        cyc(20); CALL(kLoaderFileOpen, 0x46CCC);
+        cyc(20); CALL(kFileOpen, 0x46CCC);
     AT(0x46CCC):  // LEA $47FF8,A1
         cyc(12); cpu.a[1] = kFileHeader;
     AT(0x46CD2):  // MOVEQ #6,D1
         cyc(4); mov_d_l(1, kScriptFileHeaderSize);
     AT(0x46CD4):  // BSR.W $475C2 (file_read)
-        cyc(18); CALL(kLoaderFileRead, 0x46CD8);
+        cyc(18); CALL(kFileRead, 0x46CD8);
     // Second entry: a main file met by id, open, its ScriptFileHeader read.
     AT(0x46CD8):  // LEA $47FFE,A1
         cyc(12); cpu.a[1] = kMainFileHeader;
     AT(0x46CDE):  // MOVEQ #16,D1
         cyc(4); mov_d_l(1, kMainFileHeaderSize);
     AT(0x46CE0):  // BSR.W $475C2 (file_read)
-        cyc(18); CALL(kLoaderFileRead, 0x46CE4);
+        cyc(18); CALL(kFileRead, 0x46CE4);
     AT(0x46CE4):  // LEA -$3BE(A1),A0
         cyc(8); base = cpu.a[1] - (kMainFileHeader - kLayoutBase);
     // The registry at work_area_start, empty.
@@ -185,9 +186,9 @@ void res_layout_main() {
     AT(0x46DAC):  // BRA.S $46DB2
         cyc(10); GOTO(0x46DB2);
     AT(0x46DAE):  // BSR.W $475C2 (file_read)
-        cyc(18); CALL(kLoaderFileRead, 0x46DB2);
+        cyc(18); CALL(kFileRead, 0x46DB2);
     AT(0x46DB2):  // BSR.W $47538 (file_close)
-        cyc(18); CALL(kLoaderFileClose, 0x46DB6);
+        cyc(18); CALL(kFileClose, 0x46DB6);
     AT(0x46DB6):  // BSR.W $4721A (res_register_script)
         cyc(18); CALL(kResRegisterScript, 0x46DBA);
     // Object 0.
@@ -343,13 +344,13 @@ void res_load_script() {
     AT(0x46EAA):  // MOVEQ #2,D0
         cyc(4); mov_d_l(0, 2);
     AT(0x46EAC):  // JSR $474AE (file_open)
-        cyc(20); CALL(kLoaderFileOpen, 0x46EB2);
+        cyc(20); CALL(kFileOpen, 0x46EB2);
     AT(0x46EB2):  // LEA $47FF8,A1
         cyc(12); cpu.a[1] = kFileHeader;
     AT(0x46EB8):  // MOVEQ #6,D1
         cyc(4); mov_d_l(1, kScriptFileHeaderSize);
     AT(0x46EBA):  // JSR $475C2 (file_read)
-        cyc(20); CALL(kLoaderFileRead, 0x46EC0);
+        cyc(20); CALL(kFileRead, 0x46EC0);
     AT(0x46EC0):  // TST.W 4(A1)
         cyc(12); tst(mem_read16(cpu.a[1] + 4), 2);
     AT(0x46EC4):  // BEQ.W $46CD8 (res_layout_main, a main file)
@@ -394,9 +395,9 @@ void res_load_script() {
     AT(0x46F00):  // BRA.S $46F08
         cyc(10); GOTO(0x46F08);
     AT(0x46F02):  // JSR $475C2 (file_read)
-        cyc(20); CALL(kLoaderFileRead, 0x46F08);
+        cyc(20); CALL(kFileRead, 0x46F08);
     AT(0x46F08):  // JSR $47538 (file_close)
-        cyc(20); CALL(kLoaderFileClose, 0x46F0E);
+        cyc(20); CALL(kFileClose, 0x46F0E);
     AT(0x46F0E):  // BSR.W $4721A (res_register_script)
         cyc(18); CALL(kResRegisterScript, 0x46F12);
     AT(0x46F12):  // MOVEQ #0,D0
@@ -502,7 +503,7 @@ void res_unpack_get_byte() {
     AT(0x46FAA):  // MOVE.L #30000,D1
         cyc(12); mov_d_l(1, kUnpackBufferBytes);
     AT(0x46FB0):  // JSR $475C2 (file_read)
-        cyc(20); CALL(kLoaderFileRead, 0x46FB6);
+        cyc(20); CALL(kFileRead, 0x46FB6);
     AT(0x46FB6):  // MOVEA.L A1,A3
         cyc(4); cpu.a[3] = cpu.a[1];
     AT(0x46FB8):  // MOVE.B (A3)+,D0

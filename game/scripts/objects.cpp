@@ -1,6 +1,7 @@
 // The object table and the object pool: the table's set-up, the creation of
 // an object from its script's header, and the kill that closes the object's
 // block in the pool at once. The fatal error trap.
+#include "game/scripts/files.h"
 #include "game/scripts/scripts.h"
 #include "game/scripts/scripts_instr.h"
 
@@ -317,7 +318,7 @@ void res_kill_object() {
 
 // The trap: a division by zero whose exception stops the game; D0 keeps the
 // caller's error code.
-// range $47848-$47850
+// range $47848-$47860
 void res_fatal_error() {
     switch (cpu.pc) {
     AT(0x47848):  // CLR.W D2

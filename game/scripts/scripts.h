@@ -107,12 +107,7 @@ constexpr uint32_t kStringAcc = 0x47D0E;             // interpreter: the current
 constexpr uint32_t kPalRequestUpload = 0x44DB8;      // drawing: upload the palette next frame
 constexpr uint32_t kOpRemoveAllSprites = 0x432CA;    // scene: release the nodes of the object at A6
 constexpr uint32_t kViewList = 0x47CCC;              // scene: offset of the first active view
-// The file layer and the conversion after load.
-constexpr uint32_t kLoaderFileOpen = 0x474AE;
-constexpr uint32_t kLoaderFileClose = 0x47538;
-constexpr uint32_t kLoaderFileRead = 0x475C2;
-constexpr uint32_t kLoaderConvertImages = 0x40D76;
-constexpr uint32_t kLoaderUnpackSamples = 0x40C9E;
+// The file layer and the conversion after load: game/scripts/files.h.
 
 // ---- The translated routines -------------------------------------------------------
 void res_load_main();

@@ -1,6 +1,8 @@
 // The loading side of the scripts layer in the program image: its routines,
 // and the layout cells, registry, object and sprite-pool cells and the file
 // header buffers of the data area.
+#include "game/platform/platform.h"
+#include "game/scripts/files.h"
 #include "game/scripts/scripts.h"
 #include "image/address_map.h"
 
@@ -20,8 +22,8 @@ const MapRoutine routines[] = {
     {kResRegisterScript, kResNewObject, res_register_script, "res_register_script"},
     {kResNewObject, kResCreateObject, res_new_object, "res_new_object"},
     {kResCreateObject, kResKillObject, res_create_object, "res_create_object"},
-    {kResKillObject, kLoaderFileOpen, res_kill_object, "res_kill_object"},
-    {kResFatalError, 0x47850, res_fatal_error, "res_fatal_error"},
+    {kResKillObject, kFileOpen, res_kill_object, "res_kill_object"},
+    {kResFatalError, kStartupSp, res_fatal_error, "res_fatal_error"},
 };
 
 const MapData data[] = {

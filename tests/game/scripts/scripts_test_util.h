@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "game/platform/platform_test_util.h"
+#include "game/scripts/files.h"
 #include "game/scripts/scripts.h"
-#include "image/address_map.h"
+#include "machine/instr.h"
 #include "script_file.h"
 
 namespace sf = scriptfile;
@@ -70,60 +71,17 @@ inline void test_next_object() {
     JUMP(kReturnSentinel);
 }
 
-// ---- A file layer of the test's own, while the real one is not in the map ----------
-struct FakeFiles {
-    std::filesystem::path folder;
-    std::ifstream file;
-    bool fail_reads = false;
-    int reads = 0;
-};
-inline FakeFiles& fake_files() {
-    static FakeFiles f;
-    return f;
-}
 inline std::string peek_name(uint32_t a) {
     std::string s;
     for (int i = 0; i < 256 && mem_peek8(a + i); ++i) s.push_back(static_cast<char>(mem_peek8(a + i)));
     return s;
 }
-inline void fake_file_open() {
-    FakeFiles& f = fake_files();
-    f.file.close();
-    f.file.clear();
-    f.file.open(f.folder / peek_name(cpu.a[0]), std::ios::binary);
-    cyc(100);
-    if (!f.file) {
-        cpu.d[0] = 0xFFFF0001u;
-        CALL(kResFatalError, kReturnSentinel);
-    }
-    RTS();
-}
-inline void fake_file_read() {
-    FakeFiles& f = fake_files();
-    ++f.reads;
-    cyc(100);
-    if (f.fail_reads) {
-        set_word(cpu.d[0], 13);
-        CALL(kResFatalError, kReturnSentinel);
-    }
-    std::vector<char> buf(cpu.d[1]);
-    f.file.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-    std::streamsize got = f.file.gcount();
-    f.file.clear();
-    for (std::streamsize i = 0; i < got; ++i) mem_write8(cpu.a[1] + static_cast<uint32_t>(i), static_cast<uint8_t>(buf[i]));
-    RTS();
-}
-inline void fake_file_close() {
-    fake_files().file.close();
-    cyc(100);
-    RTS();
-}
 
-inline bool map_has_routine(uint32_t pc) {
-    for (const SubsystemMap* m : image_maps())
-        for (uint32_t i = 0; i < m->routine_count; ++i)
-            if (m->routines[i].first_pc == pc) return true;
-    return false;
+// A dos read wrapper whose Read fails (D0 = -1), for the read error path.
+inline void failing_dos_read() {
+    cyc(100);
+    mov_d_l(0, 0xFFFFFFFFu);
+    RTS();
 }
 
 // ---- The rig --------------------------------------------------------------------------
@@ -137,18 +95,6 @@ struct ScriptsRig {
         h.add_stub(kPalRequestUpload);
         h.add_routine(kOpRemoveAllSprites, kOpRemoveAllSprites + 2, test_remove_all_sprites);
         h.add_routine(kVmNextObject, kVmNextObject + 2, test_next_object);
-        if (!map_has_routine(kLoaderFileOpen)) {
-            fake_files().folder = h.game_folder();
-            fake_files().fail_reads = false;
-            fake_files().reads = 0;
-            h.add_routine(kLoaderFileOpen, kLoaderFileOpen + 2, fake_file_open);
-            h.add_routine(kLoaderFileRead, kLoaderFileRead + 2, fake_file_read);
-            h.add_routine(kLoaderFileClose, kLoaderFileClose + 2, fake_file_close);
-        }
-        if (!map_has_routine(kLoaderConvertImages)) {
-            h.add_stub(kLoaderConvertImages);
-            h.add_stub(kLoaderUnpackSamples);
-        }
         // The noise sample the sound start-up reads.
         h.write_game_file("BLANC.SND", std::vector<uint8_t>(2000, 0x11));
     }
@@ -159,6 +105,10 @@ struct ScriptsRig {
     // machine stopped (false).
     bool start() {
         if (h.reset() != 0) return false;
+        return run_start_up();
+    }
+    // The start-up after a reset the test made itself.
+    bool run_start_up() {
         for (int i = 0; i < 400 && run_state == kRunning && !stub_log().started; ++i) h.run_frame();
         return stub_log().started && run_state == kRunning && run_until_return(h);
     }
