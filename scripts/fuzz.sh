@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs one of them for SECONDS
-# (default 60): fuzz.sh [TARGET] [SECONDS] [extra libFuzzer options...]
-# TARGET is loader_fuzz (the default) or statements_fuzz. Each target's corpus
-# grows in build-fuzz/corpus/TARGET; findings are written to
-# build-fuzz/findings/TARGET.
+# Builds the libFuzzer targets with clang and runs one for SECONDS (default 60):
+#   fuzz.sh [TARGET] [SECONDS] [extra libFuzzer options...]
+# TARGET is loader_fuzz (the default), bytecode_fuzz (the interpreter) or
+# statements_fuzz (the statements with a second script file to load, spawn and
+# unload); FUZZ_TARGET in the environment names it too. The loader's corpus
+# grows in build-fuzz/corpus and its findings go to build-fuzz/findings; another
+# target's in build-fuzz/TARGET/corpus and build-fuzz/TARGET/findings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-target=loader_fuzz
+target="${FUZZ_TARGET:-loader_fuzz}"
 case "${1:-}" in
   *_fuzz) target="$1"; shift ;;
 esac
@@ -18,8 +20,9 @@ fi
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DDRAVONE_FUZZ=ON -DDRAVONE_TESTS=OFF -DDRAVONE_BENCHMARKS=OFF -DDRAVONE_DESKTOP=OFF >/dev/null
 cmake --build build-fuzz --target "$target" -j "$(nproc)"
-corpus="build-fuzz/corpus/$target" seeds="build-fuzz/seeds/$target" findings="build-fuzz/findings/$target"
-mkdir -p "$corpus" "$seeds" "$findings"
-DRAVONE_FUZZ_SEEDS="$seeds" "./build-fuzz/tests/fuzz/$target" -runs=0 "$seeds" >/dev/null 2>&1 || true
+dir=build-fuzz
+[ "$target" = loader_fuzz ] || dir=build-fuzz/$target
+mkdir -p "$dir/corpus" "$dir/seeds" "$dir/findings"
+DRAVONE_FUZZ_SEEDS="$dir/seeds" "./build-fuzz/tests/fuzz/$target" -runs=0 "$dir/seeds" >/dev/null 2>&1 || true
 exec "./build-fuzz/tests/fuzz/$target" -max_total_time="$seconds" -max_len=8192 -timeout=20 \
-  -artifact_prefix="$findings/" -print_final_stats=1 "$@" "$corpus" "$seeds"
+  -artifact_prefix="$dir/findings/" -print_final_stats=1 "$@" "$dir/corpus" "$dir/seeds"

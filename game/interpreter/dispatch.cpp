@@ -4,6 +4,8 @@
 #include "game/interpreter/vm_ops.h"
 
 // Each routine starts where the address plan puts it.
+static_assert(kVmStartFirst == 0x41C12 && kVmStartEnd == 0x41F30);
+static_assert(kVmExit == 0x41EDC && kVmStart == 0x41EE0);
 static_assert(kVmNextObject == 0x41F30);
 static_assert(kVmSchedulerTurn == 0x41F42);
 static_assert(kVmNextObjectEnd == 0x4200A);
@@ -26,9 +28,9 @@ void vm_start() {
         cyc(12); cpu.a[1] = kStringAcc;
     AT(0x41EEC):  // MOVE.L #$48990,(A1)+
         cyc(20); mov_m_l(cpu.a[1], kStringBuffers); cpu.a[1] += 4;
-    AT(0x41EF2):  // MOVE.L #$48990+$100,(A1)+
+    AT(0x41EF2):  // MOVE.L #$48A90,(A1)+
         cyc(20); mov_m_l(cpu.a[1], kStringBuffers + 0x100); cpu.a[1] += 4;
-    AT(0x41EF8):  // MOVE.L #$48990+$200,(A1)
+    AT(0x41EF8):  // MOVE.L #$48B90,(A1)
         cyc(20); mov_m_l(cpu.a[1], kStringBuffers + 0x200);
     AT(0x41EFE):  // MOVE.L #$485F8,$47CBC
         cyc(28); mov_m_l(kDirtyListEnd, kDirtyList);

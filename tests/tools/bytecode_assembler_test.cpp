@@ -45,8 +45,27 @@ TEST(BytecodeAssemblerTest, StatementsEncodeByTheirOperandShapes) {
         {"jump_short -2", {0x08, 0xFE}},
         {"eval other_word_elem $10 4", {0x1F, 0x34, 0x00, 0x10, 0x00, 0x04}},
         {"eval ('A')", {0x1F, 0x38, 0x02, 0x00, 0x41, 0x3A}},
+        // shapes of the later layers' statements
+        {"read_mouse own_word 0 own_word 2 push", {0x86, 0x08, 0x00, 0x00, 0x08, 0x00, 0x02, 0x36}},
+        {"open_file \"A\" 3", {0x70, 'A', 0x00, 0x00, 0x03}},
+        {"spawn_at_hotspot lit_byte 1 5 own_word 0", {0x3C, 0x00, 0x01, 0x00, 0x05, 0x08, 0x00, 0x00}},
+        {"set_six_bytes 2 1 2 3 4 5 6", {0x91, 0x00, 0x02, 1, 2, 3, 4, 5, 6}},
+        {"touch_offset 1 2 3 4 st_own_word 6",
+         {0x53, 0x02, 0, 1, 0x02, 0, 2, 0x02, 0, 3, 0x02, 0, 4, 0x08, 0, 6}},
+        {"set_header_bytes 1 2", {0x92, 1, 2}},
+        {"print_text \"Hi\\n\"", {0x25, 'H', 'i', '\n', 0}},
     };
     for (const Case& c : cases) EXPECT_EQ(code_of(c.text), c.bytes) << c.text;
+}
+
+TEST(BytecodeAssemblerTest, CreateViewTakesItsThirtyTwoBytes) {
+    std::string text = "create_view 4 1";
+    for (int i = 0; i < 32; ++i) text += " " + std::to_string(i);
+    Bytes code = code_of(text);
+    ASSERT_EQ(code.size(), 1u + 2 + 1 + 32);
+    EXPECT_EQ(code[0], 0x46);
+    EXPECT_EQ(code[35], 31);
+    EXPECT_FALSE(bytecode::assemble("create_view 4 1 2 3").ok());
 }
 
 TEST(BytecodeAssemblerTest, LabelsResolveForwardAndBackFromTheByteAfterTheDisplacement) {

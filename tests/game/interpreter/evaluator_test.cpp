@@ -131,3 +131,28 @@ TEST(EvaluatorTest, EndGroupOutsideAGroupReturnsThroughTheAddressBelow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The third trace of the buffers: an assignment of a text exchanges the
+// accumulator with the store buffer once, so the target copies from the buffer
+// the text was built in, and the accumulator is the old store buffer.
+TEST(EvaluatorTest, AssigningATextExchangesTheAccumulatorAndTheStoreBuffer) {
+    Rig rig;
+    uint32_t x = mem_read32(kStringAcc), y = mem_read32(kStringLeft), z = mem_read32(kStringStore);
+    bytecode::Program p = bytecode::assemble("assign \"TEXT\", own_string $40", vmtest::kCodeArea);
+    ASSERT_TRUE(p.ok()) << p.listing();
+    poke_bytes(vmtest::kCodeArea, p.code);
+    cpu.a[3] = vmtest::kCodeArea + 1;          // after the opcode, as the dispatch loop leaves it
+    m68k_push32(vmtest::kReturnSentinel);      // the dispatch loop's return
+    cpu.pc = kOpAssign;
+    ASSERT_TRUE(vmtest::run_until_return(rig.h)) << rig.h.error() << "\n" << p.listing();
+    EXPECT_EQ(mem_read32(kStringStore), x);    // the text was built in X
+    EXPECT_EQ(mem_read32(kStringAcc), z);
+    EXPECT_EQ(mem_read32(kStringLeft), y);
+    EXPECT_EQ(rig.text_at(x), "TEXT");
+    EXPECT_EQ(rig.text_at(kObject0Record + 0x40), "TEXT");
+    EXPECT_EQ(cpu.a[3], vmtest::kCodeArea + p.code.size());
+}
+
+}  // namespace

@@ -1,34 +1,16 @@
 #include "vm_test_util.h"
 
 #include "game/platform/platform.h"
+#include "image/address_map.h"
 #include "machine/instr.h"
 
 namespace vmtest {
 
-void elem_offset(int kind) {
-    uint32_t base = cpu.a[6] + sext16(cpu.d[0]);
-    uint32_t count = mem_read8(base - 1);
-    uint32_t stride = base - 2;
-    uint32_t offset = cpu.d[0] & 0xFFFF;
-    if (kind == 0) {
-        offset += cpu.d[7];
-    } else if (kind == 1) {
-        set_word(cpu.d[7], cpu.d[7] << 1);
-        offset += cpu.d[7];
-    } else {
-        cpu.d[7] = (cpu.d[7] & 0xFFFF) * mem_read8(stride);
-        offset += cpu.d[7];
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t index = mem_read16(cpu.a[4]);
-        cpu.a[4] += 2;
-        stride -= 2;
-        offset += index * mem_read16(stride);
-    }
-    set_word(cpu.d[0], offset);
-    set_word(cpu.d[1], 0xFFFF);
-    cyc(60);
-    cpu.pc = m68k_pop32();
+bool built(const char* name) {
+    for (const SubsystemMap* m : image_maps())
+        for (uint32_t i = 0; i < m->routine_count; ++i)
+            if (std::string(m->routines[i].name) == name) return true;
+    return false;
 }
 
 void add_later_layer_stubs(Harness& h) {
@@ -36,9 +18,6 @@ void add_later_layer_stubs(Harness& h) {
     for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kSndSlotsReset,
                         kSceneRenderFrame, kSceneSaveObjectPosition, kSceneMoveObjectNodes, kPalRequestUpload})
         h.add_stub(pc);
-    h.add_routine(kVmElemByteOffset, kVmElemByteOffset + 2, elem_byte_stub);
-    h.add_routine(kVmElemWordOffset, kVmElemWordOffset + 2, elem_word_stub);
-    h.add_routine(kVmElemStringOffset, kVmElemStringOffset + 2, elem_string_stub);
 }
 
 bool run_until_return(Harness& h, int64_t max_steps) {
@@ -228,20 +207,30 @@ std::string program_listings() {
 std::vector<Probe>& probes() { return g_probes; }
 int frame_calls() { return g_frames; }
 
+namespace {
+struct StandIn {
+    uint32_t code, pc, size;
+    RoutineFn fn;
+    const char* name;   // nullptr: a probe, always stood in
+};
+const StandIn kStandIns[] = {
+    {0x42, kOpYield, 4, op_yield_stand_in, "op_yield"},
+    {0x44, kOpEnd, 2, op_end_stand_in, "op_end"},
+    {0x08, kOpJumpShort, 8, op_jump_short_stand_in, "op_jump_short"},
+    {0x34, kProbeEval, 6, probe_eval_stand_in, nullptr},
+    {0x52, kProbeMark, 2, probe_mark_stand_in, nullptr},
+};
+}  // namespace
+
 void add_statement_stand_ins(Harness& h) {
-    h.add_routine(kOpYield, kOpYield + 4, op_yield_stand_in);
-    h.add_routine(kOpEnd, kOpEnd + 2, op_end_stand_in);
-    h.add_routine(kOpJumpShort, kOpJumpShort + 8, op_jump_short_stand_in);
-    h.add_routine(kProbeEval, kProbeEval + 6, probe_eval_stand_in);
-    h.add_routine(kProbeMark, kProbeMark + 2, probe_mark_stand_in);
+    for (const StandIn& s : kStandIns)
+        if (!s.name || !built(s.name)) h.add_routine(s.pc, s.pc + s.size, s.fn);
     h.add_routine(kSceneRenderFrame, kSceneRenderFrame + 2, render_frame_stand_in);
 }
 
 void set_statement_words() {
-    struct {
-        uint32_t code, pc;
-    } words[] = {{0x42, kOpYield}, {0x44, kOpEnd}, {0x08, kOpJumpShort}, {0x34, kProbeEval}, {0x52, kProbeMark}};
-    for (const auto& w : words) mem_write16(kStatementTable + 2 * w.code, w.pc - kStatementTable);
+    for (const StandIn& s : kStandIns)
+        if (!s.name || !built(s.name)) mem_write16(kStatementTable + 2 * s.code, s.pc - kStatementTable);
 }
 
 RunResult run_program(Harness& h, int max_frames) {

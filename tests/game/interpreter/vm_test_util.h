@@ -35,12 +35,8 @@ inline void idle_loop() {
     }
 }
 
-// The element-offset routines, as the descriptor below an array gives them:
-// stand-ins until the array layer's own routines are in the map.
-void elem_offset(int kind);
-inline void elem_byte_stub() { elem_offset(0); }
-inline void elem_word_stub() { elem_offset(1); }
-inline void elem_string_stub() { elem_offset(2); }
+// Whether the game's map holds a routine of that name.
+bool built(const char* name);
 
 // Stubs for every routine of a later layer that the interpreter calls, and the
 // idle loop at the return sentinel.
@@ -102,8 +98,9 @@ inline uint32_t load_record(int n) { return 0x51000 + 0x200u * n + 0x100u; }
 void install_program(Harness& h, const std::vector<ObjectSpec>& objects);
 std::string program_listings();
 
-// Statement stand-ins for statements of layers not built yet, entered through
-// the statement table like any handler (their table words are set after reset).
+// Statement stand-ins for statements of layers not built yet (the real ones
+// are used once in the map), and two probes, entered through the statement
+// table like any handler (their table words are set after reset).
 //   yield ($42)      ends the run
 //   end ($44)        object 0: vm_exit
 //   jump_short ($08, d8)

@@ -1,0 +1,188 @@
+// Assignment and result storage: the assignment statements, the two routines
+// through which every result reaches its target (vm_store_result and
+// vm_add_result), the store and add targets, the array descriptors with their
+// element-offset routines, and the switch and indexed-jump statements.
+//
+// Registers as in the whole interpreter: A3 the script pointer, A4 the value
+// stack (words, growing down), A6 the current ObjectRecord, D7 the number to
+// store or add, D6 the previous value. A target reads its operands at A3 and
+// returns with RTS to whoever entered vm_store_result or vm_add_result; it
+// changes D0-D2, A0 and A1.
+#pragma once
+#include <cstdint>
+
+#include "game/address_plan.h"
+#include "machine/instr.h"
+#include "machine/routine.h"
+
+// ---- Statements ---------------------------------------------------------------------------
+void op_assign();
+void op_eval();
+void op_add_assign();
+void op_sub_assign();
+void op_unused_22();
+void op_unused_23();
+void op_dim_array();
+void op_switch();
+void op_jump_indexed();
+
+// ---- Result routines and element offsets ------------------------------------------------------
+void vm_store_result();
+void vm_add_result();
+void vm_elem_byte_offset();
+void vm_elem_word_offset();
+void vm_elem_string_offset();
+// Base of another object's variables (D1 = id): A1 = record, Z clear; Z set when
+// the id names no live object (negative, no entry offset, or a free entry).
+void vm_other_base();
+
+// ---- Store targets (store_table) ---------------------------------------------------------------
+void st_own_byte();
+void st_own_word();
+void st_own_string();
+void st_own_string_elem();
+void st_own_byte_elem();
+void st_own_word_elem();
+void st_own_byte_short();
+void st_own_word_short();
+void st_own_string_short();
+void st_own_string_elem_short();
+void st_own_byte_elem_short();
+void st_own_word_elem_short();
+void st_global_byte();
+void st_global_word();
+void st_global_string();
+void st_global_string_elem();
+void st_global_byte_elem();
+void st_global_word_elem();
+void st_other_byte();
+void st_other_word();
+void st_other_string();
+void st_other_string_elem();
+void st_other_byte_elem();
+void st_other_word_elem();
+void st_push();
+void st_indexed();
+
+// ---- Add targets (add_table) -------------------------------------------------------------------
+void ad_own_byte();
+void ad_own_word();
+void ad_own_string();
+void ad_own_string_elem();
+void ad_own_byte_elem();
+void ad_own_word_elem();
+void ad_own_byte_short();
+void ad_own_word_short();
+void ad_own_string_short();
+void ad_own_string_elem_short();
+void ad_own_byte_elem_short();
+void ad_own_word_elem_short();
+void ad_global_byte();
+void ad_global_word();
+void ad_global_string();
+void ad_global_string_elem();
+void ad_global_byte_elem();
+void ad_global_word_elem();
+void ad_other_byte();
+void ad_other_word();
+void ad_other_string();
+void ad_other_string_elem();
+void ad_other_byte_elem();
+void ad_other_word_elem();
+void ad_indexed();
+
+// The string element target codes $0C, $18, $24 and $30 as bits of code / 2:
+// after one of them the indexed targets remove the word they pushed.
+constexpr uint32_t kStringElemCodes = (1u << (0x0C / 2)) | (1u << (0x18 / 2)) | (1u << (0x24 / 2)) | (1u << (0x30 / 2));
+
+// The array descriptor below an array's first element (offsets from it).
+constexpr int32_t kDimCount = -1;     // byte: extra dimensions, 0-255
+constexpr int32_t kElemSize = -2;     // byte: bytes per string element
+constexpr int32_t kFirstStride = -4;  // word: stride of the first index popped; the next lie below
+
+// ---- Instruction helpers of these routines ---------------------------------------------------------
+namespace result_ops {
+
+// MOVE.B (A3)+: the next bytecode byte.
+inline uint32_t script_byte() {
+    uint32_t v = mem_read8(cpu.a[3]);
+    cpu.a[3] += 1;
+    return v;
+}
+
+// The address (d8,An,Dm.W).
+inline uint32_t indexed(int an, int dm, int32_t d8 = 0) {
+    return cpu.a[an] + sext16(cpu.d[dm]) + static_cast<uint32_t>(d8);
+}
+
+// LSL.W #count,Dn and LSR.W #count,Dn (count 1-8).
+inline void lsl_w(int n, int count) {
+    uint32_t w = cpu.d[n] & 0xFFFF;
+    bool out = (w >> (16 - count)) & 1;
+    w = (w << count) & 0xFFFF;
+    set_word(cpu.d[n], w);
+    m68k_flags_logic(w, 2);
+    cpu.flag_c = cpu.flag_x = out;
+}
+inline void lsr_w(int n, int count) {
+    uint32_t w = cpu.d[n] & 0xFFFF;
+    bool out = (w >> (count - 1)) & 1;
+    w >>= count;
+    set_word(cpu.d[n], w);
+    m68k_flags_logic(w, 2);
+    cpu.flag_c = cpu.flag_x = out;
+}
+
+// EXT.W Dn, SWAP Dn, EXG An,Am.
+inline void ext_w(int n) {
+    uint32_t w = sext8(cpu.d[n]) & 0xFFFF;
+    set_word(cpu.d[n], w);
+    m68k_flags_logic(w, 2);
+}
+inline void swap_d(int n) {
+    cpu.d[n] = (cpu.d[n] << 16) | (cpu.d[n] >> 16);
+    m68k_flags_logic(cpu.d[n], 4);
+}
+inline void exg_a(int x, int y) {
+    uint32_t t = cpu.a[x];
+    cpu.a[x] = cpu.a[y];
+    cpu.a[y] = t;
+}
+
+// ADD.W Ds,Dd, NEG.W Dn, MULU.W <source>,Dd.
+inline void add_w(int src, int dst) { set_word(cpu.d[dst], m68k_add(cpu.d[src], cpu.d[dst], 2)); }
+inline void neg_w(int n) { set_word(cpu.d[n], m68k_sub(cpu.d[n], 0, 2)); }
+inline void mulu_w(uint32_t src, int dst) {
+    cpu.d[dst] = (src & 0xFFFF) * (cpu.d[dst] & 0xFFFF);
+    m68k_flags_logic(cpu.d[dst], 4);
+}
+
+// ADD.B / ADD.W D7,<memory>: the sum written back, the condition codes of the addition.
+inline void add_to_memory(uint32_t address, int size) {
+    if (size == 1) mem_write8(address, m68k_add(cpu.d[7], mem_read8(address), 1));
+    else mem_write16(address, m68k_add(cpu.d[7], mem_read16(address), 2));
+}
+
+// MOVE.B (As)+,(Ad)+.
+inline void copy_byte(int src, int dst) {
+    uint32_t v = mem_read8(cpu.a[src]);
+    cpu.a[src] += 1;
+    mov_m_b(cpu.a[dst], v);
+    cpu.a[dst] += 1;
+}
+
+// MOVE.W Dn,-(A4) and MOVE.W (A4)+: the value stack.
+inline void push_value(uint32_t v) {
+    cpu.a[4] -= 2;
+    mov_m_w(cpu.a[4], v);
+}
+inline uint32_t pop_value() {
+    uint32_t v = mem_read16(cpu.a[4]);
+    cpu.a[4] += 2;
+    return v;
+}
+
+// Bcc HI: higher, unsigned.
+inline bool cc_hi() { return !cpu.flag_c && !cpu.flag_z; }
+
+}  // namespace result_ops
