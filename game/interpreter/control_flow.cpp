@@ -297,8 +297,37 @@ LOOP_STATEMENT(op_loop_far, 0x42250, 3, kOpJumpFar)
 #undef LOOP_STATEMENT
 
 // ---- Divert and resume --------------------------------------------------------------
-// Each width reads its displacement, takes the block's address into A0 and
-// goes on in the common part.
+// Each width reads its displacement and takes the block's address into A0. A
+// main run then calls the block and marks the call's entry as the divert slot
+// (with a divert pending it cuts its stack back to the slot instead); an event
+// or post run goes on out of line.
+#define DIVERT_MAIN_RUN(at)                                                  \
+    AT_ALSO(at)  /* TST.B $47A4E */                                          \
+        cyc(16); tst(mem_read8(kMainPhase), 1);                              \
+    AT_ALSO(at + 6)  /* BEQ.W $46C10 (op_divert_event) */                    \
+        cyc(10); if (cc_eq()) JUMP(kOpDivertEvent);                          \
+    AT_ALSO(at + 10)  /* MOVE.W -$0C(A6),D1 */                               \
+        cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kFieldDivertSlot));        \
+    AT_ALSO(at + 14)  /* BEQ.S at + 22 */                                    \
+        cyc(10); if (cc_eq()) goto no_divert_pending;                        \
+    AT_ALSO(at + 16)  /* MOVE.W D1,D4 */                                     \
+        cyc(4); mov_d_w(4, cpu.d[1]);                                        \
+    AT_ALSO(at + 18)  /* MOVEA.L A0,A3 */                                    \
+        cyc(4); cpu.a[3] = cpu.a[0];                                         \
+    AT_ALSO(at + 20)  /* RTS */                                              \
+        cyc(16); RTS();                                                      \
+    AT_ALSO(at + 22)  /* SUBQ.W #4,D4 */                                     \
+    no_divert_pending:                                                       \
+        cyc(4); sub_dw(4, 4);                                                \
+    AT_ALSO(at + 24)  /* MOVE.W D4,-$0C(A6) */                               \
+        cyc(12); mov_m_w(cpu.a[6] + kFieldDivertSlot, cpu.d[4]);             \
+    AT_ALSO(at + 28)  /* MOVE.L A3,0(A6,D4.W) */                             \
+        cyc(18); mov_m_l(indexed(6, 4), cpu.a[3]);                           \
+    AT_ALSO(at + 32)  /* MOVEA.L A0,A3 */                                    \
+        cyc(4); cpu.a[3] = cpu.a[0];                                         \
+    AT_ALSO(at + 34)  /* RTS */                                              \
+        cyc(16); RTS();
+
 // range $4227C-$422AC
 void op_divert_short() {
     switch (cpu.pc) {
@@ -310,8 +339,7 @@ void op_divert_short() {
         cyc(4); ext_l(0);
     AT(0x42282):  // LEA 0(A3,D0.L),A0
         cyc(12); cpu.a[0] = cpu.a[3] + cpu.d[0];
-    AT(0x42286):  // BRA.W $46C3C (op_divert_tail)
-        cyc(10); JUMP(kOpDivertTail);
+    DIVERT_MAIN_RUN(0x42286)
     BAD_ENTRY();
     }
 }
@@ -329,8 +357,7 @@ void op_divert_near() {
         cyc(4); ext_l(0);
     AT(0x422B4):  // LEA 0(A3,D0.L),A0
         cyc(12); cpu.a[0] = cpu.a[3] + cpu.d[0];
-    AT(0x422B8):  // BRA.W $46C3C (op_divert_tail)
-        cyc(10); JUMP(kOpDivertTail);
+    DIVERT_MAIN_RUN(0x422B8)
     BAD_ENTRY();
     }
 }
@@ -354,68 +381,41 @@ void op_divert_far() {
         cyc(8); read_byte_to(0);
     AT(0x4233C):  // LEA 0(A3,D0.L),A0
         cyc(12); cpu.a[0] = cpu.a[3] + cpu.d[0];
-    AT(0x42340):  // BRA.W $46C3C (op_divert_tail)
-        cyc(10); JUMP(kOpDivertTail);
+    DIVERT_MAIN_RUN(0x42340)
     BAD_ENTRY();
     }
 }
+#undef DIVERT_MAIN_RUN
 
-// The divert itself, A0 = the block. A main run calls the block and marks the
-// call's entry as the divert slot (or, with a divert pending, cuts its stack
-// back to the slot); an event or post run works on the main script's saved
-// state instead and starts the main script, whose next run takes the block.
-// range $46C3C-$46C8C
-void op_divert_tail() {
+// The divert of an event or post run, A0 = the block: it works on the main
+// script's saved place and stack index, and starts the main script, whose
+// next run takes the block. The running script goes on.
+// range $46C10-$46C3C
+void op_divert_event() {
     switch (cpu.pc) {
-    AT(0x46C3C):  // TST.B $47A4E
-        cyc(16); tst(mem_read8(kMainPhase), 1);
-    AT(0x46C42):  // BEQ.S $46C5E
-        cyc(10); if (cc_eq()) GOTO(0x46C5E);
-    // A main run.
-    AT(0x46C44):  // MOVE.W -$0C(A6),D1
+    AT(0x46C10):  // MOVE.W -$0C(A6),D1
         cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kFieldDivertSlot));
-    AT(0x46C48):  // BEQ.S $46C50
-        cyc(10); if (cc_eq()) GOTO(0x46C50);
-    AT(0x46C4A):  // MOVE.W D1,D4
-        cyc(4); mov_d_w(4, cpu.d[1]);
-    AT(0x46C4C):  // MOVEA.L A0,A3
-        cyc(4); cpu.a[3] = cpu.a[0];
-    AT(0x46C4E):  // RTS
-        cyc(16); RTS();
-    AT(0x46C50):  // SUBQ.W #4,D4
-        cyc(4); sub_dw(4, 4);
-    AT(0x46C52):  // MOVE.W D4,-$0C(A6)
-        cyc(12); mov_m_w(cpu.a[6] + kFieldDivertSlot, cpu.d[4]);
-    AT(0x46C56):  // MOVE.L A3,0(A6,D4.W)
-        cyc(18); mov_m_l(indexed(6, 4), cpu.a[3]);
-    AT(0x46C5A):  // MOVEA.L A0,A3
-        cyc(4); cpu.a[3] = cpu.a[0];
-    AT(0x46C5C):  // RTS
-        cyc(16); RTS();
-    // An event or post run: the main script's saved place and stack index.
-    AT(0x46C5E):  // MOVE.W -$0C(A6),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kFieldDivertSlot));
-    AT(0x46C62):  // BNE.S $46C74
-        cyc(10); if (cc_ne()) GOTO(0x46C74);
-    AT(0x46C64):  // MOVE.W -$0A(A6),D1
+    AT(0x46C14):  // BNE.S $46C26
+        cyc(10); if (cc_ne()) GOTO(0x46C26);
+    AT(0x46C16):  // MOVE.W -$0A(A6),D1
         cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kStackIndex));
-    AT(0x46C68):  // SUBQ.W #4,D1
+    AT(0x46C1A):  // SUBQ.W #4,D1
         cyc(4); sub_dw(1, 4);
-    AT(0x46C6A):  // MOVE.W D1,-$0C(A6)
+    AT(0x46C1C):  // MOVE.W D1,-$0C(A6)
         cyc(12); mov_m_w(cpu.a[6] + kFieldDivertSlot, cpu.d[1]);
-    AT(0x46C6E):  // MOVE.L -$08(A6),0(A6,D1.W)
+    AT(0x46C20):  // MOVE.L -$08(A6),0(A6,D1.W)
         cyc(32); mov_m_l(indexed(6, 1), mem_read32(cpu.a[6] + kMainPc));
-    AT(0x46C74):  // MOVE.W D1,-$0A(A6)
+    AT(0x46C26):  // MOVE.W D1,-$0A(A6)
         cyc(12); mov_m_w(cpu.a[6] + kStackIndex, cpu.d[1]);
-    AT(0x46C78):  // MOVE.L A0,-$08(A6)
+    AT(0x46C2A):  // MOVE.L A0,-$08(A6)
         cyc(16); mov_m_l(cpu.a[6] + kMainPc, cpu.a[0]);
-    AT(0x46C7C):  // MOVEQ #1,D0
+    AT(0x46C2E):  // MOVEQ #1,D0
         cyc(4); mov_d_l(0, 1);
-    AT(0x46C7E):  // MOVE.B D0,-$04(A6)
+    AT(0x46C30):  // MOVE.B D0,-$04(A6)
         cyc(12); mov_m_b(cpu.a[6] + kMainState, cpu.d[0]);
-    AT(0x46C82):  // MOVE.B D0,-$01(A6)
+    AT(0x46C34):  // MOVE.B D0,-$01(A6)
         cyc(12); mov_m_b(cpu.a[6] + kRunCountdown, cpu.d[0]);
-    AT(0x46C86):  // RTS
+    AT(0x46C38):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

@@ -38,7 +38,7 @@ void op_post_event() {
         cyc(18); CALL(kVmEvalItem, 0x425E6);
     AT(0x425E6):  // MOVE.W D7,D0
         cyc(4); mov_d_w(0, cpu.d[7]);
-    AT(0x425E8):  // BSR.W $46C10 (vm_object_record)
+    AT(0x425E8):  // BSR.W $42726 (vm_object_record)
         cyc(18); CALL(kVmObjectRecord, 0x425EC);
     AT(0x425EC):  // BEQ.S $4265C
         cyc(10); if (cc_eq()) GOTO(0x4265C);
@@ -247,7 +247,7 @@ void op_activate() {
         cyc(18); CALL(kVmEvalItem, 0x426D8);
     AT(0x426D8):  // MOVE.W D7,D0
         cyc(4); mov_d_w(0, cpu.d[7]);
-    AT(0x426DA):  // BSR.W $46C10 (vm_object_record)
+    AT(0x426DA):  // BSR.W $42726 (vm_object_record)
         cyc(18); CALL(kVmObjectRecord, 0x426DE);
     AT(0x426DE):  // BEQ.S $426E6
         cyc(10); if (cc_eq()) GOTO(0x426E6);
@@ -259,20 +259,53 @@ void op_activate() {
     }
 }
 
-// range $42714-$42754
+// range $42714-$42754, with vm_object_record after the statement
 void op_deactivate() {
     switch (cpu.pc) {
     AT(0x42714):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x42718);
     AT(0x42718):  // MOVE.W D7,D0
         cyc(4); mov_d_w(0, cpu.d[7]);
-    AT(0x4271A):  // BSR.W $46C10 (vm_object_record)
-        cyc(18); CALL(kVmObjectRecord, 0x4271E);
+    AT(0x4271A):  // BSR.W $42726 (vm_object_record)
+        cyc(18); CALL_BACK(0x42726, 0x4271E);
     AT(0x4271E):  // BEQ.S $42724
         cyc(10); if (cc_eq()) GOTO(0x42724);
     AT(0x42720):  // CLR.B -$04(A0)
         cyc(16); mov_m_b(cpu.a[0] + kMainState, 0);
     AT(0x42724):  // RTS
+        cyc(16); RTS();
+    // vm_object_record: the record of a live object. D0.W an id; Z set when the
+    // id is negative, not a multiple of 6, not below 6 x max_objects, or names
+    // a free entry; else A0 = the record. Changes D1 and A0.
+    AT(0x42726):  // MOVE.W D0,D1
+        cyc(4); mov_d_w(1, cpu.d[0]);
+    AT(0x42728):  // BMI.S $4274C
+        cyc(10); if (cc_mi()) GOTO(0x4274C);
+    AT(0x4272A):  // EXT.L D1
+        cyc(4); ext_l(1);
+    AT(0x4272C):  // DIVU.W #6,D1
+        cyc(140); DIVU_W(1, 6, 0x4272C);
+    AT(0x42730):  // CMP.W $47C8E,D1
+        cyc(16); cmp_w(mem_read16(res::kMaxObjects), 1);
+    AT(0x42736):  // BCC.S $4274C
+        cyc(10); if (cc_cc()) GOTO(0x4274C);
+    AT(0x42738):  // SWAP D1
+        cyc(4); swap_d(1);
+    AT(0x4273A):  // TST.W D1
+        cyc(4); tst(cpu.d[1], 2);
+    AT(0x4273C):  // BNE.S $4274C
+        cyc(10); if (cc_ne()) GOTO(0x4274C);
+    AT(0x4273E):  // MOVEA.L $47C82,A0
+        cyc(20); cpu.a[0] = mem_read32(res::kObjectTable);
+    AT(0x42744):  // MOVEA.L 0(A0,D0.W),A0
+        cyc(18); cpu.a[0] = mem_read32(indexed(0, 0));
+    AT(0x42748):  // MOVE.L A0,D1
+        cyc(4); mov_d_l(1, cpu.a[0]);
+    AT(0x4274A):  // RTS
+        cyc(16); RTS();
+    AT(0x4274C):  // MOVEQ #0,D1
+        cyc(4); mov_d_l(1, 0);
+    AT(0x4274E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

@@ -20,7 +20,7 @@ static_assert(res::kResFindScript == 0x47198 && res::kResNewObject == 0x472E2 &&
               res::kResLoadScript == 0x46E64 && res::kResUnloadScript == 0x46FE6);
 static_assert(res::kObjectTable == 0x47C82 && res::kMaxObjects == 0x47C8E);
 // The out-of-line routines lie in the free space after ex_next_event.
-static_assert(kExNextEventEnd <= kVmObjectRecord && kOpLoadScriptTailEnd <= res::kResLoadMain);
+static_assert(kExNextEventEnd <= kOpDivertEvent && kOpLoadScriptTailEnd <= kVmOtherBase);
 
 // ---- Spawn -------------------------------------------------------------------------
 // A new object of the script with the inline id, linked after the running one,
@@ -125,7 +125,7 @@ void op_kill() {
         cyc(4); mov_d_w(0, cpu.d[7]);
     AT(0x42824):  // BLE.S $42840
         cyc(10); if (cc_le()) GOTO(0x42840);
-    AT(0x42826):  // BSR.W $46C10 (vm_object_record)
+    AT(0x42826):  // BSR.W $42726 (vm_object_record)
         cyc(18); CALL(kVmObjectRecord, 0x4282A);
     AT(0x4282A):  // BEQ.S $42840
         cyc(10); if (cc_eq()) GOTO(0x42840);
@@ -140,46 +140,6 @@ void op_kill() {
     AT(0x4283C):  // MOVEA.L 0(A0,D5.W),A6
         cyc(18); cpu.a[6] = mem_read32(indexed(0, 5));
     AT(0x42840):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-
-// The record of a live object: D0.W an id. Z set when the id is negative, not a
-// multiple of 6, not below 6 x max_objects, or names a free entry; else A0 =
-// the record. Changes D1 and A0.
-// range $46C10-$46C3C
-void vm_object_record() {
-    switch (cpu.pc) {
-    AT(0x46C10):  // MOVE.W D0,D1
-        cyc(4); mov_d_w(1, cpu.d[0]);
-    AT(0x46C12):  // BMI.S $46C36
-        cyc(10); if (cc_mi()) GOTO(0x46C36);
-    AT(0x46C14):  // EXT.L D1
-        cyc(4); ext_l(1);
-    AT(0x46C16):  // DIVU.W #6,D1
-        cyc(140); DIVU_W(1, 6, 0x46C16);
-    AT(0x46C1A):  // CMP.W $47C8E,D1
-        cyc(16); cmp_w(mem_read16(res::kMaxObjects), 1);
-    AT(0x46C20):  // BCC.S $46C36
-        cyc(10); if (cc_cc()) GOTO(0x46C36);
-    AT(0x46C22):  // SWAP D1
-        cyc(4); swap_d(1);
-    AT(0x46C24):  // TST.W D1
-        cyc(4); tst(cpu.d[1], 2);
-    AT(0x46C26):  // BNE.S $46C36
-        cyc(10); if (cc_ne()) GOTO(0x46C36);
-    AT(0x46C28):  // MOVEA.L $47C82,A0
-        cyc(20); cpu.a[0] = mem_read32(res::kObjectTable);
-    AT(0x46C2E):  // MOVEA.L 0(A0,D0.W),A0
-        cyc(18); cpu.a[0] = mem_read32(indexed(0, 0));
-    AT(0x46C32):  // MOVE.L A0,D1
-        cyc(4); mov_d_l(1, cpu.a[0]);
-    AT(0x46C34):  // RTS
-        cyc(16); RTS();
-    AT(0x46C36):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
-    AT(0x46C38):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }
@@ -248,7 +208,7 @@ void op_load_script() {
         cyc(4); cpu.a[0] = cpu.a[3];
     AT(0x4285A):  // BSR.W $46E64 (res_load_script)
         cyc(18); CALL(res::kResLoadScript, 0x4285E);
-    AT(0x4285E):  // BRA.W $46C8C (op_load_script_tail)
+    AT(0x4285E):  // BRA.W $46C3C (op_load_script_tail)
         cyc(10); JUMP(kOpLoadScriptTail);
     BAD_ENTRY();
     }
@@ -259,24 +219,24 @@ void op_load_script() {
 // active views (in the old object 0's variables) are forgotten, and the new
 // object 0 has the next turn as after the start-up. Otherwise the name is
 // skipped and the run goes on.
-// range $46C8C-$46CAC
+// range $46C3C-$46C5C
 void op_load_script_tail() {
     switch (cpu.pc) {
-    AT(0x46C8C):  // TST.L D0
+    AT(0x46C3C):  // TST.L D0
         cyc(4); tst(cpu.d[0], 4);
-    AT(0x46C8E):  // BNE.S $46C96
-        cyc(10); if (cc_ne()) GOTO(0x46C96);
-    AT(0x46C90):  // TST.B (A3)+
+    AT(0x46C3E):  // BNE.S $46C46
+        cyc(10); if (cc_ne()) GOTO(0x46C46);
+    AT(0x46C40):  // TST.B (A3)+
         cyc(8); tst(read8_postinc(3), 1);
-    AT(0x46C92):  // BNE.S $46C90
-        cyc(10); if (cc_ne()) BACK_TO(0x46C90);
-    AT(0x46C94):  // RTS
+    AT(0x46C42):  // BNE.S $46C40
+        cyc(10); if (cc_ne()) BACK_TO(0x46C40);
+    AT(0x46C44):  // RTS
         cyc(16); RTS();
-    AT(0x46C96):  // ADDQ.L #8,A7
+    AT(0x46C46):  // ADDQ.L #8,A7
         cyc(8); cpu.a[7] += 8;
-    AT(0x46C98):  // CLR.W $47CCC
+    AT(0x46C48):  // CLR.W $47CCC
         cyc(20); mov_m_w(kViewList, 0);
-    AT(0x46C9E):  // JMP $41F1A (vm_start: A2, A5, D5 := 0, object 0's turn)
+    AT(0x46C4E):  // JMP $41F1A (vm_start: A2, A5, D5 := 0, object 0's turn)
         cyc(12); JUMP(kVmStartAfterLoad);
     BAD_ENTRY();
     }

@@ -12,14 +12,16 @@
 #include "game/interpreter/interpreter.h"
 #include "game/interpreter/vm_ops.h"
 
-// ---- Routines of these statements outside the plan's handler ranges ----------------------
+// ---- Routines and entries of these statements beyond the plan's handler entries -----------
 // The live record of an object id (D0.W): Z set when the id names no live
-// object, else A0 = its record. Changes D1 and A0.
-constexpr uint32_t kVmObjectRecord = 0x46C10, kVmObjectRecordEnd = 0x46C3C;
-// The common part of the three divert statements: A0 = the block's address.
-constexpr uint32_t kOpDivertTail = 0x46C3C, kOpDivertTailEnd = 0x46C8C;
+// object, else A0 = its record. Changes D1 and A0. It lies in op_deactivate's
+// range, after that statement.
+constexpr uint32_t kVmObjectRecord = 0x42726;
+// The divert of an event or post run (A0 = the block's address), in the free
+// space after ex_next_event.
+constexpr uint32_t kOpDivertEvent = 0x46C10, kOpDivertEventEnd = 0x46C3C;
 // load_script after the loader: the name skipped, or a new layout's first turn.
-constexpr uint32_t kOpLoadScriptTail = 0x46C8C, kOpLoadScriptTailEnd = 0x46CAC;
+constexpr uint32_t kOpLoadScriptTail = 0x46C3C, kOpLoadScriptTailEnd = 0x46C5C;
 
 // Entries inside other routines.
 constexpr uint32_t kSpawnAfterQueryPoint = 0x427A0;   // op_spawn: read the script id
@@ -120,7 +122,7 @@ void op_loop_far();
 void op_divert_short();
 void op_divert_near();
 void op_divert_far();
-void op_divert_tail();
+void op_divert_event();
 void op_resume();
 // Objects and scripts.
 void op_spawn();
@@ -133,7 +135,6 @@ void op_load_script();
 void op_load_script_tail();
 void op_unload_script();
 void op_unload_script_tail();
-void vm_object_record();
 // Event queues and object activation.
 void op_post_event();
 void op_accept_events();

@@ -1,7 +1,7 @@
 // This layer's part of the program image: the routines of the control-flow,
 // object and script, event and small statements at the address plan's ranges
-// (the dispatch tables find them by name), three routines of their own in the
-// free space after ex_next_event, and the cells they own.
+// (the dispatch tables find them by name), two routines of their own in the free
+// space after ex_next_event, and the cells they own.
 #include "game/interpreter/statements.h"
 #include "image/address_map.h"
 
@@ -68,8 +68,7 @@ const MapRoutine routines[] = {
     {kOpSetBytes, kOpSetBytesEnd, op_set_bytes, "op_set_bytes"},
     {kOpSetViewFullRedraw, kOpSetViewFullRedrawEnd, op_set_view_full_redraw, "op_set_view_full_redraw"},
     {kOpSetSpareBlock, kOpSetSpareBlockEnd, op_set_spare_block, "op_set_spare_block"},
-    {kVmObjectRecord, kVmObjectRecordEnd, vm_object_record, "vm_object_record"},
-    {kOpDivertTail, kOpDivertTailEnd, op_divert_tail, "op_divert_tail"},
+    {kOpDivertEvent, kOpDivertEventEnd, op_divert_event, "op_divert_event"},
     {kOpLoadScriptTail, kOpLoadScriptTailEnd, op_load_script_tail, "op_load_script_tail"},
 };
 
