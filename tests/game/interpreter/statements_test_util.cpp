@@ -74,6 +74,13 @@ vmtest::RunResult run(Harness& h, const std::string& main_text, int max_frames) 
 
 const std::string& listing() { return g_listing; }
 
+std::string acc_text() {
+    std::string s;
+    uint32_t a = mem_read32(kStringAcc);
+    for (uint32_t i = 0; i < 256 && mem_read8(a + i); ++i) s += static_cast<char>(mem_read8(a + i));
+    return s;
+}
+
 std::vector<uint16_t> probe_values() {
     std::vector<uint16_t> v;
     for (const vmtest::Probe& p : vmtest::probes()) v.push_back(p.d7);

@@ -42,6 +42,9 @@ bytecode::Bytes main_file_of(const std::string& text);
 vmtest::RunResult run(Harness& h, const std::string& main_text, int max_frames = 50);
 const std::string& listing();
 
+// The text that string_acc names.
+std::string acc_text();
+
 // The value of each probe in order.
 std::vector<uint16_t> probe_values();
 
