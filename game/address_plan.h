@@ -708,7 +708,9 @@ constexpr uint32_t kNotePeriods = 0x048D68, kNotePeriodsSize = 256;
 // kResultDistances, declared once as that item.
 namespace scripts_layer {
 constexpr uint32_t kResUnpackSamples = 0x040C9E, kResUnpackSamplesEnd = 0x040D66;
-constexpr uint32_t kResConvertImages = 0x040D76, kResConvertImagesEnd = 0x040F46;
+constexpr uint32_t kResConvertImages = 0x040D76, kResConvertImagesEnd = 0x040EF0;
+constexpr uint32_t kResExpandSample = 0x040EF0, kResExpandSampleEnd = 0x040F3C;
+constexpr uint32_t kResCheckSpan = 0x040F3C, kResCheckSpanEnd = 0x040F46;
 constexpr uint32_t kFileDosOpen = 0x0414CE, kFileDosOpenEnd = 0x0414FE;
 constexpr uint32_t kFileDosOpenHook = 0x0414FE, kFileDosOpenHookEnd = 0x041502;
 constexpr uint32_t kFileDosExists = 0x041502, kFileDosExistsEnd = 0x04154E;
@@ -732,7 +734,7 @@ constexpr uint32_t kOpReadFileWord = 0x045918, kOpReadFileWordEnd = 0x04592E;
 constexpr uint32_t kOpWriteFileWord = 0x04592E, kOpWriteFileWordEnd = 0x045946;
 constexpr uint32_t kOpWriteFileText = 0x045946, kOpWriteFileTextEnd = 0x045956;
 constexpr uint32_t kOpReadFileBlock = 0x045956, kOpReadFileBlockEnd = 0x04596E;
-constexpr uint32_t kOpWriteFileBlock = 0x04596E, kOpWriteFileBlockEnd = 0x0459A0;
+constexpr uint32_t kOpWriteFileBlock = 0x04596E, kOpWriteFileBlockEnd = 0x045986;
 constexpr uint32_t kResLoadMain = 0x046CAC, kResLoadMainEnd = 0x046CC4;
 constexpr uint32_t kResLayoutMain = 0x046CC4, kResLayoutMainEnd = 0x046DD6;
 constexpr uint32_t kResInitSpritePool = 0x046DD6, kResInitSpritePoolEnd = 0x046E64;
@@ -751,8 +753,8 @@ constexpr uint32_t kFileOpen = 0x0474AE, kFileOpenEnd = 0x047528;
 constexpr uint32_t kFileExists = 0x047528, kFileExistsEnd = 0x047538;
 constexpr uint32_t kFileClose = 0x047538, kFileCloseEnd = 0x04755E;
 constexpr uint32_t kFileOpenNew = 0x04755E, kFileOpenNewEnd = 0x047584;
-constexpr uint32_t kFileOpenOld = 0x047584, kFileOpenOldEnd = 0x0475AA;
-constexpr uint32_t kFileDelete = 0x0475AA, kFileDeleteEnd = 0x0475C2;
+constexpr uint32_t kFileOpenOld = 0x047584, kFileOpenOldEnd = 0x0475C2;
+constexpr uint32_t kFileDelete = 0x0475AA;  // a second entry of file_open_old
 constexpr uint32_t kFileRead = 0x0475C2, kFileReadEnd = 0x0475E8;
 constexpr uint32_t kFileWrite = 0x0475E8, kFileWriteEnd = 0x04760E;
 constexpr uint32_t kResFatalError = 0x047848, kResFatalErrorEnd = 0x047860;
@@ -1297,6 +1299,8 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"draw_copy_back_to_screen_cpu", kDrawCopyBackToScreenCpu, kDrawCopyBackToScreenCpuEnd, PlanLayer::kDrawing},
     {"res_unpack_samples", scripts_layer::kResUnpackSamples, scripts_layer::kResUnpackSamplesEnd, PlanLayer::kScripts},
     {"res_convert_images", scripts_layer::kResConvertImages, scripts_layer::kResConvertImagesEnd, PlanLayer::kScripts},
+    {"res_expand_sample", scripts_layer::kResExpandSample, scripts_layer::kResExpandSampleEnd, PlanLayer::kScripts},
+    {"res_check_span", scripts_layer::kResCheckSpan, scripts_layer::kResCheckSpanEnd, PlanLayer::kScripts},
     {"file_dos_open", scripts_layer::kFileDosOpen, scripts_layer::kFileDosOpenEnd, PlanLayer::kScripts},
     {"file_dos_open_hook", scripts_layer::kFileDosOpenHook, scripts_layer::kFileDosOpenHookEnd, PlanLayer::kScripts},
     {"file_dos_exists", scripts_layer::kFileDosExists, scripts_layer::kFileDosExistsEnd, PlanLayer::kScripts},
@@ -1340,7 +1344,6 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"file_close", scripts_layer::kFileClose, scripts_layer::kFileCloseEnd, PlanLayer::kScripts},
     {"file_open_new", scripts_layer::kFileOpenNew, scripts_layer::kFileOpenNewEnd, PlanLayer::kScripts},
     {"file_open_old", scripts_layer::kFileOpenOld, scripts_layer::kFileOpenOldEnd, PlanLayer::kScripts},
-    {"file_delete", scripts_layer::kFileDelete, scripts_layer::kFileDeleteEnd, PlanLayer::kScripts},
     {"file_read", scripts_layer::kFileRead, scripts_layer::kFileReadEnd, PlanLayer::kScripts},
     {"file_write", scripts_layer::kFileWrite, scripts_layer::kFileWriteEnd, PlanLayer::kScripts},
     {"res_fatal_error", scripts_layer::kResFatalError, scripts_layer::kResFatalErrorEnd, PlanLayer::kScripts},
