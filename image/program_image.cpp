@@ -6,6 +6,7 @@
 
 extern const SubsystemMap platform_map;
 extern const SubsystemMap scripts_map;
+extern const SubsystemMap files_map;
 extern const SubsystemMap interpreter_map;
 extern const SubsystemMap drawing_map;
 extern const SubsystemMap scene_map;
@@ -13,7 +14,7 @@ extern const SubsystemMap collision_map;
 extern const SubsystemMap sound_map;
 
 const std::vector<const SubsystemMap*>& image_maps() {
-    static const std::vector<const SubsystemMap*> maps = {&platform_map, &scripts_map,   &interpreter_map,
+    static const std::vector<const SubsystemMap*> maps = {&platform_map, &scripts_map,   &files_map,   &interpreter_map,
                                                           &drawing_map,  &scene_map,     &collision_map,
                                                           &sound_map};
     return maps;
