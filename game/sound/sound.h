@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/scripts/files.h"
+
 // ---- Routines ------------------------------------------------------------------
 // Entered by the platform layer's start-up, shutdown and vertical-blank server.
 constexpr uint32_t kSndStartupPc = 0x40906;
@@ -84,7 +86,6 @@ constexpr uint32_t kNoiseVolumeTable = 0x4AB00;    // 64 bytes
 constexpr uint32_t kSampleRatePeriods = 0x4AB40;   // 20 words
 
 // Neighbours: interpreter, drawing and palette.
-constexpr uint32_t kVmEvalItem = 0x41F00;
 constexpr uint32_t kVmEmptyTickHook = 0x41F10;
 constexpr uint32_t kPalFadeStep = 0x44E00;
 constexpr uint32_t kUseMainResources = 0x47D52;
@@ -94,11 +95,8 @@ constexpr uint32_t kFadeInterval = 0x47D54;
 constexpr uint32_t kFadeStepsLeft = 0x47D55;
 // PLAN-END
 
-// Neighbours with fixed addresses.
-constexpr uint32_t kNoiseFileName = 0x409A0;      // "BLANC.SND", in the file layer's table
-constexpr uint32_t kFileOpen = 0x474AE;
-constexpr uint32_t kFileClose = 0x47538;
-constexpr uint32_t kFileRead = 0x475C2;
+// Neighbours with fixed addresses (the file layer and vm_eval_item come from
+// the scripts layer's header).
 constexpr uint32_t kGlobalVars = 0x47CAA;
 constexpr uint32_t kPaletteState = 0x47D50;
 
