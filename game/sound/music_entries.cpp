@@ -4,28 +4,31 @@
 #include "game/sound/sound.h"
 #include "machine/instr.h"
 
-// range $49534-$49536
+// range $49B26-$49B46
+static_assert(kMusicStop == 0x49B26 && kMusicStopEnd == 0x49B46);
 void music_stop() {
     switch (cpu.pc) {
-    AT(0x49534):  // RTS
+    AT(0x49B26):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }
 }
 
-// range $49536-$49538
+// range $49B46-$49B66
+static_assert(kMusicSetVolume == 0x49B46 && kMusicSetVolumeEnd == 0x49B66);
 void music_set_volume() {
     switch (cpu.pc) {
-    AT(0x49536):  // RTS
+    AT(0x49B46):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }
 }
 
-// range $49538-$4953A
+// range $49B66-$49B86
+static_assert(kMusicSetTempo == 0x49B66 && kMusicSetTempoEnd == 0x49B86);
 void music_set_tempo() {
     switch (cpu.pc) {
-    AT(0x49538):  // RTS
+    AT(0x49B66):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

@@ -5,7 +5,8 @@
 #include "game/sound/sound.h"
 #include "machine/instr.h"
 
-// range $40906-$4098C
+// range $40906-$409A0
+static_assert(kSndStartup == 0x40906 && kSndStartupEnd == 0x409A0);
 void snd_startup() {
     switch (cpu.pc) {
     AT(0x40906):  // MOVE.L $47880,D0
@@ -48,7 +49,7 @@ void snd_startup() {
     AT(0x40968):  // MOVE.L $70.W,$47864
         cyc(32); mov_m_l(kSavedLevel4Vector, mem_read32(kLevel4Vector));
     AT(0x40970):  // MOVE.L #$49092,$70.W
-        cyc(24); mov_m_l(kLevel4Vector, kSndAudioInterruptPc);
+        cyc(24); mov_m_l(kLevel4Vector, kSndAudioInterrupt);
     AT(0x40978):  // MOVE.L $47D04,D0
         cyc(20); mov_d_l(0, mem_read32(kSuperStackSave));
     EXEC_CALL(0x4097E, lvo::kUserState)
@@ -58,13 +59,14 @@ void snd_startup() {
     }
 }
 
-// range $409AC-$409F6
+// range $409AC-$409FE
+static_assert(kSndShutdown == 0x409AC && kSndShutdownEnd == 0x409FE);
 void snd_shutdown() {
     switch (cpu.pc) {
     AT(0x409AC):  // JSR snd_stop_all
-        cyc(20); CALL(kSndStopAllPc, 0x409B2);
+        cyc(20); CALL(kSndStopAll, 0x409B2);
     AT(0x409B2):  // JSR music_stop
-        cyc(20); CALL(kMusicStopPc, 0x409B8);
+        cyc(20); CALL(kMusicStop, 0x409B8);
     AT(0x409B8):  // MOVE.W #$000F,$DFF096
         CHECK_IO(0x409B8);
         cyc(20); mov_m_w(kDmacon, 0x000F);

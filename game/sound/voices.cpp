@@ -13,7 +13,8 @@ inline void bset_dd(int bit_reg, int n) { bset_d(n, static_cast<int>(cpu.d[bit_r
 }  // namespace
 
 // D3 = channel. Every register is kept.
-// range $40ABC-$40B1C
+// range $40ABC-$40B6C
+static_assert(kSndVoiceRestart == 0x40ABC && kSndVoiceRestartEnd == 0x40B6C);
 void snd_voice_restart() {
     switch (cpu.pc) {
     AT(0x40ABC):  // TST.B $47D9C
@@ -84,153 +85,154 @@ void snd_voice_restart() {
 }
 
 // D3 = channel, A3 = its SoundSlot. D0-D7 and A1 are kept; A0 is changed.
-// range $40B1C-$40BF0
+// range $40B6C-$40C4C
+static_assert(kSndVoiceProgram == 0x40B6C && kSndVoiceProgramEnd == 0x40C4C);
 void snd_voice_program() {
     constexpr uint16_t saved = reg_d(0) | reg_d(1) | reg_d(2) | reg_d(4) | reg_a(1);
     switch (cpu.pc) {
-    AT(0x40B1C):  // TST.B $47D9C
+    AT(0x40B6C):  // TST.B $47D9C
         cyc(16); tst(mem_read8(kMusicPlaying), 1);
-    AT(0x40B22):  // BNE.W $40BEE
-        cyc(10); if (cc_ne()) GOTO(0x40BEE);
-    AT(0x40B26):  // MOVEM.L D0-D2/D4/A1,-(A7)
+    AT(0x40B72):  // BNE.W $40C3E
+        cyc(10); if (cc_ne()) GOTO(0x40C3E);
+    AT(0x40B76):  // MOVEM.L D0-D2/D4/A1,-(A7)
         movem_push(saved);
-    AT(0x40B2A):  // LEA $4788C,A0
+    AT(0x40B7A):  // LEA $4788C,A0
         cyc(12); cpu.a[0] = kVoiceTable;
-    AT(0x40B30):  // MOVE.W D3,D0
+    AT(0x40B80):  // MOVE.W D3,D0
         cyc(4); mov_d_w(0, cpu.d[3]);
-    AT(0x40B32):  // LSL.W #4,D0
+    AT(0x40B82):  // LSL.W #4,D0
         cyc(14); lsl_w(0, 4);
-    AT(0x40B34):  // ADDA.W D0,A0
+    AT(0x40B84):  // ADDA.W D0,A0
         cyc(8); cpu.a[0] += sext16(cpu.d[0]);
     // A sample owns the channel: leave it alone.
-    AT(0x40B36):  // TST.B (A0)
+    AT(0x40B86):  // TST.B (A0)
         cyc(8); tst(mem_read8(cpu.a[0] + kVoiceKind), 1);
-    AT(0x40B38):  // BMI.W $40BEA
-        cyc(10); if (cc_mi()) GOTO(0x40BEA);
-    AT(0x40B3C):  // MOVE.B 2(A3),D2
+    AT(0x40B88):  // BMI.W $40C3A
+        cyc(10); if (cc_mi()) GOTO(0x40C3A);
+    AT(0x40B8C):  // MOVE.B 2(A3),D2
         cyc(12); mov_d_b(2, mem_read8(cpu.a[3] + kSlotKind));
-    AT(0x40B40):  // BNE.S $40B50
-        cyc(10); if (cc_ne()) GOTO(0x40B50);
+    AT(0x40B90):  // BNE.S $40BA0
+        cyc(10); if (cc_ne()) GOTO(0x40BA0);
     // No sound in the slot: the channel's DMA off.
-    AT(0x40B42):  // MOVEQ #1,D0
+    AT(0x40B92):  // MOVEQ #1,D0
         cyc(4); mov_d_l(0, 1);
-    AT(0x40B44):  // LSL.W D3,D0
+    AT(0x40B94):  // LSL.W D3,D0
         cyc(6 + 2 * (cpu.d[3] & 63)); lsl_w(0, cpu.d[3]);
-    AT(0x40B46):  // MOVE.W D0,$DFF096
-        CHECK_IO(0x40B46);
+    AT(0x40B96):  // MOVE.W D0,$DFF096
+        CHECK_IO(0x40B96);
         cyc(16); mov_m_w(kDmacon, cpu.d[0]);
-    AT(0x40B4C):  // BRA.W $40BEA
-        cyc(10); GOTO(0x40BEA);
+    AT(0x40B9C):  // BRA.W $40C3A
+        cyc(10); GOTO(0x40C3A);
     // D0 := the volume byte, D1 := the pitch.
-    AT(0x40B50):  // MOVEQ #0,D0
+    AT(0x40BA0):  // MOVEQ #0,D0
         cyc(4); mov_d_l(0, 0);
-    AT(0x40B52):  // MOVE.B 6(A3),D0
+    AT(0x40BA2):  // MOVE.B 6(A3),D0
         cyc(12); mov_d_b(0, mem_read8(cpu.a[3] + kSlotVolume));
-    AT(0x40B56):  // MOVEQ #0,D1
+    AT(0x40BA6):  // MOVEQ #0,D1
         cyc(4); mov_d_l(1, 0);
-    AT(0x40B58):  // MOVE.W $A(A3),D1
+    AT(0x40BA8):  // MOVE.W $A(A3),D1
         cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + kSlotPitch));
-    AT(0x40B5C):  // BTST #1,D2
+    AT(0x40BAC):  // BTST #1,D2
         cyc(10); btst(1, cpu.d[2]);
-    AT(0x40B60):  // BNE.S $40B7A
-        cyc(10); if (cc_ne()) GOTO(0x40B7A);
+    AT(0x40BB0):  // BNE.S $40BCA
+        cyc(10); if (cc_ne()) GOTO(0x40BCA);
     // Tone: the two-byte wave, volume v/2 + 1, period 7p/8 + 200.
-    AT(0x40B62):  // LSR.W #1,D0
+    AT(0x40BB2):  // LSR.W #1,D0
         cyc(8); lsr_w(0, 1);
-    AT(0x40B64):  // ADDQ.W #1,D0
+    AT(0x40BB4):  // ADDQ.W #1,D0
         cyc(4); set_word(cpu.d[0], m68k_add(1, cpu.d[0], 2));
-    AT(0x40B66):  // MULU #7,D1
+    AT(0x40BB6):  // MULU #7,D1
         cyc(46); cpu.d[1] = (cpu.d[1] & 0xFFFF) * 7; m68k_flags_logic(cpu.d[1], 4);
-    AT(0x40B6A):  // LSR.L #3,D1
+    AT(0x40BBA):  // LSR.L #3,D1
         cyc(14); cpu.d[1] = m68k_shift_right(cpu.d[1], 3, 4);
-    AT(0x40B6C):  // ADDI.W #200,D1
+    AT(0x40BBC):  // ADDI.W #200,D1
         cyc(8); set_word(cpu.d[1], m68k_add(200, cpu.d[1], 2));
-    AT(0x40B70):  // MOVEA.L $47884,A1
+    AT(0x40BC0):  // MOVEA.L $47884,A1
         cyc(20); cpu.a[1] = mem_read32(kToneWave);
-    AT(0x40B76):  // MOVEQ #1,D4
+    AT(0x40BC6):  // MOVEQ #1,D4
         cyc(4); mov_d_l(4, 1);
-    AT(0x40B78):  // BRA.S $40B98
-        cyc(10); GOTO(0x40B98);
+    AT(0x40BC8):  // BRA.S $40BE8
+        cyc(10); GOTO(0x40BE8);
     // Noise: the 2,000-byte wave, volume from the table, period p/32 + 358.
-    AT(0x40B7A):  // LSR.W #2,D0
+    AT(0x40BCA):  // LSR.W #2,D0
         cyc(10); lsr_w(0, 2);
-    AT(0x40B7C):  // LEA noise_volume_table,A1
+    AT(0x40BCC):  // LEA noise_volume_table,A1
         cyc(12); cpu.a[1] = kNoiseVolumeTable;
-    AT(0x40B82):  // MOVE.B 0(A1,D0.W),D0
+    AT(0x40BD2):  // MOVE.B 0(A1,D0.W),D0
         cyc(14); mov_d_b(0, mem_read8(cpu.a[1] + sext16(cpu.d[0])));
-    AT(0x40B86):  // ADDQ.W #1,D0
+    AT(0x40BD6):  // ADDQ.W #1,D0
         cyc(4); set_word(cpu.d[0], m68k_add(1, cpu.d[0], 2));
-    AT(0x40B88):  // LSR.W #5,D1
+    AT(0x40BD8):  // LSR.W #5,D1
         cyc(16); lsr_w(1, 5);
-    AT(0x40B8A):  // ADDI.W #358,D1
+    AT(0x40BDA):  // ADDI.W #358,D1
         cyc(8); set_word(cpu.d[1], m68k_add(358, cpu.d[1], 2));
-    AT(0x40B8E):  // MOVEA.L $47888,A1
+    AT(0x40BDE):  // MOVEA.L $47888,A1
         cyc(20); cpu.a[1] = mem_read32(kNoiseWave);
-    AT(0x40B94):  // MOVE.W #1000,D4
+    AT(0x40BE4):  // MOVE.W #1000,D4
         cyc(8); mov_d_w(4, kNoiseBytes / 2);
     // A new kind restarts the wave at the next vertical blank; the same kind
     // changes volume and period only.
-    AT(0x40B98):  // CMP.B (A0),D2
+    AT(0x40BE8):  // CMP.B (A0),D2
         cyc(8); cmp(mem_read8(cpu.a[0] + kVoiceKind), cpu.d[2], 1);
-    AT(0x40B9A):  // BEQ.S $40BCA
-        cyc(10); if (cc_eq()) GOTO(0x40BCA);
-    AT(0x40B9C):  // MOVE.B D2,(A0)
+    AT(0x40BEA):  // BEQ.S $40C1A
+        cyc(10); if (cc_eq()) GOTO(0x40C1A);
+    AT(0x40BEC):  // MOVE.B D2,(A0)
         cyc(8); mov_m_b(cpu.a[0] + kVoiceKind, cpu.d[2]);
-    AT(0x40B9E):  // MOVE.B #1,1(A0)
+    AT(0x40BEE):  // MOVE.B #1,1(A0)
         cyc(16); mov_m_b(cpu.a[0] + kVoiceCountdown, 1);
-    AT(0x40BA4):  // MOVE.W D3,D2
+    AT(0x40BF4):  // MOVE.W D3,D2
         cyc(4); mov_d_w(2, cpu.d[3]);
-    AT(0x40BA6):  // LSL.W #4,D2
+    AT(0x40BF6):  // LSL.W #4,D2
         cyc(14); lsl_w(2, 4);
-    AT(0x40BA8):  // LEA $DFF0A0,A0
+    AT(0x40BF8):  // LEA $DFF0A0,A0
         cyc(12); cpu.a[0] = kAud0;
-    AT(0x40BAE):  // ADDA.W D2,A0
+    AT(0x40BFE):  // ADDA.W D2,A0
         cyc(8); cpu.a[0] += sext16(cpu.d[2]);
-    AT(0x40BB0):  // MOVE.W D0,8(A0)
-        CHECK_IO(0x40BB0);
+    AT(0x40C00):  // MOVE.W D0,8(A0)
+        CHECK_IO(0x40C00);
         cyc(12); mov_m_w(cpu.a[0] + kAudVol, cpu.d[0]);
-    AT(0x40BB4):  // MOVE.W D1,6(A0)
-        CHECK_IO(0x40BB4);
+    AT(0x40C04):  // MOVE.W D1,6(A0)
+        CHECK_IO(0x40C04);
         cyc(12); mov_m_w(cpu.a[0] + kAudPer, cpu.d[1]);
-    AT(0x40BB8):  // MOVE.L A1,(A0)
-        CHECK_IO(0x40BB8);
+    AT(0x40C08):  // MOVE.L A1,(A0)
+        CHECK_IO(0x40C08);
         cyc(12); mov_m_l(cpu.a[0] + kAudLc, cpu.a[1]);
-    AT(0x40BBA):  // MOVE.W D4,4(A0)
-        CHECK_IO(0x40BBA);
+    AT(0x40C0A):  // MOVE.W D4,4(A0)
+        CHECK_IO(0x40C0A);
         cyc(12); mov_m_w(cpu.a[0] + kAudLen, cpu.d[4]);
-    AT(0x40BBE):  // MOVEQ #1,D0
+    AT(0x40C0E):  // MOVEQ #1,D0
         cyc(4); mov_d_l(0, 1);
-    AT(0x40BC0):  // LSL.W D3,D0
+    AT(0x40C10):  // LSL.W D3,D0
         cyc(6 + 2 * (cpu.d[3] & 63)); lsl_w(0, cpu.d[3]);
-    AT(0x40BC2):  // MOVE.W D0,$DFF096
-        CHECK_IO(0x40BC2);
+    AT(0x40C12):  // MOVE.W D0,$DFF096
+        CHECK_IO(0x40C12);
         cyc(16); mov_m_w(kDmacon, cpu.d[0]);
-    AT(0x40BC8):  // BRA.S $40BEA
-        cyc(10); GOTO(0x40BEA);
-    AT(0x40BCA):  // MOVE.W D3,D2
+    AT(0x40C18):  // BRA.S $40C3A
+        cyc(10); GOTO(0x40C3A);
+    AT(0x40C1A):  // MOVE.W D3,D2
         cyc(4); mov_d_w(2, cpu.d[3]);
-    AT(0x40BCC):  // LSL.W #4,D2
+    AT(0x40C1C):  // LSL.W #4,D2
         cyc(14); lsl_w(2, 4);
-    AT(0x40BCE):  // LEA $DFF0A0,A0
+    AT(0x40C1E):  // LEA $DFF0A0,A0
         cyc(12); cpu.a[0] = kAud0;
-    AT(0x40BD4):  // ADDA.W D2,A0
+    AT(0x40C24):  // ADDA.W D2,A0
         cyc(8); cpu.a[0] += sext16(cpu.d[2]);
-    AT(0x40BD6):  // MOVE.W D0,8(A0)
-        CHECK_IO(0x40BD6);
+    AT(0x40C26):  // MOVE.W D0,8(A0)
+        CHECK_IO(0x40C26);
         cyc(12); mov_m_w(cpu.a[0] + kAudVol, cpu.d[0]);
-    AT(0x40BDA):  // MOVE.W D1,6(A0)
-        CHECK_IO(0x40BDA);
+    AT(0x40C2A):  // MOVE.W D1,6(A0)
+        CHECK_IO(0x40C2A);
         cyc(12); mov_m_w(cpu.a[0] + kAudPer, cpu.d[1]);
-    AT(0x40BDE):  // MOVE.W #$8200,D0
+    AT(0x40C2E):  // MOVE.W #$8200,D0
         cyc(8); mov_d_w(0, 0x8200);
-    AT(0x40BE2):  // BSET D3,D0
+    AT(0x40C32):  // BSET D3,D0
         cyc(8); bset_dd(3, 0);
-    AT(0x40BE4):  // MOVE.W D0,$DFF096
-        CHECK_IO(0x40BE4);
+    AT(0x40C34):  // MOVE.W D0,$DFF096
+        CHECK_IO(0x40C34);
         cyc(16); mov_m_w(kDmacon, cpu.d[0]);
-    AT(0x40BEA):  // MOVEM.L (A7)+,D0-D2/D4/A1
+    AT(0x40C3A):  // MOVEM.L (A7)+,D0-D2/D4/A1
         movem_pop(saved);
-    AT(0x40BEE):  // RTS
+    AT(0x40C3E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

@@ -22,7 +22,7 @@ TEST_F(SoundStartupTest, LaysTheWavesReadsTheNoiseAndInstallsTheServer) {
     const auto file = noise_file_bytes(2500);
     EXPECT_EQ(peek_bytes(heap + 2, kNoiseBytes), std::vector<uint8_t>(file.begin(), file.begin() + kNoiseBytes));
     EXPECT_EQ(mem_read32(kWorkAreaStart), heap + 2002) << "the work area starts after the two waves";
-    EXPECT_EQ(mem_read32(kLevel4Vector), kSndAudioInterruptPc);
+    EXPECT_EQ(mem_read32(kLevel4Vector), kSndAudioInterrupt);
     EXPECT_EQ(mem_read32(kSavedLevel4Vector), os_level4);
     EXPECT_EQ(chip_state.intena & 0x0780, 0) << "audio interrupts off";
     EXPECT_FALSE(cpu.supervisor);
@@ -50,7 +50,7 @@ TEST_F(SoundStartupTest, AMissingNoiseFileIsFatalErrorOne) {
     h.add_routine(kResFatalError, kResFatalError + 2, record_fatal);
     EXPECT_FALSE(start_platform(h));
     EXPECT_EQ(fatal_codes, std::vector<uint32_t>{1});
-    EXPECT_EQ(mem_read32(kLevel4Vector) == kSndAudioInterruptPc, false) << "the server is not installed";
+    EXPECT_EQ(mem_read32(kLevel4Vector) == kSndAudioInterrupt, false) << "the server is not installed";
 }
 
 TEST_F(SoundStartupTest, ShutdownStopsTheAudioAndPutsTheVectorBack) {
@@ -58,13 +58,13 @@ TEST_F(SoundStartupTest, ShutdownStopsTheAudioAndPutsTheVectorBack) {
     const uint32_t os_level4 = mem_read32(kSavedLevel4Vector);
     // A sample of many counted passes on channel 0, then a tone on channel 1.
     set_sounds(kScript, {sample(1, 10, std::vector<uint8_t>(64, 0x40))});
-    ASSERT_TRUE(statement(kOpPlaySamplePc, {0, 5, 100, 1000, 10}));
-    ASSERT_TRUE(statement(kOpPlayTonePc, {1, 100, 1000, 500, 0}));
+    ASSERT_TRUE(statement(kOpPlaySample, {0, 5, 100, 1000, 10}));
+    ASSERT_TRUE(statement(kOpPlayTone, {1, 100, 1000, 500, 0}));
     frames(5);
     ASSERT_NE(chip_state.dmacon & 0x000F, 0);
     ASSERT_NE(chip_state.intena & 0x0780, 0);
     const uint32_t a6 = cpu.a[6] = 0x00ABCDEF;
-    ASSERT_TRUE(call_routine(h, kSndShutdownPc)) << h.error();
+    ASSERT_TRUE(call_routine(h, kSndShutdown)) << h.error();
     EXPECT_EQ(cpu.a[6], a6);
     EXPECT_EQ(chip_state.dmacon & 0x000F, 0);
     EXPECT_EQ(chip_state.intena & 0x0780, 0);
@@ -76,7 +76,7 @@ TEST_F(SoundStartupTest, ShutdownStopsTheAudioAndPutsTheVectorBack) {
 // The frame tick marks itself running in the byte at $47CC6.
 std::vector<uint8_t> busy_seen;
 void record_busy() {
-    busy_seen.push_back(mem_read8(kFrameTickRunning));
+    busy_seen.push_back(mem_read8(kFrameTickBusy));
     cpu.cycles += 16;
     cpu.pc = m68k_pop32();
 }
@@ -96,13 +96,13 @@ TEST_F(SoundStartupTest, TheFrameTickMarksItselfRunning) {
     mem_write8(slot(2) + kSlotState, 2);
     frames(3);
     EXPECT_EQ(busy_seen, (std::vector<uint8_t>{1, 1, 1}));
-    EXPECT_EQ(mem_read8(kFrameTickRunning), 0);
+    EXPECT_EQ(mem_read8(kFrameTickBusy), 0);
 }
 
 TEST_F(SoundStartupTest, NoisePlaysTheFilesBytesInItsThousandWordLoop) {
     ASSERT_TRUE(boot());
     // A noise on channel 0 at pitch 0: period 358, loudest volume.
-    ASSERT_TRUE(statement(kOpPlayNoiseFadePc, {0, 127, 0, 2000}));
+    ASSERT_TRUE(statement(kOpPlayNoiseFade, {0, 127, 0, 2000}));
     frames(2);
     const PaulaChannel& ch = paula_channels[0];
     EXPECT_EQ(ch.location, mem_read32(kNoiseWave));

@@ -142,7 +142,7 @@ TEST_F(SoundTickTest, SlotsResetClearsFiveFieldsOfEachSlot) {
     ASSERT_TRUE(boot());
     for (int n = 0; n < 4; ++n) poke_bytes(slot(n), std::vector<uint8_t>(16, 0x11));
     for (int i = 0; i < 8; ++i) cpu.d[i] = 0x100 + i;
-    ASSERT_TRUE(call_routine(h, kSndSlotsResetPc));
+    ASSERT_TRUE(call_routine(h, kSndSlotsReset));
     EXPECT_EQ(cpu.a[3], slot(3));
     for (int i = 0; i < 8; ++i) EXPECT_EQ(cpu.d[i], 0x100u + i);
     for (int n = 0; n < 4; ++n)
@@ -155,12 +155,12 @@ TEST_F(SoundTickTest, SlotsResetClearsFiveFieldsOfEachSlot) {
 // s/256 of the volume byte a frame, silent from the d-th tick.
 TEST_F(SoundTickTest, AFadingToneFallsFrameByFrameAndEndsAtItsDuration) {
     ASSERT_TRUE(boot());
-    ASSERT_TRUE(statement(kOpPlayTonePc, {0, 127, 1829, 3, 0}));   // leaves kind 1 on channel 0
+    ASSERT_TRUE(statement(kOpPlayTone, {0, 127, 1829, 3, 0}));   // leaves kind 1 on channel 0
     frames(6);
     audio_drop();
     const int v = 120, d = 20;
     const int s = v * 256 / d;   // 1,536
-    ASSERT_TRUE(statement(kOpPlayToneFadePc, {0, v, 1829, d}));
+    ASSERT_TRUE(statement(kOpPlayToneFade, {0, v, 1829, d}));
     EXPECT_EQ(int16_t(mem_read16(kReqVolumeStep)), -s);
     frames(d + 3);
     // Captured frame k runs up to tick k + 1; the tone sounds after ticks 1 to d - 1.
@@ -182,7 +182,7 @@ TEST_F(SoundTickTest, AFadingToneFallsFrameByFrameAndEndsAtItsDuration) {
 
 TEST_F(SoundTickTest, DurationOneGivesNothing) {
     ASSERT_TRUE(boot());
-    ASSERT_TRUE(statement(kOpPlayTonePc, {0, 127, 1829, 1, 0}));
+    ASSERT_TRUE(statement(kOpPlayTone, {0, 127, 1829, 1, 0}));
     frames(4);
     EXPECT_LT(rms(audio.left, 0, audio.left.size()), 1);
     EXPECT_EQ(mem_read8(voice(0) + kVoiceKind), 0) << "the channel was never programmed";
@@ -212,9 +212,9 @@ TEST_F(SoundTickTest, MusicEnvelopeTable) {
         {"a negative fade-out count ends at once", 0x2000, 0, 0, 0, 0xFFFF, 0, 0x1000, {-1}},
         {"hold only", 0x5000, 0, 0, 2, 0, 0, 0, {0x50, 0x50, -1}},
     };
-    h.add_routine(kMusicStopPc, kMusicStopPc + 2, record_player);
-    h.add_routine(kMusicSetVolumePc, kMusicSetVolumePc + 2, record_player);
-    h.add_routine(kMusicSetTempoPc, kMusicSetTempoPc + 2, record_player);
+    h.add_routine(kMusicStop, kMusicStop + 2, record_player);
+    h.add_routine(kMusicSetVolume, kMusicSetVolume + 2, record_player);
+    h.add_routine(kMusicSetTempo, kMusicSetTempo + 2, record_player);
     ASSERT_TRUE(boot());
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -232,13 +232,13 @@ TEST_F(SoundTickTest, MusicEnvelopeTable) {
             player_calls.clear();
             frames(1);
             if (player_calls.empty()) continue;
-            if (player_calls.size() == 1 && player_calls[0].first == kMusicStopPc) {
+            if (player_calls.size() == 1 && player_calls[0].first == kMusicStop) {
                 seen.push_back(-1);
                 continue;
             }
             ASSERT_EQ(player_calls.size(), 2u);
-            EXPECT_EQ(player_calls[0].first, kMusicSetVolumePc);
-            EXPECT_EQ(player_calls[1], (std::pair<uint32_t, uint8_t>{kMusicSetTempoPc, 0x33}));
+            EXPECT_EQ(player_calls[0].first, kMusicSetVolume);
+            EXPECT_EQ(player_calls[1], (std::pair<uint32_t, uint8_t>{kMusicSetTempo, 0x33}));
             seen.push_back(player_calls[0].second);
         }
         EXPECT_EQ(seen, r.volumes);

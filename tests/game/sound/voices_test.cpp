@@ -47,7 +47,7 @@ TEST_F(SoundVoiceTest, PeriodAndVolumeRows) {
 
 TEST_F(SoundVoiceTest, ToneOfPitch1829SoundsAt985HzOnTheLeft) {
     ASSERT_TRUE(boot());
-    ASSERT_TRUE(statement(kOpPlayTonePc, {0, 127, 1829, 200, 0}));
+    ASSERT_TRUE(statement(kOpPlayTone, {0, 127, 1829, 200, 0}));
     frames(10);
     EXPECT_EQ(paula_channels[0].period, 1800);
     const size_t from = audio.frame_start[3], to = audio.frame_start[9];
