@@ -159,3 +159,22 @@ TEST_F(SoundStatementTest, ASampleWhileTheMusicPlaysChangesNothing) {
 
 }  // namespace
 }  // namespace sound_test
+
+namespace sound_test {
+namespace {
+
+// The statement table of the assembled program reaches each handler.
+TEST_F(SoundStatementTest, TheStatementTableReachesEveryHandler) {
+    const std::pair<int, uint32_t> handlers[] = {
+        {0x6B, kOpPlayTone},   {0x6C, kOpPlayNoiseFadeAlt}, {0x6D, kOpPlayToneFade},        {0x6E, kOpPlayNoiseFade},
+        {0x9D, kOpPlaySample}, {0x9E, kOpPlayMainSample},   {0xA1, kOpStopSounds},          {0xD3, kOpDiscardFour},
+        {0xD5, kOpSetSpareSoundWord},
+    };
+    ASSERT_TRUE(boot());
+    for (const auto& [opcode, pc] : handlers)
+        EXPECT_EQ((kStatementTable + sext16(mem_read16(kStatementTable + 2 * opcode))) & 0xFFFFFF, pc)
+            << "opcode " << opcode;
+}
+
+}  // namespace
+}  // namespace sound_test
