@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "game/scripts/scripts.h"   // the fatal error trap and the loader's cells
+
 // ---- Routine entry PCs -------------------------------------------------------
 // Conversion after load.
 constexpr uint32_t kResUnpackSamples = 0x40C9E;
@@ -106,11 +108,8 @@ constexpr uint32_t kFileWordBuffer = 0x47FF8;      // file_header: the word of t
 constexpr uint32_t kVmStoreResult = 0x422EE;
 constexpr uint32_t kVmEvalItem = 0x45EBA;
 
-// ---- Until the loader's header is merged: its routine and cells used here ----------
-constexpr uint32_t kResFatalError = 0x47848;
-constexpr uint32_t kResourceFlags = 0x47C5E;
-constexpr uint32_t kScriptMemoryEnd = 0x47C76;
-// ---- end of the loader's names ------------------------------------------------------
+// The loader's routine and cells used here (kResFatalError, kResourceFlags,
+// kScriptMemoryEnd) come from its header.
 
 // ---- The translated routines -------------------------------------------------------
 void res_unpack_samples();

@@ -1,5 +1,61 @@
+// The loading side of the scripts layer in the program image: its routines,
+// and the layout cells, registry, object and sprite-pool cells and the file
+// header buffers of the data area.
+#include "game/scripts/files.h"
+#include "game/scripts/scripts.h"
 #include "image/address_map.h"
 
-// Routines and data of this layer in the program image; each entry is one line.
+namespace {
+
+const MapRoutine routines[] = {
+    {kResLoadMain, kResLayoutMain, res_load_main, "res_load_main"},
+    {kResLayoutMain, kResInitSpritePool, res_layout_main, "res_layout_main"},
+    {kResInitSpritePool, kResLoadScript, res_init_sprite_pool, "res_init_sprite_pool"},
+    {kResLoadScript, kResUnpack, res_load_script, "res_load_script"},
+    {kResUnpack, kResUnpackGetByte, res_unpack, "res_unpack"},
+    {kResUnpackGetByte, kResUnpackPutByte, res_unpack_get_byte, "res_unpack_get_byte"},
+    {kResUnpackPutByte, kResUnloadScript, res_unpack_put_byte, "res_unpack_put_byte"},
+    {kResUnloadScript, kResFindScript, res_unload_script, "res_unload_script"},
+    {kResFindScript, kResInitObjectTable, res_find_script, "res_find_script"},
+    {kResInitObjectTable, kResRegisterScript, res_init_object_table, "res_init_object_table"},
+    {kResRegisterScript, kResNewObject, res_register_script, "res_register_script"},
+    {kResNewObject, kResCreateObject, res_new_object, "res_new_object"},
+    {kResCreateObject, kResKillObject, res_create_object, "res_create_object"},
+    {kResKillObject, kFileOpen, res_kill_object, "res_kill_object"},
+    {kResFatalError, 0x47850, res_fatal_error, "res_fatal_error"},
+};
+
+const MapData data[] = {
+    MAP_CELL(kUnpackStep, "unpack_step", 2),
+    MAP_CELL(kResourceFlags, "resource_flags", 1),
+    MAP_CELL(kScriptRegistry, "script_registry", 4),
+    MAP_CELL(kScriptMemoryStart, "script_memory_start", 4),
+    MAP_CELL(kScriptMemoryEnd, "script_memory_end", 4),
+    MAP_CELL(kMaxScripts, "max_scripts", 2),
+    MAP_CELL(kScriptCount, "script_count", 2),
+    MAP_CELL(kScriptRegistryEnd, "script_registry_end", 4),
+    MAP_CELL(kObjectTable, "object_table", 4),
+    MAP_CELL(kObjectTableEnd, "object_table_end", 4),
+    MAP_CELL(kObjectPoolTop, "object_pool_top", 4),
+    MAP_CELL(kMaxObjects, "max_objects", 2),
+    MAP_CELL(kObjectCount, "object_count", 2),
+    MAP_CELL(kFreeObjectEntry, "free_object_entry", 2),
+    MAP_CELL(kObjectPoolLimit, "object_pool_limit", 4),
+    MAP_CELL(kSpriteAreaEnd, "sprite_area_end", 4),
+    MAP_CELL(kSpritePool, "sprite_pool", 4),
+    MAP_CELL(kSpriteFreeList, "sprite_free_list", 2),
+    MAP_CELL(kScreenRootNode, "screen_root_node", 2),
+    MAP_CELL(kDrawNode, "draw_node", 2),
+    MAP_CELL(kCursorNode, "cursor_node", 2),
+    MAP_CELL(kCursorEnabled, "cursor_enabled", 1),
+    MAP_CELL(kDisplayKind, "display_kind", 1),
+    MAP_CELL(kGlobalVars, "global_vars", 4),
+    // The file statements' word buffer and the query results start here too.
+    MAP_CELL(kFileHeader, "file_header", kScriptFileHeaderSize),
+    MAP_CELL(kMainFileHeader, "main_file_header", kMainFileHeaderSize),
+};
+
+}  // namespace
+
 extern const SubsystemMap scripts_map;
-const SubsystemMap scripts_map = {"scripts", nullptr, 0, nullptr, 0};
+const SubsystemMap scripts_map = {"scripts", routines, map_count(routines), data, map_count(data)};

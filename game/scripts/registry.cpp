@@ -1,0 +1,393 @@
+// The script registry: the sorted table of loaded scripts, its binary search,
+// the registration of a freshly loaded script, and the unload that closes the
+// script's gap in script memory and lowers every pointer into the scripts
+// that moved.
+#include "game/platform/platform.h"
+#include "game/scripts/files.h"
+#include "game/scripts/scripts.h"
+#include "game/scripts/scripts_instr.h"
+
+// Registers saved around the work: all but A3, which comes back lowered.
+static constexpr uint16_t kUnloadSaved = 0x7FFF & ~reg_a(3);
+// Saved around each kill: all but D0.
+static constexpr uint16_t kKillSaved = 0x7FFE;
+
+// range $46FE6-$47198
+void res_unload_script() {
+    switch (cpu.pc) {
+    // Script -1 and the running object's own script stay.
+    AT(0x46FE6):  // CMPI.W #-1,D2
+        cyc(8); cmp(0xFFFF, cpu.d[2], 2);
+    AT(0x46FEA):  // BEQ.W $47146
+        cyc(10); if (cc_eq()) GOTO(0x47146);
+    AT(0x46FEE):  // CMP.W -$10(A6),D2
+        cyc(12); cmp(mem_read16(cpu.a[6] + kObjScriptId), cpu.d[2], 2);
+    AT(0x46FF2):  // BEQ.W $47146
+        cyc(10); if (cc_eq()) GOTO(0x47146);
+    AT(0x46FF6):  // MOVEM.L D0-D7/A0-A2/A4-A6,-(A7)
+        movem_push(kUnloadSaved);
+    AT(0x46FFA):  // BSR.W $47198 (res_find_script)
+        cyc(18); CALL(kResFindScript, 0x46FFE);
+    AT(0x46FFE):  // BNE.W $47142
+        cyc(10); if (cc_ne()) GOTO(0x47142);
+    AT(0x47002):  // MOVEA.L A1,A5
+        cyc(4); cpu.a[5] = cpu.a[1];
+    AT(0x47004):  // MOVE.W D2,D6
+        cyc(4); mov_d_w(6, cpu.d[2]);
+    // Its size: up to the next script above it, or to script_memory_end.
+    AT(0x47006):  // MOVE.L $47C76,D3
+        cyc(20); mov_d_l(3, mem_read32(kScriptMemoryEnd));
+    AT(0x4700C):  // MOVEA.L $47C6E,A0
+        cyc(20); cpu.a[0] = mem_read32(kScriptRegistry);
+    AT(0x47012):  // CMPA.L $47C7E,A0
+        cyc(22); cmp(mem_read32(kScriptRegistryEnd), cpu.a[0], 4);
+    AT(0x47018):  // BCC.S $47028
+        cyc(10); if (cc_cc()) GOTO(0x47028);
+    AT(0x4701A):  // MOVE.L (A0)+,D1
+        cyc(12); mov_d_l(1, mem_read32(cpu.a[0])); cpu.a[0] += 4;
+    AT(0x4701C):  // CMP.L A5,D1
+        cyc(6); cmp(cpu.a[5], cpu.d[1], 4);
+    AT(0x4701E):  // BLS.S $47012
+        cyc(10); if (cc_ls()) BACK_TO(0x47012);
+    AT(0x47020):  // CMP.L D3,D1
+        cyc(6); cmp(cpu.d[3], cpu.d[1], 4);
+    AT(0x47022):  // BCC.S $47012
+        cyc(10); if (cc_cc()) BACK_TO(0x47012);
+    AT(0x47024):  // MOVE.L D1,D3
+        cyc(4); mov_d_l(3, cpu.d[1]);
+    AT(0x47026):  // BRA.S $47012
+        cyc(10); BACK_TO(0x47012);
+    AT(0x47028):  // MOVE.L D3,D4
+        cyc(4); mov_d_l(4, cpu.d[3]);
+    AT(0x4702A):  // SUB.L A5,D4
+        cyc(8); sub_d(4, cpu.a[5], 4);
+    // Close the gap.
+    AT(0x4702C):  // MOVEA.L A5,A2
+        cyc(4); cpu.a[2] = cpu.a[5];
+    AT(0x4702E):  // MOVEA.L D3,A0
+        cyc(4); cpu.a[0] = cpu.d[3];
+    AT(0x47030):  // CMPA.L $47C76,A0
+        cyc(22); cmp(mem_read32(kScriptMemoryEnd), cpu.a[0], 4);
+    AT(0x47036):  // BCC.S $4703C
+        cyc(10); if (cc_cc()) GOTO(0x4703C);
+    AT(0x47038):  // MOVE.W (A0)+,(A2)+
+        cyc(12); mov_m_w(cpu.a[2], mem_read16(cpu.a[0])); cpu.a[0] += 2; cpu.a[2] += 2;
+    AT(0x4703A):  // BRA.S $47030
+        cyc(10); BACK_TO(0x47030);
+    AT(0x4703C):  // SUB.L D4,$47C76
+        cyc(28); sub_m_l(kScriptMemoryEnd, cpu.d[4]);
+    // Its registry entry goes.
+    AT(0x47042):  // MOVEA.L $47C6E,A0
+        cyc(20); cpu.a[0] = mem_read32(kScriptRegistry);
+    AT(0x47048):  // ADDA.L D0,A0
+        cyc(8); cpu.a[0] += cpu.d[0];
+    AT(0x4704A):  // LEA 4(A0),A2
+        cyc(8); cpu.a[2] = cpu.a[0] + 4;
+    AT(0x4704E):  // CMPA.L $47C7E,A2
+        cyc(22); cmp(mem_read32(kScriptRegistryEnd), cpu.a[2], 4);
+    AT(0x47054):  // BCC.S $4705A
+        cyc(10); if (cc_cc()) GOTO(0x4705A);
+    AT(0x47056):  // MOVE.L (A2)+,(A0)+
+        cyc(20); mov_m_l(cpu.a[0], mem_read32(cpu.a[2])); cpu.a[0] += 4; cpu.a[2] += 4;
+    AT(0x47058):  // BRA.S $4704E
+        cyc(10); BACK_TO(0x4704E);
+    AT(0x4705A):  // SUBQ.L #4,$47C7E
+        cyc(28); sub_m_l(kScriptRegistryEnd, 4);
+    AT(0x47060):  // SUBQ.W #1,$47C7C
+        cyc(20); mem_write16(kScriptCount, m68k_sub(1, mem_read16(kScriptCount), 2));
+    // The scripts above it come down.
+    AT(0x47066):  // MOVEA.L $47C6E,A0
+        cyc(20); cpu.a[0] = mem_read32(kScriptRegistry);
+    AT(0x4706C):  // CMPA.L $47C7E,A0
+        cyc(22); cmp(mem_read32(kScriptRegistryEnd), cpu.a[0], 4);
+    AT(0x47072):  // BCC.S $47080
+        cyc(10); if (cc_cc()) GOTO(0x47080);
+    AT(0x47074):  // MOVE.L (A0)+,D1
+        cyc(12); mov_d_l(1, mem_read32(cpu.a[0])); cpu.a[0] += 4;
+    AT(0x47076):  // CMP.L A5,D1
+        cyc(6); cmp(cpu.a[5], cpu.d[1], 4);
+    AT(0x47078):  // BLS.S $4706C
+        cyc(10); if (cc_ls()) BACK_TO(0x4706C);
+    AT(0x4707A):  // SUB.L D4,-4(A0)
+        cyc(24); sub_m_l(cpu.a[0] - 4, cpu.d[4]);
+    AT(0x4707E):  // BRA.S $4706C
+        cyc(10); BACK_TO(0x4706C);
+    // The objects: those of the script are killed, the others of moved
+    // scripts have their script pointers and call stacks lowered. D7 is the
+    // entry before the one looked at.
+    AT(0x47080):  // MOVEQ #0,D7
+        cyc(4); mov_d_l(7, 0);
+    AT(0x47082):  // MOVEA.L $47C82,A0
+        cyc(20); cpu.a[0] = mem_read32(kObjectTable);
+    AT(0x47088):  // MOVE.W 4(A0,D7.W),D0
+        cyc(14); mov_d_w(0, mem_read16(index_w(cpu.a[0], cpu.d[7], 4)));
+    AT(0x4708C):  // BEQ.S $470D8
+        cyc(10); if (cc_eq()) GOTO(0x470D8);
+    AT(0x4708E):  // MOVEA.L 0(A0,D0.W),A2
+        cyc(18); cpu.a[2] = mem_read32(index_w(cpu.a[0], cpu.d[0], 0));
+    AT(0x47092):  // CMP.W -$10(A2),D6
+        cyc(12); cmp(mem_read16(cpu.a[2] + kObjScriptId), cpu.d[6], 2);
+    AT(0x47096):  // BNE.S $470A6
+        cyc(10); if (cc_ne()) GOTO(0x470A6);
+    AT(0x47098):  // MOVEM.L D1-D7/A0-A6,-(A7)
+        movem_push(kKillSaved);
+    AT(0x4709C):  // BSR.W $473F8 (res_kill_object)
+        cyc(18); CALL(kResKillObject, 0x470A0);
+    AT(0x470A0):  // MOVEM.L (A7)+,D1-D7/A0-A6
+        movem_pop(kKillSaved);
+    AT(0x470A4):  // BRA.S $47082
+        cyc(10); BACK_TO(0x47082);
+    AT(0x470A6):  // MOVE.W D0,D7
+        cyc(4); mov_d_w(7, cpu.d[0]);
+    AT(0x470A8):  // MOVE.L -$14(A2),D1
+        cyc(16); mov_d_l(1, mem_read32(cpu.a[2] + kObjScriptHeader));
+    AT(0x470AC):  // CMP.L A5,D1
+        cyc(6); cmp(cpu.a[5], cpu.d[1], 4);
+    AT(0x470AE):  // BLT.S $47082
+        cyc(10); if (cc_lt()) BACK_TO(0x47082);
+    AT(0x470B0):  // SUB.L D4,-$14(A2)
+        cyc(24); sub_m_l(cpu.a[2] + kObjScriptHeader, cpu.d[4]);
+    AT(0x470B4):  // SUB.L D4,-8(A2)
+        cyc(24); sub_m_l(cpu.a[2] + kObjMainPc, cpu.d[4]);
+    AT(0x470B8):  // MOVEA.L -$14(A2),A0
+        cyc(16); cpu.a[0] = mem_read32(cpu.a[2] + kObjScriptHeader);
+    AT(0x470BC):  // MOVEQ #0,D1
+        cyc(4); mov_d_l(1, 0);
+    AT(0x470BE):  // MOVE.W $16(A0),D1
+        cyc(12); mov_d_w(1, mem_read16(cpu.a[0] + kShEventQueueSize));
+    AT(0x470C2):  // MOVEA.L A2,A1
+        cyc(4); cpu.a[1] = cpu.a[2];
+    AT(0x470C4):  // SUBA.L D1,A1
+        cyc(8); cpu.a[1] -= cpu.d[1];
+    AT(0x470C6):  // LEA -50(A1),A1 (the stack's highest long)
+        cyc(8); cpu.a[1] -= kObjFixedBytes + 4;
+    AT(0x470CA):  // MOVEA.L A2,A0
+        cyc(4); cpu.a[0] = cpu.a[2];
+    AT(0x470CC):  // ADDA.W -$0A(A2),A0
+        cyc(12); cpu.a[0] += sext16(mem_read16(cpu.a[2] + kObjStackIndex));
+    AT(0x470D0):  // CMPA.L A1,A0
+        cyc(6); cmp(cpu.a[1], cpu.a[0], 4);
+    AT(0x470D2):  // BHI.S $47082
+        cyc(10); if (cc_hi()) BACK_TO(0x47082);
+    AT(0x470D4):  // SUB.L D4,(A0)+
+        cyc(20); sub_m_l(cpu.a[0], cpu.d[4]); cpu.a[0] += 4;
+    AT(0x470D6):  // BRA.S $470D0
+        cyc(10); BACK_TO(0x470D0);
+    // The image slots of the nodes in the active views' chains.
+    AT(0x470D8):  // MOVE.W $47CCC,D0
+        cyc(16); mov_d_w(0, mem_read16(kViewList));
+    AT(0x470DE):  // BEQ.S $4713C
+        cyc(10); if (cc_eq()) GOTO(0x4713C);
+    AT(0x470E0):  // MOVEA.L $47CAA,A0
+        cyc(20); cpu.a[0] = mem_read32(kGlobalVars);
+    AT(0x470E6):  // ADDA.W D0,A0
+        cyc(8); cpu.a[0] += sext16(cpu.d[0]);
+    AT(0x470E8):  // MOVEA.L $47C9C,A1
+        cyc(20); cpu.a[1] = mem_read32(kSpritePool);
+    AT(0x470EE):  // MOVE.W 2(A0),D1
+        cyc(12); mov_d_w(1, mem_read16(cpu.a[0] + kViewRootNode));
+    AT(0x470F2):  // MOVE.W 6(A1,D1.W),D1
+        cyc(14); mov_d_w(1, mem_read16(index_w(cpu.a[1], cpu.d[1], kSpriteNodeNextInView)));
+    AT(0x470F6):  // BEQ.S $47136
+        cyc(10); if (cc_eq()) GOTO(0x47136);
+    AT(0x470F8):  // LEA 0(A1,D1.W),A2
+        cyc(12); cpu.a[2] = index_w(cpu.a[1], cpu.d[1], 0);
+    AT(0x470FC):  // MOVE.L 8(A2),D2
+        cyc(16); mov_d_l(2, mem_read32(cpu.a[2] + kSpriteNodeDrawnImage));
+    AT(0x47100):  // ANDI.L #$FFFFFF,D2
+        cyc(16); mov_d_l(2, cpu.d[2] & 0xFFFFFF);
+    AT(0x47106):  // CMP.L A5,D2
+        cyc(6); cmp(cpu.a[5], cpu.d[2], 4);
+    AT(0x47108):  // BLS.S $47116
+        cyc(10); if (cc_ls()) GOTO(0x47116);
+    AT(0x4710A):  // MOVE.B 8(A2),D3 (the mirror flag stays)
+        cyc(12); mov_d_b(3, mem_read8(cpu.a[2] + kSpriteNodeDrawnImage));
+    AT(0x4710E):  // SUB.L D4,8(A2)
+        cyc(24); sub_m_l(cpu.a[2] + kSpriteNodeDrawnImage, cpu.d[4]);
+    AT(0x47112):  // MOVE.B D3,8(A2)
+        cyc(12); mov_m_b(cpu.a[2] + kSpriteNodeDrawnImage, cpu.d[3]);
+    AT(0x47116):  // MOVE.L $12(A2),D2
+        cyc(16); mov_d_l(2, mem_read32(cpu.a[2] + kSpriteNodeImage));
+    AT(0x4711A):  // ANDI.L #$FFFFFF,D2
+        cyc(16); mov_d_l(2, cpu.d[2] & 0xFFFFFF);
+    AT(0x47120):  // CMP.L A5,D2
+        cyc(6); cmp(cpu.a[5], cpu.d[2], 4);
+    AT(0x47122):  // BLS.S $47130
+        cyc(10); if (cc_ls()) GOTO(0x47130);
+    AT(0x47124):  // MOVE.B $12(A2),D3
+        cyc(12); mov_d_b(3, mem_read8(cpu.a[2] + kSpriteNodeImage));
+    AT(0x47128):  // SUB.L D4,$12(A2)
+        cyc(24); sub_m_l(cpu.a[2] + kSpriteNodeImage, cpu.d[4]);
+    AT(0x4712C):  // MOVE.B D3,$12(A2)
+        cyc(12); mov_m_b(cpu.a[2] + kSpriteNodeImage, cpu.d[3]);
+    AT(0x47130):  // MOVE.W 6(A2),D1
+        cyc(12); mov_d_w(1, mem_read16(cpu.a[2] + kSpriteNodeNextInView));
+    AT(0x47134):  // BRA.S $470F6
+        cyc(10); BACK_TO(0x470F6);
+    AT(0x47136):  // MOVE.W 4(A0),D0
+        cyc(12); mov_d_w(0, mem_read16(cpu.a[0] + kViewNextView));
+    AT(0x4713A):  // BRA.S $470DE
+        cyc(10); BACK_TO(0x470DE);
+    // The running bytecode pointer.
+    AT(0x4713C):  // CMPA.L A5,A3
+        cyc(6); cmp(cpu.a[5], cpu.a[3], 4);
+    AT(0x4713E):  // BLT.S $47142
+        cyc(10); if (cc_lt()) GOTO(0x47142);
+    AT(0x47140):  // SUBA.L D4,A3
+        cyc(8); cpu.a[3] -= cpu.d[4];
+    AT(0x47142):  // MOVEM.L (A7)+,D0-D7/A0-A2/A4-A6
+        movem_pop(kUnloadSaved);
+    AT(0x47146):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// range $47198-$471DE
+void res_find_script() {
+    switch (cpu.pc) {
+    AT(0x47198):  // MOVEM.L D1/D3-D4,-(A7)
+        movem_push(reg_d(1) | reg_d(3) | reg_d(4));
+    AT(0x4719C):  // MOVEQ #0,D1
+        cyc(4); mov_d_l(1, 0);
+    AT(0x4719E):  // MOVE.W $47C7C,D3
+        cyc(16); mov_d_w(3, mem_read16(kScriptCount));
+    AT(0x471A4):  // SUBQ.W #1,D3
+        cyc(4); sub_d(3, 1, 2);
+    AT(0x471A6):  // CMP.W D1,D3
+        cyc(4); cmp(cpu.d[1], cpu.d[3], 2);
+    AT(0x471A8):  // BLT.S $471D2
+        cyc(10); if (cc_lt()) GOTO(0x471D2);
+    AT(0x471AA):  // MOVE.W D1,D4
+        cyc(4); mov_d_w(4, cpu.d[1]);
+    AT(0x471AC):  // ADD.W D3,D4
+        cyc(4); add_d(4, cpu.d[3], 2);
+    AT(0x471AE):  // LSR.W #1,D4
+        cyc(8); set_word(cpu.d[4], m68k_shift_right(cpu.d[4], 1, 2));
+    AT(0x471B0):  // MOVEQ #0,D0
+        cyc(4); mov_d_l(0, 0);
+    AT(0x471B2):  // MOVE.W D4,D0
+        cyc(4); mov_d_w(0, cpu.d[4]);
+    AT(0x471B4):  // LSL.L #2,D0
+        cyc(12); cpu.d[0] = m68k_shift_left(cpu.d[0], 2, 4);
+    AT(0x471B6):  // MOVEA.L $47C6E,A1
+        cyc(20); cpu.a[1] = mem_read32(kScriptRegistry);
+    AT(0x471BC):  // MOVEA.L 0(A1,D0.L),A1
+        cyc(18); cpu.a[1] = mem_read32(cpu.a[1] + cpu.d[0]);
+    AT(0x471C0):  // CMP.W (A1),D2
+        cyc(8); cmp(mem_read16(cpu.a[1]), cpu.d[2], 2);
+    AT(0x471C2):  // BEQ.S $471D2
+        cyc(10); if (cc_eq()) GOTO(0x471D2);
+    AT(0x471C4):  // BHI.S $471CC
+        cyc(10); if (cc_hi()) GOTO(0x471CC);
+    AT(0x471C6):  // MOVE.W D4,D3
+        cyc(4); mov_d_w(3, cpu.d[4]);
+    AT(0x471C8):  // SUBQ.W #1,D3
+        cyc(4); sub_d(3, 1, 2);
+    AT(0x471CA):  // BRA.S $471A6
+        cyc(10); BACK_TO(0x471A6);
+    AT(0x471CC):  // MOVE.W D4,D1
+        cyc(4); mov_d_w(1, cpu.d[4]);
+    AT(0x471CE):  // ADDQ.W #1,D1
+        cyc(4); add_d(1, 1, 2);
+    AT(0x471D0):  // BRA.S $471A6
+        cyc(10); BACK_TO(0x471A6);
+    AT(0x471D2):  // MOVEM.L (A7)+,D1/D3-D4 (Z from the search)
+        movem_pop(reg_d(1) | reg_d(3) | reg_d(4));
+    AT(0x471D6):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// range $4721A-$472E2
+void res_register_script() {
+    switch (cpu.pc) {
+    AT(0x4721A):  // ADDQ.L #1,D1
+        cyc(8); add_d(1, 1, 4);
+    AT(0x4721C):  // ANDI.B #$FE,D1
+        cyc(8); set_byte(cpu.d[1], cpu.d[1] & 0xFE); m68k_flags_logic(cpu.d[1], 1);
+    AT(0x47220):  // ADD.L D1,$47C76
+        cyc(28); add_m_l(kScriptMemoryEnd, cpu.d[1]);
+    AT(0x47226):  // MOVE.L $47C76,D0
+        cyc(20); mov_d_l(0, mem_read32(kScriptMemoryEnd));
+    AT(0x4722C):  // CMP.L $47C44,D0
+        cyc(22); cmp(mem_read32(kWorkAreaEnd), cpu.d[0], 4);
+    AT(0x47232):  // BHI.S $472A4
+        cyc(10); if (cc_hi()) GOTO(0x472A4);
+    AT(0x47234):  // MOVE.W $47C7C,D0
+        cyc(16); mov_d_w(0, mem_read16(kScriptCount));
+    AT(0x4723A):  // CMP.W $47C7A,D0
+        cyc(16); cmp(mem_read16(kMaxScripts), cpu.d[0], 2);
+    AT(0x47240):  // BCC.S $472AE
+        cyc(10); if (cc_cc()) GOTO(0x472AE);
+    // The first entry whose script's id is not below the new one's.
+    AT(0x47242):  // MOVE.L A2,-(A7)
+        cyc(12); m68k_push32(cpu.a[2]);
+    AT(0x47244):  // MOVEA.L $47C6E,A0
+        cyc(20); cpu.a[0] = mem_read32(kScriptRegistry);
+    AT(0x4724A):  // CMPA.L $47C7E,A0
+        cyc(22); cmp(mem_read32(kScriptRegistryEnd), cpu.a[0], 4);
+    AT(0x47250):  // BCC.S $4726C
+        cyc(10); if (cc_cc()) GOTO(0x4726C);
+    AT(0x47252):  // MOVEA.L (A0)+,A2
+        cyc(12); cpu.a[2] = mem_read32(cpu.a[0]); cpu.a[0] += 4;
+    AT(0x47254):  // MOVE.W (A2),D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[2]));
+    AT(0x47256):  // CMP.W (A1),D0
+        cyc(8); cmp(mem_read16(cpu.a[1]), cpu.d[0], 2);
+    AT(0x47258):  // BCS.S $4724A
+        cyc(10); if (cc_cs()) BACK_TO(0x4724A);
+    AT(0x4725A):  // SUBQ.L #4,A0
+        cyc(8); cpu.a[0] -= 4;
+    // The entries from there on move up one place.
+    AT(0x4725C):  // MOVEA.L $47C7E,A2
+        cyc(20); cpu.a[2] = mem_read32(kScriptRegistryEnd);
+    AT(0x47262):  // CMPA.L A0,A2
+        cyc(6); cmp(cpu.a[0], cpu.a[2], 4);
+    AT(0x47264):  // BLS.S $4726C
+        cyc(10); if (cc_ls()) GOTO(0x4726C);
+    AT(0x47266):  // MOVE.L -(A2),4(A2)
+        cyc(26); cpu.a[2] -= 4; mov_m_l(cpu.a[2] + 4, mem_read32(cpu.a[2]));
+    AT(0x4726A):  // BRA.S $47262
+        cyc(10); BACK_TO(0x47262);
+    AT(0x4726C):  // MOVE.L A1,(A0)
+        cyc(12); mov_m_l(cpu.a[0], cpu.a[1]);
+    AT(0x4726E):  // ADDQ.L #4,$47C7E
+        cyc(28); add_m_l(kScriptRegistryEnd, 4);
+    AT(0x47274):  // ADDQ.W #1,$47C7C
+        cyc(20); mem_write16(kScriptCount, m68k_add(1, mem_read16(kScriptCount), 2));
+    AT(0x4727A):  // MOVEA.L (A7)+,A2
+        cyc(12); cpu.a[2] = m68k_pop32();
+    // Its images and samples into the forms the game draws and plays.
+    AT(0x4727C):  // JSR $40D76 (res_convert_images)
+        cyc(20); CALL(kResConvertImages, 0x47282);
+    AT(0x47282):  // JSR $40C9E (res_unpack_samples)
+        cyc(20); CALL(kResUnpackSamples, 0x47288);
+    AT(0x47288):  // MOVE.B $47CA9,D0
+        cyc(20); mov_d_b(0, mem_read8(kDisplayKind));
+    AT(0x4728E):  // BEQ.S $472A2
+        cyc(10); if (cc_eq()) GOTO(0x472A2);
+    AT(0x47290):  // CMPI.B #4,D0
+        cyc(8); cmp(4, cpu.d[0], 1);
+    AT(0x47294):  // BEQ.S $472A2
+        cyc(10); if (cc_eq()) GOTO(0x472A2);
+    AT(0x47296):  // CMPI.B #5,D0
+        cyc(8); cmp(5, cpu.d[0], 1);
+    AT(0x4729A):  // BHI.S $472A2
+        cyc(10); if (cc_hi()) GOTO(0x472A2);
+    AT(0x4729C):  // JSR $40C9C (sys_script_loaded_hook)
+        cyc(20); CALL(kSysScriptLoadedHook, 0x472A2);
+    AT(0x472A2):  // RTS
+        cyc(16); RTS();
+    AT(0x472A4):  // MOVE.W #11,D0
+        cyc(8); mov_d_w(0, kErrScriptMemoryFull);
+    AT(0x472A8):  // JSR $47848 (res_fatal_error)
+        cyc(20); CALL(kResFatalError, 0x472AE);
+    AT(0x472AE):  // MOVE.W #19,D0
+        cyc(8); mov_d_w(0, kErrRegistryFull);
+    AT(0x472B2):  // JSR $47848 (res_fatal_error)
+        cyc(20); CALL(kResFatalError, 0x472B8);
+    BAD_ENTRY();
+    }
+}

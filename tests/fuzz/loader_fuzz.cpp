@@ -1,0 +1,167 @@
+// Fuzz target of the script loader: arbitrary bytes as MAIN.CO through the
+// real start-up, or as a script loaded by id after a sound MAIN.CO. Every
+// input must end in a clean load or in the fatal error trap's stop; any other
+// stop, a load that does not end, or a sanitizer report is a finding.
+//
+// The first input byte picks the case: even, the rest is MAIN.CO; odd, the
+// rest is ROOM.CO, loaded as script 5 (and then unloaded).
+//
+// With DRAVONE_FUZZ_SEEDS=DIR in the environment, the target first writes a
+// seed corpus (well-formed files of both kinds) into DIR.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "game/platform/platform_test_util.h"
+#include "game/scripts/files.h"
+#include "game/scripts/scripts.h"
+#include "script_file.h"
+
+namespace sf = scriptfile;
+
+namespace {
+
+constexpr uint32_t kStringBuffer = 0x4AC00;
+constexpr uint32_t kNameArea = 0x4AB00;
+constexpr int64_t kStepLimit = 20000000;
+
+bool started = false;
+
+void fuzz_vm_start() {
+    switch (cpu.pc) {
+    case 0x41EE0:
+        mem_write32(kStartupSp, cpu.a[7]);
+        mem_write32(kStringAcc, kStringBuffer);
+        CALL(kSysStartup, 0x41EE6);
+    case 0x41EE6:
+        CALL(kResLoadMain, 0x41EEC);
+    case 0x41EEC:
+        started = true;
+        JUMP(kReturnSentinel);
+    default:
+        emu_bad_entry_error();
+    }
+}
+
+void plain_return() {
+    cyc(16);
+    RTS();
+}
+
+sf::Bytes sound_main() {
+    sf::ScriptSpec spec;
+    spec.vars_size = 64;
+    spec.code = {0x44, 0x00};
+    return sf::main_file({.max_scripts = 6, .max_objects = 10, .script_memory_size = 0x20000,
+                          .object_pool_size = 0x2000, .sprite_node_count = 30},
+                         sf::build_script(spec));
+}
+
+// A stop other than the trap's is a finding.
+void check_stop(Harness& h, const char* what) {
+    if (run_state == kRunning) return;
+    std::string text = h.error();
+    if (run_state == kFatalError && text.rfind("An unexpected CPU exception (stacked PC $04784E).", 0) == 0) return;
+    std::fprintf(stderr, "%s: unexpected stop %d: %s\n", what, run_state, text.c_str());
+    std::abort();
+}
+
+void write_seeds(const char* dir) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir);
+    int n = 0;
+    auto seed = [&](uint8_t kind, const sf::Bytes& file) {
+        sf::Bytes input{kind};
+        sf::append(input, file);
+        sf::write_file(fs::path(dir) / ("seed" + std::to_string(n++)), input);
+    };
+    sf::ScriptSpec spec;
+    spec.script_id = 5;
+    spec.vars_size = 40;
+    spec.code = {1, 2, 3, 0x4C, 0x36, 0x3A, 0x14, 9, 9, 9, 9, 9, 9, 0};
+    spec.images = {sf::Image::solid(16, 2, 5, 0, 0x10), sf::Image::solid(32, 1, 9, 2)};
+    spec.sounds = {sf::Sound::delta_packed(sf::delta_pack({0, 10, 30, 20, 0, 0})), sf::Sound::plain({1, 2, 3, 4})};
+    sf::Bytes script = sf::build_script(spec);
+    spec.chunky = true;
+    sf::Bytes chunky = sf::build_script(spec);
+    seed(0, sound_main());
+    seed(0, sf::main_file({.max_scripts = 3, .max_objects = 3, .script_memory_size = 0x1000,
+                           .object_pool_size = 0x400, .sprite_node_count = 2},
+                          script, {.packed = true}));
+    seed(0, sf::main_file({}, script, {.packed = true, .columns = true}));
+    seed(1, sf::script_file(script));
+    seed(1, sf::script_file(script, {.packed = true}));
+    seed(1, sf::script_file(chunky, {.packed = true, .columns = true, .compact = true}));
+    seed(1, sf::main_file({.max_scripts = 2, .max_objects = 2, .script_memory_size = 0x800,
+                           .object_pool_size = 0x200, .sprite_node_count = 1},
+                          script));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (const char* dir = std::getenv("DRAVONE_FUZZ_SEEDS")) write_seeds(dir);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    bool by_id = data[0] & 1;
+    sf::Bytes file(data + 1, data + size);
+
+    Harness h(Harness::Base::GameMap);
+    h.add_routine(kReturnSentinel, kReturnSentinel + 2, idle_loop);
+    h.add_routine(kVmStart, kVmStart + 0x10, fuzz_vm_start);
+    for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kPalRequestUpload,
+                        kOpRemoveAllSprites})
+        h.add_routine(pc, pc + 2, plain_return);
+    h.write_game_file("BLANC.SND", std::vector<uint8_t>(2000, 0));
+    h.write_game_file("MAIN.CO", by_id ? sound_main() : file);
+    if (by_id) h.write_game_file("ROOM.CO", file);
+
+    started = false;
+    if (h.reset() != 0) std::abort();
+    int64_t steps = 0;
+    while (run_state == kRunning && !started && steps++ < kStepLimit) h.step();
+    check_stop(h, "MAIN.CO");
+    if (run_state != kRunning) return 0;
+    if (!started || !run_until_return(h)) {
+        std::fprintf(stderr, "MAIN.CO: the load did not end\n");
+        std::abort();
+    }
+    if (!by_id) return 0;
+
+    // The load statement's call, then the unload statement's, from object 0.
+    const char name[] = "ROOM.AO";
+    for (size_t i = 0; i < sizeof name; ++i) mem_poke8(kNameArea + static_cast<uint32_t>(i), name[i]);
+    cpu.a[0] = kNameArea;
+    cpu.d[2] = 5;
+    begin_call(kResLoadScript);
+    bool returned = run_until_return(h, kStepLimit);
+    check_stop(h, "ROOM.CO");
+    if (run_state != kRunning) return 0;
+    if (!returned) {
+        std::fprintf(stderr, "ROOM.CO: the load did not end\n");
+        std::abort();
+    }
+    if (cpu.d[0] != 0) return 0;   // a main file: laid out anew
+    // Unload every script but the main one, as object 0 would.
+    uint16_t count = mem_peek16(kScriptCount);
+    for (uint16_t i = 1; i < count && run_state == kRunning; ++i) {
+        uint32_t header = mem_peek32(mem_peek32(kScriptRegistry) + 4);
+        cpu.d[2] = mem_peek16(header);
+        cpu.d[5] = 0;
+        cpu.a[6] = mem_peek32(kGlobalVars);
+        cpu.a[3] = header;
+        begin_call(kResUnloadScript);
+        returned = run_until_return(h, kStepLimit);
+        check_stop(h, "unload");
+        if (run_state == kRunning && !returned) {
+            std::fprintf(stderr, "unload did not end\n");
+            std::abort();
+        }
+    }
+    return 0;
+}
