@@ -53,6 +53,15 @@ TEST_F(SoundStartupTest, AMissingNoiseFileIsFatalErrorOne) {
     EXPECT_EQ(mem_read32(kLevel4Vector) == kSndAudioInterrupt, false) << "the server is not installed";
 }
 
+// The same through the real error trap: the run ends with the code in D0.
+TEST_F(SoundStartupTest, AMissingNoiseFileEndsTheRunThroughTheErrorTrap) {
+    h.add_routine(kReturnSentinel, kReturnSentinel + 2, idle_loop);
+    EXPECT_FALSE(start_platform(h));
+    EXPECT_EQ(run_state, kFatalError);
+    EXPECT_EQ(cpu.d[0] & 0xFFFF, 1u) << h.error();
+    EXPECT_NE(mem_read32(kLevel4Vector), kSndAudioInterrupt);
+}
+
 TEST_F(SoundStartupTest, ShutdownStopsTheAudioAndPutsTheVectorBack) {
     ASSERT_TRUE(boot());
     const uint32_t os_level4 = mem_read32(kSavedLevel4Vector);
