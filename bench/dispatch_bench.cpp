@@ -50,16 +50,46 @@ void poller() {
     }
 }
 
+// $040008 MOVEA.L #$050000,A0 / $04000E MOVEA.L #$060000,A1 / $040014 MOVE.W #1023,D0
+// $040018 MOVE.L (A0)+,(A1)+ / $04001A DBF D0,$040018 / $04001E BRA.S $040008
+void copier() {
+    switch (cpu.pc) {
+    AT(0x040008):
+        cyc(12);
+        cpu.a[0] = 0x050000;
+    AT(0x04000E):
+        cyc(12);
+        cpu.a[1] = 0x060000;
+    AT(0x040014):
+        cyc(8);
+        set_word(cpu.d[0], 1023);
+    AT(0x040018):
+        cyc(20);
+        mem_write32(cpu.a[1], mem_read32(cpu.a[0]));
+        cpu.a[0] += 4;
+        cpu.a[1] += 4;
+    AT(0x04001A):
+        cyc(10);
+        set_word(cpu.d[0], cpu.d[0] - 1);
+        if ((cpu.d[0] & 0xFFFF) != 0xFFFF) BACK_TO(0x040018);
+    AT(0x04001E):
+        cyc(10);
+        BACK_TO(0x040008);
+    BAD_ENTRY();
+    }
+}
+
 std::vector<uint8_t> image(kImageSize);
 
 void reset_with(const std::vector<HandlerEntry>& table) {
     namespace fs = std::filesystem;
     static fs::path dir = fs::temp_directory_path() / "dravone-bench";
+    static fs::path saves = fs::temp_directory_path() / "dravone-bench-saves";
     fs::create_directories(dir);
     if (FILE* f = std::fopen((dir / "MAIN.CO").c_str(), "wb")) std::fclose(f);
     emu_set_program(image.data(), table.data(), static_cast<uint32_t>(table.size()));
     char message[256];
-    if (emu_reset_machine(dir.c_str(), dir.c_str(), message, sizeof message)) std::fprintf(stderr, "%s\n", message);
+    if (emu_reset_machine(dir.c_str(), saves.c_str(), message, sizeof message)) std::fprintf(stderr, "%s\n", message);
     // Display DMA and interrupts off: what is left of a frame besides the routines
     // is the chips' bare line steps and Paula's silent mixing.
     chip_state.dmacon = 0;
@@ -87,6 +117,22 @@ void BM_IdleFramePollingACell(benchmark::State& state) {
     for (auto _ : state) emu_run_frame();
 }
 BENCHMARK(BM_IdleFramePollingACell)->Unit(benchmark::kMicrosecond);
+
+// A frame of a longword copy loop in ordinary memory: about 4,700 long reads and
+// writes (18,900 word accesses), each through the page test.
+void BM_FrameOfACopyLoop(benchmark::State& state) {
+    static const std::vector<HandlerEntry> table = {{0x040008, 0x040020, copier}};
+    reset_with(table);
+    int64_t longs = 0;
+    for (auto _ : state) {
+        int64_t before = cpu.cycles;
+        emu_run_frame();
+        longs += (cpu.cycles - before) / 30;
+    }
+    state.counters["ns_per_long"] =
+        benchmark::Counter(static_cast<double>(longs), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameOfACopyLoop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

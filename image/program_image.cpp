@@ -89,8 +89,10 @@ std::vector<std::string> image_check(const std::vector<const SubsystemMap*>& map
         for (uint32_t i = 0; i < m->data_count; ++i) {
             const MapData& d = m->data[i];
             Range range{d.address, d.address + d.size, d.name, d.inside_routine};
+            // The end in 64 bits: an item near $FFFFFFFF must not wrap into the image.
+            uint64_t end = static_cast<uint64_t>(d.address) + d.size;
             if (d.size == 0) problems.push_back("empty data item: " + describe(range));
-            if (d.address < kImageBase || d.address + d.size > kImageBase + kImageSize)
+            if (d.address < kImageBase || end > kImageBase + kImageSize)
                 problems.push_back("data outside the image: " + describe(range));
             if (d.byte_count > d.size) problems.push_back("start bytes longer than the item: " + describe(range));
             data.push_back(range);
@@ -101,7 +103,7 @@ std::vector<std::string> image_check(const std::vector<const SubsystemMap*>& map
             const MapWordTable& t = m->word_tables[i];
             Range range{t.address, t.address + 2 * t.count, t.name, true};
             if (t.count == 0) problems.push_back("empty word table: " + describe(range));
-            if (t.address < kImageBase || t.address + 2 * t.count > kImageBase + kImageSize)
+            if (t.address < kImageBase || t.address + 2ull * t.count > kImageBase + kImageSize)
                 problems.push_back("data outside the image: " + describe(range));
             data.push_back(range);
             for (uint32_t n = 0; n < t.count; ++n) {
@@ -115,6 +117,9 @@ std::vector<std::string> image_check(const std::vector<const SubsystemMap*>& map
                                        "): " + t.handlers[n] + " at " + hex(hit.first_pc));
             }
         }
+    bool entry_found = false;
+    for (const Range& r : routines) entry_found = entry_found || r.first == kCodeStart;
+    if (!entry_found) problems.push_back("no routine starts at the program's entry " + hex(kCodeStart));
     check_overlaps(routines, "routines", problems);
     check_overlaps(data, "data items", problems);
     for (const Range& d : data)

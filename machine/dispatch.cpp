@@ -1,10 +1,12 @@
 #include "machine/dispatch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "machine/chips.h"
 #include "machine/cia.h"
@@ -79,19 +81,67 @@ static void build_pc_index() {
     }
 }
 
+// The names of a folder's canonical path (links resolved as far as the folder
+// exists), without empty ones, so that a trailing separator changes nothing.
+static std::vector<std::string> canonical_names(const char* folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::path(folder), ec);
+    if (ec) p = fs::absolute(fs::path(folder), ec).lexically_normal();
+    std::vector<std::string> names;
+    for (const fs::path& part : p)
+        if (!part.empty()) names.push_back(part.string());
+    return names;
+}
+
+// Whether `inner` is `outer` or lies inside it.
+static bool names_within(const std::vector<std::string>& inner, const std::vector<std::string>& outer) {
+    return inner.size() >= outer.size() && std::equal(outer.begin(), outer.end(), inner.begin());
+}
+
+// The game folder is only ever read and the saves folder takes every write, so
+// neither may contain the other: the game's writes would then reach its own files.
+static bool folders_overlap(const char* game, const char* saves, std::string& text) {
+    if (saves[0] == 0) return false;  // no saves folder: nothing is ever written
+    std::vector<std::string> g = canonical_names(game);
+    std::vector<std::string> s = canonical_names(saves);
+    const char* advice = " Keep the game's files and the saves folder apart, neither inside the other.";
+    if (g == s) {
+        text = std::string("The saves folder \"") + saves + "\" is the game folder, so the game's saves would overwrite "
+               "its own files." + advice;
+        return true;
+    }
+    if (names_within(s, g)) {
+        text = std::string("The saves folder \"") + saves + "\" lies inside the game folder \"" + game +
+               "\", so the game's saves could overwrite its own files." + advice;
+        return true;
+    }
+    if (names_within(g, s)) {
+        text = std::string("The game folder \"") + game + "\" lies inside the saves folder \"" + saves +
+               "\", so the game's saves could overwrite its own files." + advice;
+        return true;
+    }
+    return false;
+}
+
 int emu_reset_machine(const char* game, const char* saves, char* message, uint32_t message_size) {
     if (!game) game = "";
-    if (!emu_folder_has_main(game)) {
-        write_message(message, message_size,
-                      std::string("The folder \"") + (game ? game : "") +
-                          "\" does not hold the game's files (MAIN.CO not found).");
-        return 1;
-    }
     const char* saves_text = saves ? saves : "";
+    // The lengths first: a folder the machine cannot hold is never searched.
     if (std::strlen(game) > 1023 || std::strlen(saves_text) > 1023) {
         write_message(message, message_size,
                       std::string("The path of the ") + (std::strlen(game) > 1023 ? "game" : "saves") +
                           " folder is longer than the 1,023 bytes the machine can hold.");
+        return 1;
+    }
+    if (!emu_folder_has_main(game)) {
+        write_message(message, message_size,
+                      std::string("The folder \"") + game + "\" does not hold the game's files (MAIN.CO not found).");
+        return 1;
+    }
+    std::string overlap;
+    if (folders_overlap(game, saves_text, overlap)) {
+        write_message(message, message_size, overlap);
         return 1;
     }
     std::strcpy(game_folder, game);

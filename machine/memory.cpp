@@ -16,6 +16,31 @@ void mem_reset() {
     page_flags[0xDF] = 1;
 }
 
+// A word across a page boundary is two byte accesses, each routed by its own
+// page. The second byte of a word at $FFFFFF is the first spare byte, ordinary
+// memory.
+static bool byte_is_io(uint32_t a) { return a < kMemorySize && mem_is_io(a); }
+
+uint16_t mem_read16_slow(uint32_t a) {
+    if (!mem_word_crosses_page(a)) return io_read(a, 2);
+    uint32_t b = a + 1;
+    uint32_t high = byte_is_io(a) ? io_read(a, 1) & 0xFF : memory.bytes[a];
+    uint32_t low = byte_is_io(b) ? io_read(b, 1) & 0xFF : memory.bytes[b];
+    return static_cast<uint16_t>((high << 8) | low);
+}
+
+void mem_write16_slow(uint32_t a, uint32_t value) {
+    if (!mem_word_crosses_page(a)) {
+        io_write(a, value & 0xFFFF, 2);
+        return;
+    }
+    uint32_t b = a + 1;
+    if (byte_is_io(a)) io_write(a, (value >> 8) & 0xFF, 1);
+    else memory.bytes[a] = static_cast<uint8_t>(value >> 8);
+    if (byte_is_io(b)) io_write(b, value & 0xFF, 1);
+    else memory.bytes[b] = static_cast<uint8_t>(value);
+}
+
 // CIA-A sits on the odd byte lane and is selected by address bit 12 = 0;
 // CIA-B on the even lane, selected by bit 13 = 0. Register = bits 8-11.
 static uint16_t cia_word_read(uint32_t a) {

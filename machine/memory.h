@@ -1,7 +1,8 @@
 // The 16 MB big-endian address space, its I/O page flags and the accessors that
 // translated code uses. Ordinary memory costs one flag-table load and a direct,
 // byte-swapped access; only the I/O pages ($BF CIAs, $DC clock, $DF custom chips)
-// go through a call.
+// go through a call, and so does a word whose two bytes lie in two pages (its
+// address ends in $FFFF), so that a byte in an I/O page always goes to I/O.
 #pragma once
 #include <cstdint>
 
@@ -24,6 +25,13 @@ void io_write(uint32_t address, uint32_t value, int size);
 void mem_reset();
 
 inline bool mem_is_io(uint32_t masked) { return page_flags[masked >> 16] != 0; }
+// The second byte of a word at this masked address lies in the next page.
+inline bool mem_word_crosses_page(uint32_t masked) { return (masked & 0xFFFF) == 0xFFFF; }
+
+// The word accesses that the inline test sends out of line: an I/O page, or a
+// word across a page boundary, whose bytes each go to their own page.
+uint16_t mem_read16_slow(uint32_t masked);
+void mem_write16_slow(uint32_t masked, uint32_t value);
 
 inline uint8_t mem_read8(uint32_t address) {
     uint32_t a = address & kAddressMask;
@@ -42,14 +50,15 @@ inline void mem_write8(uint32_t address, uint32_t value) {
 
 inline uint16_t mem_read16(uint32_t address) {
     uint32_t a = address & kAddressMask;
-    if (mem_is_io(a)) return io_read(a, 2);
+    if (mem_is_io(a) | mem_word_crosses_page(a)) [[unlikely]]
+        return mem_read16_slow(a);
     return static_cast<uint16_t>((memory.bytes[a] << 8) | memory.bytes[a + 1]);
 }
 
 inline void mem_write16(uint32_t address, uint32_t value) {
     uint32_t a = address & kAddressMask;
-    if (mem_is_io(a)) {
-        io_write(a, value & 0xFFFF, 2);
+    if (mem_is_io(a) | mem_word_crosses_page(a)) [[unlikely]] {
+        mem_write16_slow(a, value);
         return;
     }
     memory.bytes[a] = static_cast<uint8_t>(value >> 8);

@@ -4,16 +4,22 @@
 // saves folder completely (or not at all) and continues there.
 //
 // Names are AmigaDOS names (an optional volume, a colon, a '/'-separated path).
-// Every component must be a plain file or folder name, so a host path always
-// stays inside its folder, and components are matched without regard to case,
-// as the original system and Windows match them, so the game's files may be in
-// any case on the host.
+// Every component must be a plain file or folder name and no symbolic link below
+// either folder is followed, so a host path always stays inside its folder.
+// Components are matched without regard to case, as the original system and
+// Windows match them, so the game's files may be in any case on the host.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <new>
+#include <random>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "machine/cpu.h"
@@ -22,8 +28,6 @@
 #include "machine/memory.h"
 #include "os/os.h"
 #include "os/os_internal.h"
-
-namespace fs = std::filesystem;
 
 DosStream dos_streams[kDosSlots];
 
@@ -35,7 +39,6 @@ constexpr size_t kVolumeMax = 31;
 constexpr uint32_t kModeNewFile = 1006;
 constexpr uint32_t kVolumeLock = 512;
 constexpr uint32_t kFileLock = 513;
-constexpr const char* kPartialSuffix = ".dravone-partial";
 
 char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
@@ -105,84 +108,197 @@ NameKind parse_name(const char* name, std::vector<std::string>& components) {
     return NameKind::kPath;
 }
 
-// The entry of `dir` called `name`: that exact name when it exists, otherwise
-// the first entry in byte order that differs from it in case only.
-bool find_entry(const fs::path& dir, const std::string& name, std::string& found) {
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(dir / name, ec))) {
+// Host folders are walked one name at a time through open folder descriptors,
+// and no symbolic link is ever followed below the game or the saves folder: a
+// name that meets a link is refused, so that a link planted in either folder
+// (by an unpacked archive, say) cannot carry a read, write, creation or deletion
+// outside its folder, nor a write into the game folder.
+
+// An open folder and one entry name in it, as found by walk().
+struct HostEntry {
+    int folder = -1;   // the folder holding the entry, open; -1 when not reached
+    std::string leaf;  // the entry's name in that folder as the host spells it
+    std::string path;  // the whole host path, for traces and the length limit
+    bool exists = false;
+    mode_t type = 0;   // S_IFREG, S_IFDIR, ... of an existing entry
+    HostEntry() = default;
+    HostEntry(const HostEntry&) = delete;
+    HostEntry& operator=(const HostEntry&) = delete;
+    ~HostEntry() {
+        if (folder >= 0) close(folder);
+    }
+};
+
+enum class Walk {
+    kFound,    // the entry exists (and is no link)
+    kMissing,  // it does not; `folder` is set when its folder was reached
+    kRefused,  // the name meets a symbolic link
+};
+
+// The entry of the open folder `dir` called `name`: that exact name when it
+// exists, otherwise the first entry in byte order that differs from it in case
+// only. Links are reported as links, never followed.
+bool find_entry(int dir, const std::string& name, std::string& found, mode_t& type) {
+    struct stat st;
+    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         found = name;
+        type = st.st_mode & S_IFMT;
         return true;
     }
     found.clear();
-    fs::directory_iterator it(dir, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
+    int copy = fcntl(dir, F_DUPFD_CLOEXEC, 0);
+    DIR* listing = copy >= 0 ? fdopendir(copy) : nullptr;
+    if (!listing) {
+        if (copy >= 0) close(copy);
+        return false;
+    }
+    rewinddir(listing);
+    while (dirent* e = readdir(listing)) {
+        std::string entry = e->d_name;
         if (same_ignoring_case(entry, name) && (found.empty() || entry < found)) found = entry;
     }
-    return !found.empty();
+    closedir(listing);
+    if (found.empty() || fstatat(dir, found.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    type = st.st_mode & S_IFMT;
+    return true;
 }
 
-// The host path of an existing entry under `folder`.
-bool find_existing(const char* folder, const std::vector<std::string>& components, std::string& host) {
-    if (folder[0] == 0 || components.empty()) return false;
-    fs::path p(folder);
-    std::string found;
-    for (const std::string& c : components) {
-        if (!find_entry(p, c, found)) return false;
-        p /= found;
-    }
-    host = p.string();
-    return host.size() <= kHostPathMax;
+// Opens a folder below `dir` without following a link; -1 with errno ELOOP when
+// the entry has become a link.
+int open_folder_at(int dir, const std::string& name) {
+    return openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// The saves-folder path to write a name to: an existing saves file of that name
-// in any case, else the name as the game spells it. Creates the saves folder, and
-// with create_folders the missing folders on the way. `existed` tells whether the
-// entry was there already.
-bool saves_path(const std::vector<std::string>& components, bool create_folders, std::string& host, bool& existed) {
-    existed = false;
-    if (saves_folder[0] == 0 || components.empty()) return false;
-    std::error_code ec;
-    fs::path p(saves_folder);
-    fs::create_directory(p, ec);
+// Walks `components` below the folder `root` (which itself may be reached
+// through links: the user chose it). With create_folders, missing folders on the
+// way are made. A too-long host path counts as missing.
+Walk walk(const char* root, const std::vector<std::string>& components, bool create_folders, HostEntry& e) {
+    if (root[0] == 0 || components.empty()) return Walk::kMissing;
+    int dir = open(root, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return Walk::kMissing;
+    std::string path = root;
     std::string found;
+    mode_t type = 0;
     for (size_t i = 0; i + 1 < components.size(); ++i) {
-        if (find_entry(p, components[i], found)) {
-            p /= found;
-            continue;
+        const std::string& c = components[i];
+        int next = -1;
+        if (find_entry(dir, c, found, type)) {
+            if (type == S_IFLNK) {
+                close(dir);
+                return Walk::kRefused;
+            }
+            if (type == S_IFDIR) {
+                next = open_folder_at(dir, found);
+                if (next < 0 && errno == ELOOP) {  // it became a link meanwhile
+                    close(dir);
+                    return Walk::kRefused;
+                }
+            }
+        } else if (create_folders && path.size() + 1 + c.size() <= kHostPathMax && mkdirat(dir, c.c_str(), 0777) == 0) {
+            fsync(dir);  // the new folder's entry survives a power loss
+            found = c;
+            next = open_folder_at(dir, found);
         }
-        if (!create_folders) return false;
-        p /= components[i];
-        if (p.string().size() > kHostPathMax) return false;
-        fs::create_directory(p, ec);
-        if (ec) return false;
+        close(dir);
+        if (next < 0) return Walk::kMissing;
+        dir = next;
+        path += "/" + found;
     }
-    if (find_entry(p, components.back(), found)) {
-        p /= found;
-        existed = true;
+    e.folder = dir;
+    if (find_entry(dir, components.back(), found, type)) {
+        if (type == S_IFLNK) return Walk::kRefused;
+        e.leaf = found;
+        e.exists = true;
+        e.type = type;
     } else {
-        p /= components.back();
+        e.leaf = components.back();
     }
-    host = p.string();
-    return host.size() + std::strlen(kPartialSuffix) <= kHostPathMax;
+    e.path = path + "/" + e.leaf;
+    if (e.path.size() > kHostPathMax) {
+        close(e.folder);
+        e.folder = -1;
+        e.exists = false;
+        return Walk::kMissing;
+    }
+    return e.exists ? Walk::kFound : Walk::kMissing;
 }
 
-// Opens a host file; an existing path must be a regular file (never a folder,
-// device or pipe), and only the writing modes may create one.
-FILE* open_host_file(const std::string& path, const char* mode) {
-    std::error_code ec;
-    fs::file_status st = fs::status(path, ec);
-    bool creates = mode[0] == 'w';
-    if (fs::exists(st)) {
-        if (!fs::is_regular_file(st)) return nullptr;
-    } else if (!creates) {
+// The saves folder itself is made on the first use that may write.
+void make_saves_folder() {
+    if (saves_folder[0] != 0) mkdir(saves_folder, 0777);
+}
+
+// Writable streams go unbuffered, so that every Write reaches the file at once
+// and a short count is seen by the call that caused it.
+FILE* stream_over(int fd, const char* mode) {
+    FILE* f = fdopen(fd, mode);
+    if (!f) {
+        close(fd);
         return nullptr;
     }
-    FILE* f = std::fopen(path.c_str(), mode);
-    // Writable streams go unbuffered, so that every Write reaches the file at once
-    // and a short count is seen by the call that caused it.
-    if (f && (creates || mode[1] == '+' || mode[2] == '+')) std::setvbuf(f, nullptr, _IONBF, 0);
+    if (mode[0] == 'w' || mode[1] == '+' || mode[2] == '+') std::setvbuf(f, nullptr, _IONBF, 0);
     return f;
+}
+
+// Opens an existing regular file of a walk without following a link (never a
+// folder, device or pipe; O_NONBLOCK keeps a pipe swapped in from blocking).
+FILE* open_existing(const HostEntry& e, int flags, const char* mode) {
+    if (!e.exists || e.type != S_IFREG) return nullptr;
+    int fd = openat(e.folder, e.leaf.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return stream_over(fd, mode);
+}
+
+// Creates a new file in `folder` under a fresh name that did not exist before,
+// so that nothing already lying there (a file, or a link planted under a name
+// that could be guessed) is ever opened. Answers the descriptor, or -1.
+int create_fresh(int folder, std::string& name) {
+    static std::mt19937_64 rng(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+                               (static_cast<uint64_t>(getpid()) << 40));
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = ".dravone-";
+        for (int i = 0; i < 10; ++i) name += kLetters[rng() % 36];
+        int fd = openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool write_all(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Puts a complete new file under the walk's name: written under a fresh name,
+// flushed to the disk, renamed into place and the folder flushed, so that after
+// a power loss the folder holds either no such file or the whole of it. Answers
+// the open descriptor of the file now in place, or -1 with nothing left behind.
+int place_new_file(const HostEntry& e, const uint8_t* data, size_t size) {
+    std::string temporary;
+    int fd = create_fresh(e.folder, temporary);
+    if (fd < 0) return -1;
+    bool ok = write_all(fd, data, size) && fsync(fd) == 0 &&
+              renameat(e.folder, temporary.c_str(), e.folder, e.leaf.c_str()) == 0;
+    if (!ok) {
+        close(fd);
+        unlinkat(e.folder, temporary.c_str(), 0);
+        return -1;
+    }
+    fsync(e.folder);
+    return fd;
 }
 
 DosStream* stream_of(uint32_t handle) {
@@ -211,15 +327,33 @@ void dos_open() {
     std::string host;
     if (name_fits && parse_name(name, components) == NameKind::kPath) {
         if (mode == kModeNewFile) {
-            bool existed = false;
-            if (saves_path(components, true, host, existed)) file = open_host_file(host, "wb");
-        } else if (find_existing(saves_folder, components, host)) {
-            // A saves copy that cannot be opened is a failure: the game folder's
-            // older file is not a stand-in for it.
-            file = open_host_file(host, "r+b");
-        } else if (find_existing(game_folder, components, host)) {
-            file = open_host_file(host, "rb");
-            copy_on_write = file != nullptr;
+            make_saves_folder();
+            HostEntry e;
+            if (walk(saves_folder, components, true, e) != Walk::kRefused && e.folder >= 0) {
+                host = e.path;
+                if (e.exists) {
+                    file = open_existing(e, O_WRONLY | O_TRUNC, "wb");
+                } else {
+                    int fd = place_new_file(e, nullptr, 0);
+                    if (fd >= 0) file = stream_over(fd, "wb");
+                }
+            }
+        } else {
+            HostEntry saved;
+            Walk in_saves = walk(saves_folder, components, false, saved);
+            if (in_saves == Walk::kFound) {
+                // A saves copy that cannot be opened is a failure: the game folder's
+                // older file is not a stand-in for it.
+                host = saved.path;
+                file = open_existing(saved, O_RDWR, "r+b");
+            } else if (in_saves == Walk::kMissing) {
+                HostEntry original;
+                if (walk(game_folder, components, false, original) == Walk::kFound) {
+                    host = original.path;
+                    file = open_existing(original, O_RDONLY, "rb");
+                    copy_on_write = file != nullptr;
+                }
+            }
         }
     }
     emu_trace("dos Open \"%s\" %u -> %s", name, mode, file ? host.c_str() : "(fail)");
@@ -257,21 +391,21 @@ void dos_read() {
     emu_trace("dos Read %x %u bytes -> %d", cpu.d[1], n, static_cast<int32_t>(cpu.d[0]));
 }
 
-// Moves a game-folder file to the saves folder: the whole file is copied to a
-// temporary file beside its final place, checked and renamed into place; a saves
-// copy that appeared meanwhile is used as it is. On failure nothing is left in
-// the saves folder and the slot keeps the game-folder stream at its position.
+// Moves a game-folder file to the saves folder: the whole file is copied and put
+// in place complete (or not at all); a saves copy that appeared meanwhile is used
+// as it is. On failure nothing is left in the saves folder and the slot keeps the
+// game-folder stream at its position.
 bool move_to_saves(DosStream& s) {
     std::vector<std::string> components;
-    std::string target;
-    bool existed = false;
-    if (parse_name(s.name, components) != NameKind::kPath || !saves_path(components, true, target, existed))
-        return false;
+    if (parse_name(s.name, components) != NameKind::kPath) return false;
+    make_saves_folder();
+    HostEntry e;
+    if (walk(saves_folder, components, true, e) == Walk::kRefused || e.folder < 0) return false;
     long position = std::ftell(s.file);
     if (position < 0) return false;
     FILE* copy = nullptr;
-    if (existed) {
-        copy = open_host_file(target, "r+b");
+    if (e.exists) {
+        copy = open_existing(e, O_RDWR, "r+b");
     } else {
         bool ok = std::fseek(s.file, 0, SEEK_END) == 0;
         long size = ok ? std::ftell(s.file) : -1;
@@ -279,20 +413,9 @@ bool move_to_saves(DosStream& s) {
         size_t bytes = ok ? static_cast<size_t>(size) : 0;
         uint8_t* data = ok ? new (std::nothrow) uint8_t[bytes ? bytes : 1] : nullptr;
         ok = data && std::fread(data, 1, bytes, s.file) == bytes;
-        std::string partial = target + kPartialSuffix;
-        FILE* out = ok ? std::fopen(partial.c_str(), "wb") : nullptr;
-        if (out) {
-            bool written = std::fwrite(data, 1, bytes, out) == bytes;
-            written = std::fflush(out) == 0 && written;
-            written = std::fclose(out) == 0 && written;
-            written = written && std::rename(partial.c_str(), target.c_str()) == 0;
-            if (!written) std::remove(partial.c_str());
-            ok = written;
-        } else {
-            ok = false;
-        }
+        int fd = ok ? place_new_file(e, data, bytes) : -1;
         delete[] data;
-        if (ok) copy = open_host_file(target, "r+b");
+        if (fd >= 0) copy = stream_over(fd, "r+b");
     }
     if (!copy || std::fseek(copy, position, SEEK_SET) != 0) {
         if (copy) std::fclose(copy);
@@ -304,7 +427,7 @@ bool move_to_saves(DosStream& s) {
     s.file = copy;
     s.copy_on_write = 0;
     s.last_op = kDosOpNone;
-    emu_trace("dos copy-on-write \"%s\" -> %s", s.name, target.c_str());
+    emu_trace("dos copy-on-write \"%s\" -> %s", s.name, e.path.c_str());
     return true;
 }
 
@@ -354,12 +477,13 @@ void dos_delete_file() {
     if (os_read_name(cpu.d[1], name, kNameLength) < 0) return;
     std::vector<std::string> components;
     if (parse_name(name, components) != NameKind::kPath) return;
-    std::string host;
-    bool existed = false;
-    if (!saves_path(components, false, host, existed) || !existed) return;
-    std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(host, ec))) return;
-    if (std::remove(host.c_str()) == 0) cpu.d[0] = static_cast<uint32_t>(-1);
+    make_saves_folder();
+    HostEntry e;
+    if (walk(saves_folder, components, false, e) != Walk::kFound || e.type == S_IFDIR) return;
+    if (unlinkat(e.folder, e.leaf.c_str(), 0) == 0) {
+        fsync(e.folder);
+        cpu.d[0] = static_cast<uint32_t>(-1);
+    }
 }
 
 void dos_lock() {
@@ -367,14 +491,17 @@ void dos_lock() {
     char name[kNameLength + 1];
     if (os_read_name(cpu.d[1], name, kNameLength) >= 0) {
         std::vector<std::string> components;
-        std::string host;
         switch (parse_name(name, components)) {
         case NameKind::kRefused: break;
         case NameKind::kVolume: cpu.d[0] = kVolumeLock; break;
-        case NameKind::kPath:
-            if (find_existing(saves_folder, components, host) || find_existing(game_folder, components, host))
+        case NameKind::kPath: {
+            HostEntry saved, original;
+            Walk in_saves = walk(saves_folder, components, false, saved);
+            if (in_saves == Walk::kFound ||
+                (in_saves == Walk::kMissing && walk(game_folder, components, false, original) == Walk::kFound))
                 cpu.d[0] = kFileLock;
             break;
+        }
         }
     }
     emu_trace("dos Lock \"%s\" -> %x", name, cpu.d[0]);

@@ -35,6 +35,10 @@ TEST(AddressMap, FaultyMapsAreRejected) {
         {{}, {MAP_BYTES(0x04ACFE, "x", bytes)}, "outside the image"},
         {{}, {MAP_BYTES(0x03FFFE, "x", bytes)}, "outside the image"},
         {{{0x040008, 0x040100, routine_a, "a"}}, {MAP_BYTES(0x040080, "table", bytes)}, "data inside a routine"},
+        // Ends that wrap past $FFFFFFFF are outside the image, not near its start.
+        {{{0x040008, 0x040010, routine_a, "a"}}, {MapData{0xFFFFFFF0, 0x40, bytes, 4, "x", false}}, "outside the image"},
+        {{{0x040008, 0x040010, routine_a, "a"}}, {MapData{0x041000, 0xFFFC0000, bytes, 4, "x", false}}, "outside the image"},
+        {{{0x040010, 0x040020, routine_a, "a"}}, {}, "no routine starts at the program's entry"},
         {{{0x040008, 0x040100, routine_a, "a"}},
          {MapData{0x040080, 4, bytes, 4, "table", true}, MAP_CELL(0x040100, "cell", 2)},
          nullptr},
@@ -46,6 +50,14 @@ TEST(AddressMap, FaultyMapsAreRejected) {
         if (c.problem) EXPECT_TRUE(mentions(problems, c.problem)) << c.problem;
         else EXPECT_TRUE(problems.empty()) << problems.front();
     }
+}
+
+TEST(AddressMap, AWordTableWhoseEndWrapsIsOutsideTheImage) {
+    static const char* const handlers[] = {nullptr, nullptr};
+    const MapRoutine routines[] = {{0x040008, 0x040010, routine_a, "a"}};
+    const MapWordTable tables[] = {{0xFFFFFFFE, handlers, 2, 1, "wrapping"}};
+    SubsystemMap m{"test", routines, 1, nullptr, 0, tables, 1};
+    EXPECT_TRUE(mentions(image_check({&m}), "outside the image"));
 }
 
 TEST(AddressMap, AssemblyPlacesStartBytesAndSortsTheTable) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -148,6 +150,60 @@ TEST(Reset, GameFolderChecksAndLongPaths) {
     std::filesystem::remove(h.game_folder() / "Main.Co");
     std::filesystem::create_directory(h.game_folder() / "MAIN.CO");
     EXPECT_EQ(emu_folder_has_main(h.game_folder().c_str()), 0);
+}
+
+TEST(Reset, AFolderTooLongIsRefusedForItsLengthNotSearched) {
+    char message[256];
+    std::string game = "/" + std::string(1100, 'g');
+    EXPECT_EQ(emu_reset_machine(game.c_str(), "/tmp", message, sizeof message), 1);
+    EXPECT_EQ(std::string(message), "The path of the game folder is longer than the 1,023 bytes the machine can hold.");
+}
+
+// Neither folder may lie inside the other (or be the other), compared after
+// links are resolved; a refused reset leaves the machine's folders as they were.
+TEST(Reset, OverlappingGameAndSavesFoldersAreRefused) {
+    namespace fs = std::filesystem;
+    Harness h;
+    ASSERT_EQ(h.reset(), 0) << h.reset_message();
+    fs::path root = h.game_folder().parent_path();
+    std::string game = h.game_folder().string();
+    fs::create_symlink(h.game_folder(), root / "link-to-game");
+    fs::create_directories(root / "outer" / "inner");
+    std::ofstream(root / "outer" / "inner" / "MAIN.CO") << 'x';
+    std::string inner = (root / "outer" / "inner").string();
+    const struct {
+        std::string game, saves;
+        const char* refusal;  // nullptr: accepted
+    } cases[] = {
+        {game, game, "\" is the game folder, so the game's saves would overwrite its own files."},
+        {game, game + "/", "\" is the game folder"},
+        {game, (root / "link-to-game").string(), "\" is the game folder"},
+        {(root / "link-to-game").string(), game, "\" is the game folder"},
+        {game, game + "/saves", "\" lies inside the game folder \""},
+        {game, game + "/not/yet/made", "\" lies inside the game folder \""},
+        {game, (root / "link-to-game" / "saves").string(), "\" lies inside the game folder \""},
+        {game, (root / "saves" / ".." / "game" / "x").string(), "\" lies inside the game folder \""},
+        {inner, (root / "outer").string(), "\" lies inside the saves folder \""},
+        {inner, root.string(), "\" lies inside the saves folder \""},
+        {game, (root / "saves").string(), nullptr},
+        {game, game + "-saves", nullptr},  // a longer name beside the folder is not inside it
+        {inner, (root / "outer" / "inner-saves").string(), nullptr},
+        {game, "", nullptr},               // no saves folder at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.game + " | " + c.saves);
+        std::strcpy(saves_folder, "before");
+        char message[1024] = {0};
+        int r = emu_reset_machine(c.game.c_str(), c.saves.c_str(), message, sizeof message);
+        if (!c.refusal) {
+            EXPECT_EQ(r, 0) << message;
+            continue;
+        }
+        EXPECT_EQ(r, 1);
+        EXPECT_NE(std::string(message).find(c.refusal), std::string::npos) << message;
+        EXPECT_NE(std::string(message).find("Keep the game's files and the saves folder apart"), std::string::npos);
+        EXPECT_STREQ(saves_folder, "before");
+    }
 }
 
 TEST(Reset, TableEntryWhoseFirstPcIsNotBelowItsEndCoversNothing) {

@@ -2,6 +2,7 @@
 
 #include "harness/harness.h"
 #include "machine/chips.h"
+#include "machine/cia.h"
 
 namespace {
 
@@ -70,6 +71,53 @@ TEST_F(MemoryTest, CustomChipAndClockPageRouting) {
     chip_state.dmacon = 0;
     mem_write16(0xDFF296, 0x8200);  // DMACON through an alias
     EXPECT_EQ(chip_state.dmacon, 0x0200);
+}
+
+// A word whose second byte lies in the next page is two byte accesses, each
+// routed by its own page: a byte in an I/O page goes to I/O, never to the array.
+TEST_F(MemoryTest, AWordAcrossAPageBoundaryRoutesEachByteByItsPage) {
+    cia_write(1, 2, 0xFF);  // CIA-B port A all outputs: register 0 reads back what was written
+    struct Case {
+        uint32_t address;
+        int size;  // 2 or 4
+        uint32_t value;
+        uint32_t read_back;
+        uint32_t ordinary;          // the ordinary byte that takes part
+        uint8_t ordinary_byte;      // what it holds after the write
+        uint8_t cia_b_port_a;       // CIA-B register 0 after the write
+    };
+    const Case cases[] = {
+        // $BF0000 is CIA-B's register 0 (even lane, bit 13 clear).
+        {0xBEFFFF, 2, 0x1234, 0x1234, 0xBEFFFF, 0x12, 0x34},
+        {0x01BEFFFF, 2, 0x5678, 0x5678, 0xBEFFFF, 0x56, 0x78},
+        // A long: the word at $BEFFFD, then the word at $BEFFFF across the boundary.
+        {0xBEFFFD, 4, 0xA1B2C3D4, 0xA1B2C3D4, 0xBEFFFF, 0xC3, 0xD4},
+        // $BFFFFF selects no CIA (bits 12 and 13 set): the byte is dropped, reads $FF.
+        {0xBFFFFF, 2, 0x9911, 0xFF11, 0xC00000, 0x11, 0xD4},
+        // The clock page reads 0 and drops writes.
+        {0xDBFFFF, 2, 0x4455, 0x4400, 0xDBFFFF, 0x44, 0xD4},
+        {0xDEFFFF, 2, 0x6677, 0x6600, 0xDEFFFF, 0x66, 0xD4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        if (c.size == 2) mem_write16(c.address, c.value);
+        else mem_write32(c.address, c.value);
+        EXPECT_EQ(memory.bytes[c.ordinary], c.ordinary_byte);
+        EXPECT_EQ(cia_read(1, 0), c.cia_b_port_a);
+        EXPECT_EQ(c.size == 2 ? mem_read16(c.address) : mem_read32(c.address), c.read_back);
+    }
+    // The custom-chip page's last byte reaches register $1FE; the byte after it is memory.
+    mem_write16(0xDFFFFF, 0xEE42);
+    EXPECT_EQ(memory.bytes[0xE00000], 0x42);
+    EXPECT_EQ(mem_read16(0xDFFFFF) & 0xFF, 0x42);
+    for (uint32_t page : {0xBFu, 0xDCu, 0xDFu})
+        for (uint32_t i = 0; i < 0x10000; ++i) ASSERT_EQ(memory.bytes[(page << 16) | i], 0) << page;
+
+    // Words across the boundary of two ordinary pages stay plain accesses.
+    mem_write16(0x04FFFF, 0xCAFE);
+    EXPECT_EQ(memory.bytes[0x04FFFF], 0xCA);
+    EXPECT_EQ(memory.bytes[0x050000], 0xFE);
+    EXPECT_EQ(mem_read16(0x04FFFF), 0xCAFE);
 }
 
 }  // namespace

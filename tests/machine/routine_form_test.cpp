@@ -262,3 +262,62 @@ TEST(Movem, StoresInRegisterOrderAndWritesTheAddressRegisterOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The status-register instructions of the routine form: which change the mode
+// and exchange the stack pointers, and which force the next event check.
+TEST(StatusRegister, InstructionsSwitchModeExchangeStacksAndForceTheEventCheck) {
+    enum Op { kMoveTo, kOriTo, kPush, kPop };
+    struct Case {
+        const char* what;
+        Op op;
+        uint16_t operand;     // the value or immediate; for kPop the word on the stack
+        uint16_t sr_before;
+        uint16_t sr_after;
+        uint32_t a7_after;    // before: $1000 active, $2000 inactive
+        uint32_t inactive_after;
+        bool event_forced;
+        int32_t stacked;      // the word at the new A7 after a push, else -1
+    };
+    const Case cases[] = {
+        {"MOVE to SR into supervisor", kMoveTo, 0x2700, 0x0000, 0x2700, 0x2000, 0x1000, true, -1},
+        {"MOVE to SR into user", kMoveTo, 0x0004, 0x2700, 0x0004, 0x2000, 0x1000, true, -1},
+        {"MOVE to SR, same mode", kMoveTo, 0x2300, 0x2700, 0x2300, 0x1000, 0x2000, true, -1},
+        // ORI is privileged: only ever run in supervisor mode, it never switches.
+        {"ORI to SR raises the mask", kOriTo, 0x0700, 0x2011, 0x2711, 0x1000, 0x2000, true, -1},
+        {"MOVE SR,-(A7) in supervisor", kPush, 0, 0x2715, 0x2715, 0x0FFE, 0x2000, false, 0x2715},
+        {"MOVE SR,-(A7) in user", kPush, 0, 0x000A, 0x000A, 0x0FFE, 0x2000, false, 0x000A},
+        {"MOVE (A7)+,SR staying in supervisor", kPop, 0x2300, 0x2700, 0x2300, 0x1002, 0x2000, true, -1},
+        // The supervisor stack pointer is increased before the exchange.
+        {"MOVE (A7)+,SR into user", kPop, 0x0000, 0x2700, 0x0000, 0x2000, 0x1002, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        ASSERT_EQ(h.reset(), 0);
+        m68k_set_sr(c.sr_before);
+        cpu.a[7] = 0x1000;
+        cpu.inactive_sp = 0x2000;
+        mem_write16(0x1000, c.operand);
+        cpu.cycles = 5000;
+        cpu.next_event_cycle = 90000;
+        switch (c.op) {
+        case kMoveTo: move_to_sr(c.operand); break;
+        case kOriTo: ori_to_sr(c.operand); break;
+        case kPush: push_sr(); break;
+        case kPop: pop_sr(); break;
+        }
+        EXPECT_EQ(m68k_get_sr(), c.sr_after);
+        EXPECT_EQ(cpu.supervisor, (c.sr_after >> 13) & 1);
+        EXPECT_EQ(cpu.a[7], c.a7_after);
+        EXPECT_EQ(cpu.inactive_sp, c.inactive_after);
+        EXPECT_EQ(cpu.next_event_cycle, c.event_forced ? 5000 : 90000);
+        if (c.stacked >= 0) {
+            EXPECT_EQ(mem_read16(c.a7_after), c.stacked);
+        }
+        EXPECT_EQ(cpu.cycles, 5000) << "the instruction charges its own cycles";
+    }
+}
+
+}  // namespace

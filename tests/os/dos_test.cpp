@@ -1,10 +1,12 @@
 // The dos file layer over real temporary game and saves folders.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,7 @@ std::vector<std::string> listing(const fs::path& dir) {
     std::vector<std::string> names;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(fs::relative(it->path(), dir).string());
+        names.push_back(it->path().lexically_relative(dir).string());  // a link's own name, not its target's
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -465,6 +467,151 @@ TEST_F(DosTest, ResetClosesEveryOpenFile) {
     ASSERT_EQ(h.reset(), 0);
     for (const DosStream& s : dos_streams) EXPECT_EQ(s.in_use, 0);
     EXPECT_EQ(dos_open("MAIN.CO"), 256u);
+}
+
+// What a folder holds, recursively and without following links: each entry's
+// kind and bytes, or a link's target.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> entries;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().lexically_relative(dir).string();
+        fs::file_status st = it->symlink_status();
+        if (fs::is_symlink(st)) {
+            entries[name] = "link to " + fs::read_symlink(it->path()).string();
+        } else if (fs::is_directory(st)) {
+            entries[name] = "folder";
+        } else {
+            std::vector<uint8_t> bytes = read_host(it->path());
+            entries[name] = "file " + std::string(bytes.begin(), bytes.end());
+        }
+    }
+    return entries;
+}
+
+// A symbolic link planted in the saves folder or the game folder never takes a
+// dos call outside its folder or into the game folder: a name that meets a link
+// is refused by every call. A link in the game folder is met by reads only (the
+// writes go to the saves folder), and a link under a temporary name of the saves
+// folder is never used by the copy-on-write or a new file.
+TEST_F(DosTest, LinksInTheFoldersNeverLeadOutside) {
+    fs::path outside = h.saves_folder().parent_path() / "outside";
+    enum Meets { kReadsAndWrites, kReads, kNothing };
+    const struct {
+        const char* what;
+        bool in_saves;       // the link lies in the saves folder, else in the game folder
+        const char* link;    // its path inside its folder
+        fs::path target;
+        std::vector<const char*> names;  // names that go through the link
+        Meets meets;
+    } rows[] = {
+        {"saves: a file linked to an outside file", true, "MAIN.CO", outside / "target", {"MAIN.CO", "df0:main.co"},
+         kReadsAndWrites},
+        {"saves: a new name linked to an outside file", true, "NEWNAME", outside / "target", {"NEWNAME"},
+         kReadsAndWrites},
+        {"saves: a link in another case", true, "main.co", outside / "target", {"MAIN.CO"}, kReadsAndWrites},
+        {"saves: a dangling link", true, "GHOST", outside / "missing", {"GHOST"}, kReadsAndWrites},
+        {"saves: a dangling link over a game file", true, "lower.c", outside / "missing", {"lower.c"},
+         kReadsAndWrites},
+        {"saves: a folder linked to an outside folder", true, "Sub", outside / "dir",
+         {"Sub/Inner.dat", "Sub/x", "Sub/new"}, kReadsAndWrites},
+        {"saves: a file linked to the game's file", true, "MAIN.CO", h.game_folder() / "MAIN.CO", {"MAIN.CO"},
+         kReadsAndWrites},
+        {"saves: a folder linked to the game's folder", true, "Sub", h.game_folder() / "Sub", {"Sub/Inner.dat"},
+         kReadsAndWrites},
+        {"saves: a folder linked to the game folder", true, "G", h.game_folder(), {"G/MAIN.CO", "G/lower.c"},
+         kReadsAndWrites},
+        {"game: a file linked to an outside file", false, "LEAK", outside / "target", {"LEAK"}, kReads},
+        {"game: a folder linked to an outside folder", false, "Far", outside / "dir", {"Far/x", "Far/new"}, kReads},
+        {"saves: a link under a temporary name", true, "MAIN.CO.dravone-partial", outside / "target", {"MAIN.CO"},
+         kNothing},
+        {"saves: a link under a temporary name", true, "Sub/Inner.dat.dravone-partial", outside / "target",
+         {"Sub/Inner.dat"}, kNothing},
+    };
+    for (const auto& row : rows) {
+        for (const char* name : row.names) {
+            SCOPED_TRACE(std::string(row.what) + ": " + name);
+            // Each row starts from the same folders, whatever an earlier row did.
+            h.write_game_file("MAIN.CO", counting(100));
+            h.write_game_file("Sub/Inner.dat", {7, 8, 9});
+            h.write_game_file("lower.c", {1});
+            ASSERT_EQ(h.reset(), 0);
+            fs::remove_all(outside);
+            write_host(outside / "target", {0x0E, 0x0F});
+            write_host(outside / "dir" / "x", {0x0D});
+            for (const fs::directory_entry& e : fs::directory_iterator(h.saves_folder())) fs::remove_all(e.path());
+            fs::path folder = row.in_saves ? h.saves_folder() : h.game_folder();
+            bool reads_refused = row.meets != kNothing;
+            bool writes_refused = row.meets == kReadsAndWrites;
+
+            // A game file opened before the link appeared: its first Write copies it.
+            bool in_game = fs::exists(game(name)) || std::string(name) == "df0:main.co";
+            uint32_t early = in_game ? dos_open(name) : 0;
+            EXPECT_EQ(early != 0, in_game);
+            fs::create_directories((folder / row.link).parent_path());
+            fs::create_symlink(row.target, folder / row.link);
+            std::map<std::string, std::string> game_before = snapshot(h.game_folder());
+            std::map<std::string, std::string> saves_before = snapshot(h.saves_folder());
+            std::map<std::string, std::string> outside_before = snapshot(outside);
+
+            poke_bytes(kBuffer, {0xA5, 0xA6});
+            if (early) {
+                EXPECT_EQ(dos_read(early, kBuffer + 8, 1), 1u);
+                EXPECT_EQ(dos_write(early, kBuffer, 2), writes_refused ? kFail : 2u) << "Write";
+                dos_close(early);
+            }
+            uint32_t handle = dos_open(name);
+            EXPECT_EQ(handle != 0, !reads_refused) << "Open";
+            if (handle) {
+                EXPECT_EQ(dos_read(handle, kBuffer + 8, 1), 1u);
+                EXPECT_EQ(dos_write(handle, kBuffer, 2), 2u);
+                dos_close(handle);
+            }
+            EXPECT_EQ(dos_lock(name), reads_refused ? 0u : 513u) << "Lock";
+            handle = dos_open(name, 1006);
+            EXPECT_EQ(handle != 0, !writes_refused) << "Open new file";
+            if (handle) {
+                EXPECT_EQ(dos_write(handle, kBuffer, 2), 2u);
+                dos_close(handle);
+            }
+            EXPECT_EQ(dos_delete(name), writes_refused ? 0u : kFail) << "Delete";
+
+            EXPECT_EQ(snapshot(outside), outside_before);
+            EXPECT_EQ(snapshot(h.game_folder()), game_before);
+            if (writes_refused) {
+                EXPECT_EQ(snapshot(h.saves_folder()), saves_before);
+            } else {
+                // The saves file was made, used and deleted: only the link and the
+                // folders on the way stay, and no temporary file.
+                for (const auto& [entry, kind] : snapshot(h.saves_folder()))
+                    EXPECT_TRUE(entry == row.link || kind == "folder") << entry << " " << kind;
+            }
+            fs::remove(folder / row.link);
+        }
+    }
+}
+
+// A new saves file appears under its name only complete: it is made under a
+// fresh temporary name (never one that lies in the folder already) and renamed
+// into place, with the permissions of a file created plainly.
+TEST_F(DosTest, ANewSavesFileIsMadeUnderAFreshNameAndRenamedIntoPlace) {
+    fs::path outside = h.saves_folder().parent_path() / "outside";
+    write_host(outside / "target", {0x0E});
+    fs::create_directories(saves("Slots"));
+    fs::create_symlink(outside / "target", saves("Slots/SLOT1.dravone-partial"));
+    fs::create_symlink(outside / "target", saves("Slots/.dravone-partial"));
+    uint32_t handle = dos_open("DF0:Slots/SLOT1", 1006);
+    ASSERT_NE(handle, 0u);
+    poke_bytes(kBuffer, {1, 2, 3});
+    EXPECT_EQ(dos_write(handle, kBuffer, 3), 3u);
+    dos_close(handle);
+    EXPECT_EQ(read_host(saves("Slots/SLOT1")), std::vector<uint8_t>({1, 2, 3}));
+    EXPECT_EQ(listing(saves("Slots")),
+              std::vector<std::string>({".dravone-partial", "SLOT1", "SLOT1.dravone-partial"}));
+    EXPECT_EQ(read_host(outside / "target"), std::vector<uint8_t>({0x0E}));
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(fs::status(saves("Slots/SLOT1")).permissions(), static_cast<fs::perms>(0666 & ~mask));
 }
 
 // A file-size limit stands in for a full disk: writes past it fail.

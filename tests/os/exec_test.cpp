@@ -1,5 +1,6 @@
 // Library call dispatch and the exec functions.
 #include <string>
+#include <vector>
 
 #include "machine/fatal.h"
 #include "machine/input.h"
@@ -58,12 +59,21 @@ TEST_F(ExecTest, ACallPopsTheReturnAddressChangesOnlyD0AndCosts100Cycles) {
 }
 
 TEST_F(ExecTest, CallsThatDoNothingChangeNothing) {
+    // A1 carries the structure of these calls (an interrupt node, a library, a
+    // request): a filled block that must come back untouched.
+    constexpr uint32_t kBlock = 0x070000;
+    std::vector<uint8_t> filled(64);
+    for (size_t i = 0; i < filled.size(); ++i) filled[i] = static_cast<uint8_t>(0xC0 + i);
     for (int lvo : {-120, -126, -132, -138, -168, -174, -354, -360, -414, -450}) {
         cpu.d[0] = 0x12345678;
+        cpu.a[1] = kBlock;
+        poke_bytes(kBlock, filled);
         uint8_t before[64];
         for (int i = 0; i < 64; ++i) before[i] = mem_peek8(0xF20000 + static_cast<uint32_t>(i));
         EXPECT_EQ(os_call(0xF20000, lvo), 0x12345678u) << lvo;
         for (int i = 0; i < 64; ++i) EXPECT_EQ(mem_peek8(0xF20000 + static_cast<uint32_t>(i)), before[i]);
+        EXPECT_EQ(peek_bytes(kBlock, 64), filled) << lvo;
+        EXPECT_EQ(cpu.a[1], kBlock) << lvo;
         EXPECT_EQ(run_state, kRunning) << lvo;
     }
 }

@@ -136,6 +136,20 @@ TEST_F(ScreensTest, TheArenaHolds142MoreScreens) {
     EXPECT_EQ(s, 0xF02000u);
 }
 
+// The arena's end is the first byte it cannot hand out: a block may end exactly there.
+TEST_F(ScreensTest, AnArenaBlockMayEndExactlyAtTheArenaEnd) {
+    mem_poke32(kArenaEnd - 0x100, 0xFFFFFFFF);
+    struct_arena.next = kArenaEnd - 0x100;
+    EXPECT_EQ(os_arena_block(0x100), kArenaEnd - 0x100);
+    EXPECT_EQ(run_state, kRunning);
+    EXPECT_EQ(struct_arena.next, kArenaEnd);
+    EXPECT_EQ(mem_peek32(kArenaEnd - 0x100), 0u) << "the block is cleared";
+
+    struct_arena.next = kArenaEnd - 0x100;
+    EXPECT_EQ(os_arena_block(0x108), kMainProcess);
+    EXPECT_EQ(std::string(emu_error_text()).rfind("The OS emulation ran out of structure space.", 0), 0u);
+}
+
 TEST_F(ScreensTest, CloseCallsAndPointerCallsDoNothing) {
     uint32_t s = open_screen(0, 0, 320, 200, 4);
     uint32_t next = struct_arena.next;

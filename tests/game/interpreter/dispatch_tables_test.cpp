@@ -95,6 +95,7 @@ TEST(DispatchTables, SharedHandlersServeEachOfTheirCodes) {
 // A small map with a few handlers built: their words point at them, the rest are 0.
 TEST(DispatchTables, BuiltHandlersResolveAndTheRestStayZero) {
     const MapRoutine routines[] = {
+        {0x040008, 0x04000C, dummy, "sys_program_entry"},  // every program has its entry
         {0x04000C, 0x04000E, dummy, "op_unused_04"},
         {kOpNop, kOpNopEnd, dummy, "op_nop"},
         {kOpPlot, kOpPlotEnd, dummy, "op_plot"},

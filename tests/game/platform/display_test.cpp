@@ -166,34 +166,32 @@ TEST(PlatformDisplayTest, PaletteUploadFillsTheCopperColoursInOrder) {
     }
 }
 
-namespace {
-// Stands in for sys_flip_buffers: notes the return address of the call.
-uint32_t flip_return = 0;
-void flip_recorder() {
-    flip_return = mem_peek32(cpu.a[7]);
-    cpu.cycles += 16;
-    cpu.pc = m68k_pop32();
-}
-}  // namespace
-
-// The display start reaches the flip with a JSR to its absolute address: six
-// bytes before the return address, 28 cycles, and an instruction start of its own.
-TEST(PlatformDisplayTest, StartDisplayCallsTheFlipWithAnAbsoluteJsr) {
+// The display start flips the buffers (the list shows the front table, the back
+// table's plane 0 is noted, the flip is pending) and returns to its caller with
+// the stack as it was.
+TEST(PlatformDisplayTest, StartDisplayFlipsAndReturnsToItsCaller) {
     Harness h(Harness::Base::GameMap);
     add_later_layer_stubs(h);
-    h.add_routine(kSysFlipBuffers, kSysFlipBuffers + 2, flip_recorder);
-    flip_return = 0;
     ASSERT_TRUE(start_platform(h)) << h.error();
-    ASSERT_GT(flip_return, kSysStartDisplay);
-    ASSERT_LT(flip_return, 0x4072Cu);
+    ASSERT_EQ(run_frames_to_idle(h, 1), 1);
+    ASSERT_TRUE(chip_state.intena & 0x10) << "the copper's pass has taken the start-up's flip";
+    uint32_t list = mem_peek32(kCopperList);
+    for (int i = 0; i < 10; ++i) mem_poke16(list + 4 * i + 2, 0);
+    mem_poke32(kBackPlaneZero, 0);
+    uint32_t sp = cpu.a[7];
 
-    while (cpu.cycles >= cpu.next_event_cycle) h.step();
-    uint32_t jsr = flip_return - 6;
-    begin_call(jsr);
-    int64_t before = cpu.cycles;
-    dispatch_once(h);   // the call instruction alone: it leaves for the flip
-    ASSERT_EQ(run_state, kRunning) << h.error();
-    EXPECT_EQ(cpu.pc, kSysFlipBuffers);
-    EXPECT_EQ(cpu.cycles - before, 28);
-    EXPECT_EQ(mem_peek32(cpu.a[7]), flip_return);
+    ASSERT_TRUE(call_routine(h, kSysStartDisplay)) << h.error();
+    EXPECT_EQ(run_state, kRunning);
+    EXPECT_EQ(cpu.a[7], sp);
+    uint32_t front = mem_peek32(kFrontPlanes), back = mem_peek32(kBackPlanes);
+    ASSERT_NE(front, back);
+    for (int i = 0; i < 5; ++i) {
+        uint32_t plane = mem_peek32(front + 4 * i);
+        ASSERT_NE(plane, 0u);
+        EXPECT_EQ(mem_peek16(list + 8 * i + 2), plane >> 16) << i;
+        EXPECT_EQ(mem_peek16(list + 8 * i + 6), plane & 0xFFFF) << i;
+    }
+    EXPECT_EQ(mem_peek32(kBackPlaneZero), mem_peek32(back));
+    EXPECT_NE(mem_peek32(kBackPlaneZero), 0u);
+    EXPECT_FALSE(chip_state.intena & 0x10) << "the flip is pending until the copper's next pass";
 }
