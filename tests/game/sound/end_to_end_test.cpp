@@ -30,15 +30,15 @@ std::vector<uint8_t> main_file_with_sounds(const std::string& text, const std::v
     bytecode::Program p = bytecode::assemble(text, bytecode::kCodeOffset);
     *listing = p.listing();
     EXPECT_TRUE(p.ok()) << *listing;
-    scriptfile::ScriptSpec spec = bytecode::script_spec(p);
-    for (const auto& s : samples) spec.sounds.push_back(scriptfile::Sound::plain(s));
+    scriptfile::ScriptSpec script = bytecode::script_spec(p);
+    for (const auto& s : samples) script.sounds.push_back(scriptfile::Sound::plain(s));
     scriptfile::MainFileHeader layout;
     layout.max_scripts = p.header.max_scripts;
     layout.max_objects = p.header.max_objects;
     layout.script_memory_size = p.header.script_memory_size;
     layout.object_pool_size = p.header.object_pool_size;
     layout.sprite_node_count = p.header.sprite_node_count;
-    return scriptfile::main_file(layout, scriptfile::build_script(spec));
+    return scriptfile::main_file(layout, scriptfile::build_script(script));
 }
 
 using SoundEndToEndTest = SoundTest;
