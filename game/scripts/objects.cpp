@@ -318,7 +318,7 @@ void res_kill_object() {
 
 // The trap: a division by zero whose exception stops the game; D0 keeps the
 // caller's error code.
-// range $47848-$47850
+// range $47848-$47860
 void res_fatal_error() {
     switch (cpu.pc) {
     AT(0x47848):  // CLR.W D2

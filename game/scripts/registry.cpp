@@ -12,232 +12,248 @@ static constexpr uint16_t kUnloadSaved = 0x7FFF & ~reg_a(3);
 // Saved around each kill: all but D0.
 static constexpr uint16_t kKillSaved = 0x7FFE;
 
+// The script's objects are killed first, while its header still describes
+// their blocks; then the gap is closed and the pointers lowered.
 // range $46FE6-$47198
 void res_unload_script() {
     switch (cpu.pc) {
     // Script -1 and the running object's own script stay.
     AT(0x46FE6):  // CMPI.W #-1,D2
         cyc(8); cmp(0xFFFF, cpu.d[2], 2);
-    AT(0x46FEA):  // BEQ.W $47146
-        cyc(10); if (cc_eq()) GOTO(0x47146);
+    AT(0x46FEA):  // BEQ.W $4715C
+        cyc(10); if (cc_eq()) GOTO(0x4715C);
     AT(0x46FEE):  // CMP.W -$10(A6),D2
         cyc(12); cmp(mem_read16(cpu.a[6] + kObjScriptId), cpu.d[2], 2);
-    AT(0x46FF2):  // BEQ.W $47146
-        cyc(10); if (cc_eq()) GOTO(0x47146);
+    AT(0x46FF2):  // BEQ.W $4715C
+        cyc(10); if (cc_eq()) GOTO(0x4715C);
     AT(0x46FF6):  // MOVEM.L D0-D7/A0-A2/A4-A6,-(A7)
         movem_push(kUnloadSaved);
     AT(0x46FFA):  // BSR.W $47198 (res_find_script)
         cyc(18); CALL(kResFindScript, 0x46FFE);
-    AT(0x46FFE):  // BNE.W $47142
-        cyc(10); if (cc_ne()) GOTO(0x47142);
+    AT(0x46FFE):  // BNE.W $47158
+        cyc(10); if (cc_ne()) GOTO(0x47158);
     AT(0x47002):  // MOVEA.L A1,A5
         cyc(4); cpu.a[5] = cpu.a[1];
-    AT(0x47004):  // MOVE.W D2,D6
+    AT(0x47004):  // MOVEA.L D0,A4 (4 x its registry index)
+        cyc(4); cpu.a[4] = cpu.d[0];
+    AT(0x47006):  // MOVE.W D2,D6
         cyc(4); mov_d_w(6, cpu.d[2]);
+    // Its objects, in live-list order from object 0's successor. D7 is the
+    // entry before the one looked at.
+    AT(0x47008):  // MOVEQ #0,D7
+        cyc(4); mov_d_l(7, 0);
+    AT(0x4700A):  // MOVEA.L $47C82,A0
+        cyc(20); cpu.a[0] = mem_read32(kObjectTable);
+    AT(0x47010):  // MOVE.W 4(A0,D7.W),D0
+        cyc(14); mov_d_w(0, mem_read16(index_w(cpu.a[0], cpu.d[7], 4)));
+    AT(0x47014):  // BEQ.S $47032
+        cyc(10); if (cc_eq()) GOTO(0x47032);
+    AT(0x47016):  // MOVEA.L 0(A0,D0.W),A2
+        cyc(18); cpu.a[2] = mem_read32(index_w(cpu.a[0], cpu.d[0], 0));
+    AT(0x4701A):  // CMP.W -$10(A2),D6
+        cyc(12); cmp(mem_read16(cpu.a[2] + kObjScriptId), cpu.d[6], 2);
+    AT(0x4701E):  // BNE.S $4702E
+        cyc(10); if (cc_ne()) GOTO(0x4702E);
+    AT(0x47020):  // MOVEM.L D1-D7/A0-A6,-(A7)
+        movem_push(kKillSaved);
+    AT(0x47024):  // BSR.W $473F8 (res_kill_object)
+        cyc(18); CALL(kResKillObject, 0x47028);
+    AT(0x47028):  // MOVEM.L (A7)+,D1-D7/A0-A6
+        movem_pop(kKillSaved);
+    AT(0x4702C):  // BRA.S $4700A
+        cyc(10); BACK_TO(0x4700A);
+    AT(0x4702E):  // MOVE.W D0,D7
+        cyc(4); mov_d_w(7, cpu.d[0]);
+    AT(0x47030):  // BRA.S $4700A
+        cyc(10); BACK_TO(0x4700A);
     // Its size: up to the next script above it, or to script_memory_end.
-    AT(0x47006):  // MOVE.L $47C76,D3
+    AT(0x47032):  // MOVE.L $47C76,D3
         cyc(20); mov_d_l(3, mem_read32(kScriptMemoryEnd));
-    AT(0x4700C):  // MOVEA.L $47C6E,A0
+    AT(0x47038):  // MOVEA.L $47C6E,A0
         cyc(20); cpu.a[0] = mem_read32(kScriptRegistry);
-    AT(0x47012):  // CMPA.L $47C7E,A0
+    AT(0x4703E):  // CMPA.L $47C7E,A0
         cyc(22); cmp(mem_read32(kScriptRegistryEnd), cpu.a[0], 4);
-    AT(0x47018):  // BCC.S $47028
-        cyc(10); if (cc_cc()) GOTO(0x47028);
-    AT(0x4701A):  // MOVE.L (A0)+,D1
+    AT(0x47044):  // BCC.S $47054
+        cyc(10); if (cc_cc()) GOTO(0x47054);
+    AT(0x47046):  // MOVE.L (A0)+,D1
         cyc(12); mov_d_l(1, mem_read32(cpu.a[0])); cpu.a[0] += 4;
-    AT(0x4701C):  // CMP.L A5,D1
+    AT(0x47048):  // CMP.L A5,D1
         cyc(6); cmp(cpu.a[5], cpu.d[1], 4);
-    AT(0x4701E):  // BLS.S $47012
-        cyc(10); if (cc_ls()) BACK_TO(0x47012);
-    AT(0x47020):  // CMP.L D3,D1
+    AT(0x4704A):  // BLS.S $4703E
+        cyc(10); if (cc_ls()) BACK_TO(0x4703E);
+    AT(0x4704C):  // CMP.L D3,D1
         cyc(6); cmp(cpu.d[3], cpu.d[1], 4);
-    AT(0x47022):  // BCC.S $47012
-        cyc(10); if (cc_cc()) BACK_TO(0x47012);
-    AT(0x47024):  // MOVE.L D1,D3
+    AT(0x4704E):  // BCC.S $4703E
+        cyc(10); if (cc_cc()) BACK_TO(0x4703E);
+    AT(0x47050):  // MOVE.L D1,D3
         cyc(4); mov_d_l(3, cpu.d[1]);
-    AT(0x47026):  // BRA.S $47012
-        cyc(10); BACK_TO(0x47012);
-    AT(0x47028):  // MOVE.L D3,D4
+    AT(0x47052):  // BRA.S $4703E
+        cyc(10); BACK_TO(0x4703E);
+    AT(0x47054):  // MOVE.L D3,D4
         cyc(4); mov_d_l(4, cpu.d[3]);
-    AT(0x4702A):  // SUB.L A5,D4
+    AT(0x47056):  // SUB.L A5,D4
         cyc(8); sub_d(4, cpu.a[5], 4);
     // Close the gap.
-    AT(0x4702C):  // MOVEA.L A5,A2
+    AT(0x47058):  // MOVEA.L A5,A2
         cyc(4); cpu.a[2] = cpu.a[5];
-    AT(0x4702E):  // MOVEA.L D3,A0
+    AT(0x4705A):  // MOVEA.L D3,A0
         cyc(4); cpu.a[0] = cpu.d[3];
-    AT(0x47030):  // CMPA.L $47C76,A0
+    AT(0x4705C):  // CMPA.L $47C76,A0
         cyc(22); cmp(mem_read32(kScriptMemoryEnd), cpu.a[0], 4);
-    AT(0x47036):  // BCC.S $4703C
-        cyc(10); if (cc_cc()) GOTO(0x4703C);
-    AT(0x47038):  // MOVE.W (A0)+,(A2)+
+    AT(0x47062):  // BCC.S $47068
+        cyc(10); if (cc_cc()) GOTO(0x47068);
+    AT(0x47064):  // MOVE.W (A0)+,(A2)+
         cyc(12); mov_m_w(cpu.a[2], mem_read16(cpu.a[0])); cpu.a[0] += 2; cpu.a[2] += 2;
-    AT(0x4703A):  // BRA.S $47030
-        cyc(10); BACK_TO(0x47030);
-    AT(0x4703C):  // SUB.L D4,$47C76
+    AT(0x47066):  // BRA.S $4705C
+        cyc(10); BACK_TO(0x4705C);
+    AT(0x47068):  // SUB.L D4,$47C76
         cyc(28); sub_m_l(kScriptMemoryEnd, cpu.d[4]);
     // Its registry entry goes.
-    AT(0x47042):  // MOVEA.L $47C6E,A0
+    AT(0x4706E):  // MOVEA.L $47C6E,A0
         cyc(20); cpu.a[0] = mem_read32(kScriptRegistry);
-    AT(0x47048):  // ADDA.L D0,A0
-        cyc(8); cpu.a[0] += cpu.d[0];
-    AT(0x4704A):  // LEA 4(A0),A2
+    AT(0x47074):  // ADDA.L A4,A0
+        cyc(8); cpu.a[0] += cpu.a[4];
+    AT(0x47076):  // LEA 4(A0),A2
         cyc(8); cpu.a[2] = cpu.a[0] + 4;
-    AT(0x4704E):  // CMPA.L $47C7E,A2
+    AT(0x4707A):  // CMPA.L $47C7E,A2
         cyc(22); cmp(mem_read32(kScriptRegistryEnd), cpu.a[2], 4);
-    AT(0x47054):  // BCC.S $4705A
-        cyc(10); if (cc_cc()) GOTO(0x4705A);
-    AT(0x47056):  // MOVE.L (A2)+,(A0)+
+    AT(0x47080):  // BCC.S $47086
+        cyc(10); if (cc_cc()) GOTO(0x47086);
+    AT(0x47082):  // MOVE.L (A2)+,(A0)+
         cyc(20); mov_m_l(cpu.a[0], mem_read32(cpu.a[2])); cpu.a[0] += 4; cpu.a[2] += 4;
-    AT(0x47058):  // BRA.S $4704E
-        cyc(10); BACK_TO(0x4704E);
-    AT(0x4705A):  // SUBQ.L #4,$47C7E
+    AT(0x47084):  // BRA.S $4707A
+        cyc(10); BACK_TO(0x4707A);
+    AT(0x47086):  // SUBQ.L #4,$47C7E
         cyc(28); sub_m_l(kScriptRegistryEnd, 4);
-    AT(0x47060):  // SUBQ.W #1,$47C7C
+    AT(0x4708C):  // SUBQ.W #1,$47C7C
         cyc(20); mem_write16(kScriptCount, m68k_sub(1, mem_read16(kScriptCount), 2));
     // The scripts above it come down.
-    AT(0x47066):  // MOVEA.L $47C6E,A0
+    AT(0x47092):  // MOVEA.L $47C6E,A0
         cyc(20); cpu.a[0] = mem_read32(kScriptRegistry);
-    AT(0x4706C):  // CMPA.L $47C7E,A0
+    AT(0x47098):  // CMPA.L $47C7E,A0
         cyc(22); cmp(mem_read32(kScriptRegistryEnd), cpu.a[0], 4);
-    AT(0x47072):  // BCC.S $47080
-        cyc(10); if (cc_cc()) GOTO(0x47080);
-    AT(0x47074):  // MOVE.L (A0)+,D1
+    AT(0x4709E):  // BCC.S $470AC
+        cyc(10); if (cc_cc()) GOTO(0x470AC);
+    AT(0x470A0):  // MOVE.L (A0)+,D1
         cyc(12); mov_d_l(1, mem_read32(cpu.a[0])); cpu.a[0] += 4;
-    AT(0x47076):  // CMP.L A5,D1
+    AT(0x470A2):  // CMP.L A5,D1
         cyc(6); cmp(cpu.a[5], cpu.d[1], 4);
-    AT(0x47078):  // BLS.S $4706C
-        cyc(10); if (cc_ls()) BACK_TO(0x4706C);
-    AT(0x4707A):  // SUB.L D4,-4(A0)
+    AT(0x470A4):  // BLS.S $47098
+        cyc(10); if (cc_ls()) BACK_TO(0x47098);
+    AT(0x470A6):  // SUB.L D4,-4(A0)
         cyc(24); sub_m_l(cpu.a[0] - 4, cpu.d[4]);
-    AT(0x4707E):  // BRA.S $4706C
-        cyc(10); BACK_TO(0x4706C);
-    // The objects: those of the script are killed, the others of moved
-    // scripts have their script pointers and call stacks lowered. D7 is the
-    // entry before the one looked at.
-    AT(0x47080):  // MOVEQ #0,D7
+    AT(0x470AA):  // BRA.S $47098
+        cyc(10); BACK_TO(0x47098);
+    // The objects of moved scripts: their script pointers and call stacks.
+    AT(0x470AC):  // MOVEQ #0,D7
         cyc(4); mov_d_l(7, 0);
-    AT(0x47082):  // MOVEA.L $47C82,A0
+    AT(0x470AE):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(kObjectTable);
-    AT(0x47088):  // MOVE.W 4(A0,D7.W),D0
-        cyc(14); mov_d_w(0, mem_read16(index_w(cpu.a[0], cpu.d[7], 4)));
-    AT(0x4708C):  // BEQ.S $470D8
-        cyc(10); if (cc_eq()) GOTO(0x470D8);
-    AT(0x4708E):  // MOVEA.L 0(A0,D0.W),A2
-        cyc(18); cpu.a[2] = mem_read32(index_w(cpu.a[0], cpu.d[0], 0));
-    AT(0x47092):  // CMP.W -$10(A2),D6
-        cyc(12); cmp(mem_read16(cpu.a[2] + kObjScriptId), cpu.d[6], 2);
-    AT(0x47096):  // BNE.S $470A6
-        cyc(10); if (cc_ne()) GOTO(0x470A6);
-    AT(0x47098):  // MOVEM.L D1-D7/A0-A6,-(A7)
-        movem_push(kKillSaved);
-    AT(0x4709C):  // BSR.W $473F8 (res_kill_object)
-        cyc(18); CALL(kResKillObject, 0x470A0);
-    AT(0x470A0):  // MOVEM.L (A7)+,D1-D7/A0-A6
-        movem_pop(kKillSaved);
-    AT(0x470A4):  // BRA.S $47082
-        cyc(10); BACK_TO(0x47082);
-    AT(0x470A6):  // MOVE.W D0,D7
-        cyc(4); mov_d_w(7, cpu.d[0]);
-    AT(0x470A8):  // MOVE.L -$14(A2),D1
+    AT(0x470B4):  // MOVE.W 4(A0,D7.W),D7
+        cyc(14); mov_d_w(7, mem_read16(index_w(cpu.a[0], cpu.d[7], 4)));
+    AT(0x470B8):  // BEQ.S $470EE
+        cyc(10); if (cc_eq()) GOTO(0x470EE);
+    AT(0x470BA):  // MOVEA.L 0(A0,D7.W),A2
+        cyc(18); cpu.a[2] = mem_read32(index_w(cpu.a[0], cpu.d[7], 0));
+    AT(0x470BE):  // MOVE.L -$14(A2),D1
         cyc(16); mov_d_l(1, mem_read32(cpu.a[2] + kObjScriptHeader));
-    AT(0x470AC):  // CMP.L A5,D1
+    AT(0x470C2):  // CMP.L A5,D1
         cyc(6); cmp(cpu.a[5], cpu.d[1], 4);
-    AT(0x470AE):  // BLT.S $47082
-        cyc(10); if (cc_lt()) BACK_TO(0x47082);
-    AT(0x470B0):  // SUB.L D4,-$14(A2)
+    AT(0x470C4):  // BLT.S $470AE
+        cyc(10); if (cc_lt()) BACK_TO(0x470AE);
+    AT(0x470C6):  // SUB.L D4,-$14(A2)
         cyc(24); sub_m_l(cpu.a[2] + kObjScriptHeader, cpu.d[4]);
-    AT(0x470B4):  // SUB.L D4,-8(A2)
+    AT(0x470CA):  // SUB.L D4,-8(A2)
         cyc(24); sub_m_l(cpu.a[2] + kObjMainPc, cpu.d[4]);
-    AT(0x470B8):  // MOVEA.L -$14(A2),A0
+    AT(0x470CE):  // MOVEA.L -$14(A2),A0
         cyc(16); cpu.a[0] = mem_read32(cpu.a[2] + kObjScriptHeader);
-    AT(0x470BC):  // MOVEQ #0,D1
+    AT(0x470D2):  // MOVEQ #0,D1
         cyc(4); mov_d_l(1, 0);
-    AT(0x470BE):  // MOVE.W $16(A0),D1
+    AT(0x470D4):  // MOVE.W $16(A0),D1
         cyc(12); mov_d_w(1, mem_read16(cpu.a[0] + kShEventQueueSize));
-    AT(0x470C2):  // MOVEA.L A2,A1
+    AT(0x470D8):  // MOVEA.L A2,A1
         cyc(4); cpu.a[1] = cpu.a[2];
-    AT(0x470C4):  // SUBA.L D1,A1
+    AT(0x470DA):  // SUBA.L D1,A1
         cyc(8); cpu.a[1] -= cpu.d[1];
-    AT(0x470C6):  // LEA -50(A1),A1 (the stack's highest long)
+    AT(0x470DC):  // LEA -50(A1),A1 (the stack's highest long)
         cyc(8); cpu.a[1] -= kObjFixedBytes + 4;
-    AT(0x470CA):  // MOVEA.L A2,A0
+    AT(0x470E0):  // MOVEA.L A2,A0
         cyc(4); cpu.a[0] = cpu.a[2];
-    AT(0x470CC):  // ADDA.W -$0A(A2),A0
+    AT(0x470E2):  // ADDA.W -$0A(A2),A0
         cyc(12); cpu.a[0] += sext16(mem_read16(cpu.a[2] + kObjStackIndex));
-    AT(0x470D0):  // CMPA.L A1,A0
+    AT(0x470E6):  // CMPA.L A1,A0
         cyc(6); cmp(cpu.a[1], cpu.a[0], 4);
-    AT(0x470D2):  // BHI.S $47082
-        cyc(10); if (cc_hi()) BACK_TO(0x47082);
-    AT(0x470D4):  // SUB.L D4,(A0)+
+    AT(0x470E8):  // BHI.S $470AE
+        cyc(10); if (cc_hi()) BACK_TO(0x470AE);
+    AT(0x470EA):  // SUB.L D4,(A0)+
         cyc(20); sub_m_l(cpu.a[0], cpu.d[4]); cpu.a[0] += 4;
-    AT(0x470D6):  // BRA.S $470D0
-        cyc(10); BACK_TO(0x470D0);
+    AT(0x470EC):  // BRA.S $470E6
+        cyc(10); BACK_TO(0x470E6);
     // The image slots of the nodes in the active views' chains.
-    AT(0x470D8):  // MOVE.W $47CCC,D0
+    AT(0x470EE):  // MOVE.W $47CCC,D0
         cyc(16); mov_d_w(0, mem_read16(kViewList));
-    AT(0x470DE):  // BEQ.S $4713C
-        cyc(10); if (cc_eq()) GOTO(0x4713C);
-    AT(0x470E0):  // MOVEA.L $47CAA,A0
+    AT(0x470F4):  // BEQ.S $47152
+        cyc(10); if (cc_eq()) GOTO(0x47152);
+    AT(0x470F6):  // MOVEA.L $47CAA,A0
         cyc(20); cpu.a[0] = mem_read32(kGlobalVars);
-    AT(0x470E6):  // ADDA.W D0,A0
+    AT(0x470FC):  // ADDA.W D0,A0
         cyc(8); cpu.a[0] += sext16(cpu.d[0]);
-    AT(0x470E8):  // MOVEA.L $47C9C,A1
+    AT(0x470FE):  // MOVEA.L $47C9C,A1
         cyc(20); cpu.a[1] = mem_read32(kSpritePool);
-    AT(0x470EE):  // MOVE.W 2(A0),D1
+    AT(0x47104):  // MOVE.W 2(A0),D1
         cyc(12); mov_d_w(1, mem_read16(cpu.a[0] + kViewRootNode));
-    AT(0x470F2):  // MOVE.W 6(A1,D1.W),D1
+    AT(0x47108):  // MOVE.W 6(A1,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(index_w(cpu.a[1], cpu.d[1], kSpriteNodeNextInView)));
-    AT(0x470F6):  // BEQ.S $47136
-        cyc(10); if (cc_eq()) GOTO(0x47136);
-    AT(0x470F8):  // LEA 0(A1,D1.W),A2
+    AT(0x4710C):  // BEQ.S $4714C
+        cyc(10); if (cc_eq()) GOTO(0x4714C);
+    AT(0x4710E):  // LEA 0(A1,D1.W),A2
         cyc(12); cpu.a[2] = index_w(cpu.a[1], cpu.d[1], 0);
-    AT(0x470FC):  // MOVE.L 8(A2),D2
+    AT(0x47112):  // MOVE.L 8(A2),D2
         cyc(16); mov_d_l(2, mem_read32(cpu.a[2] + kSpriteNodeDrawnImage));
-    AT(0x47100):  // ANDI.L #$FFFFFF,D2
+    AT(0x47116):  // ANDI.L #$FFFFFF,D2
         cyc(16); mov_d_l(2, cpu.d[2] & 0xFFFFFF);
-    AT(0x47106):  // CMP.L A5,D2
+    AT(0x4711C):  // CMP.L A5,D2
         cyc(6); cmp(cpu.a[5], cpu.d[2], 4);
-    AT(0x47108):  // BLS.S $47116
-        cyc(10); if (cc_ls()) GOTO(0x47116);
-    AT(0x4710A):  // MOVE.B 8(A2),D3 (the mirror flag stays)
+    AT(0x4711E):  // BLS.S $4712C
+        cyc(10); if (cc_ls()) GOTO(0x4712C);
+    AT(0x47120):  // MOVE.B 8(A2),D3 (the mirror flag stays)
         cyc(12); mov_d_b(3, mem_read8(cpu.a[2] + kSpriteNodeDrawnImage));
-    AT(0x4710E):  // SUB.L D4,8(A2)
+    AT(0x47124):  // SUB.L D4,8(A2)
         cyc(24); sub_m_l(cpu.a[2] + kSpriteNodeDrawnImage, cpu.d[4]);
-    AT(0x47112):  // MOVE.B D3,8(A2)
+    AT(0x47128):  // MOVE.B D3,8(A2)
         cyc(12); mov_m_b(cpu.a[2] + kSpriteNodeDrawnImage, cpu.d[3]);
-    AT(0x47116):  // MOVE.L $12(A2),D2
+    AT(0x4712C):  // MOVE.L $12(A2),D2
         cyc(16); mov_d_l(2, mem_read32(cpu.a[2] + kSpriteNodeImage));
-    AT(0x4711A):  // ANDI.L #$FFFFFF,D2
+    AT(0x47130):  // ANDI.L #$FFFFFF,D2
         cyc(16); mov_d_l(2, cpu.d[2] & 0xFFFFFF);
-    AT(0x47120):  // CMP.L A5,D2
+    AT(0x47136):  // CMP.L A5,D2
         cyc(6); cmp(cpu.a[5], cpu.d[2], 4);
-    AT(0x47122):  // BLS.S $47130
-        cyc(10); if (cc_ls()) GOTO(0x47130);
-    AT(0x47124):  // MOVE.B $12(A2),D3
+    AT(0x47138):  // BLS.S $47146
+        cyc(10); if (cc_ls()) GOTO(0x47146);
+    AT(0x4713A):  // MOVE.B $12(A2),D3
         cyc(12); mov_d_b(3, mem_read8(cpu.a[2] + kSpriteNodeImage));
-    AT(0x47128):  // SUB.L D4,$12(A2)
+    AT(0x4713E):  // SUB.L D4,$12(A2)
         cyc(24); sub_m_l(cpu.a[2] + kSpriteNodeImage, cpu.d[4]);
-    AT(0x4712C):  // MOVE.B D3,$12(A2)
+    AT(0x47142):  // MOVE.B D3,$12(A2)
         cyc(12); mov_m_b(cpu.a[2] + kSpriteNodeImage, cpu.d[3]);
-    AT(0x47130):  // MOVE.W 6(A2),D1
+    AT(0x47146):  // MOVE.W 6(A2),D1
         cyc(12); mov_d_w(1, mem_read16(cpu.a[2] + kSpriteNodeNextInView));
-    AT(0x47134):  // BRA.S $470F6
-        cyc(10); BACK_TO(0x470F6);
-    AT(0x47136):  // MOVE.W 4(A0),D0
+    AT(0x4714A):  // BRA.S $4710C
+        cyc(10); BACK_TO(0x4710C);
+    AT(0x4714C):  // MOVE.W 4(A0),D0
         cyc(12); mov_d_w(0, mem_read16(cpu.a[0] + kViewNextView));
-    AT(0x4713A):  // BRA.S $470DE
-        cyc(10); BACK_TO(0x470DE);
+    AT(0x47150):  // BRA.S $470F4
+        cyc(10); BACK_TO(0x470F4);
     // The running bytecode pointer.
-    AT(0x4713C):  // CMPA.L A5,A3
+    AT(0x47152):  // CMPA.L A5,A3
         cyc(6); cmp(cpu.a[5], cpu.a[3], 4);
-    AT(0x4713E):  // BLT.S $47142
-        cyc(10); if (cc_lt()) GOTO(0x47142);
-    AT(0x47140):  // SUBA.L D4,A3
+    AT(0x47154):  // BLT.S $47158
+        cyc(10); if (cc_lt()) GOTO(0x47158);
+    AT(0x47156):  // SUBA.L D4,A3
         cyc(8); cpu.a[3] -= cpu.d[4];
-    AT(0x47142):  // MOVEM.L (A7)+,D0-D7/A0-A2/A4-A6
+    AT(0x47158):  // MOVEM.L (A7)+,D0-D7/A0-A2/A4-A6
         movem_pop(kUnloadSaved);
-    AT(0x47146):  // RTS
+    AT(0x4715C):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

@@ -1,6 +1,7 @@
 // The loading side of the scripts layer in the program image: its routines,
 // and the layout cells, registry, object and sprite-pool cells and the file
 // header buffers of the data area.
+#include "game/platform/platform.h"
 #include "game/scripts/files.h"
 #include "game/scripts/scripts.h"
 #include "image/address_map.h"
@@ -22,7 +23,7 @@ const MapRoutine routines[] = {
     {kResNewObject, kResCreateObject, res_new_object, "res_new_object"},
     {kResCreateObject, kResKillObject, res_create_object, "res_create_object"},
     {kResKillObject, kFileOpen, res_kill_object, "res_kill_object"},
-    {kResFatalError, 0x47850, res_fatal_error, "res_fatal_error"},
+    {kResFatalError, kStartupSp, res_fatal_error, "res_fatal_error"},
 };
 
 const MapData data[] = {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/scripts/scripts_test_util.h"
 #include "platform_test_util.h"
 
 namespace {
@@ -73,13 +74,17 @@ TEST(PlatformHooksTest, ConstantsSeedAndHooksTable) {
     }
 }
 
-TEST(PlatformHooksTest, TheMainFileNameIsUnchangedAfterCalls) {
-    Harness h(Harness::Base::GameMap);
-    ASSERT_EQ(h.reset(), 0);
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(call_routine(h, kSysMainFileName));
-        EXPECT_EQ(cpu.a[0], 0x40C92u);
-    }
+// The main file's name in the image is only read: after the main script has
+// been loaded through it (the loader's copy takes the machine's letter), the
+// text still reads "MAIN.AO".
+TEST(PlatformHooksTest, TheMainFileNameIsUnchangedAfterTheMainScriptIsLoaded) {
+    ScriptsRig rig;
+    rig.write("MAIN.CO", sf::main_file(small_layout(), small_script(0)));
+    ASSERT_TRUE(rig.start()) << rig.h.error();
+    EXPECT_EQ(mem_peek16(kScriptCount), 1);
+    EXPECT_EQ(peek_name(kTestStringBuffer), "MAIN.CO");
+    ASSERT_TRUE(call_routine(rig.h, kSysMainFileName));
+    EXPECT_EQ(cpu.a[0], 0x40C92u);
     EXPECT_EQ(peek_bytes(0x40C92, 10), (std::vector<uint8_t>{'M', 'A', 'I', 'N', '.', 'A', 'O', 0, 0, 0}));
 }
 

@@ -282,3 +282,66 @@ TEST(ScriptsLayoutTest, FileNameGetsTheMachinesLetter) {
         EXPECT_NE(rig.find(3), 0u);
     }
 }
+
+// The whole road: a packed MAIN.CO through the start-up, a compact script
+// packed in eight columns (chunky image, delta-packed sample) and a plain one
+// loaded by id, an object of the plain one, then the compact one unloaded:
+// the plain script and its object's pointers come down, its conversion
+// stays as it was done once.
+TEST(ScriptsLayoutTest, ScriptsLoadConvertAndUnloadAfterTheStartUp) {
+    ScriptsRig rig;
+    rig.write("MAIN.CO", sf::main_file(small_layout(), main_body(), {.packed = true}));
+
+    sf::ScriptSpec compact;
+    compact.script_id = 20;
+    compact.vars_size = 24;
+    compact.code = {1, 2, 3, 4};
+    sf::Image ramp;
+    ramp.kind = 2;
+    for (int i = 0; i < 16; ++i) ramp.pixels.push_back(static_cast<uint8_t>(i));
+    compact.images = {ramp};
+    compact.sounds = {sf::Sound::delta_packed({0x10, 0x8F, 0x00, 0x00})};
+    compact.chunky = true;
+    sf::ScriptLayout compact_at;
+    sf::Bytes compact_body = sf::build_script(compact, &compact_at);
+    rig.write("PICS.CO", sf::script_file(compact_body, {.packed = true, .columns = true, .compact = true}));
+
+    sf::ScriptSpec plain;
+    plain.script_id = 21;
+    plain.vars_size = 16;
+    plain.code = {9, 8, 7, 6, 5};
+    plain.images = {ramp};   // planar, no mask bits: left as stored
+    sf::ScriptLayout plain_at;
+    sf::Bytes plain_body = sf::build_script(plain, &plain_at);
+    rig.write("ROOM.CO", sf::script_file(plain_body));
+
+    ASSERT_TRUE(rig.start()) << rig.h.error();
+    ASSERT_TRUE(rig.load(20, "PICS.AO")) << rig.h.error();
+    ASSERT_TRUE(rig.load(21, "ROOM.AO")) << rig.h.error();
+    uint32_t pics = rig.find(20), room = rig.find(21);
+    ASSERT_NE(pics, 0u);
+    ASSERT_EQ(room, pics + compact_body.size());
+    // Converted once, after the load.
+    sf::Bytes planes{0x55, 0x55, 0x33, 0x33, 0x0F, 0x0F, 0x00, 0xFF};
+    EXPECT_EQ(peek_bytes(pics + compact_at.images[0] + 6, 8), planes);
+    EXPECT_EQ(peek_bytes(pics + compact_at.sounds[0] + 16, 7), (sf::Bytes{0x10, 0x11, 0x33, 0x11, 0xEF, 0, 0}));
+    EXPECT_EQ(mem_peek32(pics + compact_at.sounds[0] + 2), 22u);
+    EXPECT_EQ(peek_bytes(room, static_cast<uint32_t>(plain_body.size())), plain_body);
+
+    uint16_t id;
+    ASSERT_TRUE(rig.spawn(0, room, &id));
+    uint32_t rec = rig.record(id);
+    cpu.a[6] = mem_peek32(kGlobalVars);
+    set_word(cpu.d[5], 0);
+    set_word(cpu.d[2], 20);
+    cpu.a[3] = room + 30;
+    ASSERT_TRUE(call_routine(rig.h, kResUnloadScript)) << rig.h.error();
+    EXPECT_EQ(rig.registry_ids(), (std::vector<uint16_t>{0, 21}));
+    EXPECT_EQ(rig.find(21), pics);
+    EXPECT_EQ(peek_bytes(pics, static_cast<uint32_t>(plain_body.size())), plain_body);
+    EXPECT_EQ(mem_peek32(kScriptMemoryEnd), pics + plain_body.size());
+    EXPECT_EQ(rig.record(id), rec);
+    EXPECT_EQ(mem_peek32(rec + kObjScriptHeader), pics);
+    EXPECT_EQ(mem_peek32(rec + kObjMainPc), pics + kScriptHeaderSize);
+    EXPECT_EQ(cpu.a[3], pics + 30);
+}

@@ -105,6 +105,10 @@ struct ScriptsRig {
     // machine stopped (false).
     bool start() {
         if (h.reset() != 0) return false;
+        return run_start_up();
+    }
+    // The start-up after a reset the test made itself.
+    bool run_start_up() {
         for (int i = 0; i < 400 && run_state == kRunning && !stub_log().started; ++i) h.run_frame();
         return stub_log().started && run_state == kRunning && run_until_return(h);
     }
