@@ -25,12 +25,27 @@ struct MapData {
     bool inside_routine;      // lies inside a routine's range by design (dispatch tables)
 };
 
+// A table of signed 16-bit offsets to routines, computed when the image is
+// assembled: word n is the first PC of the routine named handlers[n] minus the
+// table's first byte, or 0 when handlers[n] is nullptr or no routine of the map
+// has that name yet. The table is a data item that lies inside a routine's
+// range by design (the dispatch tables lie in the range of vm_start's routine).
+struct MapWordTable {
+    uint32_t address;              // first byte; the words are offsets from here
+    const char* const* handlers;   // one routine name per word, nullptr for none
+    uint32_t count;                // words
+    uint32_t code_step;            // codes per word: 1 for opcodes, 2 for even item codes
+    const char* name;
+};
+
 struct SubsystemMap {
     const char* name;
     const MapRoutine* routines;
     uint32_t routine_count;
     const MapData* data;
     uint32_t data_count;
+    const MapWordTable* word_tables = nullptr;
+    uint32_t word_table_count = 0;
 };
 
 template <typename T, uint32_t N>
@@ -48,11 +63,13 @@ constexpr uint32_t map_count(const T (&)[N]) { return N; }
 const std::vector<const SubsystemMap*>& image_maps();
 
 // Problems of a map (overlaps, items outside the image, routines outside the
-// translated range, data inside a routine not declared as lying there); empty
-// when the map is sound.
+// translated range, data inside a routine not declared as lying there, a word
+// table's handler beyond the reach of a signed word or named by two routines);
+// empty when the map is sound.
 std::vector<std::string> image_check(const std::vector<const SubsystemMap*>& maps);
 
-// Assembles the image bytes and the sorted handler table from a map. Answers
+// Assembles the image bytes and the sorted handler table from a map; word
+// tables get their words from the routines' names. Answers
 // false with the problems when the map is not sound.
 bool image_assemble(const std::vector<const SubsystemMap*>& maps, std::vector<uint8_t>& image,
                     std::vector<HandlerEntry>& table, std::vector<std::string>* problems);

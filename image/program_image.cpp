@@ -11,11 +11,12 @@ extern const SubsystemMap drawing_map;
 extern const SubsystemMap scene_map;
 extern const SubsystemMap collision_map;
 extern const SubsystemMap sound_map;
+extern const SubsystemMap dispatch_map;
 
 const std::vector<const SubsystemMap*>& image_maps() {
     static const std::vector<const SubsystemMap*> maps = {&platform_map, &scripts_map,   &interpreter_map,
                                                           &drawing_map,  &scene_map,     &collision_map,
-                                                          &sound_map};
+                                                          &sound_map,    &dispatch_map};
     return maps;
 }
 
@@ -33,6 +34,34 @@ std::string hex(uint32_t v) {
 }
 
 std::string describe(const Range& r) { return std::string(r.name) + " " + hex(r.first) + "-" + hex(r.end); }
+
+// Routines registered under a name: how many, and the first PC of the first.
+struct NameHit {
+    uint32_t count = 0;
+    uint32_t first_pc = 0;
+};
+
+NameHit find_routine(const std::vector<const SubsystemMap*>& maps, const char* name) {
+    NameHit hit;
+    for (const SubsystemMap* m : maps)
+        for (uint32_t i = 0; i < m->routine_count; ++i)
+            if (std::strcmp(m->routines[i].name, name) == 0) {
+                if (hit.count++ == 0) hit.first_pc = m->routines[i].first_pc;
+            }
+    return hit;
+}
+
+// The word of a table entry: the handler's offset from the table, 0 for no handler.
+int32_t table_offset(const MapWordTable& t, const NameHit& hit) {
+    if (hit.count == 0) return 0;
+    return static_cast<int32_t>(hit.first_pc) - static_cast<int32_t>(t.address);
+}
+
+std::string code_text(const MapWordTable& t, uint32_t index) {
+    char b[16];
+    std::snprintf(b, sizeof b, "$%02X", index * t.code_step);
+    return b;
+}
 
 void check_overlaps(std::vector<Range> ranges, const char* what, std::vector<std::string>& problems) {
     std::sort(ranges.begin(), ranges.end(), [](const Range& x, const Range& y) { return x.first < y.first; });
@@ -66,6 +95,25 @@ std::vector<std::string> image_check(const std::vector<const SubsystemMap*>& map
             data.push_back(range);
         }
     }
+    for (const SubsystemMap* m : maps)
+        for (uint32_t i = 0; i < m->word_table_count; ++i) {
+            const MapWordTable& t = m->word_tables[i];
+            Range range{t.address, t.address + 2 * t.count, t.name, true};
+            if (t.count == 0) problems.push_back("empty word table: " + describe(range));
+            if (t.address < kImageBase || t.address + 2 * t.count > kImageBase + kImageSize)
+                problems.push_back("data outside the image: " + describe(range));
+            data.push_back(range);
+            for (uint32_t n = 0; n < t.count; ++n) {
+                if (!t.handlers[n]) continue;
+                NameHit hit = find_routine(maps, t.handlers[n]);
+                if (hit.count > 1)
+                    problems.push_back(std::string("handler named by more than one routine: ") + t.handlers[n]);
+                int32_t offset = table_offset(t, hit);
+                if (offset < -32768 || offset > 32767)
+                    problems.push_back(std::string("handler out of reach of ") + t.name + " (code " + code_text(t, n) +
+                                       "): " + t.handlers[n] + " at " + hex(hit.first_pc));
+            }
+        }
     check_overlaps(routines, "routines", problems);
     check_overlaps(data, "data items", problems);
     for (const Range& d : data)
@@ -95,6 +143,16 @@ bool image_assemble(const std::vector<const SubsystemMap*>& maps, std::vector<ui
             if (d.bytes) std::memcpy(image.data() + (d.address - kImageBase), d.bytes, d.byte_count);
         }
     }
+    for (const SubsystemMap* m : maps)
+        for (uint32_t i = 0; i < m->word_table_count; ++i) {
+            const MapWordTable& t = m->word_tables[i];
+            for (uint32_t n = 0; n < t.count; ++n) {
+                int32_t offset = t.handlers[n] ? table_offset(t, find_routine(maps, t.handlers[n])) : 0;
+                uint8_t* p = image.data() + (t.address - kImageBase) + 2 * n;
+                p[0] = static_cast<uint8_t>((offset >> 8) & 0xFF);
+                p[1] = static_cast<uint8_t>(offset & 0xFF);
+            }
+        }
     std::sort(table.begin(), table.end(),
               [](const HandlerEntry& x, const HandlerEntry& y) { return x.first_pc < y.first_pc; });
     return true;

@@ -1,0 +1,1528 @@
+// The address plan of the game layers above the platform: the PC range of
+// every routine of the interpreter, drawing, scene, collision and sound layers,
+// and the address of every cell, buffer and table they own. Each layer takes its
+// entry constants from here and declares the same ranges in its map
+// (game/<area>/<area>_map.cpp); the map check rejects any overlap, and the plan
+// test checks the plan as a whole against the built maps.
+//
+// Naming: routine `some_name` has kSomeName (its first PC, which is its entry)
+// and kSomeNameEnd (just past its range); a part of two hex digits is written in
+// capitals (op_unused_0b: kOpUnused0B). A data item `some_name` has kSomeName and,
+// when it is not a plain byte, word or long, kSomeNameSize. The entries that the
+// platform layer already names (kVmStart, kSndStartup, kSndShutdown,
+// kSndVoiceRestart, kSndFrameTick) come from game/platform/platform.h; the plan
+// adds their End constants. The one exception to "first PC = entry" is the
+// routine registered as "vm_start": its range starts at the statement table
+// (kVmStartFirst), so that the four dispatch tables lie inside it, and it has two
+// entries, kVmExit and kVmStart.
+//
+// A layer registers each planned routine under its plan name with exactly the
+// plan's range: the dispatch tables find their handlers by that name.
+//
+// Ranges are sized with room to spare; a routine that outgrows its range gets an
+// out-of-line continuation in free space rather than moving its neighbours.
+#pragma once
+#include <cstdint>
+
+#include "game/platform/platform.h"
+
+// The translated range holds the whole plan; statement handlers must start
+// below kStatementReachEnd, expression items below kExpressionReachEnd, store and
+// add targets below kStoreReachEnd and kAddReachEnd (signed word offsets).
+
+constexpr uint32_t kStatementTable = 0x041C12, kStatementTableSize = 214 * 2;
+constexpr uint32_t kExpressionTable = kStatementTable + kStatementTableSize, kExpressionTableSize = 83 * 2;
+constexpr uint32_t kStoreTable = kExpressionTable + kExpressionTableSize, kStoreTableSize = 30 * 2;
+constexpr uint32_t kAddTable = kStoreTable + kStoreTableSize, kAddTableSize = 30 * 2;
+constexpr uint32_t kDispatchTablesEnd = kAddTable + kAddTableSize;
+constexpr uint32_t kStatementReachEnd = kStatementTable + 0x8000;
+constexpr uint32_t kExpressionReachEnd = kExpressionTable + 0x8000;
+constexpr uint32_t kStoreReachEnd = kStoreTable + 0x8000;
+constexpr uint32_t kAddReachEnd = kAddTable + 0x8000;
+
+// ----------------------------------------------------------------------------
+// Interpreter: start-up, scheduler, dispatch, statements, expression items, store and add targets
+
+// routines in $40432-$40442
+constexpr uint32_t kVmEmptyTickHook = 0x040432, kVmEmptyTickHookEnd = 0x040436;
+// routines in $41928-$41C12
+constexpr uint32_t kVmElemByteOffset = 0x041928, kVmElemByteOffsetEnd = 0x041978;
+constexpr uint32_t kVmElemWordOffset = 0x041978, kVmElemWordOffsetEnd = 0x0419C8;
+constexpr uint32_t kVmElemStringOffset = 0x0419C8, kVmElemStringOffsetEnd = 0x041A28;
+constexpr uint32_t kVmRandomStep = 0x041A28, kVmRandomStepEnd = 0x041A58;
+constexpr uint32_t kVmPushString = 0x041A58, kVmPushStringEnd = 0x041A98;
+constexpr uint32_t kVmPopString = 0x041A98, kVmPopStringEnd = 0x041AD8;
+constexpr uint32_t kVmPushLeftString = 0x041AD8, kVmPushLeftStringEnd = 0x041B18;
+constexpr uint32_t kVmPopLeftString = 0x041B18, kVmPopLeftStringEnd = 0x041B58;
+constexpr uint32_t kVmStringCompare = 0x041B58, kVmStringCompareEnd = 0x041BA8;
+constexpr uint32_t kVmAddResult = 0x041BA8, kVmAddResultEnd = 0x041BE8;
+// routines in $41C12-$422EE
+constexpr uint32_t kVmStartFirst = 0x041C12, kVmStartEnd = 0x041F30;  // holds the four tables
+constexpr uint32_t kVmExit = 0x041EDC;  // entry of vm_start's routine, just before kVmStart
+constexpr uint32_t kVmNextObject = 0x041F30, kVmNextObjectEnd = 0x04200A;
+constexpr uint32_t kVmDispatch = 0x04200A, kVmDispatchEnd = 0x04202A;
+constexpr uint32_t kOpNop = 0x04202A, kOpNopEnd = 0x04202C;
+constexpr uint32_t kOpUnused01 = 0x04202C, kOpUnused01End = 0x04202E;
+constexpr uint32_t kOpUnused02 = 0x04202E, kOpUnused02End = 0x042030;
+constexpr uint32_t kOpUnused03 = 0x042030, kOpUnused03End = 0x042032;
+constexpr uint32_t kOpUnused0B = 0x042032, kOpUnused0BEnd = 0x042034;
+constexpr uint32_t kOpUnused0C = 0x042034, kOpUnused0CEnd = 0x042036;
+constexpr uint32_t kOpUnused0D = 0x042036, kOpUnused0DEnd = 0x042038;
+constexpr uint32_t kOpUnused0E = 0x042038, kOpUnused0EEnd = 0x04203A;
+constexpr uint32_t kOpUnused0F = 0x04203A, kOpUnused0FEnd = 0x04203C;
+constexpr uint32_t kOpUnused10 = 0x04203C, kOpUnused10End = 0x04203E;
+constexpr uint32_t kOpCallShort = 0x04203E, kOpCallShortEnd = 0x042056;
+constexpr uint32_t kOpCallNear = 0x042056, kOpCallNearEnd = 0x042070;
+constexpr uint32_t kOpCallFar = 0x042070, kOpCallFarEnd = 0x042090;
+constexpr uint32_t kOpJumpShort = 0x042090, kOpJumpShortEnd = 0x04209C;
+constexpr uint32_t kOpJumpNear = 0x04209C, kOpJumpNearEnd = 0x0420AA;
+constexpr uint32_t kOpJumpFar = 0x0420AA, kOpJumpFarEnd = 0x0420BE;
+constexpr uint32_t kOpReturn = 0x0420BE, kOpReturnEnd = 0x0420EE;
+constexpr uint32_t kOpJumpIfZeroShort = 0x0420EE, kOpJumpIfZeroShortEnd = 0x042102;
+constexpr uint32_t kOpJumpIfZeroNear = 0x042102, kOpJumpIfZeroNearEnd = 0x042118;
+constexpr uint32_t kOpJumpIfZeroFar = 0x042118, kOpJumpIfZeroFarEnd = 0x042134;
+constexpr uint32_t kOpJumpIfNonzeroShort = 0x042134, kOpJumpIfNonzeroShortEnd = 0x042148;
+constexpr uint32_t kOpJumpIfNonzeroNear = 0x042148, kOpJumpIfNonzeroNearEnd = 0x04215E;
+constexpr uint32_t kOpJumpIfNonzeroFar = 0x04215E, kOpJumpIfNonzeroFarEnd = 0x04217A;
+constexpr uint32_t kOpJumpIfEqualShort = 0x04217A, kOpJumpIfEqualShortEnd = 0x04218E;
+constexpr uint32_t kOpJumpIfEqualNear = 0x04218E, kOpJumpIfEqualNearEnd = 0x0421A4;
+constexpr uint32_t kOpJumpIfEqualFar = 0x0421A4, kOpJumpIfEqualFarEnd = 0x0421C0;
+constexpr uint32_t kOpJumpIfUnequalShort = 0x0421C0, kOpJumpIfUnequalShortEnd = 0x0421D4;
+constexpr uint32_t kOpJumpIfUnequalNear = 0x0421D4, kOpJumpIfUnequalNearEnd = 0x0421EA;
+constexpr uint32_t kOpJumpIfUnequalFar = 0x0421EA, kOpJumpIfUnequalFarEnd = 0x042206;
+constexpr uint32_t kOpLoopShort = 0x042206, kOpLoopShortEnd = 0x04222A;
+constexpr uint32_t kOpLoopNear = 0x04222A, kOpLoopNearEnd = 0x042250;
+constexpr uint32_t kOpLoopFar = 0x042250, kOpLoopFarEnd = 0x04227C;
+constexpr uint32_t kOpDivertShort = 0x04227C, kOpDivertShortEnd = 0x0422AC;
+constexpr uint32_t kOpDivertNear = 0x0422AC, kOpDivertNearEnd = 0x0422DE;
+// routines in $422EE-$42794
+constexpr uint32_t kVmStoreResult = 0x0422EE, kVmStoreResultEnd = 0x04232E;
+constexpr uint32_t kOpDivertFar = 0x04232E, kOpDivertFarEnd = 0x042366;
+constexpr uint32_t kOpResume = 0x042366, kOpResumeEnd = 0x042396;
+constexpr uint32_t kOpAssign = 0x042396, kOpAssignEnd = 0x0423A6;
+constexpr uint32_t kOpEval = 0x0423A6, kOpEvalEnd = 0x0423AE;
+constexpr uint32_t kOpAddAssign = 0x0423AE, kOpAddAssignEnd = 0x0423BE;
+constexpr uint32_t kOpSubAssign = 0x0423BE, kOpSubAssignEnd = 0x0423D2;
+constexpr uint32_t kOpUnused22 = 0x0423D2, kOpUnused22End = 0x0423D4;
+constexpr uint32_t kOpUnused23 = 0x0423D4, kOpUnused23End = 0x0423D6;
+constexpr uint32_t kOpSpawnAtHotspot = 0x0423D6, kOpSpawnAtHotspotEnd = 0x042476;
+constexpr uint32_t kOpYield = 0x042476, kOpYieldEnd = 0x04247C;
+constexpr uint32_t kOpReturnYield = 0x04247C, kOpReturnYieldEnd = 0x0424BC;
+constexpr uint32_t kOpDimArray = 0x0424BC, kOpDimArrayEnd = 0x04252C;
+constexpr uint32_t kOpSwitch = 0x04252C, kOpSwitchEnd = 0x04258C;
+constexpr uint32_t kOpJumpIndexed = 0x04258C, kOpJumpIndexedEnd = 0x0425DC;
+constexpr uint32_t kOpPostEvent = 0x0425DC, kOpPostEventEnd = 0x04267C;
+constexpr uint32_t kOpAcceptEvents = 0x04267C, kOpAcceptEventsEnd = 0x04268C;
+constexpr uint32_t kOpRefuseEvents = 0x04268C, kOpRefuseEventsEnd = 0x04269C;
+constexpr uint32_t kOpEventScriptOn = 0x04269C, kOpEventScriptOnEnd = 0x0426AC;
+constexpr uint32_t kOpEventScriptOff = 0x0426AC, kOpEventScriptOffEnd = 0x0426BC;
+constexpr uint32_t kOpFlushEvents = 0x0426BC, kOpFlushEventsEnd = 0x0426D4;
+constexpr uint32_t kOpActivate = 0x0426D4, kOpActivateEnd = 0x042714;
+constexpr uint32_t kOpDeactivate = 0x042714, kOpDeactivateEnd = 0x042754;
+constexpr uint32_t kOpDeactivateSelf = 0x042754, kOpDeactivateSelfEnd = 0x042784;
+// routines in $42794-$4286E
+constexpr uint32_t kOpSpawn = 0x042794, kOpSpawnEnd = 0x04281E;
+constexpr uint32_t kOpKill = 0x04281E, kOpKillEnd = 0x042842;
+constexpr uint32_t kOpEnd = 0x042842, kOpEndEnd = 0x042852;
+constexpr uint32_t kOpLoadScript = 0x042852, kOpLoadScriptEnd = 0x042864;
+constexpr uint32_t kOpUnloadScript = 0x042864, kOpUnloadScriptEnd = 0x04286E;
+// routines in $44DB8-$458E4
+constexpr uint32_t kOpUnusedD4 = 0x045842, kOpUnusedD4End = 0x045844;
+// routines in $459A0-$45EBA
+constexpr uint32_t kOpSetTickFrames = 0x0459A0, kOpSetTickFramesEnd = 0x0459B0;
+constexpr uint32_t kOpSetBytes = 0x0459B0, kOpSetBytesEnd = 0x0459E0;
+constexpr uint32_t kOpSetViewFullRedraw = 0x0459E0, kOpSetViewFullRedrawEnd = 0x045A50;
+constexpr uint32_t kOpSetSpareBlock = 0x045A50, kOpSetSpareBlockEnd = 0x045A80;
+constexpr uint32_t kVmEvalSecond = 0x045A80, kVmEvalSecondEnd = 0x045A98;
+constexpr uint32_t kVmEvalStringRight = 0x045A98, kVmEvalStringRightEnd = 0x045AB0;
+constexpr uint32_t kExPush = 0x045AB0, kExPushEnd = 0x045AB8;
+constexpr uint32_t kExPop = 0x045AB8, kExPopEnd = 0x045AC2;
+constexpr uint32_t kExGroup = 0x045AC2, kExGroupEnd = 0x045ACE;
+constexpr uint32_t kExEndGroup = 0x045ACE, kExEndGroupEnd = 0x045AD2;
+constexpr uint32_t kExLitByte = 0x045AD2, kExLitByteEnd = 0x045AE0;
+constexpr uint32_t kExLitWord = 0x045AE0, kExLitWordEnd = 0x045AF0;
+constexpr uint32_t kExLitString = 0x045AF0, kExLitStringEnd = 0x045B10;
+constexpr uint32_t kExOwnByte = 0x045B10, kExOwnByteEnd = 0x045B24;
+constexpr uint32_t kExOwnWord = 0x045B24, kExOwnWordEnd = 0x045B38;
+constexpr uint32_t kExOwnString = 0x045B38, kExOwnStringEnd = 0x045B60;
+constexpr uint32_t kExOwnStringElem = 0x045B60, kExOwnStringElemEnd = 0x045B90;
+constexpr uint32_t kExOwnByteElem = 0x045B90, kExOwnByteElemEnd = 0x045BB0;
+constexpr uint32_t kExOwnWordElem = 0x045BB0, kExOwnWordElemEnd = 0x045BD0;
+constexpr uint32_t kExOwnByteShort = 0x045BD0, kExOwnByteShortEnd = 0x045BE4;
+constexpr uint32_t kExOwnWordShort = 0x045BE4, kExOwnWordShortEnd = 0x045BF8;
+constexpr uint32_t kExOwnStringShort = 0x045BF8, kExOwnStringShortEnd = 0x045C20;
+constexpr uint32_t kExOwnStringElemShort = 0x045C20, kExOwnStringElemShortEnd = 0x045C50;
+constexpr uint32_t kExOwnByteElemShort = 0x045C50, kExOwnByteElemShortEnd = 0x045C70;
+constexpr uint32_t kExOwnWordElemShort = 0x045C70, kExOwnWordElemShortEnd = 0x045C90;
+constexpr uint32_t kExGlobalByte = 0x045C90, kExGlobalByteEnd = 0x045CA8;
+constexpr uint32_t kExGlobalWord = 0x045CA8, kExGlobalWordEnd = 0x045CC0;
+constexpr uint32_t kExGlobalString = 0x045CC0, kExGlobalStringEnd = 0x045CEC;
+constexpr uint32_t kExGlobalStringElem = 0x045CEC, kExGlobalStringElemEnd = 0x045D1C;
+constexpr uint32_t kExGlobalByteElem = 0x045D1C, kExGlobalByteElemEnd = 0x045D40;
+constexpr uint32_t kExGlobalWordElem = 0x045D40, kExGlobalWordElemEnd = 0x045D64;
+constexpr uint32_t kExOtherByte = 0x045D64, kExOtherByteEnd = 0x045D8C;
+constexpr uint32_t kExOtherWord = 0x045D8C, kExOtherWordEnd = 0x045DB4;
+constexpr uint32_t kExOtherString = 0x045DB4, kExOtherStringEnd = 0x045DEC;
+constexpr uint32_t kExOtherStringElem = 0x045DEC, kExOtherStringElemEnd = 0x045E2C;
+constexpr uint32_t kExOtherByteElem = 0x045E2C, kExOtherByteElemEnd = 0x045E60;
+constexpr uint32_t kExOtherWordElem = 0x045E60, kExOtherWordElemEnd = 0x045E94;
+constexpr uint32_t kVmEvalNext = 0x045EB8, kVmEvalNextEnd = 0x045EBA;
+// routines in $45EBA-$46CAC
+constexpr uint32_t kVmEvalItem = 0x045EBA, kVmEvalItemEnd = 0x045EDA;
+constexpr uint32_t kExAnd = 0x045EDA, kExAndEnd = 0x045EE6;
+constexpr uint32_t kExOr = 0x045EE6, kExOrEnd = 0x045EF2;
+constexpr uint32_t kExXor = 0x045EF2, kExXorEnd = 0x045EFE;
+constexpr uint32_t kExEqv = 0x045EFE, kExEqvEnd = 0x045F0C;
+constexpr uint32_t kExEq = 0x045F0C, kExEqEnd = 0x045F1E;
+constexpr uint32_t kExNe = 0x045F1E, kExNeEnd = 0x045F30;
+constexpr uint32_t kExLe = 0x045F30, kExLeEnd = 0x045F42;
+constexpr uint32_t kExGe = 0x045F42, kExGeEnd = 0x045F54;
+constexpr uint32_t kExLt = 0x045F54, kExLtEnd = 0x045F66;
+constexpr uint32_t kExGt = 0x045F66, kExGtEnd = 0x045F78;
+constexpr uint32_t kExAdd = 0x045F78, kExAddEnd = 0x045F84;
+constexpr uint32_t kExSub = 0x045F84, kExSubEnd = 0x045F92;
+constexpr uint32_t kExMod = 0x045F92, kExModEnd = 0x045FBA;
+constexpr uint32_t kExDiv = 0x045FBA, kExDivEnd = 0x045FE2;
+constexpr uint32_t kExMul = 0x045FE2, kExMulEnd = 0x045FEE;
+constexpr uint32_t kExNeg = 0x045FEE, kExNegEnd = 0x045FF2;
+constexpr uint32_t kExAbs = 0x045FF2, kExAbsEnd = 0x045FFA;
+constexpr uint32_t kExRnd = 0x045FFA, kExRndEnd = 0x04601A;
+constexpr uint32_t kExSgn = 0x04601A, kExSgnEnd = 0x04602E;
+constexpr uint32_t kExNot = 0x04602E, kExNotEnd = 0x046032;
+constexpr uint32_t kExInkey = 0x046032, kExInkeyEnd = 0x046052;
+constexpr uint32_t kExNop = 0x046052, kExNopEnd = 0x046054;
+constexpr uint32_t kExJoystick = 0x046054, kExJoystickEnd = 0x046068;
+constexpr uint32_t kExRndSeeded = 0x046068, kExRndSeededEnd = 0x046090;
+constexpr uint32_t kExQualifiers = 0x046090, kExQualifiersEnd = 0x0460A4;
+constexpr uint32_t kExSystemInfo = 0x0460A4, kExSystemInfoEnd = 0x046144;
+constexpr uint32_t kExMachineConstantLarge = 0x046144, kExMachineConstantLargeEnd = 0x046154;
+constexpr uint32_t kExWaitKey = 0x046154, kExWaitKeyEnd = 0x046168;
+constexpr uint32_t kExLeft = 0x046168, kExLeftEnd = 0x046198;
+constexpr uint32_t kExRight = 0x046198, kExRightEnd = 0x0461D8;
+constexpr uint32_t kExMid = 0x0461D8, kExMidEnd = 0x046228;
+constexpr uint32_t kExLen = 0x046228, kExLenEnd = 0x046240;
+constexpr uint32_t kExAsc = 0x046240, kExAscEnd = 0x046250;
+constexpr uint32_t kExStr = 0x046250, kExStrEnd = 0x046270;
+constexpr uint32_t kExVal = 0x046270, kExValEnd = 0x0462D0;
+constexpr uint32_t kExFileExists = 0x0462D0, kExFileExistsEnd = 0x0462F0;
+constexpr uint32_t kExChr = 0x0462F0, kExChrEnd = 0x046304;
+constexpr uint32_t kExDriveQuery = 0x046304, kExDriveQueryEnd = 0x046344;
+constexpr uint32_t kExSpareByte = 0x046344, kExSpareByteEnd = 0x046350;
+constexpr uint32_t kExMachineConstantSmall = 0x046350, kExMachineConstantSmallEnd = 0x046360;
+constexpr uint32_t kExConcat = 0x046360, kExConcatEnd = 0x0463A0;
+constexpr uint32_t kExStrEq = 0x0463A0, kExStrEqEnd = 0x0463B4;
+constexpr uint32_t kExStrNe = 0x0463B4, kExStrNeEnd = 0x0463C8;
+constexpr uint32_t kExStrLe = 0x0463C8, kExStrLeEnd = 0x0463DC;
+constexpr uint32_t kExStrGe = 0x0463DC, kExStrGeEnd = 0x0463F0;
+constexpr uint32_t kExStrLt = 0x0463F0, kExStrLtEnd = 0x046404;
+constexpr uint32_t kExStrGt = 0x046404, kExStrGtEnd = 0x046418;
+constexpr uint32_t kExPushString = 0x046418, kExPushStringEnd = 0x046428;
+constexpr uint32_t kExPopString = 0x046428, kExPopStringEnd = 0x046440;
+constexpr uint32_t kStOwnByte = 0x046440, kStOwnByteEnd = 0x046454;
+constexpr uint32_t kStOwnWord = 0x046454, kStOwnWordEnd = 0x046468;
+constexpr uint32_t kStOwnString = 0x046468, kStOwnStringEnd = 0x046488;
+constexpr uint32_t kStOwnStringElem = 0x046488, kStOwnStringElemEnd = 0x0464B8;
+constexpr uint32_t kStOwnByteElem = 0x0464B8, kStOwnByteElemEnd = 0x0464E0;
+constexpr uint32_t kStOwnWordElem = 0x0464E0, kStOwnWordElemEnd = 0x046508;
+constexpr uint32_t kStOwnByteShort = 0x046508, kStOwnByteShortEnd = 0x04651C;
+constexpr uint32_t kStOwnWordShort = 0x04651C, kStOwnWordShortEnd = 0x046530;
+constexpr uint32_t kStOwnStringShort = 0x046530, kStOwnStringShortEnd = 0x046550;
+constexpr uint32_t kStOwnStringElemShort = 0x046550, kStOwnStringElemShortEnd = 0x046580;
+constexpr uint32_t kStOwnByteElemShort = 0x046580, kStOwnByteElemShortEnd = 0x0465A8;
+constexpr uint32_t kStOwnWordElemShort = 0x0465A8, kStOwnWordElemShortEnd = 0x0465D0;
+constexpr uint32_t kStGlobalByte = 0x0465D0, kStGlobalByteEnd = 0x0465E8;
+constexpr uint32_t kStGlobalWord = 0x0465E8, kStGlobalWordEnd = 0x046600;
+constexpr uint32_t kStGlobalString = 0x046600, kStGlobalStringEnd = 0x046624;
+constexpr uint32_t kStGlobalStringElem = 0x046624, kStGlobalStringElemEnd = 0x046658;
+constexpr uint32_t kStGlobalByteElem = 0x046658, kStGlobalByteElemEnd = 0x046684;
+constexpr uint32_t kStGlobalWordElem = 0x046684, kStGlobalWordElemEnd = 0x0466B0;
+constexpr uint32_t kStOtherByte = 0x0466B0, kStOtherByteEnd = 0x0466F0;
+constexpr uint32_t kStOtherWord = 0x0466F0, kStOtherWordEnd = 0x046730;
+constexpr uint32_t kStOtherString = 0x046730, kStOtherStringEnd = 0x046778;
+constexpr uint32_t kStOtherStringElem = 0x046778, kStOtherStringElemEnd = 0x0467C8;
+constexpr uint32_t kStOtherByteElem = 0x0467C8, kStOtherByteElemEnd = 0x046818;
+constexpr uint32_t kStOtherWordElem = 0x046818, kStOtherWordElemEnd = 0x046868;
+constexpr uint32_t kStPush = 0x046868, kStPushEnd = 0x046870;
+constexpr uint32_t kStIndexed = 0x046870, kStIndexedEnd = 0x0468B0;
+constexpr uint32_t kAdOwnByte = 0x0468B0, kAdOwnByteEnd = 0x0468C4;
+constexpr uint32_t kAdOwnWord = 0x0468C4, kAdOwnWordEnd = 0x0468D8;
+constexpr uint32_t kAdOwnString = 0x0468D8, kAdOwnStringEnd = 0x046908;
+constexpr uint32_t kAdOwnStringElem = 0x046908, kAdOwnStringElemEnd = 0x046948;
+constexpr uint32_t kAdOwnByteElem = 0x046948, kAdOwnByteElemEnd = 0x046970;
+constexpr uint32_t kAdOwnWordElem = 0x046970, kAdOwnWordElemEnd = 0x046998;
+constexpr uint32_t kAdOwnByteShort = 0x046998, kAdOwnByteShortEnd = 0x0469AC;
+constexpr uint32_t kAdOwnWordShort = 0x0469AC, kAdOwnWordShortEnd = 0x0469C0;
+constexpr uint32_t kAdOwnStringShort = 0x0469C0, kAdOwnStringShortEnd = 0x0469F0;
+constexpr uint32_t kAdOwnStringElemShort = 0x0469F0, kAdOwnStringElemShortEnd = 0x046A30;
+constexpr uint32_t kAdOwnByteElemShort = 0x046A30, kAdOwnByteElemShortEnd = 0x046A58;
+constexpr uint32_t kAdOwnWordElemShort = 0x046A58, kAdOwnWordElemShortEnd = 0x046A80;
+constexpr uint32_t kAdGlobalByte = 0x046A80, kAdGlobalByteEnd = 0x046A98;
+constexpr uint32_t kAdGlobalWord = 0x046A98, kAdGlobalWordEnd = 0x046AB0;
+constexpr uint32_t kAdGlobalString = 0x046AB0, kAdGlobalStringEnd = 0x046AE4;
+constexpr uint32_t kAdGlobalStringElem = 0x046AE4, kAdGlobalStringElemEnd = 0x046B28;
+constexpr uint32_t kAdGlobalByteElem = 0x046B28, kAdGlobalByteElemEnd = 0x046B54;
+constexpr uint32_t kAdGlobalWordElem = 0x046B54, kAdGlobalWordElemEnd = 0x046B80;
+constexpr uint32_t kOpUnloadScriptTail = 0x046B80, kOpUnloadScriptTailEnd = 0x046BC0;
+constexpr uint32_t kExNextEvent = 0x046BC0, kExNextEventEnd = 0x046C10;
+// routines after the data area ($48E68-$4ACFE)
+constexpr uint32_t kAdOtherByte = 0x049392, kAdOtherByteEnd = 0x0493D2;
+constexpr uint32_t kAdOtherWord = 0x0493D2, kAdOtherWordEnd = 0x049412;
+constexpr uint32_t kAdOtherString = 0x049412, kAdOtherStringEnd = 0x049462;
+constexpr uint32_t kAdOtherStringElem = 0x049462, kAdOtherStringElemEnd = 0x0494C2;
+constexpr uint32_t kAdOtherByteElem = 0x0494C2, kAdOtherByteElemEnd = 0x049512;
+constexpr uint32_t kAdOtherWordElem = 0x049512, kAdOtherWordElemEnd = 0x049562;
+constexpr uint32_t kAdIndexed = 0x049562, kAdIndexedEnd = 0x0495A2;
+
+// cells, buffers and tables
+constexpr uint32_t kMainPhase = 0x047A4E;
+constexpr uint32_t kAllMatchesFlag = 0x047A4F;
+constexpr uint32_t kEventStackBase = 0x047A50;
+constexpr uint32_t kLoopPc = 0x047A52;
+constexpr uint32_t kQueryPoint = 0x047A56, kQueryPointSize = 6;
+constexpr uint32_t kRandomSeed = 0x047A5C;
+constexpr uint32_t kSpareBlock = 0x047A5E, kSpareBlockSize = 16;
+constexpr uint32_t kSpareByte = 0x047A6E;
+constexpr uint32_t kStringAcc = 0x047D0E;
+constexpr uint32_t kStringLeft = 0x047D12;
+constexpr uint32_t kStringStore = 0x047D16;
+constexpr uint32_t kValueStack = 0x048888, kValueStackSize = 264;  // 132 words, growing down from kValueStackTop
+constexpr uint32_t kValueStackTop = kValueStack + kValueStackSize;
+constexpr uint32_t kStringBuffers = 0x048990, kStringBuffersSize = 768;
+
+// ----------------------------------------------------------------------------
+// Drawing, text and palette
+
+// routines in $4286E-$42FA8
+constexpr uint32_t kDrawClearRect = 0x042EFA, kDrawClearRectEnd = 0x042F7A;
+// routines in $43F78-$44DB8
+constexpr uint32_t kTextReadLine = 0x044CF0, kTextReadLineEnd = 0x044D90;
+// routines in $44DB8-$458E4
+constexpr uint32_t kPalRequestUpload = 0x044DB8, kPalRequestUploadEnd = 0x044DC2;
+constexpr uint32_t kOpSetPalette = 0x044DC2, kOpSetPaletteEnd = 0x044DF2;
+constexpr uint32_t kOpSetColour = 0x044DF2, kOpSetColourEnd = 0x044E22;
+constexpr uint32_t kOpAdjustColour = 0x044E22, kOpAdjustColourEnd = 0x044E72;
+constexpr uint32_t kOpFadeToPalette = 0x044E72, kOpFadeToPaletteEnd = 0x044EC2;
+constexpr uint32_t kOpFadeToBase = 0x044EC2, kOpFadeToBaseEnd = 0x044F02;
+constexpr uint32_t kPalInstallRecord = 0x044F02, kPalInstallRecordEnd = 0x044F42;
+constexpr uint32_t kPalFadeStep = 0x044F42, kPalFadeStepEnd = 0x044FA2;
+constexpr uint32_t kPalGunAdd = 0x044FA2, kPalGunAddEnd = 0x044FCA;
+constexpr uint32_t kPalGunSub = 0x044FCA, kPalGunSubEnd = 0x044FF2;
+constexpr uint32_t kPalGunUp = 0x044FF2, kPalGunUpEnd = 0x04501A;
+constexpr uint32_t kPalGunDown = 0x04501A, kPalGunDownEnd = 0x045042;
+constexpr uint32_t kOpPrintNumber = 0x045042, kOpPrintNumberEnd = 0x045052;
+constexpr uint32_t kOpPrintText = 0x045052, kOpPrintTextEnd = 0x045072;
+constexpr uint32_t kOpPrintString = 0x045072, kOpPrintStringEnd = 0x04508A;
+constexpr uint32_t kOpLocate = 0x04508A, kOpLocateEnd = 0x0450BA;
+constexpr uint32_t kOpSetColumn = 0x0450BA, kOpSetColumnEnd = 0x0450DA;
+constexpr uint32_t kOpRandomize = 0x0450DA, kOpRandomizeEnd = 0x0450FA;
+constexpr uint32_t kOpHookSendTriple = 0x0450FA, kOpHookSendTripleEnd = 0x04512A;
+constexpr uint32_t kOpHookReceiveTriple = 0x04512A, kOpHookReceiveTripleEnd = 0x04516A;
+constexpr uint32_t kOpGlyphPrintNumber = 0x04516A, kOpGlyphPrintNumberEnd = 0x045182;
+constexpr uint32_t kOpGlyphPrintString = 0x045182, kOpGlyphPrintStringEnd = 0x04519A;
+constexpr uint32_t kOpSpritePrintNumber = 0x04519A, kOpSpritePrintNumberEnd = 0x0451B2;
+constexpr uint32_t kOpSpritePrintString = 0x0451B2, kOpSpritePrintStringEnd = 0x0451CA;
+constexpr uint32_t kOpSetGlyphFont = 0x0451CA, kOpSetGlyphFontEnd = 0x04521A;
+constexpr uint32_t kOpSetSpriteTextOrigin = 0x04521A, kOpSetSpriteTextOriginEnd = 0x04525A;
+constexpr uint32_t kTextPutChar = 0x04525A, kTextPutCharEnd = 0x04535A;
+constexpr uint32_t kTextPrintString = 0x04535A, kTextPrintStringEnd = 0x04538A;
+constexpr uint32_t kTextPrintValue = 0x04538A, kTextPrintValueEnd = 0x0453AA;
+constexpr uint32_t kTextPrintNumber = 0x0453AA, kTextPrintNumberEnd = 0x0453CA;
+constexpr uint32_t kTextFormatDecimal = 0x0453CA, kTextFormatDecimalEnd = 0x04542A;
+constexpr uint32_t kOpInputLine = 0x04542A, kOpInputLineEnd = 0x04545A;
+constexpr uint32_t kOpInputNumber = 0x04545A, kOpInputNumberEnd = 0x04548A;
+constexpr uint32_t kTextReadNumber = 0x04548A, kTextReadNumberEnd = 0x0454CA;
+constexpr uint32_t kTextGetKey = 0x0454CA, kTextGetKeyEnd = 0x0454FA;
+constexpr uint32_t kOpPlot = 0x0454FA, kOpPlotEnd = 0x04552A;
+constexpr uint32_t kOpDrawLine = 0x04552A, kOpDrawLineEnd = 0x04556A;
+constexpr uint32_t kOpDrawBox = 0x04556A, kOpDrawBoxEnd = 0x0455EA;
+constexpr uint32_t kOpFillBox = 0x0455EA, kOpFillBoxEnd = 0x04562A;
+constexpr uint32_t kOpSetPen = 0x04562A, kOpSetPenEnd = 0x045642;
+constexpr uint32_t kOpSetBackPen = 0x045642, kOpSetBackPenEnd = 0x04565A;
+constexpr uint32_t kOpMovePenTo = 0x04565A, kOpMovePenToEnd = 0x04567A;
+constexpr uint32_t kOpMovePenBy = 0x04567A, kOpMovePenByEnd = 0x04569A;
+constexpr uint32_t kOpSetDrawMode = 0x04569A, kOpSetDrawModeEnd = 0x0456B2;
+constexpr uint32_t kOpDrawImage = 0x0456B2, kOpDrawImageEnd = 0x0456E2;
+constexpr uint32_t kDrawImageAtPen = 0x0456E2, kDrawImageAtPenEnd = 0x045742;
+constexpr uint32_t kDrawImageRecord = 0x045742, kDrawImageRecordEnd = 0x045842;
+// routines after the data area ($48E68-$4ACFE)
+constexpr uint32_t kDrawSpriteNode = 0x04A426, kDrawSpriteNodeEnd = 0x04A566;
+constexpr uint32_t kDrawBlitMasked = 0x04A566, kDrawBlitMaskedEnd = 0x04A6E6;
+constexpr uint32_t kDrawBuildMask = 0x04A6E6, kDrawBuildMaskEnd = 0x04A786;
+constexpr uint32_t kDrawMirrorImage = 0x04A786, kDrawMirrorImageEnd = 0x04A886;
+constexpr uint32_t kDrawBlitOpaque = 0x04A886, kDrawBlitOpaqueEnd = 0x04A9A6;
+constexpr uint32_t kDrawBlitFill = 0x04A9A6, kDrawBlitFillEnd = 0x04AAA6;
+constexpr uint32_t kDrawCopyFrontToBack = 0x04AAA6, kDrawCopyFrontToBackEnd = 0x04AB26;
+constexpr uint32_t kDrawFlushRect = 0x04AB26, kDrawFlushRectEnd = 0x04ABB6;
+constexpr uint32_t kDrawCopyBackToScreen = 0x04ABB6, kDrawCopyBackToScreenEnd = 0x04AC36;
+constexpr uint32_t kDrawCopyBackToScreenCpu = 0x04AC36, kDrawCopyBackToScreenCpuEnd = 0x04ACA6;
+
+// cells, buffers and tables
+constexpr uint32_t kClipWindow = 0x047A70, kClipWindowSize = 8;
+constexpr uint32_t kClippedRect = 0x047A78, kClippedRectSize = 8;
+constexpr uint32_t kFivePlaneMode = 0x047A80;
+constexpr uint32_t kImageFlags = 0x047A81;
+constexpr uint32_t kScreenRect = 0x047A82, kScreenRectSize = 8;
+constexpr uint32_t kMaskPointer = 0x047A8A;
+constexpr uint32_t kMirrorCopyAddress = 0x047A8E;
+constexpr uint32_t kMirrorCopyPlaneSize = 0x047A92;
+constexpr uint32_t kMirrorCopyMade = 0x047A94;
+constexpr uint32_t kFirstWordMask = 0x047A96;
+constexpr uint32_t kLastWordMask = 0x047A98;
+constexpr uint32_t kPartOffset = 0x047A9A;
+constexpr uint32_t kBlitRect = 0x047B28, kBlitRectSize = 8;
+constexpr uint32_t kBlitRectQuarterWidth = 0x047B30;
+constexpr uint32_t kDrawFlip = 0x047B32;
+constexpr uint32_t kInComposite = 0x047B33;
+constexpr uint32_t kUseMainResources = 0x047B34;
+constexpr uint32_t kPaletteCurrent = 0x047B36, kPaletteCurrentSize = 64;
+constexpr uint32_t kPaletteTarget = 0x047B76, kPaletteTargetSize = 64;
+constexpr uint32_t kPaletteBase = 0x047BB6, kPaletteBaseSize = 64;
+constexpr uint32_t kFadeStepsLeft = 0x047BF6;
+constexpr uint32_t kFadeInterval = 0x047BF7;
+constexpr uint32_t kFadeCountdown = 0x047BF8;
+constexpr uint32_t kTextMode = 0x047BF9;
+constexpr uint32_t kGlyphFirstChar = 0x047BFA;
+constexpr uint32_t kGlyphBaseImage = 0x047BFC;
+constexpr uint32_t kGlyphAdvance = 0x047BFE;
+constexpr uint32_t kGlyphLineStep = 0x047BFF;
+constexpr uint32_t kGlyphCount = 0x047C00;
+constexpr uint32_t kPenX = 0x047C02;
+constexpr uint32_t kPenY = 0x047C04;
+constexpr uint32_t kConsoleCursor = 0x047C06;
+constexpr uint32_t kPowersOfTen = 0x047C08, kPowersOfTenSize = 40;
+constexpr uint32_t kPaletteState = 0x047D50;
+constexpr uint32_t kBitReverseTable = 0x048788, kBitReverseTableSize = 256;
+
+// ----------------------------------------------------------------------------
+// Scene and sprites
+
+// routines in $40432-$40442
+constexpr uint32_t kSceneRotateHook = 0x040436, kSceneRotateHookEnd = 0x040438;
+// routines in $4286E-$42FA8
+constexpr uint32_t kOpCreateView = 0x04286E, kOpCreateViewEnd = 0x04292E;
+constexpr uint32_t kOpSelectView = 0x04292E, kOpSelectViewEnd = 0x04294A;
+constexpr uint32_t kOpEnableView = 0x04294A, kOpEnableViewEnd = 0x04297A;
+constexpr uint32_t kOpDisableView = 0x04297A, kOpDisableViewEnd = 0x0429AA;
+constexpr uint32_t kOpSetViewCentre = 0x0429AA, kOpSetViewCentreEnd = 0x0429D2;
+constexpr uint32_t kOpSetViewOrigin = 0x0429D2, kOpSetViewOriginEnd = 0x042A1A;
+constexpr uint32_t kOpSetViewSize = 0x042A1A, kOpSetViewSizeEnd = 0x042A62;
+constexpr uint32_t kOpSetViewAxisX = 0x042A62, kOpSetViewAxisXEnd = 0x042AB2;
+constexpr uint32_t kOpSetViewAxisY = 0x042AB2, kOpSetViewAxisYEnd = 0x042B02;
+constexpr uint32_t kOpSetViewDepth = 0x042B02, kOpSetViewDepthEnd = 0x042B52;
+constexpr uint32_t kOpSetViewScreenShift = 0x042B52, kOpSetViewScreenShiftEnd = 0x042B76;
+constexpr uint32_t kOpSetViewMotion = 0x042B76, kOpSetViewMotionEnd = 0x042BAE;
+constexpr uint32_t kOpMoveViewTo = 0x042BAE, kOpMoveViewToEnd = 0x042BFE;
+constexpr uint32_t kOpDoubleBufferOn = 0x042BFE, kOpDoubleBufferOnEnd = 0x042C0A;
+constexpr uint32_t kOpDoubleBufferOff = 0x042C0A, kOpDoubleBufferOffEnd = 0x042C16;
+constexpr uint32_t kOpUnusedC8 = 0x042C16, kOpUnusedC8End = 0x042C18;
+constexpr uint32_t kOpUnusedC9 = 0x042C18, kOpUnusedC9End = 0x042C1A;
+constexpr uint32_t kSceneSyncViewFlags = 0x042C1A, kSceneSyncViewFlagsEnd = 0x042C4A;
+constexpr uint32_t kSceneAppendView = 0x042C4A, kSceneAppendViewEnd = 0x042C8A;
+constexpr uint32_t kSceneUnlinkView = 0x042C8A, kSceneUnlinkViewEnd = 0x042CCA;
+constexpr uint32_t kSceneComputeAxisC = 0x042CCA, kSceneComputeAxisCEnd = 0x042D2A;
+constexpr uint32_t kSceneRotateViewAxis = 0x042D2A, kSceneRotateViewAxisEnd = 0x042D6A;
+constexpr uint32_t kOpSetSpriteGroup = 0x042D6A, kOpSetSpriteGroupEnd = 0x042D7E;
+constexpr uint32_t kOpSetSpriteScale = 0x042D7E, kOpSetSpriteScaleEnd = 0x042DA6;
+constexpr uint32_t kOpPerspectiveSprites = 0x042DA6, kOpPerspectiveSpritesEnd = 0x042DB6;
+constexpr uint32_t kOpFlatSprites = 0x042DB6, kOpFlatSpritesEnd = 0x042DC6;
+constexpr uint32_t kOpSetSpriteSnap = 0x042DC6, kOpSetSpriteSnapEnd = 0x042E06;
+constexpr uint32_t kOpSetSpriteSortKey = 0x042E06, kOpSetSpriteSortKeyEnd = 0x042E1A;
+constexpr uint32_t kSceneImageLookup = 0x042E1A, kSceneImageLookupEnd = 0x042E5A;
+constexpr uint32_t kSceneObjectImage = 0x042E5A, kSceneObjectImageEnd = 0x042E8A;
+constexpr uint32_t kSceneViewTransform = 0x042E8A, kSceneViewTransformEnd = 0x042EFA;
+// routines in $42FA8-$432CA
+constexpr uint32_t kSceneAllocNode = 0x042FA8, kSceneAllocNodeEnd = 0x042FE8;
+constexpr uint32_t kSceneFindNode = 0x042FE8, kSceneFindNodeEnd = 0x043028;
+constexpr uint32_t kSceneFindViewNode = 0x043028, kSceneFindViewNodeEnd = 0x043068;
+constexpr uint32_t kSceneNextObjectNode = 0x043068, kSceneNextObjectNodeEnd = 0x043098;
+constexpr uint32_t kSceneNodeMatches = 0x043098, kSceneNodeMatchesEnd = 0x0430C8;
+constexpr uint32_t kSceneRemoveNode = 0x0430C8, kSceneRemoveNodeEnd = 0x043128;
+constexpr uint32_t kSceneUnlinkFromView = 0x043128, kSceneUnlinkFromViewEnd = 0x043168;
+constexpr uint32_t kOpRemoveLayerSprites = 0x043168, kOpRemoveLayerSpritesEnd = 0x0431A8;
+constexpr uint32_t kOpRemoveViewSprites = 0x0431A8, kOpRemoveViewSpritesEnd = 0x0431E8;
+constexpr uint32_t kOpSetMirror = 0x0431E8, kOpSetMirrorEnd = 0x0431F4;
+constexpr uint32_t kOpClearMirror = 0x0431F4, kOpClearMirrorEnd = 0x043200;
+constexpr uint32_t kOpToggleMirror = 0x043200, kOpToggleMirrorEnd = 0x04320C;
+// routines in $432CA-$43500
+constexpr uint32_t kOpRemoveAllSprites = 0x0432CA, kOpRemoveAllSpritesEnd = 0x04331A;
+constexpr uint32_t kOpShowSprite = 0x04331A, kOpShowSpriteEnd = 0x04332A;
+constexpr uint32_t kOpShowSpriteAt = 0x04332A, kOpShowSpriteAtEnd = 0x04335A;
+constexpr uint32_t kOpShowSpriteFlipped = 0x04335A, kOpShowSpriteFlippedEnd = 0x04336A;
+constexpr uint32_t kOpShowSpriteAtFlipped = 0x04336A, kOpShowSpriteAtFlippedEnd = 0x04339A;
+constexpr uint32_t kOpShowMainSprite = 0x04339A, kOpShowMainSpriteEnd = 0x0433AA;
+constexpr uint32_t kOpShowMainSpriteAt = 0x0433AA, kOpShowMainSpriteAtEnd = 0x0433DA;
+constexpr uint32_t kOpShowMainSpriteFlipped = 0x0433DA, kOpShowMainSpriteFlippedEnd = 0x0433EA;
+constexpr uint32_t kOpShowMainSpriteAtFlipped = 0x0433EA, kOpShowMainSpriteAtFlippedEnd = 0x04341A;
+constexpr uint32_t kSceneShowImage = 0x04341A, kSceneShowImageEnd = 0x043422;
+constexpr uint32_t kSceneShowImagePart = 0x043422, kSceneShowImagePartEnd = 0x0434F2;
+// routines in $43500-$43C00
+constexpr uint32_t kSceneRenderFrame = 0x043500, kSceneRenderFrameEnd = 0x0436D0;
+constexpr uint32_t kSceneUpdateView = 0x0436D0, kSceneUpdateViewEnd = 0x043910;
+constexpr uint32_t kSceneNodeCases = 0x043910, kSceneNodeCasesEnd = 0x043A50;
+constexpr uint32_t kScenePlaceNode = 0x043A50, kScenePlaceNodeEnd = 0x043AA0;
+constexpr uint32_t kSceneDropNode = 0x043AA0, kSceneDropNodeEnd = 0x043AD0;
+constexpr uint32_t kSceneGroupRedraw = 0x043AD0, kSceneGroupRedrawEnd = 0x043AE4;
+constexpr uint32_t kSceneBboxReset = 0x043AE4, kSceneBboxResetEnd = 0x043B00;
+constexpr uint32_t kSceneBboxAddNode = 0x043B00, kSceneBboxAddNodeEnd = 0x043B40;
+constexpr uint32_t kSceneSortInsert = 0x043B40, kSceneSortInsertEnd = 0x043BB0;
+// routines in $43C00-$43F78
+constexpr uint32_t kSceneRecordDirtyRect = 0x043C00, kSceneRecordDirtyRectEnd = 0x043C40;
+constexpr uint32_t kSceneReplayDirtyRects = 0x043C40, kSceneReplayDirtyRectsEnd = 0x043C90;
+constexpr uint32_t kSceneRedrawRect = 0x043C90, kSceneRedrawRectEnd = 0x043D10;
+constexpr uint32_t kScenePrepareRedrawRect = 0x043D10, kScenePrepareRedrawRectEnd = 0x043D70;
+constexpr uint32_t kSceneClipToView = 0x043D70, kSceneClipToViewEnd = 0x043DC0;
+constexpr uint32_t kSceneRectsOverlap = 0x043DC0, kSceneRectsOverlapEnd = 0x043DF0;
+constexpr uint32_t kSceneProjectNode = 0x043DF0, kSceneProjectNodeEnd = 0x043F10;
+// routines after the data area ($48E68-$4ACFE)
+constexpr uint32_t kOpSetPosition = 0x0495A2, kOpSetPositionEnd = 0x0495D2;
+constexpr uint32_t kOpMoveBy = 0x0495D2, kOpMoveByEnd = 0x049622;
+constexpr uint32_t kOpApplyVelocity = 0x049622, kOpApplyVelocityEnd = 0x049662;
+constexpr uint32_t kOpMoveByHotspot = 0x049662, kOpMoveByHotspotEnd = 0x0496A2;
+constexpr uint32_t kOpSetDirection = 0x0496A2, kOpSetDirectionEnd = 0x0496D2;
+constexpr uint32_t kSceneSaveObjectPosition = 0x0496D2, kSceneSaveObjectPositionEnd = 0x0496F6;
+constexpr uint32_t kSceneMoveObjectNodes = 0x0496F6, kSceneMoveObjectNodesEnd = 0x049766;
+constexpr uint32_t kSceneCameraStep = 0x049766, kSceneCameraStepEnd = 0x0497D6;
+constexpr uint32_t kSceneRotateVelocity = 0x0497D6, kSceneRotateVelocityEnd = 0x049816;
+constexpr uint32_t kOpShowCursor = 0x049816, kOpShowCursorEnd = 0x049836;
+constexpr uint32_t kOpHideCursor = 0x049836, kOpHideCursorEnd = 0x049856;
+constexpr uint32_t kOpReadMouse = 0x049856, kOpReadMouseEnd = 0x049896;
+constexpr uint32_t kOpSetCursorImage = 0x049896, kOpSetCursorImageEnd = 0x0498D6;
+constexpr uint32_t kOpMoveCursor = 0x0498D6, kOpMoveCursorEnd = 0x049916;
+
+// cells, buffers and tables
+constexpr uint32_t kSpriteOffset = 0x047C30, kSpriteOffsetSize = 6;
+constexpr uint32_t kSpriteLayer = 0x047C36;
+constexpr uint32_t kSpriteForceNew = 0x047C37;
+constexpr uint32_t kSpriteBasePosition = 0x047C38, kSpriteBasePositionSize = 8;
+constexpr uint32_t kProjectionResult = 0x047CAE, kProjectionResultSize = 11;
+constexpr uint32_t kBboxValid = 0x047CB9;
+constexpr uint32_t kClipNonempty = 0x047CBA;
+constexpr uint32_t kDirtyListEnd = 0x047CBC;
+constexpr uint32_t kReprojectAll = 0x047CC7;
+constexpr uint32_t kViewList = 0x047CCC;
+constexpr uint32_t kDoubleBuffer = 0x047CF5;
+constexpr uint32_t kDirtyList = 0x0485F8, kDirtyListSize = 400;
+
+// ----------------------------------------------------------------------------
+// Collision and object queries
+
+// routines in $40432-$40442
+constexpr uint32_t kCollEmptyHook = 0x040438, kCollEmptyHookEnd = 0x04043A;
+constexpr uint32_t kCollViewTestHook = 0x04043A, kCollViewTestHookEnd = 0x04043C;
+// routines in $43F78-$44DB8
+constexpr uint32_t kCollReadHotspot = 0x043F78, kCollReadHotspotEnd = 0x044008;
+constexpr uint32_t kCollShapeRecord = 0x044008, kCollShapeRecordEnd = 0x044038;
+constexpr uint32_t kCollError18 = 0x044038, kCollError18End = 0x044040;
+constexpr uint32_t kOpSetCollisionShape = 0x044040, kOpSetCollisionShapeEnd = 0x044054;
+constexpr uint32_t kOpClearCollisionShape = 0x044054, kOpClearCollisionShapeEnd = 0x044060;
+constexpr uint32_t kOpAssignCollisionShape = 0x044060, kOpAssignCollisionShapeEnd = 0x044078;
+constexpr uint32_t kCollBoxQuery = 0x044078, kCollBoxQueryEnd = 0x0440E8;
+constexpr uint32_t kCollTestOwnCompound = 0x0440E8, kCollTestOwnCompoundEnd = 0x044128;
+constexpr uint32_t kCollTestOwnPart = 0x044128, kCollTestOwnPartEnd = 0x044168;
+constexpr uint32_t kCollTestOwnBox = 0x044168, kCollTestOwnBoxEnd = 0x0441E8;
+constexpr uint32_t kCollTestTargetCompound = 0x0441E8, kCollTestTargetCompoundEnd = 0x044228;
+constexpr uint32_t kCollTestTargetBox = 0x044228, kCollTestTargetBoxEnd = 0x0442B8;
+constexpr uint32_t kCollHasMatchingShape = 0x0442B8, kCollHasMatchingShapeEnd = 0x0442E8;
+constexpr uint32_t kCollMatchCompound = 0x0442E8, kCollMatchCompoundEnd = 0x044328;
+constexpr uint32_t kCollMatchPart = 0x044328, kCollMatchPartEnd = 0x044358;
+constexpr uint32_t kCollMatchMask = 0x044358, kCollMatchMaskEnd = 0x044378;
+constexpr uint32_t kOpTouchHotspot = 0x044378, kOpTouchHotspotEnd = 0x0443B8;
+constexpr uint32_t kOpTouchHotspotShape = 0x0443B8, kOpTouchHotspotShapeEnd = 0x044400;
+constexpr uint32_t kOpTouchShape = 0x044400, kOpTouchShapeEnd = 0x044438;
+constexpr uint32_t kOpTouchOffset = 0x044438, kOpTouchOffsetEnd = 0x044480;
+constexpr uint32_t kOpTouchPoint = 0x044480, kOpTouchPointEnd = 0x0444C0;
+constexpr uint32_t kOpTouchOffsetShape = 0x0444C0, kOpTouchOffsetShapeEnd = 0x044510;
+constexpr uint32_t kOpTouchPointShape = 0x044510, kOpTouchPointShapeEnd = 0x044558;
+constexpr uint32_t kOpTouchAhead = 0x044558, kOpTouchAheadEnd = 0x0445A8;
+constexpr uint32_t kOpTouchAheadShape = 0x0445A8, kOpTouchAheadShapeEnd = 0x044600;
+constexpr uint32_t kOpFirstResult = 0x044600, kOpFirstResultEnd = 0x044620;
+constexpr uint32_t kOpNextResult = 0x044620, kOpNextResultEnd = 0x044640;
+constexpr uint32_t kOpPreviousResult = 0x044640, kOpPreviousResultEnd = 0x044660;
+constexpr uint32_t kOpFindByMask = 0x044660, kOpFindByMaskEnd = 0x0446A0;
+constexpr uint32_t kOpFindByScript = 0x0446A0, kOpFindByScriptEnd = 0x0446E0;
+constexpr uint32_t kOpFindByTag = 0x0446E0, kOpFindByTagEnd = 0x044720;
+constexpr uint32_t kOpFindAllObjects = 0x044720, kOpFindAllObjectsEnd = 0x044760;
+constexpr uint32_t kOpFindNearByMask = 0x044760, kOpFindNearByMaskEnd = 0x0447B0;
+constexpr uint32_t kOpFindNearByScript = 0x0447B0, kOpFindNearByScriptEnd = 0x044800;
+constexpr uint32_t kOpFindNearByTag = 0x044800, kOpFindNearByTagEnd = 0x044850;
+constexpr uint32_t kOpCheckNear = 0x044850, kOpCheckNearEnd = 0x044890;
+constexpr uint32_t kOpFindSeenByMask = 0x044890, kOpFindSeenByMaskEnd = 0x0448F0;
+constexpr uint32_t kOpFindSeenByScript = 0x0448F0, kOpFindSeenByScriptEnd = 0x044950;
+constexpr uint32_t kOpFindSeenByTag = 0x044950, kOpFindSeenByTagEnd = 0x0449B0;
+constexpr uint32_t kOpCheckSeen = 0x0449B0, kOpCheckSeenEnd = 0x044A00;
+constexpr uint32_t kOpAllMatches = 0x044A00, kOpAllMatchesEnd = 0x044A0C;
+constexpr uint32_t kCollRangeTest = 0x044A0C, kCollRangeTestEnd = 0x044A8C;
+constexpr uint32_t kCollSortByDistance = 0x044A8C, kCollSortByDistanceEnd = 0x044AEC;
+constexpr uint32_t kOpDirectionTable = 0x044AEC, kOpDirectionTableEnd = 0x044B1C;
+constexpr uint32_t kOpSelectDirectionTable = 0x044B1C, kOpSelectDirectionTableEnd = 0x044B4C;
+constexpr uint32_t kOpFaceTowards = 0x044B4C, kOpFaceTowardsEnd = 0x044B9C;
+constexpr uint32_t kOpFaceAway = 0x044B9C, kOpFaceAwayEnd = 0x044BEC;
+constexpr uint32_t kOpSetSixBytes = 0x044BEC, kOpSetSixBytesEnd = 0x044C0C;
+constexpr uint32_t kOpSetHeaderBytes = 0x044C0C, kOpSetHeaderBytesEnd = 0x044C20;
+constexpr uint32_t kOpDiscardTwo = 0x044C20, kOpDiscardTwoEnd = 0x044C30;
+constexpr uint32_t kOpSetSpareWord = 0x044C30, kOpSetSpareWordEnd = 0x044C40;
+constexpr uint32_t kCollHeadingVector = 0x044C40, kCollHeadingVectorEnd = 0x044C90;
+constexpr uint32_t kCollHeadingDot = 0x044C90, kCollHeadingDotEnd = 0x044CF0;
+
+// cells, buffers and tables
+constexpr uint32_t kQueryShape = 0x047CC0;
+constexpr uint32_t kQueryMask = 0x047CC2;
+constexpr uint32_t kQueryViewTest = 0x047CC4;
+constexpr uint32_t kQueryShapeTable = 0x047CCE;
+constexpr uint32_t kQueryBox = 0x047CD2, kQueryBoxSize = 12;
+constexpr uint32_t kResultCursor = 0x047CDE;
+constexpr uint32_t kQueryRadiusSq = 0x047CE2;
+constexpr uint32_t kQueryViewFactor = 0x047CE6;
+constexpr uint32_t kSpareWord = 0x047CE8;
+constexpr uint32_t kDefaultDirections = 0x047D9D, kDefaultDirectionsSize = 79;
+constexpr uint32_t kResultDistances = 0x047FF8, kResultDistancesSize = 1024;
+constexpr uint32_t kResultList = 0x0483F8, kResultListSize = 512;
+
+// ----------------------------------------------------------------------------
+// Sound and music
+
+// routines in $40432-$40442
+constexpr uint32_t kMusicStartAltPlayer = 0x04043C, kMusicStartAltPlayerEnd = 0x04043E;
+// routines in $40906-$409A0
+constexpr uint32_t kSndStartupEnd = 0x0409A0;  // kSndStartup = 0x040906 (platform.h)
+// routines in $409AC-$409FE
+constexpr uint32_t kSndShutdownEnd = 0x0409FE;  // kSndShutdown = 0x0409AC (platform.h)
+// routines in $40ABC-$40C86
+constexpr uint32_t kSndVoiceRestartEnd = 0x040B6C;  // kSndVoiceRestart = 0x040ABC (platform.h)
+constexpr uint32_t kSndVoiceProgram = 0x040B6C, kSndVoiceProgramEnd = 0x040C4C;
+constexpr uint32_t kSndSlotsReset = 0x040C4C, kSndSlotsResetEnd = 0x040C6C;
+constexpr uint32_t kSndSlotClear = 0x040C6C, kSndSlotClearEnd = 0x040C84;
+// routines in $4760E-$47848
+constexpr uint32_t kSndFrameTickEnd = 0x0476BE;  // kSndFrameTick = 0x04760E (platform.h)
+constexpr uint32_t kSndSlotStep = 0x0476BE, kSndSlotStepEnd = 0x04777E;
+constexpr uint32_t kMusicEnvelopeStep = 0x04777E, kMusicEnvelopeStepEnd = 0x04782E;
+// routines after the data area ($48E68-$4ACFE)
+constexpr uint32_t kOpPlayTone = 0x048E68, kOpPlayToneEnd = 0x048EB8;
+constexpr uint32_t kOpPlayToneFade = 0x048EB8, kOpPlayToneFadeEnd = 0x048F08;
+constexpr uint32_t kOpPlayNoiseFade = 0x048F08, kOpPlayNoiseFadeEnd = 0x048F58;
+constexpr uint32_t kOpPlayNoiseFadeAlt = 0x048F58, kOpPlayNoiseFadeAltEnd = 0x048FA8;
+constexpr uint32_t kOpPlaySample = 0x048FA8, kOpPlaySampleEnd = 0x049038;
+constexpr uint32_t kOpPlayMainSample = 0x049038, kOpPlayMainSampleEnd = 0x049048;
+constexpr uint32_t kOpStopSounds = 0x049048, kOpStopSoundsEnd = 0x049058;
+constexpr uint32_t kOpDiscardFour = 0x049058, kOpDiscardFourEnd = 0x049070;
+constexpr uint32_t kOpSetSpareSoundWord = 0x049070, kOpSetSpareSoundWordEnd = 0x049080;
+constexpr uint32_t kOpPlayMainMusic = 0x049080, kOpPlayMainMusicEnd = 0x049090;
+constexpr uint32_t kSndAudioInterrupt = 0x049092, kSndAudioInterruptEnd = 0x049102;
+constexpr uint32_t kSndFindResource = 0x049102, kSndFindResourceEnd = 0x049142;
+constexpr uint32_t kSndFindResourceOwn = 0x049142, kSndFindResourceOwnEnd = 0x049162;
+constexpr uint32_t kOpPlayMusic = 0x049162, kOpPlayMusicEnd = 0x0491E2;
+constexpr uint32_t kOpFadeMusic = 0x0491E2, kOpFadeMusicEnd = 0x049222;
+constexpr uint32_t kOpSetMusicVolume = 0x049222, kOpSetMusicVolumeEnd = 0x049252;
+constexpr uint32_t kOpSetMusicTempo = 0x049252, kOpSetMusicTempoEnd = 0x049282;
+constexpr uint32_t kOpSetInstrument = 0x049282, kOpSetInstrumentEnd = 0x0492C2;
+constexpr uint32_t kOpSetMainInstrument = 0x0492C2, kOpSetMainInstrumentEnd = 0x0492D2;
+constexpr uint32_t kSndSlotAlloc = 0x0492D2, kSndSlotAllocEnd = 0x049392;
+constexpr uint32_t kSndSampleStart = 0x049916, kSndSampleStartEnd = 0x049996;
+constexpr uint32_t kSndSampleProgram = 0x049996, kSndSampleProgramEnd = 0x049A26;
+constexpr uint32_t kSndSampleStop = 0x049A26, kSndSampleStopEnd = 0x049A66;
+constexpr uint32_t kSndStopAll = 0x049A66, kSndStopAllEnd = 0x049A96;
+constexpr uint32_t kSndSampleRepeat = 0x049A96, kSndSampleRepeatEnd = 0x049AD6;
+constexpr uint32_t kMusicStart = 0x049AD6, kMusicStartEnd = 0x049B26;
+constexpr uint32_t kMusicStop = 0x049B26, kMusicStopEnd = 0x049B46;
+constexpr uint32_t kMusicSetVolume = 0x049B46, kMusicSetVolumeEnd = 0x049B66;
+constexpr uint32_t kMusicSetTempo = 0x049B66, kMusicSetTempoEnd = 0x049B86;
+constexpr uint32_t kMusicDriverStart = 0x049B86, kMusicDriverStartEnd = 0x049C86;
+constexpr uint32_t kMusicDriverStop = 0x049C86, kMusicDriverStopEnd = 0x049D26;
+constexpr uint32_t kMusicDriverSetVolume = 0x049D26, kMusicDriverSetVolumeEnd = 0x049D76;
+constexpr uint32_t kMusicDriverResume = 0x049D76, kMusicDriverResumeEnd = 0x049DD6;
+constexpr uint32_t kMusicResumeSaved = 0x049DD6, kMusicResumeSavedEnd = 0x049DF6;
+constexpr uint32_t kMusicDriverPlayFreeChannel = 0x049DF6, kMusicDriverPlayFreeChannelEnd = 0x049E96;
+constexpr uint32_t kMusicTimerDmaPhase = 0x049E96, kMusicTimerDmaPhaseEnd = 0x049F06;
+constexpr uint32_t kMusicTimerTickPhase = 0x049F06, kMusicTimerTickPhaseEnd = 0x049F56;
+constexpr uint32_t kMusicAudioInterrupt = 0x049F56, kMusicAudioInterruptEnd = 0x049FB6;
+constexpr uint32_t kMusicIrqLoop0 = 0x049FB6, kMusicIrqLoop0End = 0x049FE6;
+constexpr uint32_t kMusicIrqFirst0 = 0x049FE6, kMusicIrqFirst0End = 0x04A016;
+constexpr uint32_t kMusicIrqEnd0 = 0x04A016, kMusicIrqEnd0End = 0x04A046;
+constexpr uint32_t kMusicIrqLoop1 = 0x04A046, kMusicIrqLoop1End = 0x04A076;
+constexpr uint32_t kMusicIrqFirst1 = 0x04A076, kMusicIrqFirst1End = 0x04A0A6;
+constexpr uint32_t kMusicIrqEnd1 = 0x04A0A6, kMusicIrqEnd1End = 0x04A0D6;
+constexpr uint32_t kMusicIrqLoop2 = 0x04A0D6, kMusicIrqLoop2End = 0x04A106;
+constexpr uint32_t kMusicIrqFirst2 = 0x04A106, kMusicIrqFirst2End = 0x04A136;
+constexpr uint32_t kMusicIrqEnd2 = 0x04A136, kMusicIrqEnd2End = 0x04A166;
+constexpr uint32_t kMusicIrqCh3Sample = 0x04A166, kMusicIrqCh3SampleEnd = 0x04A1A6;
+constexpr uint32_t kMusicTick = 0x04A1A6, kMusicTickEnd = 0x04A2A6;
+constexpr uint32_t kMusicCmdLoop = 0x04A2A6, kMusicCmdLoopEnd = 0x04A2D6;
+constexpr uint32_t kMusicCmdNote = 0x04A2D6, kMusicCmdNoteEnd = 0x04A396;
+constexpr uint32_t kMusicCmdInstrument = 0x04A396, kMusicCmdInstrumentEnd = 0x04A3D6;
+constexpr uint32_t kMusicCmdRelease = 0x04A3D6, kMusicCmdReleaseEnd = 0x04A426;
+
+// cells, buffers and tables
+constexpr uint32_t kSavedLevel4Vector = 0x047864;
+constexpr uint32_t kToneWave = 0x047884;
+constexpr uint32_t kNoiseWave = 0x047888;
+constexpr uint32_t kVoiceTable = 0x04788C, kVoiceTableSize = 64;
+constexpr uint32_t kMusicEnvelopeOn = 0x047CC5;
+constexpr uint32_t kFrameTickBusy = 0x047CC6;
+constexpr uint32_t kSpareSoundWord = 0x047CEA;
+constexpr uint32_t kMusicTempo = 0x047CEC;
+constexpr uint32_t kMusicVolume = 0x047CEE;
+constexpr uint32_t kMusicTargetVolume = 0x047CF0;
+constexpr uint32_t kMusicFadeInLeft = 0x047CF2;
+constexpr uint32_t kRunningStatus = 0x047CF4;
+constexpr uint32_t kSoundRequest = 0x047CF6, kSoundRequestSize = 14;
+constexpr uint32_t kMusicSongStart = 0x047D1A;
+constexpr uint32_t kMusicFadeOutLeft = 0x047D1E;
+constexpr uint32_t kMusicHoldLeft = 0x047D20;
+constexpr uint32_t kMusicFadeInStep = 0x047D22;
+constexpr uint32_t kMusicFadeOutStep = 0x047D24;
+constexpr uint32_t kSampleReqRate = 0x047D27;
+constexpr uint32_t kSampleReqRepeats = 0x047D28;
+constexpr uint32_t kSampleReqData = 0x047D2A;
+constexpr uint32_t kSampleReqLength = 0x047D2E;
+constexpr uint32_t kDriverFlags = 0x047D32;
+constexpr uint32_t kDriverPausedFlags = 0x047D34;
+constexpr uint32_t kDriverInstruments = 0x047D36;
+constexpr uint32_t kDriverTempo = 0x047D3A;
+constexpr uint32_t kDriverSongPosition = 0x047D3C;
+constexpr uint32_t kDriverMasterVolume = 0x047D40;
+constexpr uint32_t kCh3RepeatsLeft = 0x047D42;
+constexpr uint32_t kDriverNoteTranspose = 0x047D44;
+constexpr uint32_t kDriverWait = 0x047D46;
+constexpr uint32_t kPendingDmacon = 0x047D48;
+constexpr uint32_t kPendingIntena = 0x047D4A;
+constexpr uint32_t kNoiseVolumeTable = 0x047D52, kNoiseVolumeTableSize = 64;
+constexpr uint32_t kTimerInterruptNode = 0x047D92;
+constexpr uint32_t kSavedAudioVector = 0x047D96;
+constexpr uint32_t kMusicPlaying = 0x047D9C;
+constexpr uint32_t kSoundSlots = 0x047DEC, kSoundSlotsSize = 64;
+constexpr uint32_t kInstrumentTable = 0x047E2C, kInstrumentTableSize = 256;
+constexpr uint32_t kSampleRatePeriods = 0x047F2C, kSampleRatePeriodsSize = 40;
+constexpr uint32_t kAudioIrqSlots = 0x047F54, kAudioIrqSlotsSize = 32;
+constexpr uint32_t kMusicLoopRoutines = 0x047F74, kMusicLoopRoutinesSize = 12;
+constexpr uint32_t kMusicCommandTable = 0x047F80, kMusicCommandTableSize = 16;
+constexpr uint32_t kMusicChannelTables = 0x048C90, kMusicChannelTablesSize = 216;
+constexpr uint32_t kNotePeriods = 0x048D68, kNotePeriodsSize = 256;
+
+// ----------------------------------------------------------------------------
+// The scripts layer's fixed routines and data (built by that layer; listed here
+// so that the plan can be checked against them). A fixed routine owns the space
+// up to the next fixed item. file_header ($047FF8, 6 bytes) and
+// main_file_header ($047FFE, 16 bytes) are views of the first bytes of
+// kResultDistances, declared once as that item.
+namespace scripts_layer {
+constexpr uint32_t kResUnpackSamples = 0x040C9E, kResUnpackSamplesEnd = 0x040D66;
+constexpr uint32_t kResConvertImages = 0x040D76, kResConvertImagesEnd = 0x040F46;
+constexpr uint32_t kFileDosOpen = 0x0414CE, kFileDosOpenEnd = 0x0414FE;
+constexpr uint32_t kFileDosOpenHook = 0x0414FE, kFileDosOpenHookEnd = 0x041502;
+constexpr uint32_t kFileDosExists = 0x041502, kFileDosExistsEnd = 0x04154E;
+constexpr uint32_t kFileDosClose = 0x04154E, kFileDosCloseEnd = 0x0415CE;
+constexpr uint32_t kFileDosOpenAlias = 0x0415CE, kFileDosOpenAliasEnd = 0x0415D2;
+constexpr uint32_t kFileDosCreate = 0x0415D2, kFileDosCreateEnd = 0x041602;
+constexpr uint32_t kFileDosDelete = 0x041602, kFileDosDeleteEnd = 0x041620;
+constexpr uint32_t kFileDosRead = 0x041620, kFileDosReadEnd = 0x041642;
+constexpr uint32_t kFileDosWrite = 0x041642, kFileDosWriteEnd = 0x041672;
+constexpr uint32_t kFileWaitWritable = 0x041672, kFileWaitWritableEnd = 0x041732;
+constexpr uint32_t kFileSavePromptArea = 0x0417C0, kFileSavePromptAreaEnd = 0x04180E;
+constexpr uint32_t kFileRestorePromptArea = 0x04180E, kFileRestorePromptAreaEnd = 0x041848;
+constexpr uint32_t kFileDriveStub = 0x041848, kFileDriveStubEnd = 0x04184A;
+constexpr uint32_t kFileFreeSpace = 0x04184A, kFileFreeSpaceEnd = 0x041866;
+constexpr uint32_t kFileDriveInfo = 0x041866, kFileDriveInfoEnd = 0x0418F2;
+constexpr uint32_t kOpOpenFile = 0x0458E4, kOpOpenFileEnd = 0x0458F4;
+constexpr uint32_t kOpCloseFile = 0x0458F4, kOpCloseFileEnd = 0x0458F8;
+constexpr uint32_t kOpCreateFile = 0x0458F8, kOpCreateFileEnd = 0x04590E;
+constexpr uint32_t kOpDeleteFile = 0x04590E, kOpDeleteFileEnd = 0x045918;
+constexpr uint32_t kOpReadFileWord = 0x045918, kOpReadFileWordEnd = 0x04592E;
+constexpr uint32_t kOpWriteFileWord = 0x04592E, kOpWriteFileWordEnd = 0x045946;
+constexpr uint32_t kOpWriteFileText = 0x045946, kOpWriteFileTextEnd = 0x045956;
+constexpr uint32_t kOpReadFileBlock = 0x045956, kOpReadFileBlockEnd = 0x04596E;
+constexpr uint32_t kOpWriteFileBlock = 0x04596E, kOpWriteFileBlockEnd = 0x0459A0;
+constexpr uint32_t kResLoadMain = 0x046CAC, kResLoadMainEnd = 0x046CC4;
+constexpr uint32_t kResLayoutMain = 0x046CC4, kResLayoutMainEnd = 0x046DD6;
+constexpr uint32_t kResInitSpritePool = 0x046DD6, kResInitSpritePoolEnd = 0x046E64;
+constexpr uint32_t kResLoadScript = 0x046E64, kResLoadScriptEnd = 0x046F28;
+constexpr uint32_t kResUnpack = 0x046F28, kResUnpackEnd = 0x046FA0;
+constexpr uint32_t kResUnpackGetByte = 0x046FA0, kResUnpackGetByteEnd = 0x046FC2;
+constexpr uint32_t kResUnpackPutByte = 0x046FC2, kResUnpackPutByteEnd = 0x046FE6;
+constexpr uint32_t kResUnloadScript = 0x046FE6, kResUnloadScriptEnd = 0x047198;
+constexpr uint32_t kResFindScript = 0x047198, kResFindScriptEnd = 0x0471DE;
+constexpr uint32_t kResInitObjectTable = 0x0471DE, kResInitObjectTableEnd = 0x04721A;
+constexpr uint32_t kResRegisterScript = 0x04721A, kResRegisterScriptEnd = 0x0472E2;
+constexpr uint32_t kResNewObject = 0x0472E2, kResNewObjectEnd = 0x047318;
+constexpr uint32_t kResCreateObject = 0x047318, kResCreateObjectEnd = 0x0473F8;
+constexpr uint32_t kResKillObject = 0x0473F8, kResKillObjectEnd = 0x0474AE;
+constexpr uint32_t kFileOpen = 0x0474AE, kFileOpenEnd = 0x047528;
+constexpr uint32_t kFileExists = 0x047528, kFileExistsEnd = 0x047538;
+constexpr uint32_t kFileClose = 0x047538, kFileCloseEnd = 0x04755E;
+constexpr uint32_t kFileOpenNew = 0x04755E, kFileOpenNewEnd = 0x047584;
+constexpr uint32_t kFileOpenOld = 0x047584, kFileOpenOldEnd = 0x0475AA;
+constexpr uint32_t kFileDelete = 0x0475AA, kFileDeleteEnd = 0x0475C2;
+constexpr uint32_t kFileRead = 0x0475C2, kFileReadEnd = 0x0475E8;
+constexpr uint32_t kFileWrite = 0x0475E8, kFileWriteEnd = 0x04760E;
+constexpr uint32_t kResFatalError = 0x047848, kResFatalErrorEnd = 0x047860;
+constexpr uint32_t kResLayoutMainSecondEntry = 0x046CD8;
+constexpr uint32_t kNoiseFileName = 0x0409A0, kNoiseFileNameSize = 10;
+constexpr uint32_t kDeltaTable = 0x040D66, kDeltaTableSize = 16;
+constexpr uint32_t kPromptMessages = 0x041732, kPromptMessagesSize = 140;
+constexpr uint32_t kDriveNames = 0x0418F2, kDriveNamesSize = 15;
+constexpr uint32_t kDiskInfo = 0x041904, kDiskInfoSize = 36;
+constexpr uint32_t kDriveLock = 0x047AA6;
+constexpr uint32_t kDiskWritten = 0x047AAA;
+constexpr uint32_t kUnpackStep = 0x047C5C;
+constexpr uint32_t kResourceFlags = 0x047C5E;
+constexpr uint32_t kFileHandle = 0x047C68;
+constexpr uint32_t kScriptRegistry = 0x047C6E;
+constexpr uint32_t kScriptMemoryStart = 0x047C72;
+constexpr uint32_t kScriptMemoryEnd = 0x047C76;
+constexpr uint32_t kMaxScripts = 0x047C7A;
+constexpr uint32_t kScriptCount = 0x047C7C;
+constexpr uint32_t kScriptRegistryEnd = 0x047C7E;
+constexpr uint32_t kObjectTable = 0x047C82;
+constexpr uint32_t kObjectTableEnd = 0x047C86;
+constexpr uint32_t kObjectPoolTop = 0x047C8A;
+constexpr uint32_t kMaxObjects = 0x047C8E;
+constexpr uint32_t kObjectCount = 0x047C90;
+constexpr uint32_t kFreeObjectEntry = 0x047C92;
+constexpr uint32_t kObjectPoolLimit = 0x047C94;
+constexpr uint32_t kSpriteAreaEnd = 0x047C98;
+constexpr uint32_t kSpritePool = 0x047C9C;
+constexpr uint32_t kSpriteFreeList = 0x047CA0;
+constexpr uint32_t kScreenRootNode = 0x047CA2;
+constexpr uint32_t kDrawNode = 0x047CA4;
+constexpr uint32_t kCursorNode = 0x047CA6;
+constexpr uint32_t kCursorEnabled = 0x047CA8;
+constexpr uint32_t kDisplayKind = 0x047CA9;
+constexpr uint32_t kGlobalVars = 0x047CAA;
+constexpr uint32_t kFileHeader = 0x047FF8, kFileHeaderSize = 6;
+constexpr uint32_t kMainFileHeader = 0x047FFE, kMainFileHeaderSize = 16;
+}  // namespace scripts_layer
+
+// ---------------------------------------------------------------------------
+// The plan as tables, for the checks and the dispatch tables.
+
+enum class PlanLayer : uint8_t { kInterpreter, kDrawing, kScene, kCollision, kSound, kScripts };
+
+struct PlannedRoutine {
+    const char* name;
+    uint32_t first_pc;
+    uint32_t end_pc;
+    PlanLayer layer;
+};
+
+struct PlannedData {
+    const char* name;
+    uint32_t address;
+    uint32_t size;
+    PlanLayer layer;
+};
+
+inline constexpr PlannedRoutine kPlannedRoutines[] = {
+    {"vm_empty_tick_hook", kVmEmptyTickHook, kVmEmptyTickHookEnd, PlanLayer::kInterpreter},
+    {"scene_rotate_hook", kSceneRotateHook, kSceneRotateHookEnd, PlanLayer::kScene},
+    {"coll_empty_hook", kCollEmptyHook, kCollEmptyHookEnd, PlanLayer::kCollision},
+    {"coll_view_test_hook", kCollViewTestHook, kCollViewTestHookEnd, PlanLayer::kCollision},
+    {"music_start_alt_player", kMusicStartAltPlayer, kMusicStartAltPlayerEnd, PlanLayer::kSound},
+    {"snd_startup", kSndStartup, kSndStartupEnd, PlanLayer::kSound},
+    {"snd_shutdown", kSndShutdown, kSndShutdownEnd, PlanLayer::kSound},
+    {"snd_voice_restart", kSndVoiceRestart, kSndVoiceRestartEnd, PlanLayer::kSound},
+    {"snd_voice_program", kSndVoiceProgram, kSndVoiceProgramEnd, PlanLayer::kSound},
+    {"snd_slots_reset", kSndSlotsReset, kSndSlotsResetEnd, PlanLayer::kSound},
+    {"snd_slot_clear", kSndSlotClear, kSndSlotClearEnd, PlanLayer::kSound},
+    {"vm_elem_byte_offset", kVmElemByteOffset, kVmElemByteOffsetEnd, PlanLayer::kInterpreter},
+    {"vm_elem_word_offset", kVmElemWordOffset, kVmElemWordOffsetEnd, PlanLayer::kInterpreter},
+    {"vm_elem_string_offset", kVmElemStringOffset, kVmElemStringOffsetEnd, PlanLayer::kInterpreter},
+    {"vm_random_step", kVmRandomStep, kVmRandomStepEnd, PlanLayer::kInterpreter},
+    {"vm_push_string", kVmPushString, kVmPushStringEnd, PlanLayer::kInterpreter},
+    {"vm_pop_string", kVmPopString, kVmPopStringEnd, PlanLayer::kInterpreter},
+    {"vm_push_left_string", kVmPushLeftString, kVmPushLeftStringEnd, PlanLayer::kInterpreter},
+    {"vm_pop_left_string", kVmPopLeftString, kVmPopLeftStringEnd, PlanLayer::kInterpreter},
+    {"vm_string_compare", kVmStringCompare, kVmStringCompareEnd, PlanLayer::kInterpreter},
+    {"vm_add_result", kVmAddResult, kVmAddResultEnd, PlanLayer::kInterpreter},
+    {"vm_start", kVmStartFirst, kVmStartEnd, PlanLayer::kInterpreter},
+    {"vm_next_object", kVmNextObject, kVmNextObjectEnd, PlanLayer::kInterpreter},
+    {"vm_dispatch", kVmDispatch, kVmDispatchEnd, PlanLayer::kInterpreter},
+    {"op_nop", kOpNop, kOpNopEnd, PlanLayer::kInterpreter},
+    {"op_unused_01", kOpUnused01, kOpUnused01End, PlanLayer::kInterpreter},
+    {"op_unused_02", kOpUnused02, kOpUnused02End, PlanLayer::kInterpreter},
+    {"op_unused_03", kOpUnused03, kOpUnused03End, PlanLayer::kInterpreter},
+    {"op_unused_0b", kOpUnused0B, kOpUnused0BEnd, PlanLayer::kInterpreter},
+    {"op_unused_0c", kOpUnused0C, kOpUnused0CEnd, PlanLayer::kInterpreter},
+    {"op_unused_0d", kOpUnused0D, kOpUnused0DEnd, PlanLayer::kInterpreter},
+    {"op_unused_0e", kOpUnused0E, kOpUnused0EEnd, PlanLayer::kInterpreter},
+    {"op_unused_0f", kOpUnused0F, kOpUnused0FEnd, PlanLayer::kInterpreter},
+    {"op_unused_10", kOpUnused10, kOpUnused10End, PlanLayer::kInterpreter},
+    {"op_call_short", kOpCallShort, kOpCallShortEnd, PlanLayer::kInterpreter},
+    {"op_call_near", kOpCallNear, kOpCallNearEnd, PlanLayer::kInterpreter},
+    {"op_call_far", kOpCallFar, kOpCallFarEnd, PlanLayer::kInterpreter},
+    {"op_jump_short", kOpJumpShort, kOpJumpShortEnd, PlanLayer::kInterpreter},
+    {"op_jump_near", kOpJumpNear, kOpJumpNearEnd, PlanLayer::kInterpreter},
+    {"op_jump_far", kOpJumpFar, kOpJumpFarEnd, PlanLayer::kInterpreter},
+    {"op_return", kOpReturn, kOpReturnEnd, PlanLayer::kInterpreter},
+    {"op_jump_if_zero_short", kOpJumpIfZeroShort, kOpJumpIfZeroShortEnd, PlanLayer::kInterpreter},
+    {"op_jump_if_zero_near", kOpJumpIfZeroNear, kOpJumpIfZeroNearEnd, PlanLayer::kInterpreter},
+    {"op_jump_if_zero_far", kOpJumpIfZeroFar, kOpJumpIfZeroFarEnd, PlanLayer::kInterpreter},
+    {"op_jump_if_nonzero_short", kOpJumpIfNonzeroShort, kOpJumpIfNonzeroShortEnd, PlanLayer::kInterpreter},
+    {"op_jump_if_nonzero_near", kOpJumpIfNonzeroNear, kOpJumpIfNonzeroNearEnd, PlanLayer::kInterpreter},
+    {"op_jump_if_nonzero_far", kOpJumpIfNonzeroFar, kOpJumpIfNonzeroFarEnd, PlanLayer::kInterpreter},
+    {"op_jump_if_equal_short", kOpJumpIfEqualShort, kOpJumpIfEqualShortEnd, PlanLayer::kInterpreter},
+    {"op_jump_if_equal_near", kOpJumpIfEqualNear, kOpJumpIfEqualNearEnd, PlanLayer::kInterpreter},
+    {"op_jump_if_equal_far", kOpJumpIfEqualFar, kOpJumpIfEqualFarEnd, PlanLayer::kInterpreter},
+    {"op_jump_if_unequal_short", kOpJumpIfUnequalShort, kOpJumpIfUnequalShortEnd, PlanLayer::kInterpreter},
+    {"op_jump_if_unequal_near", kOpJumpIfUnequalNear, kOpJumpIfUnequalNearEnd, PlanLayer::kInterpreter},
+    {"op_jump_if_unequal_far", kOpJumpIfUnequalFar, kOpJumpIfUnequalFarEnd, PlanLayer::kInterpreter},
+    {"op_loop_short", kOpLoopShort, kOpLoopShortEnd, PlanLayer::kInterpreter},
+    {"op_loop_near", kOpLoopNear, kOpLoopNearEnd, PlanLayer::kInterpreter},
+    {"op_loop_far", kOpLoopFar, kOpLoopFarEnd, PlanLayer::kInterpreter},
+    {"op_divert_short", kOpDivertShort, kOpDivertShortEnd, PlanLayer::kInterpreter},
+    {"op_divert_near", kOpDivertNear, kOpDivertNearEnd, PlanLayer::kInterpreter},
+    {"vm_store_result", kVmStoreResult, kVmStoreResultEnd, PlanLayer::kInterpreter},
+    {"op_divert_far", kOpDivertFar, kOpDivertFarEnd, PlanLayer::kInterpreter},
+    {"op_resume", kOpResume, kOpResumeEnd, PlanLayer::kInterpreter},
+    {"op_assign", kOpAssign, kOpAssignEnd, PlanLayer::kInterpreter},
+    {"op_eval", kOpEval, kOpEvalEnd, PlanLayer::kInterpreter},
+    {"op_add_assign", kOpAddAssign, kOpAddAssignEnd, PlanLayer::kInterpreter},
+    {"op_sub_assign", kOpSubAssign, kOpSubAssignEnd, PlanLayer::kInterpreter},
+    {"op_unused_22", kOpUnused22, kOpUnused22End, PlanLayer::kInterpreter},
+    {"op_unused_23", kOpUnused23, kOpUnused23End, PlanLayer::kInterpreter},
+    {"op_spawn_at_hotspot", kOpSpawnAtHotspot, kOpSpawnAtHotspotEnd, PlanLayer::kInterpreter},
+    {"op_yield", kOpYield, kOpYieldEnd, PlanLayer::kInterpreter},
+    {"op_return_yield", kOpReturnYield, kOpReturnYieldEnd, PlanLayer::kInterpreter},
+    {"op_dim_array", kOpDimArray, kOpDimArrayEnd, PlanLayer::kInterpreter},
+    {"op_switch", kOpSwitch, kOpSwitchEnd, PlanLayer::kInterpreter},
+    {"op_jump_indexed", kOpJumpIndexed, kOpJumpIndexedEnd, PlanLayer::kInterpreter},
+    {"op_post_event", kOpPostEvent, kOpPostEventEnd, PlanLayer::kInterpreter},
+    {"op_accept_events", kOpAcceptEvents, kOpAcceptEventsEnd, PlanLayer::kInterpreter},
+    {"op_refuse_events", kOpRefuseEvents, kOpRefuseEventsEnd, PlanLayer::kInterpreter},
+    {"op_event_script_on", kOpEventScriptOn, kOpEventScriptOnEnd, PlanLayer::kInterpreter},
+    {"op_event_script_off", kOpEventScriptOff, kOpEventScriptOffEnd, PlanLayer::kInterpreter},
+    {"op_flush_events", kOpFlushEvents, kOpFlushEventsEnd, PlanLayer::kInterpreter},
+    {"op_activate", kOpActivate, kOpActivateEnd, PlanLayer::kInterpreter},
+    {"op_deactivate", kOpDeactivate, kOpDeactivateEnd, PlanLayer::kInterpreter},
+    {"op_deactivate_self", kOpDeactivateSelf, kOpDeactivateSelfEnd, PlanLayer::kInterpreter},
+    {"op_spawn", kOpSpawn, kOpSpawnEnd, PlanLayer::kInterpreter},
+    {"op_kill", kOpKill, kOpKillEnd, PlanLayer::kInterpreter},
+    {"op_end", kOpEnd, kOpEndEnd, PlanLayer::kInterpreter},
+    {"op_load_script", kOpLoadScript, kOpLoadScriptEnd, PlanLayer::kInterpreter},
+    {"op_unload_script", kOpUnloadScript, kOpUnloadScriptEnd, PlanLayer::kInterpreter},
+    {"op_create_view", kOpCreateView, kOpCreateViewEnd, PlanLayer::kScene},
+    {"op_select_view", kOpSelectView, kOpSelectViewEnd, PlanLayer::kScene},
+    {"op_enable_view", kOpEnableView, kOpEnableViewEnd, PlanLayer::kScene},
+    {"op_disable_view", kOpDisableView, kOpDisableViewEnd, PlanLayer::kScene},
+    {"op_set_view_centre", kOpSetViewCentre, kOpSetViewCentreEnd, PlanLayer::kScene},
+    {"op_set_view_origin", kOpSetViewOrigin, kOpSetViewOriginEnd, PlanLayer::kScene},
+    {"op_set_view_size", kOpSetViewSize, kOpSetViewSizeEnd, PlanLayer::kScene},
+    {"op_set_view_axis_x", kOpSetViewAxisX, kOpSetViewAxisXEnd, PlanLayer::kScene},
+    {"op_set_view_axis_y", kOpSetViewAxisY, kOpSetViewAxisYEnd, PlanLayer::kScene},
+    {"op_set_view_depth", kOpSetViewDepth, kOpSetViewDepthEnd, PlanLayer::kScene},
+    {"op_set_view_screen_shift", kOpSetViewScreenShift, kOpSetViewScreenShiftEnd, PlanLayer::kScene},
+    {"op_set_view_motion", kOpSetViewMotion, kOpSetViewMotionEnd, PlanLayer::kScene},
+    {"op_move_view_to", kOpMoveViewTo, kOpMoveViewToEnd, PlanLayer::kScene},
+    {"op_double_buffer_on", kOpDoubleBufferOn, kOpDoubleBufferOnEnd, PlanLayer::kScene},
+    {"op_double_buffer_off", kOpDoubleBufferOff, kOpDoubleBufferOffEnd, PlanLayer::kScene},
+    {"op_unused_c8", kOpUnusedC8, kOpUnusedC8End, PlanLayer::kScene},
+    {"op_unused_c9", kOpUnusedC9, kOpUnusedC9End, PlanLayer::kScene},
+    {"scene_sync_view_flags", kSceneSyncViewFlags, kSceneSyncViewFlagsEnd, PlanLayer::kScene},
+    {"scene_append_view", kSceneAppendView, kSceneAppendViewEnd, PlanLayer::kScene},
+    {"scene_unlink_view", kSceneUnlinkView, kSceneUnlinkViewEnd, PlanLayer::kScene},
+    {"scene_compute_axis_c", kSceneComputeAxisC, kSceneComputeAxisCEnd, PlanLayer::kScene},
+    {"scene_rotate_view_axis", kSceneRotateViewAxis, kSceneRotateViewAxisEnd, PlanLayer::kScene},
+    {"op_set_sprite_group", kOpSetSpriteGroup, kOpSetSpriteGroupEnd, PlanLayer::kScene},
+    {"op_set_sprite_scale", kOpSetSpriteScale, kOpSetSpriteScaleEnd, PlanLayer::kScene},
+    {"op_perspective_sprites", kOpPerspectiveSprites, kOpPerspectiveSpritesEnd, PlanLayer::kScene},
+    {"op_flat_sprites", kOpFlatSprites, kOpFlatSpritesEnd, PlanLayer::kScene},
+    {"op_set_sprite_snap", kOpSetSpriteSnap, kOpSetSpriteSnapEnd, PlanLayer::kScene},
+    {"op_set_sprite_sort_key", kOpSetSpriteSortKey, kOpSetSpriteSortKeyEnd, PlanLayer::kScene},
+    {"scene_image_lookup", kSceneImageLookup, kSceneImageLookupEnd, PlanLayer::kScene},
+    {"scene_object_image", kSceneObjectImage, kSceneObjectImageEnd, PlanLayer::kScene},
+    {"scene_view_transform", kSceneViewTransform, kSceneViewTransformEnd, PlanLayer::kScene},
+    {"draw_clear_rect", kDrawClearRect, kDrawClearRectEnd, PlanLayer::kDrawing},
+    {"scene_alloc_node", kSceneAllocNode, kSceneAllocNodeEnd, PlanLayer::kScene},
+    {"scene_find_node", kSceneFindNode, kSceneFindNodeEnd, PlanLayer::kScene},
+    {"scene_find_view_node", kSceneFindViewNode, kSceneFindViewNodeEnd, PlanLayer::kScene},
+    {"scene_next_object_node", kSceneNextObjectNode, kSceneNextObjectNodeEnd, PlanLayer::kScene},
+    {"scene_node_matches", kSceneNodeMatches, kSceneNodeMatchesEnd, PlanLayer::kScene},
+    {"scene_remove_node", kSceneRemoveNode, kSceneRemoveNodeEnd, PlanLayer::kScene},
+    {"scene_unlink_from_view", kSceneUnlinkFromView, kSceneUnlinkFromViewEnd, PlanLayer::kScene},
+    {"op_remove_layer_sprites", kOpRemoveLayerSprites, kOpRemoveLayerSpritesEnd, PlanLayer::kScene},
+    {"op_remove_view_sprites", kOpRemoveViewSprites, kOpRemoveViewSpritesEnd, PlanLayer::kScene},
+    {"op_set_mirror", kOpSetMirror, kOpSetMirrorEnd, PlanLayer::kScene},
+    {"op_clear_mirror", kOpClearMirror, kOpClearMirrorEnd, PlanLayer::kScene},
+    {"op_toggle_mirror", kOpToggleMirror, kOpToggleMirrorEnd, PlanLayer::kScene},
+    {"op_remove_all_sprites", kOpRemoveAllSprites, kOpRemoveAllSpritesEnd, PlanLayer::kScene},
+    {"op_show_sprite", kOpShowSprite, kOpShowSpriteEnd, PlanLayer::kScene},
+    {"op_show_sprite_at", kOpShowSpriteAt, kOpShowSpriteAtEnd, PlanLayer::kScene},
+    {"op_show_sprite_flipped", kOpShowSpriteFlipped, kOpShowSpriteFlippedEnd, PlanLayer::kScene},
+    {"op_show_sprite_at_flipped", kOpShowSpriteAtFlipped, kOpShowSpriteAtFlippedEnd, PlanLayer::kScene},
+    {"op_show_main_sprite", kOpShowMainSprite, kOpShowMainSpriteEnd, PlanLayer::kScene},
+    {"op_show_main_sprite_at", kOpShowMainSpriteAt, kOpShowMainSpriteAtEnd, PlanLayer::kScene},
+    {"op_show_main_sprite_flipped", kOpShowMainSpriteFlipped, kOpShowMainSpriteFlippedEnd, PlanLayer::kScene},
+    {"op_show_main_sprite_at_flipped", kOpShowMainSpriteAtFlipped, kOpShowMainSpriteAtFlippedEnd, PlanLayer::kScene},
+    {"scene_show_image", kSceneShowImage, kSceneShowImageEnd, PlanLayer::kScene},
+    {"scene_show_image_part", kSceneShowImagePart, kSceneShowImagePartEnd, PlanLayer::kScene},
+    {"scene_render_frame", kSceneRenderFrame, kSceneRenderFrameEnd, PlanLayer::kScene},
+    {"scene_update_view", kSceneUpdateView, kSceneUpdateViewEnd, PlanLayer::kScene},
+    {"scene_node_cases", kSceneNodeCases, kSceneNodeCasesEnd, PlanLayer::kScene},
+    {"scene_place_node", kScenePlaceNode, kScenePlaceNodeEnd, PlanLayer::kScene},
+    {"scene_drop_node", kSceneDropNode, kSceneDropNodeEnd, PlanLayer::kScene},
+    {"scene_group_redraw", kSceneGroupRedraw, kSceneGroupRedrawEnd, PlanLayer::kScene},
+    {"scene_bbox_reset", kSceneBboxReset, kSceneBboxResetEnd, PlanLayer::kScene},
+    {"scene_bbox_add_node", kSceneBboxAddNode, kSceneBboxAddNodeEnd, PlanLayer::kScene},
+    {"scene_sort_insert", kSceneSortInsert, kSceneSortInsertEnd, PlanLayer::kScene},
+    {"scene_record_dirty_rect", kSceneRecordDirtyRect, kSceneRecordDirtyRectEnd, PlanLayer::kScene},
+    {"scene_replay_dirty_rects", kSceneReplayDirtyRects, kSceneReplayDirtyRectsEnd, PlanLayer::kScene},
+    {"scene_redraw_rect", kSceneRedrawRect, kSceneRedrawRectEnd, PlanLayer::kScene},
+    {"scene_prepare_redraw_rect", kScenePrepareRedrawRect, kScenePrepareRedrawRectEnd, PlanLayer::kScene},
+    {"scene_clip_to_view", kSceneClipToView, kSceneClipToViewEnd, PlanLayer::kScene},
+    {"scene_rects_overlap", kSceneRectsOverlap, kSceneRectsOverlapEnd, PlanLayer::kScene},
+    {"scene_project_node", kSceneProjectNode, kSceneProjectNodeEnd, PlanLayer::kScene},
+    {"coll_read_hotspot", kCollReadHotspot, kCollReadHotspotEnd, PlanLayer::kCollision},
+    {"coll_shape_record", kCollShapeRecord, kCollShapeRecordEnd, PlanLayer::kCollision},
+    {"coll_error_18", kCollError18, kCollError18End, PlanLayer::kCollision},
+    {"op_set_collision_shape", kOpSetCollisionShape, kOpSetCollisionShapeEnd, PlanLayer::kCollision},
+    {"op_clear_collision_shape", kOpClearCollisionShape, kOpClearCollisionShapeEnd, PlanLayer::kCollision},
+    {"op_assign_collision_shape", kOpAssignCollisionShape, kOpAssignCollisionShapeEnd, PlanLayer::kCollision},
+    {"coll_box_query", kCollBoxQuery, kCollBoxQueryEnd, PlanLayer::kCollision},
+    {"coll_test_own_compound", kCollTestOwnCompound, kCollTestOwnCompoundEnd, PlanLayer::kCollision},
+    {"coll_test_own_part", kCollTestOwnPart, kCollTestOwnPartEnd, PlanLayer::kCollision},
+    {"coll_test_own_box", kCollTestOwnBox, kCollTestOwnBoxEnd, PlanLayer::kCollision},
+    {"coll_test_target_compound", kCollTestTargetCompound, kCollTestTargetCompoundEnd, PlanLayer::kCollision},
+    {"coll_test_target_box", kCollTestTargetBox, kCollTestTargetBoxEnd, PlanLayer::kCollision},
+    {"coll_has_matching_shape", kCollHasMatchingShape, kCollHasMatchingShapeEnd, PlanLayer::kCollision},
+    {"coll_match_compound", kCollMatchCompound, kCollMatchCompoundEnd, PlanLayer::kCollision},
+    {"coll_match_part", kCollMatchPart, kCollMatchPartEnd, PlanLayer::kCollision},
+    {"coll_match_mask", kCollMatchMask, kCollMatchMaskEnd, PlanLayer::kCollision},
+    {"op_touch_hotspot", kOpTouchHotspot, kOpTouchHotspotEnd, PlanLayer::kCollision},
+    {"op_touch_hotspot_shape", kOpTouchHotspotShape, kOpTouchHotspotShapeEnd, PlanLayer::kCollision},
+    {"op_touch_shape", kOpTouchShape, kOpTouchShapeEnd, PlanLayer::kCollision},
+    {"op_touch_offset", kOpTouchOffset, kOpTouchOffsetEnd, PlanLayer::kCollision},
+    {"op_touch_point", kOpTouchPoint, kOpTouchPointEnd, PlanLayer::kCollision},
+    {"op_touch_offset_shape", kOpTouchOffsetShape, kOpTouchOffsetShapeEnd, PlanLayer::kCollision},
+    {"op_touch_point_shape", kOpTouchPointShape, kOpTouchPointShapeEnd, PlanLayer::kCollision},
+    {"op_touch_ahead", kOpTouchAhead, kOpTouchAheadEnd, PlanLayer::kCollision},
+    {"op_touch_ahead_shape", kOpTouchAheadShape, kOpTouchAheadShapeEnd, PlanLayer::kCollision},
+    {"op_first_result", kOpFirstResult, kOpFirstResultEnd, PlanLayer::kCollision},
+    {"op_next_result", kOpNextResult, kOpNextResultEnd, PlanLayer::kCollision},
+    {"op_previous_result", kOpPreviousResult, kOpPreviousResultEnd, PlanLayer::kCollision},
+    {"op_find_by_mask", kOpFindByMask, kOpFindByMaskEnd, PlanLayer::kCollision},
+    {"op_find_by_script", kOpFindByScript, kOpFindByScriptEnd, PlanLayer::kCollision},
+    {"op_find_by_tag", kOpFindByTag, kOpFindByTagEnd, PlanLayer::kCollision},
+    {"op_find_all_objects", kOpFindAllObjects, kOpFindAllObjectsEnd, PlanLayer::kCollision},
+    {"op_find_near_by_mask", kOpFindNearByMask, kOpFindNearByMaskEnd, PlanLayer::kCollision},
+    {"op_find_near_by_script", kOpFindNearByScript, kOpFindNearByScriptEnd, PlanLayer::kCollision},
+    {"op_find_near_by_tag", kOpFindNearByTag, kOpFindNearByTagEnd, PlanLayer::kCollision},
+    {"op_check_near", kOpCheckNear, kOpCheckNearEnd, PlanLayer::kCollision},
+    {"op_find_seen_by_mask", kOpFindSeenByMask, kOpFindSeenByMaskEnd, PlanLayer::kCollision},
+    {"op_find_seen_by_script", kOpFindSeenByScript, kOpFindSeenByScriptEnd, PlanLayer::kCollision},
+    {"op_find_seen_by_tag", kOpFindSeenByTag, kOpFindSeenByTagEnd, PlanLayer::kCollision},
+    {"op_check_seen", kOpCheckSeen, kOpCheckSeenEnd, PlanLayer::kCollision},
+    {"op_all_matches", kOpAllMatches, kOpAllMatchesEnd, PlanLayer::kCollision},
+    {"coll_range_test", kCollRangeTest, kCollRangeTestEnd, PlanLayer::kCollision},
+    {"coll_sort_by_distance", kCollSortByDistance, kCollSortByDistanceEnd, PlanLayer::kCollision},
+    {"op_direction_table", kOpDirectionTable, kOpDirectionTableEnd, PlanLayer::kCollision},
+    {"op_select_direction_table", kOpSelectDirectionTable, kOpSelectDirectionTableEnd, PlanLayer::kCollision},
+    {"op_face_towards", kOpFaceTowards, kOpFaceTowardsEnd, PlanLayer::kCollision},
+    {"op_face_away", kOpFaceAway, kOpFaceAwayEnd, PlanLayer::kCollision},
+    {"op_set_six_bytes", kOpSetSixBytes, kOpSetSixBytesEnd, PlanLayer::kCollision},
+    {"op_set_header_bytes", kOpSetHeaderBytes, kOpSetHeaderBytesEnd, PlanLayer::kCollision},
+    {"op_discard_two", kOpDiscardTwo, kOpDiscardTwoEnd, PlanLayer::kCollision},
+    {"op_set_spare_word", kOpSetSpareWord, kOpSetSpareWordEnd, PlanLayer::kCollision},
+    {"coll_heading_vector", kCollHeadingVector, kCollHeadingVectorEnd, PlanLayer::kCollision},
+    {"coll_heading_dot", kCollHeadingDot, kCollHeadingDotEnd, PlanLayer::kCollision},
+    {"text_read_line", kTextReadLine, kTextReadLineEnd, PlanLayer::kDrawing},
+    {"pal_request_upload", kPalRequestUpload, kPalRequestUploadEnd, PlanLayer::kDrawing},
+    {"op_set_palette", kOpSetPalette, kOpSetPaletteEnd, PlanLayer::kDrawing},
+    {"op_set_colour", kOpSetColour, kOpSetColourEnd, PlanLayer::kDrawing},
+    {"op_adjust_colour", kOpAdjustColour, kOpAdjustColourEnd, PlanLayer::kDrawing},
+    {"op_fade_to_palette", kOpFadeToPalette, kOpFadeToPaletteEnd, PlanLayer::kDrawing},
+    {"op_fade_to_base", kOpFadeToBase, kOpFadeToBaseEnd, PlanLayer::kDrawing},
+    {"pal_install_record", kPalInstallRecord, kPalInstallRecordEnd, PlanLayer::kDrawing},
+    {"pal_fade_step", kPalFadeStep, kPalFadeStepEnd, PlanLayer::kDrawing},
+    {"pal_gun_add", kPalGunAdd, kPalGunAddEnd, PlanLayer::kDrawing},
+    {"pal_gun_sub", kPalGunSub, kPalGunSubEnd, PlanLayer::kDrawing},
+    {"pal_gun_up", kPalGunUp, kPalGunUpEnd, PlanLayer::kDrawing},
+    {"pal_gun_down", kPalGunDown, kPalGunDownEnd, PlanLayer::kDrawing},
+    {"op_print_number", kOpPrintNumber, kOpPrintNumberEnd, PlanLayer::kDrawing},
+    {"op_print_text", kOpPrintText, kOpPrintTextEnd, PlanLayer::kDrawing},
+    {"op_print_string", kOpPrintString, kOpPrintStringEnd, PlanLayer::kDrawing},
+    {"op_locate", kOpLocate, kOpLocateEnd, PlanLayer::kDrawing},
+    {"op_set_column", kOpSetColumn, kOpSetColumnEnd, PlanLayer::kDrawing},
+    {"op_randomize", kOpRandomize, kOpRandomizeEnd, PlanLayer::kDrawing},
+    {"op_hook_send_triple", kOpHookSendTriple, kOpHookSendTripleEnd, PlanLayer::kDrawing},
+    {"op_hook_receive_triple", kOpHookReceiveTriple, kOpHookReceiveTripleEnd, PlanLayer::kDrawing},
+    {"op_glyph_print_number", kOpGlyphPrintNumber, kOpGlyphPrintNumberEnd, PlanLayer::kDrawing},
+    {"op_glyph_print_string", kOpGlyphPrintString, kOpGlyphPrintStringEnd, PlanLayer::kDrawing},
+    {"op_sprite_print_number", kOpSpritePrintNumber, kOpSpritePrintNumberEnd, PlanLayer::kDrawing},
+    {"op_sprite_print_string", kOpSpritePrintString, kOpSpritePrintStringEnd, PlanLayer::kDrawing},
+    {"op_set_glyph_font", kOpSetGlyphFont, kOpSetGlyphFontEnd, PlanLayer::kDrawing},
+    {"op_set_sprite_text_origin", kOpSetSpriteTextOrigin, kOpSetSpriteTextOriginEnd, PlanLayer::kDrawing},
+    {"text_put_char", kTextPutChar, kTextPutCharEnd, PlanLayer::kDrawing},
+    {"text_print_string", kTextPrintString, kTextPrintStringEnd, PlanLayer::kDrawing},
+    {"text_print_value", kTextPrintValue, kTextPrintValueEnd, PlanLayer::kDrawing},
+    {"text_print_number", kTextPrintNumber, kTextPrintNumberEnd, PlanLayer::kDrawing},
+    {"text_format_decimal", kTextFormatDecimal, kTextFormatDecimalEnd, PlanLayer::kDrawing},
+    {"op_input_line", kOpInputLine, kOpInputLineEnd, PlanLayer::kDrawing},
+    {"op_input_number", kOpInputNumber, kOpInputNumberEnd, PlanLayer::kDrawing},
+    {"text_read_number", kTextReadNumber, kTextReadNumberEnd, PlanLayer::kDrawing},
+    {"text_get_key", kTextGetKey, kTextGetKeyEnd, PlanLayer::kDrawing},
+    {"op_plot", kOpPlot, kOpPlotEnd, PlanLayer::kDrawing},
+    {"op_draw_line", kOpDrawLine, kOpDrawLineEnd, PlanLayer::kDrawing},
+    {"op_draw_box", kOpDrawBox, kOpDrawBoxEnd, PlanLayer::kDrawing},
+    {"op_fill_box", kOpFillBox, kOpFillBoxEnd, PlanLayer::kDrawing},
+    {"op_set_pen", kOpSetPen, kOpSetPenEnd, PlanLayer::kDrawing},
+    {"op_set_back_pen", kOpSetBackPen, kOpSetBackPenEnd, PlanLayer::kDrawing},
+    {"op_move_pen_to", kOpMovePenTo, kOpMovePenToEnd, PlanLayer::kDrawing},
+    {"op_move_pen_by", kOpMovePenBy, kOpMovePenByEnd, PlanLayer::kDrawing},
+    {"op_set_draw_mode", kOpSetDrawMode, kOpSetDrawModeEnd, PlanLayer::kDrawing},
+    {"op_draw_image", kOpDrawImage, kOpDrawImageEnd, PlanLayer::kDrawing},
+    {"draw_image_at_pen", kDrawImageAtPen, kDrawImageAtPenEnd, PlanLayer::kDrawing},
+    {"draw_image_record", kDrawImageRecord, kDrawImageRecordEnd, PlanLayer::kDrawing},
+    {"op_unused_d4", kOpUnusedD4, kOpUnusedD4End, PlanLayer::kInterpreter},
+    {"op_set_tick_frames", kOpSetTickFrames, kOpSetTickFramesEnd, PlanLayer::kInterpreter},
+    {"op_set_bytes", kOpSetBytes, kOpSetBytesEnd, PlanLayer::kInterpreter},
+    {"op_set_view_full_redraw", kOpSetViewFullRedraw, kOpSetViewFullRedrawEnd, PlanLayer::kInterpreter},
+    {"op_set_spare_block", kOpSetSpareBlock, kOpSetSpareBlockEnd, PlanLayer::kInterpreter},
+    {"vm_eval_second", kVmEvalSecond, kVmEvalSecondEnd, PlanLayer::kInterpreter},
+    {"vm_eval_string_right", kVmEvalStringRight, kVmEvalStringRightEnd, PlanLayer::kInterpreter},
+    {"ex_push", kExPush, kExPushEnd, PlanLayer::kInterpreter},
+    {"ex_pop", kExPop, kExPopEnd, PlanLayer::kInterpreter},
+    {"ex_group", kExGroup, kExGroupEnd, PlanLayer::kInterpreter},
+    {"ex_end_group", kExEndGroup, kExEndGroupEnd, PlanLayer::kInterpreter},
+    {"ex_lit_byte", kExLitByte, kExLitByteEnd, PlanLayer::kInterpreter},
+    {"ex_lit_word", kExLitWord, kExLitWordEnd, PlanLayer::kInterpreter},
+    {"ex_lit_string", kExLitString, kExLitStringEnd, PlanLayer::kInterpreter},
+    {"ex_own_byte", kExOwnByte, kExOwnByteEnd, PlanLayer::kInterpreter},
+    {"ex_own_word", kExOwnWord, kExOwnWordEnd, PlanLayer::kInterpreter},
+    {"ex_own_string", kExOwnString, kExOwnStringEnd, PlanLayer::kInterpreter},
+    {"ex_own_string_elem", kExOwnStringElem, kExOwnStringElemEnd, PlanLayer::kInterpreter},
+    {"ex_own_byte_elem", kExOwnByteElem, kExOwnByteElemEnd, PlanLayer::kInterpreter},
+    {"ex_own_word_elem", kExOwnWordElem, kExOwnWordElemEnd, PlanLayer::kInterpreter},
+    {"ex_own_byte_short", kExOwnByteShort, kExOwnByteShortEnd, PlanLayer::kInterpreter},
+    {"ex_own_word_short", kExOwnWordShort, kExOwnWordShortEnd, PlanLayer::kInterpreter},
+    {"ex_own_string_short", kExOwnStringShort, kExOwnStringShortEnd, PlanLayer::kInterpreter},
+    {"ex_own_string_elem_short", kExOwnStringElemShort, kExOwnStringElemShortEnd, PlanLayer::kInterpreter},
+    {"ex_own_byte_elem_short", kExOwnByteElemShort, kExOwnByteElemShortEnd, PlanLayer::kInterpreter},
+    {"ex_own_word_elem_short", kExOwnWordElemShort, kExOwnWordElemShortEnd, PlanLayer::kInterpreter},
+    {"ex_global_byte", kExGlobalByte, kExGlobalByteEnd, PlanLayer::kInterpreter},
+    {"ex_global_word", kExGlobalWord, kExGlobalWordEnd, PlanLayer::kInterpreter},
+    {"ex_global_string", kExGlobalString, kExGlobalStringEnd, PlanLayer::kInterpreter},
+    {"ex_global_string_elem", kExGlobalStringElem, kExGlobalStringElemEnd, PlanLayer::kInterpreter},
+    {"ex_global_byte_elem", kExGlobalByteElem, kExGlobalByteElemEnd, PlanLayer::kInterpreter},
+    {"ex_global_word_elem", kExGlobalWordElem, kExGlobalWordElemEnd, PlanLayer::kInterpreter},
+    {"ex_other_byte", kExOtherByte, kExOtherByteEnd, PlanLayer::kInterpreter},
+    {"ex_other_word", kExOtherWord, kExOtherWordEnd, PlanLayer::kInterpreter},
+    {"ex_other_string", kExOtherString, kExOtherStringEnd, PlanLayer::kInterpreter},
+    {"ex_other_string_elem", kExOtherStringElem, kExOtherStringElemEnd, PlanLayer::kInterpreter},
+    {"ex_other_byte_elem", kExOtherByteElem, kExOtherByteElemEnd, PlanLayer::kInterpreter},
+    {"ex_other_word_elem", kExOtherWordElem, kExOtherWordElemEnd, PlanLayer::kInterpreter},
+    {"vm_eval_next", kVmEvalNext, kVmEvalNextEnd, PlanLayer::kInterpreter},
+    {"vm_eval_item", kVmEvalItem, kVmEvalItemEnd, PlanLayer::kInterpreter},
+    {"ex_and", kExAnd, kExAndEnd, PlanLayer::kInterpreter},
+    {"ex_or", kExOr, kExOrEnd, PlanLayer::kInterpreter},
+    {"ex_xor", kExXor, kExXorEnd, PlanLayer::kInterpreter},
+    {"ex_eqv", kExEqv, kExEqvEnd, PlanLayer::kInterpreter},
+    {"ex_eq", kExEq, kExEqEnd, PlanLayer::kInterpreter},
+    {"ex_ne", kExNe, kExNeEnd, PlanLayer::kInterpreter},
+    {"ex_le", kExLe, kExLeEnd, PlanLayer::kInterpreter},
+    {"ex_ge", kExGe, kExGeEnd, PlanLayer::kInterpreter},
+    {"ex_lt", kExLt, kExLtEnd, PlanLayer::kInterpreter},
+    {"ex_gt", kExGt, kExGtEnd, PlanLayer::kInterpreter},
+    {"ex_add", kExAdd, kExAddEnd, PlanLayer::kInterpreter},
+    {"ex_sub", kExSub, kExSubEnd, PlanLayer::kInterpreter},
+    {"ex_mod", kExMod, kExModEnd, PlanLayer::kInterpreter},
+    {"ex_div", kExDiv, kExDivEnd, PlanLayer::kInterpreter},
+    {"ex_mul", kExMul, kExMulEnd, PlanLayer::kInterpreter},
+    {"ex_neg", kExNeg, kExNegEnd, PlanLayer::kInterpreter},
+    {"ex_abs", kExAbs, kExAbsEnd, PlanLayer::kInterpreter},
+    {"ex_rnd", kExRnd, kExRndEnd, PlanLayer::kInterpreter},
+    {"ex_sgn", kExSgn, kExSgnEnd, PlanLayer::kInterpreter},
+    {"ex_not", kExNot, kExNotEnd, PlanLayer::kInterpreter},
+    {"ex_inkey", kExInkey, kExInkeyEnd, PlanLayer::kInterpreter},
+    {"ex_nop", kExNop, kExNopEnd, PlanLayer::kInterpreter},
+    {"ex_joystick", kExJoystick, kExJoystickEnd, PlanLayer::kInterpreter},
+    {"ex_rnd_seeded", kExRndSeeded, kExRndSeededEnd, PlanLayer::kInterpreter},
+    {"ex_qualifiers", kExQualifiers, kExQualifiersEnd, PlanLayer::kInterpreter},
+    {"ex_system_info", kExSystemInfo, kExSystemInfoEnd, PlanLayer::kInterpreter},
+    {"ex_machine_constant_large", kExMachineConstantLarge, kExMachineConstantLargeEnd, PlanLayer::kInterpreter},
+    {"ex_wait_key", kExWaitKey, kExWaitKeyEnd, PlanLayer::kInterpreter},
+    {"ex_left", kExLeft, kExLeftEnd, PlanLayer::kInterpreter},
+    {"ex_right", kExRight, kExRightEnd, PlanLayer::kInterpreter},
+    {"ex_mid", kExMid, kExMidEnd, PlanLayer::kInterpreter},
+    {"ex_len", kExLen, kExLenEnd, PlanLayer::kInterpreter},
+    {"ex_asc", kExAsc, kExAscEnd, PlanLayer::kInterpreter},
+    {"ex_str", kExStr, kExStrEnd, PlanLayer::kInterpreter},
+    {"ex_val", kExVal, kExValEnd, PlanLayer::kInterpreter},
+    {"ex_file_exists", kExFileExists, kExFileExistsEnd, PlanLayer::kInterpreter},
+    {"ex_chr", kExChr, kExChrEnd, PlanLayer::kInterpreter},
+    {"ex_drive_query", kExDriveQuery, kExDriveQueryEnd, PlanLayer::kInterpreter},
+    {"ex_spare_byte", kExSpareByte, kExSpareByteEnd, PlanLayer::kInterpreter},
+    {"ex_machine_constant_small", kExMachineConstantSmall, kExMachineConstantSmallEnd, PlanLayer::kInterpreter},
+    {"ex_concat", kExConcat, kExConcatEnd, PlanLayer::kInterpreter},
+    {"ex_str_eq", kExStrEq, kExStrEqEnd, PlanLayer::kInterpreter},
+    {"ex_str_ne", kExStrNe, kExStrNeEnd, PlanLayer::kInterpreter},
+    {"ex_str_le", kExStrLe, kExStrLeEnd, PlanLayer::kInterpreter},
+    {"ex_str_ge", kExStrGe, kExStrGeEnd, PlanLayer::kInterpreter},
+    {"ex_str_lt", kExStrLt, kExStrLtEnd, PlanLayer::kInterpreter},
+    {"ex_str_gt", kExStrGt, kExStrGtEnd, PlanLayer::kInterpreter},
+    {"ex_push_string", kExPushString, kExPushStringEnd, PlanLayer::kInterpreter},
+    {"ex_pop_string", kExPopString, kExPopStringEnd, PlanLayer::kInterpreter},
+    {"st_own_byte", kStOwnByte, kStOwnByteEnd, PlanLayer::kInterpreter},
+    {"st_own_word", kStOwnWord, kStOwnWordEnd, PlanLayer::kInterpreter},
+    {"st_own_string", kStOwnString, kStOwnStringEnd, PlanLayer::kInterpreter},
+    {"st_own_string_elem", kStOwnStringElem, kStOwnStringElemEnd, PlanLayer::kInterpreter},
+    {"st_own_byte_elem", kStOwnByteElem, kStOwnByteElemEnd, PlanLayer::kInterpreter},
+    {"st_own_word_elem", kStOwnWordElem, kStOwnWordElemEnd, PlanLayer::kInterpreter},
+    {"st_own_byte_short", kStOwnByteShort, kStOwnByteShortEnd, PlanLayer::kInterpreter},
+    {"st_own_word_short", kStOwnWordShort, kStOwnWordShortEnd, PlanLayer::kInterpreter},
+    {"st_own_string_short", kStOwnStringShort, kStOwnStringShortEnd, PlanLayer::kInterpreter},
+    {"st_own_string_elem_short", kStOwnStringElemShort, kStOwnStringElemShortEnd, PlanLayer::kInterpreter},
+    {"st_own_byte_elem_short", kStOwnByteElemShort, kStOwnByteElemShortEnd, PlanLayer::kInterpreter},
+    {"st_own_word_elem_short", kStOwnWordElemShort, kStOwnWordElemShortEnd, PlanLayer::kInterpreter},
+    {"st_global_byte", kStGlobalByte, kStGlobalByteEnd, PlanLayer::kInterpreter},
+    {"st_global_word", kStGlobalWord, kStGlobalWordEnd, PlanLayer::kInterpreter},
+    {"st_global_string", kStGlobalString, kStGlobalStringEnd, PlanLayer::kInterpreter},
+    {"st_global_string_elem", kStGlobalStringElem, kStGlobalStringElemEnd, PlanLayer::kInterpreter},
+    {"st_global_byte_elem", kStGlobalByteElem, kStGlobalByteElemEnd, PlanLayer::kInterpreter},
+    {"st_global_word_elem", kStGlobalWordElem, kStGlobalWordElemEnd, PlanLayer::kInterpreter},
+    {"st_other_byte", kStOtherByte, kStOtherByteEnd, PlanLayer::kInterpreter},
+    {"st_other_word", kStOtherWord, kStOtherWordEnd, PlanLayer::kInterpreter},
+    {"st_other_string", kStOtherString, kStOtherStringEnd, PlanLayer::kInterpreter},
+    {"st_other_string_elem", kStOtherStringElem, kStOtherStringElemEnd, PlanLayer::kInterpreter},
+    {"st_other_byte_elem", kStOtherByteElem, kStOtherByteElemEnd, PlanLayer::kInterpreter},
+    {"st_other_word_elem", kStOtherWordElem, kStOtherWordElemEnd, PlanLayer::kInterpreter},
+    {"st_push", kStPush, kStPushEnd, PlanLayer::kInterpreter},
+    {"st_indexed", kStIndexed, kStIndexedEnd, PlanLayer::kInterpreter},
+    {"ad_own_byte", kAdOwnByte, kAdOwnByteEnd, PlanLayer::kInterpreter},
+    {"ad_own_word", kAdOwnWord, kAdOwnWordEnd, PlanLayer::kInterpreter},
+    {"ad_own_string", kAdOwnString, kAdOwnStringEnd, PlanLayer::kInterpreter},
+    {"ad_own_string_elem", kAdOwnStringElem, kAdOwnStringElemEnd, PlanLayer::kInterpreter},
+    {"ad_own_byte_elem", kAdOwnByteElem, kAdOwnByteElemEnd, PlanLayer::kInterpreter},
+    {"ad_own_word_elem", kAdOwnWordElem, kAdOwnWordElemEnd, PlanLayer::kInterpreter},
+    {"ad_own_byte_short", kAdOwnByteShort, kAdOwnByteShortEnd, PlanLayer::kInterpreter},
+    {"ad_own_word_short", kAdOwnWordShort, kAdOwnWordShortEnd, PlanLayer::kInterpreter},
+    {"ad_own_string_short", kAdOwnStringShort, kAdOwnStringShortEnd, PlanLayer::kInterpreter},
+    {"ad_own_string_elem_short", kAdOwnStringElemShort, kAdOwnStringElemShortEnd, PlanLayer::kInterpreter},
+    {"ad_own_byte_elem_short", kAdOwnByteElemShort, kAdOwnByteElemShortEnd, PlanLayer::kInterpreter},
+    {"ad_own_word_elem_short", kAdOwnWordElemShort, kAdOwnWordElemShortEnd, PlanLayer::kInterpreter},
+    {"ad_global_byte", kAdGlobalByte, kAdGlobalByteEnd, PlanLayer::kInterpreter},
+    {"ad_global_word", kAdGlobalWord, kAdGlobalWordEnd, PlanLayer::kInterpreter},
+    {"ad_global_string", kAdGlobalString, kAdGlobalStringEnd, PlanLayer::kInterpreter},
+    {"ad_global_string_elem", kAdGlobalStringElem, kAdGlobalStringElemEnd, PlanLayer::kInterpreter},
+    {"ad_global_byte_elem", kAdGlobalByteElem, kAdGlobalByteElemEnd, PlanLayer::kInterpreter},
+    {"ad_global_word_elem", kAdGlobalWordElem, kAdGlobalWordElemEnd, PlanLayer::kInterpreter},
+    {"op_unload_script_tail", kOpUnloadScriptTail, kOpUnloadScriptTailEnd, PlanLayer::kInterpreter},
+    {"ex_next_event", kExNextEvent, kExNextEventEnd, PlanLayer::kInterpreter},
+    {"snd_frame_tick", kSndFrameTick, kSndFrameTickEnd, PlanLayer::kSound},
+    {"snd_slot_step", kSndSlotStep, kSndSlotStepEnd, PlanLayer::kSound},
+    {"music_envelope_step", kMusicEnvelopeStep, kMusicEnvelopeStepEnd, PlanLayer::kSound},
+    {"op_play_tone", kOpPlayTone, kOpPlayToneEnd, PlanLayer::kSound},
+    {"op_play_tone_fade", kOpPlayToneFade, kOpPlayToneFadeEnd, PlanLayer::kSound},
+    {"op_play_noise_fade", kOpPlayNoiseFade, kOpPlayNoiseFadeEnd, PlanLayer::kSound},
+    {"op_play_noise_fade_alt", kOpPlayNoiseFadeAlt, kOpPlayNoiseFadeAltEnd, PlanLayer::kSound},
+    {"op_play_sample", kOpPlaySample, kOpPlaySampleEnd, PlanLayer::kSound},
+    {"op_play_main_sample", kOpPlayMainSample, kOpPlayMainSampleEnd, PlanLayer::kSound},
+    {"op_stop_sounds", kOpStopSounds, kOpStopSoundsEnd, PlanLayer::kSound},
+    {"op_discard_four", kOpDiscardFour, kOpDiscardFourEnd, PlanLayer::kSound},
+    {"op_set_spare_sound_word", kOpSetSpareSoundWord, kOpSetSpareSoundWordEnd, PlanLayer::kSound},
+    {"op_play_main_music", kOpPlayMainMusic, kOpPlayMainMusicEnd, PlanLayer::kSound},
+    {"snd_audio_interrupt", kSndAudioInterrupt, kSndAudioInterruptEnd, PlanLayer::kSound},
+    {"snd_find_resource", kSndFindResource, kSndFindResourceEnd, PlanLayer::kSound},
+    {"snd_find_resource_own", kSndFindResourceOwn, kSndFindResourceOwnEnd, PlanLayer::kSound},
+    {"op_play_music", kOpPlayMusic, kOpPlayMusicEnd, PlanLayer::kSound},
+    {"op_fade_music", kOpFadeMusic, kOpFadeMusicEnd, PlanLayer::kSound},
+    {"op_set_music_volume", kOpSetMusicVolume, kOpSetMusicVolumeEnd, PlanLayer::kSound},
+    {"op_set_music_tempo", kOpSetMusicTempo, kOpSetMusicTempoEnd, PlanLayer::kSound},
+    {"op_set_instrument", kOpSetInstrument, kOpSetInstrumentEnd, PlanLayer::kSound},
+    {"op_set_main_instrument", kOpSetMainInstrument, kOpSetMainInstrumentEnd, PlanLayer::kSound},
+    {"snd_slot_alloc", kSndSlotAlloc, kSndSlotAllocEnd, PlanLayer::kSound},
+    {"ad_other_byte", kAdOtherByte, kAdOtherByteEnd, PlanLayer::kInterpreter},
+    {"ad_other_word", kAdOtherWord, kAdOtherWordEnd, PlanLayer::kInterpreter},
+    {"ad_other_string", kAdOtherString, kAdOtherStringEnd, PlanLayer::kInterpreter},
+    {"ad_other_string_elem", kAdOtherStringElem, kAdOtherStringElemEnd, PlanLayer::kInterpreter},
+    {"ad_other_byte_elem", kAdOtherByteElem, kAdOtherByteElemEnd, PlanLayer::kInterpreter},
+    {"ad_other_word_elem", kAdOtherWordElem, kAdOtherWordElemEnd, PlanLayer::kInterpreter},
+    {"ad_indexed", kAdIndexed, kAdIndexedEnd, PlanLayer::kInterpreter},
+    {"op_set_position", kOpSetPosition, kOpSetPositionEnd, PlanLayer::kScene},
+    {"op_move_by", kOpMoveBy, kOpMoveByEnd, PlanLayer::kScene},
+    {"op_apply_velocity", kOpApplyVelocity, kOpApplyVelocityEnd, PlanLayer::kScene},
+    {"op_move_by_hotspot", kOpMoveByHotspot, kOpMoveByHotspotEnd, PlanLayer::kScene},
+    {"op_set_direction", kOpSetDirection, kOpSetDirectionEnd, PlanLayer::kScene},
+    {"scene_save_object_position", kSceneSaveObjectPosition, kSceneSaveObjectPositionEnd, PlanLayer::kScene},
+    {"scene_move_object_nodes", kSceneMoveObjectNodes, kSceneMoveObjectNodesEnd, PlanLayer::kScene},
+    {"scene_camera_step", kSceneCameraStep, kSceneCameraStepEnd, PlanLayer::kScene},
+    {"scene_rotate_velocity", kSceneRotateVelocity, kSceneRotateVelocityEnd, PlanLayer::kScene},
+    {"op_show_cursor", kOpShowCursor, kOpShowCursorEnd, PlanLayer::kScene},
+    {"op_hide_cursor", kOpHideCursor, kOpHideCursorEnd, PlanLayer::kScene},
+    {"op_read_mouse", kOpReadMouse, kOpReadMouseEnd, PlanLayer::kScene},
+    {"op_set_cursor_image", kOpSetCursorImage, kOpSetCursorImageEnd, PlanLayer::kScene},
+    {"op_move_cursor", kOpMoveCursor, kOpMoveCursorEnd, PlanLayer::kScene},
+    {"snd_sample_start", kSndSampleStart, kSndSampleStartEnd, PlanLayer::kSound},
+    {"snd_sample_program", kSndSampleProgram, kSndSampleProgramEnd, PlanLayer::kSound},
+    {"snd_sample_stop", kSndSampleStop, kSndSampleStopEnd, PlanLayer::kSound},
+    {"snd_stop_all", kSndStopAll, kSndStopAllEnd, PlanLayer::kSound},
+    {"snd_sample_repeat", kSndSampleRepeat, kSndSampleRepeatEnd, PlanLayer::kSound},
+    {"music_start", kMusicStart, kMusicStartEnd, PlanLayer::kSound},
+    {"music_stop", kMusicStop, kMusicStopEnd, PlanLayer::kSound},
+    {"music_set_volume", kMusicSetVolume, kMusicSetVolumeEnd, PlanLayer::kSound},
+    {"music_set_tempo", kMusicSetTempo, kMusicSetTempoEnd, PlanLayer::kSound},
+    {"music_driver_start", kMusicDriverStart, kMusicDriverStartEnd, PlanLayer::kSound},
+    {"music_driver_stop", kMusicDriverStop, kMusicDriverStopEnd, PlanLayer::kSound},
+    {"music_driver_set_volume", kMusicDriverSetVolume, kMusicDriverSetVolumeEnd, PlanLayer::kSound},
+    {"music_driver_resume", kMusicDriverResume, kMusicDriverResumeEnd, PlanLayer::kSound},
+    {"music_resume_saved", kMusicResumeSaved, kMusicResumeSavedEnd, PlanLayer::kSound},
+    {"music_driver_play_free_channel", kMusicDriverPlayFreeChannel, kMusicDriverPlayFreeChannelEnd, PlanLayer::kSound},
+    {"music_timer_dma_phase", kMusicTimerDmaPhase, kMusicTimerDmaPhaseEnd, PlanLayer::kSound},
+    {"music_timer_tick_phase", kMusicTimerTickPhase, kMusicTimerTickPhaseEnd, PlanLayer::kSound},
+    {"music_audio_interrupt", kMusicAudioInterrupt, kMusicAudioInterruptEnd, PlanLayer::kSound},
+    {"music_irq_loop_0", kMusicIrqLoop0, kMusicIrqLoop0End, PlanLayer::kSound},
+    {"music_irq_first_0", kMusicIrqFirst0, kMusicIrqFirst0End, PlanLayer::kSound},
+    {"music_irq_end_0", kMusicIrqEnd0, kMusicIrqEnd0End, PlanLayer::kSound},
+    {"music_irq_loop_1", kMusicIrqLoop1, kMusicIrqLoop1End, PlanLayer::kSound},
+    {"music_irq_first_1", kMusicIrqFirst1, kMusicIrqFirst1End, PlanLayer::kSound},
+    {"music_irq_end_1", kMusicIrqEnd1, kMusicIrqEnd1End, PlanLayer::kSound},
+    {"music_irq_loop_2", kMusicIrqLoop2, kMusicIrqLoop2End, PlanLayer::kSound},
+    {"music_irq_first_2", kMusicIrqFirst2, kMusicIrqFirst2End, PlanLayer::kSound},
+    {"music_irq_end_2", kMusicIrqEnd2, kMusicIrqEnd2End, PlanLayer::kSound},
+    {"music_irq_ch3_sample", kMusicIrqCh3Sample, kMusicIrqCh3SampleEnd, PlanLayer::kSound},
+    {"music_tick", kMusicTick, kMusicTickEnd, PlanLayer::kSound},
+    {"music_cmd_loop", kMusicCmdLoop, kMusicCmdLoopEnd, PlanLayer::kSound},
+    {"music_cmd_note", kMusicCmdNote, kMusicCmdNoteEnd, PlanLayer::kSound},
+    {"music_cmd_instrument", kMusicCmdInstrument, kMusicCmdInstrumentEnd, PlanLayer::kSound},
+    {"music_cmd_release", kMusicCmdRelease, kMusicCmdReleaseEnd, PlanLayer::kSound},
+    {"draw_sprite_node", kDrawSpriteNode, kDrawSpriteNodeEnd, PlanLayer::kDrawing},
+    {"draw_blit_masked", kDrawBlitMasked, kDrawBlitMaskedEnd, PlanLayer::kDrawing},
+    {"draw_build_mask", kDrawBuildMask, kDrawBuildMaskEnd, PlanLayer::kDrawing},
+    {"draw_mirror_image", kDrawMirrorImage, kDrawMirrorImageEnd, PlanLayer::kDrawing},
+    {"draw_blit_opaque", kDrawBlitOpaque, kDrawBlitOpaqueEnd, PlanLayer::kDrawing},
+    {"draw_blit_fill", kDrawBlitFill, kDrawBlitFillEnd, PlanLayer::kDrawing},
+    {"draw_copy_front_to_back", kDrawCopyFrontToBack, kDrawCopyFrontToBackEnd, PlanLayer::kDrawing},
+    {"draw_flush_rect", kDrawFlushRect, kDrawFlushRectEnd, PlanLayer::kDrawing},
+    {"draw_copy_back_to_screen", kDrawCopyBackToScreen, kDrawCopyBackToScreenEnd, PlanLayer::kDrawing},
+    {"draw_copy_back_to_screen_cpu", kDrawCopyBackToScreenCpu, kDrawCopyBackToScreenCpuEnd, PlanLayer::kDrawing},
+    {"res_unpack_samples", scripts_layer::kResUnpackSamples, scripts_layer::kResUnpackSamplesEnd, PlanLayer::kScripts},
+    {"res_convert_images", scripts_layer::kResConvertImages, scripts_layer::kResConvertImagesEnd, PlanLayer::kScripts},
+    {"file_dos_open", scripts_layer::kFileDosOpen, scripts_layer::kFileDosOpenEnd, PlanLayer::kScripts},
+    {"file_dos_open_hook", scripts_layer::kFileDosOpenHook, scripts_layer::kFileDosOpenHookEnd, PlanLayer::kScripts},
+    {"file_dos_exists", scripts_layer::kFileDosExists, scripts_layer::kFileDosExistsEnd, PlanLayer::kScripts},
+    {"file_dos_close", scripts_layer::kFileDosClose, scripts_layer::kFileDosCloseEnd, PlanLayer::kScripts},
+    {"file_dos_open_alias", scripts_layer::kFileDosOpenAlias, scripts_layer::kFileDosOpenAliasEnd, PlanLayer::kScripts},
+    {"file_dos_create", scripts_layer::kFileDosCreate, scripts_layer::kFileDosCreateEnd, PlanLayer::kScripts},
+    {"file_dos_delete", scripts_layer::kFileDosDelete, scripts_layer::kFileDosDeleteEnd, PlanLayer::kScripts},
+    {"file_dos_read", scripts_layer::kFileDosRead, scripts_layer::kFileDosReadEnd, PlanLayer::kScripts},
+    {"file_dos_write", scripts_layer::kFileDosWrite, scripts_layer::kFileDosWriteEnd, PlanLayer::kScripts},
+    {"file_wait_writable", scripts_layer::kFileWaitWritable, scripts_layer::kFileWaitWritableEnd, PlanLayer::kScripts},
+    {"file_save_prompt_area", scripts_layer::kFileSavePromptArea, scripts_layer::kFileSavePromptAreaEnd, PlanLayer::kScripts},
+    {"file_restore_prompt_area", scripts_layer::kFileRestorePromptArea, scripts_layer::kFileRestorePromptAreaEnd, PlanLayer::kScripts},
+    {"file_drive_stub", scripts_layer::kFileDriveStub, scripts_layer::kFileDriveStubEnd, PlanLayer::kScripts},
+    {"file_free_space", scripts_layer::kFileFreeSpace, scripts_layer::kFileFreeSpaceEnd, PlanLayer::kScripts},
+    {"file_drive_info", scripts_layer::kFileDriveInfo, scripts_layer::kFileDriveInfoEnd, PlanLayer::kScripts},
+    {"op_open_file", scripts_layer::kOpOpenFile, scripts_layer::kOpOpenFileEnd, PlanLayer::kScripts},
+    {"op_close_file", scripts_layer::kOpCloseFile, scripts_layer::kOpCloseFileEnd, PlanLayer::kScripts},
+    {"op_create_file", scripts_layer::kOpCreateFile, scripts_layer::kOpCreateFileEnd, PlanLayer::kScripts},
+    {"op_delete_file", scripts_layer::kOpDeleteFile, scripts_layer::kOpDeleteFileEnd, PlanLayer::kScripts},
+    {"op_read_file_word", scripts_layer::kOpReadFileWord, scripts_layer::kOpReadFileWordEnd, PlanLayer::kScripts},
+    {"op_write_file_word", scripts_layer::kOpWriteFileWord, scripts_layer::kOpWriteFileWordEnd, PlanLayer::kScripts},
+    {"op_write_file_text", scripts_layer::kOpWriteFileText, scripts_layer::kOpWriteFileTextEnd, PlanLayer::kScripts},
+    {"op_read_file_block", scripts_layer::kOpReadFileBlock, scripts_layer::kOpReadFileBlockEnd, PlanLayer::kScripts},
+    {"op_write_file_block", scripts_layer::kOpWriteFileBlock, scripts_layer::kOpWriteFileBlockEnd, PlanLayer::kScripts},
+    {"res_load_main", scripts_layer::kResLoadMain, scripts_layer::kResLoadMainEnd, PlanLayer::kScripts},
+    {"res_layout_main", scripts_layer::kResLayoutMain, scripts_layer::kResLayoutMainEnd, PlanLayer::kScripts},
+    {"res_init_sprite_pool", scripts_layer::kResInitSpritePool, scripts_layer::kResInitSpritePoolEnd, PlanLayer::kScripts},
+    {"res_load_script", scripts_layer::kResLoadScript, scripts_layer::kResLoadScriptEnd, PlanLayer::kScripts},
+    {"res_unpack", scripts_layer::kResUnpack, scripts_layer::kResUnpackEnd, PlanLayer::kScripts},
+    {"res_unpack_get_byte", scripts_layer::kResUnpackGetByte, scripts_layer::kResUnpackGetByteEnd, PlanLayer::kScripts},
+    {"res_unpack_put_byte", scripts_layer::kResUnpackPutByte, scripts_layer::kResUnpackPutByteEnd, PlanLayer::kScripts},
+    {"res_unload_script", scripts_layer::kResUnloadScript, scripts_layer::kResUnloadScriptEnd, PlanLayer::kScripts},
+    {"res_find_script", scripts_layer::kResFindScript, scripts_layer::kResFindScriptEnd, PlanLayer::kScripts},
+    {"res_init_object_table", scripts_layer::kResInitObjectTable, scripts_layer::kResInitObjectTableEnd, PlanLayer::kScripts},
+    {"res_register_script", scripts_layer::kResRegisterScript, scripts_layer::kResRegisterScriptEnd, PlanLayer::kScripts},
+    {"res_new_object", scripts_layer::kResNewObject, scripts_layer::kResNewObjectEnd, PlanLayer::kScripts},
+    {"res_create_object", scripts_layer::kResCreateObject, scripts_layer::kResCreateObjectEnd, PlanLayer::kScripts},
+    {"res_kill_object", scripts_layer::kResKillObject, scripts_layer::kResKillObjectEnd, PlanLayer::kScripts},
+    {"file_open", scripts_layer::kFileOpen, scripts_layer::kFileOpenEnd, PlanLayer::kScripts},
+    {"file_exists", scripts_layer::kFileExists, scripts_layer::kFileExistsEnd, PlanLayer::kScripts},
+    {"file_close", scripts_layer::kFileClose, scripts_layer::kFileCloseEnd, PlanLayer::kScripts},
+    {"file_open_new", scripts_layer::kFileOpenNew, scripts_layer::kFileOpenNewEnd, PlanLayer::kScripts},
+    {"file_open_old", scripts_layer::kFileOpenOld, scripts_layer::kFileOpenOldEnd, PlanLayer::kScripts},
+    {"file_delete", scripts_layer::kFileDelete, scripts_layer::kFileDeleteEnd, PlanLayer::kScripts},
+    {"file_read", scripts_layer::kFileRead, scripts_layer::kFileReadEnd, PlanLayer::kScripts},
+    {"file_write", scripts_layer::kFileWrite, scripts_layer::kFileWriteEnd, PlanLayer::kScripts},
+    {"res_fatal_error", scripts_layer::kResFatalError, scripts_layer::kResFatalErrorEnd, PlanLayer::kScripts},
+};
+
+inline constexpr PlannedData kPlannedData[] = {
+    {"statement_table", kStatementTable, kStatementTableSize, PlanLayer::kInterpreter},
+    {"expression_table", kExpressionTable, kExpressionTableSize, PlanLayer::kInterpreter},
+    {"store_table", kStoreTable, kStoreTableSize, PlanLayer::kInterpreter},
+    {"add_table", kAddTable, kAddTableSize, PlanLayer::kInterpreter},
+    {"saved_level4_vector", kSavedLevel4Vector, 4, PlanLayer::kSound},
+    {"tone_wave", kToneWave, 4, PlanLayer::kSound},
+    {"noise_wave", kNoiseWave, 4, PlanLayer::kSound},
+    {"voice_table", kVoiceTable, kVoiceTableSize, PlanLayer::kSound},
+    {"main_phase", kMainPhase, 1, PlanLayer::kInterpreter},
+    {"all_matches_flag", kAllMatchesFlag, 1, PlanLayer::kInterpreter},
+    {"event_stack_base", kEventStackBase, 2, PlanLayer::kInterpreter},
+    {"loop_pc", kLoopPc, 4, PlanLayer::kInterpreter},
+    {"query_point", kQueryPoint, kQueryPointSize, PlanLayer::kInterpreter},
+    {"random_seed", kRandomSeed, 2, PlanLayer::kInterpreter},
+    {"spare_block", kSpareBlock, kSpareBlockSize, PlanLayer::kInterpreter},
+    {"spare_byte", kSpareByte, 1, PlanLayer::kInterpreter},
+    {"clip_window", kClipWindow, kClipWindowSize, PlanLayer::kDrawing},
+    {"clipped_rect", kClippedRect, kClippedRectSize, PlanLayer::kDrawing},
+    {"five_plane_mode", kFivePlaneMode, 1, PlanLayer::kDrawing},
+    {"image_flags", kImageFlags, 1, PlanLayer::kDrawing},
+    {"screen_rect", kScreenRect, kScreenRectSize, PlanLayer::kDrawing},
+    {"mask_pointer", kMaskPointer, 4, PlanLayer::kDrawing},
+    {"mirror_copy_address", kMirrorCopyAddress, 4, PlanLayer::kDrawing},
+    {"mirror_copy_plane_size", kMirrorCopyPlaneSize, 2, PlanLayer::kDrawing},
+    {"mirror_copy_made", kMirrorCopyMade, 1, PlanLayer::kDrawing},
+    {"first_word_mask", kFirstWordMask, 2, PlanLayer::kDrawing},
+    {"last_word_mask", kLastWordMask, 2, PlanLayer::kDrawing},
+    {"part_offset", kPartOffset, 4, PlanLayer::kDrawing},
+    {"blit_rect", kBlitRect, kBlitRectSize, PlanLayer::kDrawing},
+    {"blit_rect_quarter_width", kBlitRectQuarterWidth, 2, PlanLayer::kDrawing},
+    {"draw_flip", kDrawFlip, 1, PlanLayer::kDrawing},
+    {"in_composite", kInComposite, 1, PlanLayer::kDrawing},
+    {"use_main_resources", kUseMainResources, 1, PlanLayer::kDrawing},
+    {"palette_current", kPaletteCurrent, kPaletteCurrentSize, PlanLayer::kDrawing},
+    {"palette_target", kPaletteTarget, kPaletteTargetSize, PlanLayer::kDrawing},
+    {"palette_base", kPaletteBase, kPaletteBaseSize, PlanLayer::kDrawing},
+    {"fade_steps_left", kFadeStepsLeft, 1, PlanLayer::kDrawing},
+    {"fade_interval", kFadeInterval, 1, PlanLayer::kDrawing},
+    {"fade_countdown", kFadeCountdown, 1, PlanLayer::kDrawing},
+    {"text_mode", kTextMode, 1, PlanLayer::kDrawing},
+    {"glyph_first_char", kGlyphFirstChar, 2, PlanLayer::kDrawing},
+    {"glyph_base_image", kGlyphBaseImage, 2, PlanLayer::kDrawing},
+    {"glyph_advance", kGlyphAdvance, 1, PlanLayer::kDrawing},
+    {"glyph_line_step", kGlyphLineStep, 1, PlanLayer::kDrawing},
+    {"glyph_count", kGlyphCount, 2, PlanLayer::kDrawing},
+    {"pen_x", kPenX, 2, PlanLayer::kDrawing},
+    {"pen_y", kPenY, 2, PlanLayer::kDrawing},
+    {"console_cursor", kConsoleCursor, 2, PlanLayer::kDrawing},
+    {"powers_of_ten", kPowersOfTen, kPowersOfTenSize, PlanLayer::kDrawing},
+    {"sprite_offset", kSpriteOffset, kSpriteOffsetSize, PlanLayer::kScene},
+    {"sprite_layer", kSpriteLayer, 1, PlanLayer::kScene},
+    {"sprite_force_new", kSpriteForceNew, 1, PlanLayer::kScene},
+    {"sprite_base_position", kSpriteBasePosition, kSpriteBasePositionSize, PlanLayer::kScene},
+    {"projection_result", kProjectionResult, kProjectionResultSize, PlanLayer::kScene},
+    {"bbox_valid", kBboxValid, 1, PlanLayer::kScene},
+    {"clip_nonempty", kClipNonempty, 1, PlanLayer::kScene},
+    {"dirty_list_end", kDirtyListEnd, 4, PlanLayer::kScene},
+    {"query_shape", kQueryShape, 2, PlanLayer::kCollision},
+    {"query_mask", kQueryMask, 2, PlanLayer::kCollision},
+    {"query_view_test", kQueryViewTest, 1, PlanLayer::kCollision},
+    {"music_envelope_on", kMusicEnvelopeOn, 1, PlanLayer::kSound},
+    {"frame_tick_busy", kFrameTickBusy, 1, PlanLayer::kSound},
+    {"reproject_all", kReprojectAll, 1, PlanLayer::kScene},
+    {"view_list", kViewList, 2, PlanLayer::kScene},
+    {"query_shape_table", kQueryShapeTable, 4, PlanLayer::kCollision},
+    {"query_box", kQueryBox, kQueryBoxSize, PlanLayer::kCollision},
+    {"result_cursor", kResultCursor, 4, PlanLayer::kCollision},
+    {"query_radius_sq", kQueryRadiusSq, 4, PlanLayer::kCollision},
+    {"query_view_factor", kQueryViewFactor, 2, PlanLayer::kCollision},
+    {"spare_word", kSpareWord, 2, PlanLayer::kCollision},
+    {"spare_sound_word", kSpareSoundWord, 2, PlanLayer::kSound},
+    {"music_tempo", kMusicTempo, 1, PlanLayer::kSound},
+    {"music_volume", kMusicVolume, 2, PlanLayer::kSound},
+    {"music_target_volume", kMusicTargetVolume, 2, PlanLayer::kSound},
+    {"music_fade_in_left", kMusicFadeInLeft, 2, PlanLayer::kSound},
+    {"running_status", kRunningStatus, 1, PlanLayer::kSound},
+    {"double_buffer", kDoubleBuffer, 1, PlanLayer::kScene},
+    {"sound_request", kSoundRequest, kSoundRequestSize, PlanLayer::kSound},
+    {"string_acc", kStringAcc, 4, PlanLayer::kInterpreter},
+    {"string_left", kStringLeft, 4, PlanLayer::kInterpreter},
+    {"string_store", kStringStore, 4, PlanLayer::kInterpreter},
+    {"music_song_start", kMusicSongStart, 4, PlanLayer::kSound},
+    {"music_fade_out_left", kMusicFadeOutLeft, 2, PlanLayer::kSound},
+    {"music_hold_left", kMusicHoldLeft, 2, PlanLayer::kSound},
+    {"music_fade_in_step", kMusicFadeInStep, 2, PlanLayer::kSound},
+    {"music_fade_out_step", kMusicFadeOutStep, 2, PlanLayer::kSound},
+    {"sample_req_rate", kSampleReqRate, 1, PlanLayer::kSound},
+    {"sample_req_repeats", kSampleReqRepeats, 2, PlanLayer::kSound},
+    {"sample_req_data", kSampleReqData, 4, PlanLayer::kSound},
+    {"sample_req_length", kSampleReqLength, 4, PlanLayer::kSound},
+    {"driver_flags", kDriverFlags, 2, PlanLayer::kSound},
+    {"driver_paused_flags", kDriverPausedFlags, 2, PlanLayer::kSound},
+    {"driver_instruments", kDriverInstruments, 4, PlanLayer::kSound},
+    {"driver_tempo", kDriverTempo, 2, PlanLayer::kSound},
+    {"driver_song_position", kDriverSongPosition, 4, PlanLayer::kSound},
+    {"driver_master_volume", kDriverMasterVolume, 2, PlanLayer::kSound},
+    {"ch3_repeats_left", kCh3RepeatsLeft, 2, PlanLayer::kSound},
+    {"driver_note_transpose", kDriverNoteTranspose, 2, PlanLayer::kSound},
+    {"driver_wait", kDriverWait, 2, PlanLayer::kSound},
+    {"pending_dmacon", kPendingDmacon, 2, PlanLayer::kSound},
+    {"pending_intena", kPendingIntena, 2, PlanLayer::kSound},
+    {"palette_state", kPaletteState, 1, PlanLayer::kDrawing},
+    {"noise_volume_table", kNoiseVolumeTable, kNoiseVolumeTableSize, PlanLayer::kSound},
+    {"timer_interrupt_node", kTimerInterruptNode, 4, PlanLayer::kSound},
+    {"saved_audio_vector", kSavedAudioVector, 4, PlanLayer::kSound},
+    {"music_playing", kMusicPlaying, 1, PlanLayer::kSound},
+    {"default_directions", kDefaultDirections, kDefaultDirectionsSize, PlanLayer::kCollision},
+    {"sound_slots", kSoundSlots, kSoundSlotsSize, PlanLayer::kSound},
+    {"instrument_table", kInstrumentTable, kInstrumentTableSize, PlanLayer::kSound},
+    {"sample_rate_periods", kSampleRatePeriods, kSampleRatePeriodsSize, PlanLayer::kSound},
+    {"audio_irq_slots", kAudioIrqSlots, kAudioIrqSlotsSize, PlanLayer::kSound},
+    {"music_loop_routines", kMusicLoopRoutines, kMusicLoopRoutinesSize, PlanLayer::kSound},
+    {"music_command_table", kMusicCommandTable, kMusicCommandTableSize, PlanLayer::kSound},
+    {"result_distances", kResultDistances, kResultDistancesSize, PlanLayer::kCollision},
+    {"result_list", kResultList, kResultListSize, PlanLayer::kCollision},
+    {"dirty_list", kDirtyList, kDirtyListSize, PlanLayer::kScene},
+    {"bit_reverse_table", kBitReverseTable, kBitReverseTableSize, PlanLayer::kDrawing},
+    {"value_stack", kValueStack, kValueStackSize, PlanLayer::kInterpreter},
+    {"string_buffers", kStringBuffers, kStringBuffersSize, PlanLayer::kInterpreter},
+    {"music_channel_tables", kMusicChannelTables, kMusicChannelTablesSize, PlanLayer::kSound},
+    {"note_periods", kNotePeriods, kNotePeriodsSize, PlanLayer::kSound},
+    {"noise_file_name", scripts_layer::kNoiseFileName, scripts_layer::kNoiseFileNameSize, PlanLayer::kScripts},
+    {"delta_table", scripts_layer::kDeltaTable, scripts_layer::kDeltaTableSize, PlanLayer::kScripts},
+    {"prompt_messages", scripts_layer::kPromptMessages, scripts_layer::kPromptMessagesSize, PlanLayer::kScripts},
+    {"drive_names", scripts_layer::kDriveNames, scripts_layer::kDriveNamesSize, PlanLayer::kScripts},
+    {"disk_info", scripts_layer::kDiskInfo, scripts_layer::kDiskInfoSize, PlanLayer::kScripts},
+    {"drive_lock", scripts_layer::kDriveLock, 4, PlanLayer::kScripts},
+    {"disk_written", scripts_layer::kDiskWritten, 1, PlanLayer::kScripts},
+    {"unpack_step", scripts_layer::kUnpackStep, 2, PlanLayer::kScripts},
+    {"resource_flags", scripts_layer::kResourceFlags, 1, PlanLayer::kScripts},
+    {"file_handle", scripts_layer::kFileHandle, 4, PlanLayer::kScripts},
+    {"script_registry", scripts_layer::kScriptRegistry, 4, PlanLayer::kScripts},
+    {"script_memory_start", scripts_layer::kScriptMemoryStart, 4, PlanLayer::kScripts},
+    {"script_memory_end", scripts_layer::kScriptMemoryEnd, 4, PlanLayer::kScripts},
+    {"max_scripts", scripts_layer::kMaxScripts, 2, PlanLayer::kScripts},
+    {"script_count", scripts_layer::kScriptCount, 2, PlanLayer::kScripts},
+    {"script_registry_end", scripts_layer::kScriptRegistryEnd, 4, PlanLayer::kScripts},
+    {"object_table", scripts_layer::kObjectTable, 4, PlanLayer::kScripts},
+    {"object_table_end", scripts_layer::kObjectTableEnd, 4, PlanLayer::kScripts},
+    {"object_pool_top", scripts_layer::kObjectPoolTop, 4, PlanLayer::kScripts},
+    {"max_objects", scripts_layer::kMaxObjects, 2, PlanLayer::kScripts},
+    {"object_count", scripts_layer::kObjectCount, 2, PlanLayer::kScripts},
+    {"free_object_entry", scripts_layer::kFreeObjectEntry, 2, PlanLayer::kScripts},
+    {"object_pool_limit", scripts_layer::kObjectPoolLimit, 4, PlanLayer::kScripts},
+    {"sprite_area_end", scripts_layer::kSpriteAreaEnd, 4, PlanLayer::kScripts},
+    {"sprite_pool", scripts_layer::kSpritePool, 4, PlanLayer::kScripts},
+    {"sprite_free_list", scripts_layer::kSpriteFreeList, 2, PlanLayer::kScripts},
+    {"screen_root_node", scripts_layer::kScreenRootNode, 2, PlanLayer::kScripts},
+    {"draw_node", scripts_layer::kDrawNode, 2, PlanLayer::kScripts},
+    {"cursor_node", scripts_layer::kCursorNode, 2, PlanLayer::kScripts},
+    {"cursor_enabled", scripts_layer::kCursorEnabled, 1, PlanLayer::kScripts},
+    {"display_kind", scripts_layer::kDisplayKind, 1, PlanLayer::kScripts},
+    {"global_vars", scripts_layer::kGlobalVars, 4, PlanLayer::kScripts},
+};
+
+// ---------------------------------------------------------------------------
+// Adjacencies the layers rely on.
+
+// The four tables follow one another and end where vm_exit begins, inside the
+// range of the routine that holds vm_start.
+static_assert(kDispatchTablesEnd == kVmExit && kVmExit + 4 == kVmStart);
+static_assert(kVmStartFirst <= kStatementTable && kVmStartEnd > kVmStart && kVmStartEnd <= kVmNextObject);
+// bit_reverse_table lies directly below the value stack's 264 bytes.
+static_assert(kBitReverseTable + kBitReverseTableSize == kValueStack && kValueStackSize == 264 &&
+              kValueStackTop - 264 == kBitReverseTable + 256 && kValueStackTop % 2 == 0);
+// Three 256-byte string buffers in a row.
+static_assert(kStringBuffersSize == 3 * 256 && kStringBuffers % 2 == 0);
+// The query results and the dirty-rectangle list.
+static_assert(kResultDistances + 1024 == kResultList && kResultList + 512 == kDirtyList);
+// blit_rect's quarter width follows its four words; in_composite is the byte
+// after draw_flip, the two saved as one word.
+static_assert(kBlitRect + 8 == kBlitRectQuarterWidth && kBlitRect % 2 == 0);
+static_assert(kDrawFlip + 1 == kInComposite && kDrawFlip % 2 == 0);
+// The sample request: a byte at an odd address, then a word and two longs.
+static_assert(kSampleReqRate % 2 == 1 && kSampleReqRate + 1 == kSampleReqRepeats &&
+              kSampleReqRepeats + 2 == kSampleReqData && kSampleReqData + 4 == kSampleReqLength);
+// The string pointers beside string_acc.
+static_assert(kStringAcc + 4 == kStringLeft && kStringLeft + 4 == kStringStore);
+// vm_eval_next falls into vm_eval_item.
+static_assert(kVmEvalNextEnd == kVmEvalItem);
+// op_unload_script has ten bytes; its continuation lies out of line.
+static_assert(kOpUnloadScriptEnd == kOpCreateView && kOpUnloadScriptEnd - kOpUnloadScript == 10);
