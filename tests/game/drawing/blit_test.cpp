@@ -19,15 +19,15 @@ struct Drawn {
 };
 
 // Draws image 0 of the loaded script over a noise picture and models it.
-Drawn draw_and_model(DrawingMachine& m, int x, int y, bool mirrored, Window w, uint32_t seed) {
+Drawn draw_and_model(DrawingMachine& m, int x, int y, bool mirrored, Window w, uint32_t seed, int image = 0) {
     uint32_t back = mem_peek32(kBackPlanes);
     Planes before = noise_planes(seed);
     write_planes(back, before);
     m.set_clip(w.x1, w.y1, w.x2, w.y2);
-    Record r = Record::read(m.records[0], record_planes(mem_peek8(m.records[0])));
+    Record r = Record::read(m.records[image], record_planes(mem_peek8(m.records[image])));
     Drawn d{before, {}};
     model_draw(d.want, r, x, y, mirrored, w);
-    EXPECT_TRUE(m.draw(0, static_cast<int16_t>(x), static_cast<int16_t>(y), mirrored)) << m.h.error();
+    EXPECT_TRUE(m.draw(image, static_cast<int16_t>(x), static_cast<int16_t>(y), mirrored)) << m.h.error();
     d.got = read_planes(back);
     return d;
 }
@@ -94,4 +94,325 @@ TEST(DrawingBlitTest, RandomImagesMatchTheModel) {
     }
     EXPECT_GT(changed, 320);
     EXPECT_TRUE(read_planes(front) == front_before);
+}
+
+namespace {
+
+// Solid-coloured or patterned images with a pixel function.
+template <typename F>
+std::vector<uint8_t> pixels_of(int w, int h, F f) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) px[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(f(x, y));
+    return px;
+}
+
+// Chip memory before a drawing, to find every byte it changed.
+struct ChipSnapshot {
+    std::vector<uint8_t> bytes;
+    ChipSnapshot() : bytes(memory.bytes, memory.bytes + 0x200000) {}
+    // Changed bytes of the chip memory above the program image (the planes, the
+    // chip block, the heap with the record) outside the back planes, the mask and
+    // mirror area, the stack and the node the test fills. (The frame tick may
+    // run meanwhile and change cells of the image.)
+    std::vector<uint32_t> stray_writes(uint32_t node) const {
+        uint32_t back = mem_peek32(kBackPlanes);
+        uint32_t scratch = mem_peek32(kMaskBuffer), block_end = mem_peek32(kChipBlock) + kChipBlockSize;
+        std::vector<uint32_t> out;
+        for (uint32_t a = 0x4B000; a < 0x200000; ++a) {
+            if (memory.bytes[a] == bytes[a]) continue;
+            bool ok = a >= scratch && a < block_end;
+            for (int p = 0; p < 5 && !ok; ++p) {
+                uint32_t plane = plane_address(back, p);
+                ok = a >= plane && a < plane + kPlaneSize;
+            }
+            ok = ok || (a + 0x400 >= cpu.a[7] && a < cpu.a[7] + 0x40);
+            ok = ok || (a + 0x400 >= cpu.inactive_sp && a < cpu.inactive_sp + 0x40);   // the interrupt's stack
+            ok = ok || (a >= kClipWindow && a < kLastWordMask + 2);   // the drawing's own cells
+            ok = ok || (a >= node && a < node + 0x10);                 // the node the test fills
+            if (!ok) out.push_back(a);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+// The four blit geometries of a 32-pixel image on the whole screen: shift,
+// words, destination offset, word masks and source modulo, as the blitter was
+// left, and the picture.
+TEST(DrawingBlitTest, TheFourGeometryExamples) {
+    DrawingMachine m;
+    ASSERT_TRUE(m.started);
+    struct Case {
+        int x, shift, words, offset, first_mask, last_mask, source_modulo;
+    } cases[] = {
+        {32, 0, 2, 4 + 400, 0xFFFF, 0xFFFF, 0},
+        {21, 5, 4, 400, 0x0000, 0x0000, -4},
+        {-5, 11, 3, 400 - 2, 0x07FF, 0x0000, -2},
+        {300, 12, 3, 34 + 400, 0x0000, 0xF000, -2},
+    };
+    m.load_script({four_plane_image(0x00, 0, 32, 8, pixels_of(32, 8, [](int x, int y) { return (x * 3 + y) % 16; }))});
+    uint32_t back = mem_peek32(kBackPlanes);
+    for (const Case& c : cases) {
+        Drawn d = draw_and_model(m, c.x, 10, false, kScreen, static_cast<uint32_t>(c.x + 100));
+        EXPECT_TRUE(d.want == d.got) << c.x << first_differences(d.want, d.got);
+        EXPECT_EQ(mem_peek16(kFirstWordMask), c.first_mask) << c.x;
+        EXPECT_EQ(mem_peek16(kLastWordMask), c.last_mask) << c.x;
+        EXPECT_EQ(chip_state.bltcon0 >> 12, c.shift) << c.x;
+        EXPECT_EQ(chip_state.bltcon1 >> 12, c.shift) << c.x;
+        EXPECT_EQ(chip_state.regs[0x058 / 2], 8 << 6 | c.words) << c.x;
+        EXPECT_EQ(chip_state.bltbmod, c.source_modulo) << c.x;
+        EXPECT_EQ(chip_state.bltdmod, 40 - 2 * c.words) << c.x;
+        // D ends 8 rows of 40 bytes past the last plane's first destination word.
+        EXPECT_EQ(chip_state.bltdpt - 8 * 40, (plane_address(back, 4) + c.offset) & 0x1FFFFE) << c.x;
+    }
+}
+
+// At x = -5 on row 0 the word before each plane is written back with its own
+// value; an image at shift 0 never touches the word left of it.
+TEST(DrawingBlitTest, TheExtraWordLeftOfAShiftedBlitKeepsItsValue) {
+    DrawingMachine m;
+    ASSERT_TRUE(m.started);
+    m.load_script({four_plane_image(0x02, 0, 32, 4, pixels_of(32, 4, [](int x, int) { return x % 16; }))});
+    uint32_t back = mem_peek32(kBackPlanes);
+    write_planes(back, noise_planes(7));
+    std::vector<Bytes> before;
+    for (int p = 0; p < 5; ++p) before.push_back(peek_bytes(plane_address(back, p) - 2, 2));
+    m.set_clip(0, 0, 319, 199);
+    ASSERT_TRUE(m.draw(0, -5, 0));
+    Planes got = read_planes(back);
+    for (int p = 0; p < 5; ++p) EXPECT_EQ(peek_bytes(plane_address(back, p) - 2, 2), before[p]) << p;
+    Drawn d{noise_planes(7), got};
+    model_draw(d.want, Record::read(m.records[0], 4), -5, 0, false, kScreen);
+    EXPECT_TRUE(d.want == d.got) << first_differences(d.want, d.got);
+    for (int x = 0; x < 27; ++x) EXPECT_EQ(d.got.colour(x, 0), (x + 5) % 16) << x;
+    EXPECT_EQ(d.got.colour(27, 0), d.want.colour(27, 0));
+    // Shift 0: the word left of the image is not part of the blit.
+    d = draw_and_model(m, 48, 0, false, kScreen, 8);
+    EXPECT_EQ(chip_state.regs[0x058 / 2] & 63, 2);
+    EXPECT_TRUE(d.want == d.got);
+}
+
+// Edges of a word-aligned window (x 16-95, y 20-59): an image touching it by
+// one column or row is drawn there, one beside it is not drawn at all.
+TEST(DrawingBlitTest, ImagesTouchingTheWindowEdges) {
+    DrawingMachine m;
+    ASSERT_TRUE(m.started);
+    m.load_script({four_plane_image(0x02, 0, 16, 8, pixels_of(16, 8, [](int, int) { return 5; }))});
+    uint32_t back = mem_peek32(kBackPlanes);
+    struct Case {
+        int x, y, pixels;
+    } cases[] = {{95, 30, 8}, {96, 30, 0}, {1, 30, 8}, {0, 30, 0}, {40, 59, 16}, {40, 60, 0}, {40, 13, 16}, {40, 12, 0}};
+    for (const Case& c : cases) {
+        write_planes(back, Planes{});
+        for (auto& p : read_planes(back).p) ASSERT_EQ(p.size(), static_cast<size_t>(kPlaneSize));
+        Planes empty = read_planes(back);
+        for (auto& p : empty.p) std::fill(p.begin(), p.end(), 0);
+        write_planes(back, empty);
+        m.set_clip(16, 20, 95, 59);
+        ASSERT_TRUE(m.draw(0, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y)));
+        Planes got = read_planes(back);
+        int drawn = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                drawn += got.colour(x, y) == 5;
+                if (got.colour(x, y)) {
+                    EXPECT_TRUE(x >= 16 && x <= 95 && y >= 20 && y <= 59) << x << "," << y;
+                }
+            }
+        EXPECT_EQ(drawn, c.pixels) << c.x << "," << c.y;
+    }
+    // A window whose x1 is not on a word: the image's pixels from x1 AND $FFF0 on are drawn.
+    Drawn d = draw_and_model(m, 16, 30, false, Window{20, 20, 95, 59}, 4);
+    EXPECT_EQ(d.got.colour(16, 30), 5);
+    EXPECT_TRUE(d.want == d.got);
+}
+
+// Over a screen of colour 31: a masked four-plane image keeps the screen under
+// its colour-0 pixels and clears plane 4 under the others; a five-plane one
+// draws all five planes; flag bits 4 and 5 (the mask in plane 3) leave colours
+// 0-3 and 0-7, bit 4 winning; a five-plane image with flag bit 4 draws all
+// five planes through its plane 3; an opaque image replaces every pixel.
+TEST(DrawingBlitTest, MaskedAndOpaquePlanesOverColour31) {
+    DrawingMachine m;
+    ASSERT_TRUE(m.started);
+    auto c4 = [](int x, int) { return x % 16; };
+    auto with_mask = [](int planes_or) {
+        return [planes_or](int x, int) { int c = x % 16 & planes_or; return c ? c | 8 : 0; };
+    };
+    struct Case {
+        Image image;
+        int (*expect)(int x);
+    } cases[] = {
+        {four_plane_image(0x00, 0, 16, 2, pixels_of(16, 2, c4)), [](int x) { return x == 0 ? 31 : x; }},
+        {five_plane_image(0x10, 0, 32, 2, pixels_of(32, 2, [](int x, int) { return x; })), [](int x) { return x == 0 ? 31 : x; }},
+        {four_plane_image(0x00, 0x10, 16, 2, pixels_of(16, 2, with_mask(3))), [](int x) { return x % 4 == 0 ? 31 : x % 4; }},
+        {four_plane_image(0x00, 0x20, 16, 2, pixels_of(16, 2, with_mask(7))), [](int x) { return x % 8 == 0 ? 31 : x % 8; }},
+        {four_plane_image(0x00, 0x30, 16, 2, pixels_of(16, 2, with_mask(3))), [](int x) { return x % 4 == 0 ? 31 : x % 4; }},
+        {five_plane_image(0x10, 0x10, 32, 2, pixels_of(32, 2, [](int x, int) { return x & 8 ? x : 0; })),
+         [](int x) { return x & 8 ? x : 31; }},
+        {four_plane_image(0x02, 0, 16, 2, pixels_of(16, 2, c4)), [](int x) { return x; }},
+        {four_plane_image(0x02, 0x10, 16, 2, pixels_of(16, 2, with_mask(3))), [](int x) { return x % 4; }},
+    };
+    uint32_t back = mem_peek32(kBackPlanes);
+    Planes white;
+    for (auto& p : white.p) p.assign(kPlaneSize, 0xFF);
+    int n = 0;
+    for (const Case& c : cases) {
+        m.load_script({c.image});
+        write_planes(back, white);
+        m.set_clip(0, 0, 319, 199);
+        ASSERT_TRUE(m.draw(0, 64, 50));
+        Planes got = read_planes(back);
+        for (int x = 0; x < c.image.width; ++x) EXPECT_EQ(got.colour(64 + x, 51), c.expect(x)) << "case " << n << " x " << x;
+        EXPECT_EQ(got.colour(63, 51), 31);
+        EXPECT_EQ(got.colour(64, 52), 31);
+        ++n;
+    }
+}
+
+// A mirrored image shows column width-1-i at x+i, from a copy when its area is
+// below 1,400 bytes (8 words over 87 rows) and in place at 1,400 (7 words over
+// 100 rows); drawn twice it gives the same picture and its record is unchanged.
+TEST(DrawingBlitTest, MirroredByCopyOrInPlace) {
+    DrawingMachine m;
+    ASSERT_TRUE(m.started);
+    struct Case {
+        int width, height;
+        bool copy;
+    } cases[] = {{128, 87, true}, {112, 100, false}};
+    for (const Case& c : cases) {
+        m.load_script({four_plane_image(0x00, 0, static_cast<uint16_t>(c.width), static_cast<uint16_t>(c.height),
+                                        pixels_of(c.width, c.height, [](int x, int y) { return (x / 3 + y) % 16; }))});
+        Bytes record = peek_bytes(m.records[0], static_cast<uint32_t>(6 + c.width / 2 * c.height));
+        uint32_t copy = mem_peek32(kMirrorBuffer);
+        poke_bytes(copy, Bytes(6000, 0));
+        Drawn first = draw_and_model(m, 16, 20, true, kScreen, 11);
+        EXPECT_TRUE(first.want == first.got) << c.width << first_differences(first.want, first.got);
+        for (int i = 0; i < c.width; ++i) EXPECT_EQ(first.got.colour(16 + i, 20) , ((c.width - 1 - i) / 3) % 16 ? ((c.width - 1 - i) / 3) % 16 : noise_planes(11).colour(16 + i, 20)) << i;
+        EXPECT_EQ(peek_bytes(copy, 6000) != Bytes(6000, 0), c.copy) << c.width;
+        Drawn second = draw_and_model(m, 16, 20, true, kScreen, 11);
+        EXPECT_TRUE(first.got == second.got);
+        EXPECT_EQ(peek_bytes(m.records[0], static_cast<uint32_t>(record.size())), record);
+    }
+}
+
+// A mirrored five-plane image 16 pixels wide is mirrored in place, both bytes
+// of each row exchanged and reversed, and exchanged back.
+TEST(DrawingBlitTest, MirroredFivePlaneImageSixteenWide) {
+    DrawingMachine m;
+    ASSERT_TRUE(m.started);
+    m.load_script({five_plane_image(0x10, 0, 16, 6, pixels_of(16, 6, [](int x, int y) { return (x * 2 + y) % 32; }))});
+    Bytes record = peek_bytes(m.records[0], 6 + 2 * 6 * 5);
+    Drawn d = draw_and_model(m, 100, 100, true, kScreen, 12);
+    EXPECT_TRUE(d.want == d.got) << first_differences(d.want, d.got);
+    EXPECT_EQ(peek_bytes(m.records[0], static_cast<uint32_t>(record.size())), record);
+}
+
+// Mask and mirror never write past the chip block: a copy that would need
+// 6,400 bytes (3 words over 200 rows, the image going on past the window) is
+// mirrored in place instead, and full-screen images whose mask would need
+// 8,002 bytes (shift 5) or rows longer than 40 bytes are drawn in bands; the
+// pictures are the model's and nothing else in chip memory changes.
+TEST(DrawingBlitTest, MaskAndMirrorStayInsideTheChipBlock) {
+    DrawingMachine m;
+    ASSERT_TRUE(m.started);
+    struct Case {
+        uint8_t kind;
+        int width, height, x, y;
+        bool mirrored;
+        Window window;
+    } cases[] = {
+        {0x00, 64, 200, 0, 0, true, {0, 0, 47, 199}},
+        {0x00, 320, 200, 0, 0, false, kScreen},
+        {0x10, 320, 200, 5, 0, false, kScreen},
+        {0x10, 320, 200, -7, 0, true, kScreen},
+        {0x00, 640, 200, -100, 0, true, kScreen},
+        {0x10, 352, 200, -9, 0, false, kScreen},
+    };
+    for (const Case& c : cases) {
+        auto px = pixels_of(c.width, c.height, [](int x, int y) { return (x * 7 + y * 3) % 32 * ((x + y) % 5 != 0); });
+        m.load_script({c.kind & 0x10 ? five_plane_image(c.kind, 0, static_cast<uint16_t>(c.width), static_cast<uint16_t>(c.height), px)
+                                     : four_plane_image(c.kind, 0, static_cast<uint16_t>(c.width), static_cast<uint16_t>(c.height),
+                                                        pixels_of(c.width, c.height, [&](int x, int y) { return px[y * c.width + x] % 16; }))},
+                      0x100);
+        uint32_t back = mem_peek32(kBackPlanes);
+        write_planes(back, noise_planes(5));
+        ChipSnapshot snap;
+        Drawn d = draw_and_model(m, c.x, c.y, c.mirrored, c.window, 5);
+        EXPECT_TRUE(d.want == d.got) << c.width << " at " << c.x << first_differences(d.want, d.got);
+        std::vector<uint32_t> stray = snap.stray_writes(m.node);
+        // The record itself lies in chip memory too and may be mirrored in place, then back.
+        EXPECT_TRUE(stray.empty()) << c.width << " at " << c.x << ": " << stray.size() << " bytes, first at $" << std::hex
+                                   << (stray.empty() ? 0 : stray[0]);
+    }
+}
+
+// Kinds with bit 7 return before clipped_rect is written; kinds $03 and $11
+// write it, five_plane_mode and image_flags, and draw nothing.
+TEST(DrawingBlitTest, KindsThatAreNotDrawn) {
+    DrawingMachine m;
+    ASSERT_TRUE(m.started);
+    Image composite = fill_image(0x80, 0x55, 16, 4), alias = fill_image(0x03, 0x66, 16, 4), other = fill_image(0x11, 0x77, 16, 4);
+    m.load_script({composite, alias, other});
+    uint32_t back = mem_peek32(kBackPlanes);
+    write_planes(back, noise_planes(1));
+    Planes before = read_planes(back);
+    m.set_clip(0, 0, 319, 199);
+    DrawingMachine::set_rect(kClippedRect, 1, 2, 3, 4);
+    mem_poke8(kFivePlaneMode, 9);
+    ASSERT_TRUE(m.draw(0, 10, 20));
+    EXPECT_EQ(peek_bytes(kClippedRect, 8), (Bytes{0, 1, 0, 2, 0, 3, 0, 4}));
+    EXPECT_EQ(mem_peek8(kFivePlaneMode), 9);
+    for (int i : {1, 2}) {
+        ASSERT_TRUE(m.draw(i, 10, 20));
+        EXPECT_EQ(peek_bytes(kClippedRect, 8), (Bytes{0, 10, 0, 20, 0, 25, 0, 23}));
+        EXPECT_EQ(mem_peek8(kFivePlaneMode), 0);
+        EXPECT_EQ(mem_peek8(kImageFlags), i == 1 ? 0x66 : 0x77);
+    }
+    EXPECT_TRUE(read_planes(back) == before);
+}
+
+// Fills: x 3..40 gives word masks $1FFF and $FF80 over 3 words at offset
+// 40 x cy1; one pixel changes one pixel in each plane; colours 0 and 31 (bits
+// 5-7 ignored); kinds $01 and $13 alike; the mirror flag changes nothing; a
+// window whose x1 is not on a word is kept exactly.
+TEST(DrawingBlitTest, Fills) {
+    DrawingMachine m;
+    ASSERT_TRUE(m.started);
+    m.load_script({fill_image(0x01, 0xE5, 38, 10), fill_image(0x13, 0xE5, 38, 10), fill_image(0x01, 0, 1, 1),
+                   fill_image(0x13, 31, 1, 1), fill_image(0x01, 0x1F, 3, 1)});
+    uint32_t back = mem_peek32(kBackPlanes);
+    Drawn d = draw_and_model(m, 3, 50, false, kScreen, 21);
+    EXPECT_TRUE(d.want == d.got);
+    EXPECT_EQ(mem_peek16(kFirstWordMask), 0x1FFF);
+    EXPECT_EQ(mem_peek16(kLastWordMask), 0xFF80);
+    EXPECT_EQ(chip_state.regs[0x058 / 2], 10 << 6 | 3);
+    EXPECT_EQ(chip_state.bltdpt - 10 * 40, (plane_address(back, 4) + 40 * 50) & 0x1FFFFE);
+    for (int x = 3; x <= 40; ++x) EXPECT_EQ(d.got.colour(x, 55), 5);
+    Planes first = d.got;
+    for (bool mirrored : {false, true}) {
+        write_planes(back, noise_planes(21));
+        ASSERT_TRUE(m.draw(1, 3, 50, mirrored));
+        EXPECT_TRUE(read_planes(back) == first);
+    }
+    for (int image : {2, 3}) {
+        write_planes(back, noise_planes(22));
+        Planes want = read_planes(back);
+        for (int p = 0; p < 5; ++p) want.set(200, 7, p, image == 3);
+        ASSERT_TRUE(m.draw(image, 200, 7));
+        EXPECT_TRUE(read_planes(back) == want) << image;
+    }
+    // Pixels 3 to 5 of one word.
+    Drawn one = draw_and_model(m, 3, 90, false, kScreen, 23, 4);
+    EXPECT_TRUE(one.want == one.got);
+    EXPECT_EQ(chip_state.regs[0x058 / 2], 1 << 6 | 1);
+    EXPECT_EQ(mem_peek16(kFirstWordMask) & mem_peek16(kLastWordMask), 0x1C00);
+    // A window from x 20 keeps the fill from column 20 on.
+    m.load_script({fill_image(0x01, 0x1F, 64, 4)});
+    Drawn w = draw_and_model(m, 0, 10, false, Window{20, 0, 319, 199}, 24);
+    EXPECT_TRUE(w.want == w.got);
+    EXPECT_EQ(w.got.colour(19, 11), noise_planes(24).colour(19, 11));
+    EXPECT_EQ(w.got.colour(20, 11), 31);
 }

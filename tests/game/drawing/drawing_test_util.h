@@ -19,7 +19,7 @@ namespace drawing_test {
 using scriptfile::Bytes;
 using scriptfile::Image;
 
-constexpr int kW = 320, kH = 200, kPlaneBytes = 8000;
+constexpr int kW = 320, kH = 200, kPlaneSize = 8000;
 
 // ---- Image fixtures -------------------------------------------------------------
 
@@ -151,7 +151,7 @@ inline uint32_t plane_address(uint32_t table, int p) { return mem_peek32(table +
 
 inline Planes read_planes(uint32_t table) {
     Planes out;
-    for (int i = 0; i < 5; ++i) out.p[i] = peek_bytes(plane_address(table, i), kPlaneBytes);
+    for (int i = 0; i < 5; ++i) out.p[i] = peek_bytes(plane_address(table, i), kPlaneSize);
     return out;
 }
 
@@ -164,7 +164,7 @@ inline Planes noise_planes(uint32_t seed) {
     Planes out;
     uint32_t s = seed * 2654435761u + 1;
     for (auto& plane : out.p) {
-        plane.resize(kPlaneBytes);
+        plane.resize(kPlaneSize);
         for (auto& b : plane) {
             s = s * 1664525u + 1013904223u;
             b = static_cast<uint8_t>(s >> 24);
