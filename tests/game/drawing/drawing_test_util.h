@@ -78,8 +78,10 @@ inline Image palette_image(uint8_t count, const std::vector<uint16_t>& colours) 
 // memory) and room for sprite nodes after it.
 class DrawingMachine {
 public:
-    DrawingMachine() : h(Harness::Base::GameMap) {
+    // extra: routines of the test's own, added before the start-up.
+    explicit DrawingMachine(void (*extra)(Harness&) = nullptr) : h(Harness::Base::GameMap) {
         add_later_layer_stubs(h);
+        if (extra) extra(h);
         started = start_platform(h);
         heap = mem_peek32(kHeapBlock);
     }
