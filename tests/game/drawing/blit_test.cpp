@@ -416,3 +416,42 @@ TEST(DrawingBlitTest, Fills) {
     EXPECT_EQ(w.got.colour(19, 11), noise_planes(24).colour(19, 11));
     EXPECT_EQ(w.got.colour(20, 11), 31);
 }
+
+// The picture on display: images drawn into the buffer the copper shows, with
+// the start palette uploaded, reach the framebuffer pixel by pixel.
+TEST(DrawingBlitTest, PictureThroughTheCopper) {
+    DrawingMachine m;
+    ASSERT_TRUE(m.started);
+    m.load_script({five_plane_image(0x10, 0, 48, 30, pixels_of(48, 30, [](int x, int y) { return (x + 2 * y) % 32; })),
+                   four_plane_image(0x02, 0x20, 32, 12, pixels_of(32, 12, [](int x, int) { return x % 8 ? (x % 8) | 8 : 0; })),
+                   fill_image(0x13, 17, 40, 9)});
+    uint32_t front = mem_peek32(kFrontPlanes);
+    mem_poke32(kBackPlanes, front);
+    Planes want = noise_planes(31);
+    write_planes(front, want);
+    m.set_clip(0, 0, 319, 199);
+    struct {
+        int image, x, y;
+        bool mirrored;
+    } draws[] = {{0, 37, 20, false}, {0, 250, 150, true}, {1, -7, 100, false}, {2, 100, 190, false}};
+    for (auto& d : draws) {
+        model_draw(want, Record::read(m.records[d.image], record_planes(mem_peek8(m.records[d.image]))), d.x, d.y, d.mirrored,
+                   kScreen);
+        ASSERT_TRUE(m.draw(d.image, static_cast<int16_t>(d.x), static_cast<int16_t>(d.y), d.mirrored));
+    }
+    for (int i = 0; i < 32; ++i) mem_poke16(kPaletteCurrent + 2 * i, static_cast<uint16_t>((i * 0x137 + 0x21) & 0xFFF));
+    cpu.a[0] = kPaletteCurrent;
+    ASSERT_TRUE(call_routine(m.h, kSysSetPalette));
+    ASSERT_EQ(run_frames_to_idle(m.h, 3), 3) << m.h.error();
+    int32_t w = 0, h = 0;
+    const uint32_t* pixels = video_front_frame(&w, &h);
+    ASSERT_EQ(w, 320);
+    ASSERT_EQ(h, 200);
+    auto rgb = [](uint16_t c) { return ((c >> 8 & 15) * 17u) << 16 | ((c >> 4 & 15) * 17u) << 8 | (c & 15) * 17u; };
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (pixels[y * 320 + x] != rgb(mem_peek16(kPaletteCurrent + 2 * want.colour(x, y))) && ++wrong < 5)
+                ADD_FAILURE() << x << "," << y;
+    EXPECT_EQ(wrong, 0);
+}
