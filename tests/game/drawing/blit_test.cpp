@@ -330,7 +330,12 @@ TEST(DrawingBlitTest, MaskAndMirrorStayInsideTheChipBlock) {
         {0x10, 320, 200, -7, 0, true, kScreen},
         {0x00, 640, 200, -100, 0, true, kScreen},
         {0x10, 352, 200, -9, 0, false, kScreen},
+        // Planes of more than 32 KB, a copy made from far into them, and a
+        // first visible row past 32 KB into the plane.
+        {0x00, 320, 840, 0, -820, true, {0, 0, 15, 19}},
+        {0x00, 320, 1100, 0, -1000, false, {0, 0, 319, 50}},
     };
+    ASSERT_GE(mem_peek32(kHeapSize), 0x100u + 6 + 4 * 40 * 1100 + 0x400);
     for (const Case& c : cases) {
         auto px = pixels_of(c.width, c.height, [](int x, int y) { return (x * 7 + y * 3) % 32 * ((x + y) % 5 != 0); });
         m.load_script({c.kind & 0x10 ? five_plane_image(c.kind, 0, static_cast<uint16_t>(c.width), static_cast<uint16_t>(c.height), px)
@@ -454,4 +459,15 @@ TEST(DrawingBlitTest, PictureThroughTheCopper) {
             if (pixels[y * 320 + x] != rgb(mem_peek16(kPaletteCurrent + 2 * want.colour(x, y))) && ++wrong < 5)
                 ADD_FAILURE() << x << "," << y;
     EXPECT_EQ(wrong, 0);
+}
+
+// The tables and cells of the layer in the program image.
+TEST(DrawingBlitTest, TheImageHoldsTheDrawingTables) {
+    DrawingMachine m;
+    ASSERT_TRUE(m.started);
+    EXPECT_EQ(peek_bytes(kScreenRect, 8), (Bytes{0, 0, 0, 0, 0x01, 0x3F, 0x00, 0xC7}));
+    for (int i : {0x00, 0x01, 0x80, 0x0F, 0xA5, 0x3C, 0xFF, 0x12})
+        EXPECT_EQ(mem_peek8(kBitReverseTable + i), [i] { int r = 0; for (int b = 0; b < 8; ++b) if (i >> b & 1) r |= 0x80 >> b; return r; }()) << i;
+    EXPECT_EQ(peek_bytes(kBlitRect, 10), Bytes(10, 0));
+    EXPECT_EQ(mem_peek8(kMirrorCopyMade), 0);
 }

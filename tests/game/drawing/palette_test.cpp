@@ -298,7 +298,9 @@ TEST(DrawingPaletteTest, FadeTiming) {
             EXPECT_NE(palette(kPaletteCurrent), goal);
         }
         m.ticks(3);
-        if (c.steps != 2) EXPECT_EQ(palette(kPaletteCurrent), model) << c.speed << " after the fade";
+        if (c.steps != 2) {
+            EXPECT_EQ(palette(kPaletteCurrent), model) << c.speed << " after the fade";
+        }
     }
 }
 

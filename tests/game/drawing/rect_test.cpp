@@ -110,8 +110,9 @@ TEST(DrawingRectTest, FlushChoosesCpuOrBlitterByWidth) {
         EXPECT_TRUE(read_planes(x.front) == want) << c.x2;
         EXPECT_TRUE(read_planes(x.back) == x.b);
         EXPECT_EQ(blit_size(), c.blitter ? c.size : 0x1234) << c.x2;
-        if (c.blitter)   // the last blit: plane 4, the last row
+        if (c.blitter) {   // the last blit: plane 4, the last row
             EXPECT_EQ(chip_state.bltdpt, (plane_address(x.front, 4) + c.y2 * 40 + 40 + 2 * (c.x1 >> 4)) & 0x1FFFFE);
+        }
     }
 }
 
