@@ -613,7 +613,7 @@ void draw_mirror_image() {
 void draw_blit_opaque() {
     switch (cpu.pc) {
     AT(0x4A886):  // BSR.W $4A906
-        cyc(18); CALL(0x4A906, 0x4A88A);
+        cyc(18); CALL_BACK(0x4A906, 0x4A88A);
     AT(0x4A88A):  // MOVE.L $47A96,$44(A3)
         CHECK_IO(0x4A88A);
         cyc(28); mov_m_l(cpu.a[3] + 0x44, mem_read32(kFirstWordMask));

@@ -280,7 +280,7 @@ void pal_install_record() {
     AT(0x44F08):  // LEA $47B36,A1
         cyc(12); cpu.a[1] = kPaletteCurrent;
     AT(0x44F0E):  // BSR.S $44F18
-        cyc(18); CALL(0x44F18, 0x44F10);
+        cyc(18); CALL_BACK(0x44F18, 0x44F10);
     AT(0x44F10):  // MOVEA.L (A7)+,A0
         cyc(12); cpu.a[0] = m68k_pop32();
     AT(0x44F12):  // MOVEA.L (A7)+,A1
