@@ -15,6 +15,7 @@ static_assert(kDrawMirrorImageTail == 0x4ACA6 && kDrawMirrorImageTailEnd >= 0x4A
 // Cookie-cut drawing of the masked kinds through the built or stored mask.
 // A built mask that would not fit the 8,000 bytes from mask_buffer is made
 // and used in bands of rows, each as tall as fits.
+// After it, more of blit_setup.
 // range $4A566-$4A6E6
 void draw_blit_masked() {
     switch (cpu.pc) {
@@ -312,6 +313,7 @@ void draw_blit_masked() {
 // The mask of a masked blit: the image's plane 3 when the flags say it holds
 // the mask, else the OR of all its planes, built into mask_buffer with the
 // source's stride. Keeps every register.
+// It goes on after draw_blit_fill.
 // range $4A6E6-$4A786
 void draw_build_mask() {
     switch (cpu.pc) {
@@ -416,6 +418,7 @@ void draw_build_mask() {
 // Mirrors the bytes a blit reads, left to right: into a copy in mirror_buffer
 // for small four-plane areas whose copy fits there, else in place (a second
 // call mirrors them back). Keeps every register.
+// It goes on in draw_mirror_image_tail.
 // range $4A786-$4A886
 void draw_mirror_image() {
     switch (cpu.pc) {
@@ -609,6 +612,8 @@ void draw_mirror_image() {
 
 // The opaque kinds: the image's whole rectangle, within the visible words,
 // replaces the screen.
+// After it, blit_setup, with which both image blits begin: the blit geometry
+// and the mirror step; it goes on after draw_blit_masked and draw_blit_fill.
 // range $4A886-$4A9A6
 void draw_blit_opaque() {
     switch (cpu.pc) {
@@ -837,6 +842,7 @@ void draw_blit_opaque() {
 }
 
 // The solid fills: clipped_rect, exactly, in the record's colour.
+// After it, the end of blit_setup and of draw_build_mask.
 // range $4A9A6-$4AAA6
 void draw_blit_fill() {
     switch (cpu.pc) {

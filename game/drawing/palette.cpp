@@ -438,6 +438,7 @@ void pal_gun_sub() {
 }
 
 // D1 := gun D1 + 1, at most 15.
+// After it, the end of pal_copy_record.
 // range $44FF2-$4501A
 void pal_gun_up() {
     switch (cpu.pc) {

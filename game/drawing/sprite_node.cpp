@@ -11,6 +11,8 @@ static_assert(kDrawSpriteNode == 0x4A426 && kDrawSpriteNodeEnd >= 0x4A554);
 // A0 = a sprite node: its image is looked up, rejected when it lies wholly
 // outside the clip window, clipped into clipped_rect and handed on by its
 // kind to one of the three blits, which return for it.
+// After it, two helpers of the image blits: first_cleared (the first plane
+// cleared instead of drawn) and blit_finish (the mirror undone, and return).
 // range $4A426-$4A566
 void draw_sprite_node() {
     switch (cpu.pc) {
