@@ -1,9 +1,12 @@
 // Benchmarks of image drawing through the real routines and the machine's
 // blitter: a full-screen five-plane masked image and a 32x32 sprite, each drawn
-// from a sprite node by draw_sprite_node, per draw.
+// from a sprite node by draw_sprite_node, per draw. Argument 1: the display
+// runs meanwhile (the emulated time of the draw is shown on screen); 0: bitplane
+// and copper DMA off, the drawing alone.
 #include <benchmark/benchmark.h>
 
 #include "game/drawing/drawing.h"
+#include "machine/chips.h"
 #include "game/platform/platform_test_util.h"
 #include "script_file.h"
 
@@ -14,7 +17,7 @@ struct Bench {
     uint32_t node = 0, table = 0;
     bool ok = false;
 
-    explicit Bench(const scriptfile::Image& image) {
+    explicit Bench(const scriptfile::Image& image, bool display = true) {
         add_later_layer_stubs(h);
         ok = start_platform(h);
         scriptfile::ScriptSpec spec;
@@ -27,6 +30,7 @@ struct Bench {
         table = resources + mem_peek32(resources);
         node = (script + static_cast<uint32_t>(s.size()) + 0x11) & ~1u;
         for (int i = 0; i < 4; ++i) mem_poke16(kClipWindow + 2 * i, i == 2 ? 319 : i == 3 ? 199 : 0);
+        if (!display) chip_write(0x096, 0x0300);   // bitplane and copper DMA off: the drawing alone
     }
     bool draw(int16_t x, int16_t y) {
         mem_poke32(node + kNodeDrawnImage, table);
@@ -62,7 +66,7 @@ scriptfile::Image sprite32() {
 }
 
 void BM_FullScreenFivePlaneMasked(benchmark::State& state) {
-    Bench b(five_plane_masked(320, 200));
+    Bench b(five_plane_masked(320, 200), state.range(0) != 0);
     if (!b.ok) {
         state.SkipWithError("start-up failed");
         return;
@@ -71,10 +75,10 @@ void BM_FullScreenFivePlaneMasked(benchmark::State& state) {
         if (!b.draw(0, 0)) state.SkipWithError("draw failed");
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FullScreenFivePlaneMasked)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullScreenFivePlaneMasked)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_Sprite32x32(benchmark::State& state) {
-    Bench b(sprite32());
+    Bench b(sprite32(), state.range(0) != 0);
     if (!b.ok) {
         state.SkipWithError("start-up failed");
         return;
@@ -86,7 +90,7 @@ void BM_Sprite32x32(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Sprite32x32)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_Sprite32x32)->Arg(1)->Arg(0)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 
