@@ -18,7 +18,6 @@ constexpr uint8_t kKindMasked4 = 0x00, kKindMasked5 = 0x10, kKindOpaque4 = 0x02,
 
 // Continuations out of line, in free space beside this layer's ranges.
 constexpr uint32_t kDrawMirrorImageTail = 0x04ACA6, kDrawMirrorImageTailEnd = 0x04ACF0;
-constexpr uint32_t kOpFadeToPaletteTail = 0x044D90, kOpFadeToPaletteTailEnd = 0x044DB8;
 
 // ---- The translated routines ----
 void draw_sprite_node();
@@ -33,7 +32,6 @@ void draw_copy_back_to_screen();
 void draw_copy_back_to_screen_cpu();
 void draw_mirror_image_tail();
 void draw_clear_rect();
-void op_fade_to_palette_tail();
 void pal_request_upload();
 void op_set_palette();
 void op_set_colour();

@@ -18,7 +18,6 @@ const MapRoutine routines[] = {
     {kDrawCopyBackToScreenCpu, kDrawCopyBackToScreenCpuEnd, draw_copy_back_to_screen_cpu, "draw_copy_back_to_screen_cpu"},
     {kDrawMirrorImageTail, kDrawMirrorImageTailEnd, draw_mirror_image_tail, "draw_mirror_image_tail"},
     {kDrawClearRect, kDrawClearRectEnd, draw_clear_rect, "draw_clear_rect"},
-    {kOpFadeToPaletteTail, kOpFadeToPaletteTailEnd, op_fade_to_palette_tail, "op_fade_to_palette_tail"},
     {kPalRequestUpload, kPalRequestUploadEnd, pal_request_upload, "pal_request_upload"},
     {kOpSetPalette, kOpSetPaletteEnd, op_set_palette, "op_set_palette"},
     {kOpSetColour, kOpSetColourEnd, op_set_colour, "op_set_colour"},

@@ -5,56 +5,18 @@
 #include "game/drawing/drawing.h"
 #include "game/drawing/drawing_instr.h"
 
-static_assert(kOpFadeToPaletteTail == 0x44D90 && kOpFadeToPaletteTailEnd >= 0x44DB8);
 static_assert(kPalRequestUpload == 0x44DB8 && kPalRequestUploadEnd >= 0x44DC2);
 static_assert(kOpSetPalette == 0x44DC2 && kOpSetPaletteEnd >= 0x44DEE);
 static_assert(kOpSetColour == 0x44DF2 && kOpSetColourEnd >= 0x44E12);
 static_assert(kOpAdjustColour == 0x44E22 && kOpAdjustColourEnd >= 0x44E72);
-static_assert(kOpFadeToPalette == 0x44E72 && kOpFadeToPaletteEnd >= 0x44EB0);
-static_assert(kOpFadeToBase == 0x44EC2 && kOpFadeToBaseEnd >= 0x44EE4);
+static_assert(kOpFadeToPalette == 0x44E72 && kOpFadeToPaletteEnd >= 0x44EBE);
+static_assert(kOpFadeToBase == 0x44EC2 && kOpFadeToBaseEnd >= 0x44EFE);
 static_assert(kPalInstallRecord == 0x44F02 && kPalInstallRecordEnd >= 0x44F40);
 static_assert(kPalFadeStep == 0x44F42 && kPalFadeStepEnd >= 0x44F9C);
 static_assert(kPalGunAdd == 0x44FA2 && kPalGunAddEnd >= 0x44FB6);
 static_assert(kPalGunSub == 0x44FCA && kPalGunSubEnd >= 0x44FDA);
 static_assert(kPalGunUp == 0x44FF2 && kPalGunUpEnd >= 0x45016);
 static_assert(kPalGunDown == 0x4501A && kPalGunDownEnd >= 0x4501E);
-
-// The start of a fade, speed in D6, for both fade statements: speed 0, one
-// step at the next tick; else 15 steps, (speed >> 4) AND $FF ticks apart
-// (0 = 256).
-// range $44D90-$44DB8
-void op_fade_to_palette_tail() {
-    switch (cpu.pc) {
-    AT(0x44D90):  // LEA $47BF6,A0
-        cyc(12); cpu.a[0] = kFadeStepsLeft;
-    AT(0x44D96):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
-    AT(0x44D98):  // MOVE.B D0,(A0)
-        cyc(8); mov_m_b(cpu.a[0], cpu.d[0]);
-    AT(0x44D9A):  // MOVE.W D6,D1
-        cyc(4); mov_d_w(1, cpu.d[6]);
-    AT(0x44D9C):  // BEQ.S $44DA8
-        cyc(10); if (cc_eq()) GOTO(0x44DA8);
-    AT(0x44D9E):  // MOVE.B #15,(A0)
-        cyc(12); mov_m_b(cpu.a[0], 15);
-    AT(0x44DA2):  // LSR.W #4,D1
-        cyc(14); lsr_w(1, 4);
-    AT(0x44DA4):  // BEQ.S $44DA8
-        cyc(10); if (cc_eq()) GOTO(0x44DA8);
-    AT(0x44DA6):  // MOVE.W D1,D0
-        cyc(4); mov_d_w(0, cpu.d[1]);
-    AT(0x44DA8):  // MOVE.B D0,1(A0)
-        cyc(12); mov_m_b(cpu.a[0] + 1, cpu.d[0]);
-    AT(0x44DAC):  // MOVE.B D0,2(A0)
-        cyc(12); mov_m_b(cpu.a[0] + 2, cpu.d[0]);
-    // palette_state := 1.
-    AT(0x44DB0):  // MOVE.B #1,$15A(A0)
-        cyc(16); mov_m_b(cpu.a[0] + (kPaletteState - kFadeStepsLeft), 1);
-    AT(0x44DB6):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
 
 // The next frame tick uploads palette_current.
 // range $44DB8-$44DC2
@@ -201,6 +163,8 @@ void op_adjust_colour() {
 
 // fade_to_palette N, speed: fades towards palette record N of the running
 // object's script.
+// It goes on in fade_start, the start of any fade, which ends after
+// op_fade_to_base.
 // range $44E72-$44EC2
 void op_fade_to_palette() {
     switch (cpu.pc) {
@@ -219,25 +183,36 @@ void op_fade_to_palette() {
         cyc(18); cpu.a[1] += mem_read32(cpu.a[0] + 0xE);
     AT(0x44E8A):  // CMP.W 4(A1),D7
         cyc(12); cmp(mem_read16(cpu.a[1] + 4), cpu.d[7], 2);
-    AT(0x44E8E):  // BCC.S $44EAE
-        cyc(10); if (!cpu.flag_c) GOTO(0x44EAE);
+    AT(0x44E8E):  // BCC.S $44E9A
+        cyc(10); if (!cpu.flag_c) GOTO(0x44E9A);
     AT(0x44E90):  // BSR.W $42E1A
         cyc(18); CALL(kSceneImageLookup, 0x44E94);
     AT(0x44E94):  // CMPI.B #$FE,(A0)
         cyc(12); cmp(0xFE, mem_read8(cpu.a[0]), 1);
-    AT(0x44E98):  // BNE.S $44EAE
-        cyc(10); if (cc_ne()) GOTO(0x44EAE);
-    // No tick steps while the target and the counters are written.
-    AT(0x44E9A):  // CLR.B $47D50
-        cyc(20); mov_m_b(kPaletteState, 0);
-    AT(0x44EA0):  // LEA $47B76,A1
-        cyc(12); cpu.a[1] = kPaletteTarget;
-    AT(0x44EA6):  // BSR.W $44F18
-        cyc(18); CALL(0x44F18, 0x44EAA);
-    AT(0x44EAA):  // BRA.W $44D90
-        cyc(10); JUMP(0x44D90);
-    AT(0x44EAE):  // RTS
+    AT(0x44E98):  // BEQ.S $44E9C
+        cyc(10); if (cc_eq()) GOTO(0x44E9C);
+    AT(0x44E9A):  // RTS
         cyc(16); RTS();
+    // No tick steps while the target and the counters are written.
+    AT(0x44E9C):  // CLR.B $47D50
+        cyc(20); mov_m_b(kPaletteState, 0);
+    AT(0x44EA2):  // LEA $47B76,A1
+        cyc(12); cpu.a[1] = kPaletteTarget;
+    AT(0x44EA8):  // BSR.W $44F18
+        cyc(18); CALL(0x44F18, 0x44EAC);
+    // fade_start, the start of a fade for both fade statements, speed in D6: 0, one step at the next tick; else 15 steps, (speed >> 4) AND $FF ticks apart (0 = 256).
+    AT(0x44EAC):  // LEA $47BF6,A0
+        cyc(12); cpu.a[0] = kFadeStepsLeft;
+    AT(0x44EB2):  // MOVEQ #1,D0
+        cyc(4); mov_d_l(0, 1);
+    AT(0x44EB4):  // MOVE.B D0,(A0)
+        cyc(8); mov_m_b(cpu.a[0], cpu.d[0]);
+    AT(0x44EB6):  // MOVE.W D6,D1
+        cyc(4); mov_d_w(1, cpu.d[6]);
+    AT(0x44EB8):  // BEQ.S $44EEE
+        cyc(10); if (cc_eq()) JUMP(0x44EEE);
+    AT(0x44EBA):  // BRA.W $44EE4
+        cyc(10); JUMP(0x44EE4);
     BAD_ENTRY();
     }
 }
@@ -260,8 +235,25 @@ void op_fade_to_base() {
         cyc(12); mov_m_w(cpu.a[1], mem_read16(cpu.a[0])); cpu.a[0] += 2; cpu.a[1] += 2;
     AT(0x44EDC):  // DBF D0,$44EDA
         cyc(10); if (dbf(0)) BACK_TO(0x44EDA);
-    AT(0x44EE0):  // BRA.W $44D90
-        cyc(10); JUMP(0x44D90);
+    AT(0x44EE0):  // BRA.W $44EAC
+        cyc(10); JUMP(0x44EAC);
+    AT(0x44EE4):  // MOVE.B #15,(A0)
+        cyc(12); mov_m_b(cpu.a[0], 15);
+    AT(0x44EE8):  // LSR.W #4,D1
+        cyc(14); lsr_w(1, 4);
+    AT(0x44EEA):  // BEQ.S $44EEE
+        cyc(10); if (cc_eq()) GOTO(0x44EEE);
+    AT(0x44EEC):  // MOVE.W D1,D0
+        cyc(4); mov_d_w(0, cpu.d[1]);
+    AT(0x44EEE):  // MOVE.B D0,1(A0)
+        cyc(12); mov_m_b(cpu.a[0] + 1, cpu.d[0]);
+    AT(0x44EF2):  // MOVE.B D0,2(A0)
+        cyc(12); mov_m_b(cpu.a[0] + 2, cpu.d[0]);
+    // palette_state := 1.
+    AT(0x44EF6):  // MOVE.B #1,$15A(A0)
+        cyc(16); mov_m_b(cpu.a[0] + (kPaletteState - kFadeStepsLeft), 1);
+    AT(0x44EFC):  // RTS
+        cyc(16); RTS();
     BAD_ENTRY();
     }
 }
