@@ -471,3 +471,32 @@ TEST(DrawingBlitTest, TheImageHoldsTheDrawingTables) {
     EXPECT_EQ(peek_bytes(kBlitRect, 10), Bytes(10, 0));
     EXPECT_EQ(mem_peek8(kMirrorCopyMade), 0);
 }
+
+// Images of a compact file (chunky pixels), converted by the loader, draw the
+// pictures of the same images stored planar: masked with its mask built, masked
+// with the mask in plane 3 (flag bits 4 and 5), opaque; mirrored and not.
+TEST(DrawingBlitTest, ChunkyImagesDrawAsPlanarOnes) {
+    DrawingMachine m;
+    ASSERT_TRUE(m.started);
+    std::mt19937 rng(77);
+    std::vector<Image> images = {
+        four_plane_image(0x00, 0x00, 48, 20, random_pixels(rng, 48, 20, 16, 30)),
+        four_plane_image(0x00, 0x10, 32, 16, random_pixels(rng, 32, 16, 4, 30)),
+        four_plane_image(0x00, 0x20, 32, 16, random_pixels(rng, 32, 16, 8, 30)),
+        four_plane_image(0x02, 0x00, 64, 9, random_pixels(rng, 64, 9, 16, 30)),
+    };
+    uint32_t back = mem_peek32(kBackPlanes);
+    for (int i = 0; i < static_cast<int>(images.size()); ++i)
+        for (bool mirrored : {false, true}) {
+            Planes pictures[2];
+            for (int chunky = 0; chunky < 2; ++chunky) {
+                m.load_script(images, 0x100, chunky);
+                ASSERT_TRUE(m.convert_images(static_cast<uint8_t>(chunky))) << m.h.error();
+                Drawn d = draw_and_model(m, 37 + 9 * i, 50, mirrored, kScreen, 40, i);
+                EXPECT_TRUE(d.want == d.got) << i << first_differences(d.want, d.got);
+                pictures[chunky] = read_planes(back);
+            }
+            EXPECT_TRUE(pictures[0] == pictures[1]) << i << (mirrored ? " mirrored" : "");
+            EXPECT_FALSE(pictures[0] == noise_planes(40));
+        }
+}

@@ -87,9 +87,10 @@ public:
     }
 
     // Places a script with these images; answers the script's address.
-    uint32_t load_script(const std::vector<Image>& images, uint32_t at_offset = 0x100) {
+    uint32_t load_script(const std::vector<Image>& images, uint32_t at_offset = 0x100, bool chunky = false) {
         scriptfile::ScriptSpec spec;
         spec.images = images;
+        spec.chunky = chunky;
         scriptfile::ScriptLayout where;
         Bytes s = scriptfile::build_script(spec, &where);
         script = heap + at_offset;
@@ -103,6 +104,15 @@ public:
         return script;
     }
     uint32_t slot(int image) const { return image_table + 4 * image; }
+
+    // The loader's conversion of the images just placed, as after a load (the
+    // file's flags byte: 1 for chunky images).
+    bool convert_images(uint8_t file_flags) {
+        mem_poke32(scripts_layer::kScriptMemoryEnd, script_end);
+        mem_poke8(scripts_layer::kResourceFlags, file_flags);
+        cpu.a[1] = script;
+        return call_routine(h, scripts_layer::kResConvertImages);
+    }
 
     // Fills the sprite node and draws it through draw_sprite_node.
     bool draw(int image, int16_t x, int16_t y, bool mirrored = false) {
