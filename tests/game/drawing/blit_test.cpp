@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "image/address_map.h"
+
 using namespace drawing_test;
 
 namespace {
@@ -476,6 +478,11 @@ TEST(DrawingBlitTest, TheImageHoldsTheDrawingTables) {
 // pictures of the same images stored planar: masked with its mask built, masked
 // with the mask in plane 3 (flag bits 4 and 5), opaque; mirrored and not.
 TEST(DrawingBlitTest, ChunkyImagesDrawAsPlanarOnes) {
+    bool converter = false;
+    for (const SubsystemMap* map : image_maps())
+        for (uint32_t i = 0; i < map->routine_count; ++i)
+            converter |= std::string(map->routines[i].name) == "res_convert_images";
+    if (!converter) GTEST_SKIP() << "the loader's image conversion is not built into this program";
     DrawingMachine m;
     ASSERT_TRUE(m.started);
     std::mt19937 rng(77);
