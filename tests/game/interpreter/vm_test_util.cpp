@@ -1,5 +1,7 @@
 #include "vm_test_util.h"
 
+#include <filesystem>
+
 #include "game/platform/platform.h"
 #include "image/address_map.h"
 #include "machine/instr.h"
@@ -245,6 +247,9 @@ RunResult run_program(Harness& h, int max_frames) {
     g_probes.clear();
     g_frames = 0;
     RunResult r;
+    // The sound layer's start-up reads its noise file from the game folder.
+    if (!std::filesystem::exists(h.game_folder() / "BLANC.SND"))
+        h.write_game_file("BLANC.SND", std::vector<uint8_t>(2000, 0));
     EXPECT_EQ(h.reset(), 0) << h.reset_message();
     set_statement_words();
     for (r.frames = 0; r.frames < max_frames && run_state == kRunning; ++r.frames) h.run_frame();
