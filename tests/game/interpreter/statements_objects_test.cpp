@@ -243,6 +243,14 @@ TEST(StatementsObjectsTest, LoadingAMainFileByIdStartsTheNewMainAsAfterStartUp) 
 // A (id 6) is created before the object of B (id 12).
 constexpr const char* kScriptA = ".script_id 5\n.vars_size 200\nagain: yield\n jump_short again\n";
 
+// The code that ran lies in the object's script where it lies now (the old
+// copy above script_memory_end still holds the same bytes).
+void expect_in_running_script(uint32_t pc, uint16_t id) {
+    uint32_t header = mem_read32(record_of(id) + kScriptHeaderField);
+    EXPECT_GE(pc, header);
+    EXPECT_LT(pc, mem_read32(res::kScriptMemoryEnd));
+}
+
 TEST(StatementsObjectsTest, AnUnloadInsideACallReturnsToTheRightStatement) {
     Harness h(Harness::Base::GameMap);
     sttest::prepare(h);
@@ -269,6 +277,7 @@ TEST(StatementsObjectsTest, AnUnloadInsideACallReturnsToTheRightStatement) {
         "       end\n");
     ASSERT_TRUE(r.ended) << r.error << sttest::listing();
     EXPECT_EQ(probe_values(), (std::vector<uint16_t>{42, 2}));
+    expect_in_running_script(vmtest::probes()[1].script_pc, 12);
     EXPECT_EQ(record_of(6), 0u);                       // A's object went with A
     EXPECT_EQ(vmtest::probes()[0].record, record_of(12));
     EXPECT_EQ(mem_read16(res::kScriptCount), 2);
@@ -304,6 +313,8 @@ TEST(StatementsObjectsTest, AnUnloadAfterAnEventRunDivertKeepsTheSavedPlace) {
     ASSERT_TRUE(r.ended) << r.error << sttest::listing();
     EXPECT_EQ(probe_values(), (std::vector<uint16_t>{3, 4}));
     EXPECT_EQ(vmtest::probes()[0].frames, 1);   // in the turn of the divert
+    expect_in_running_script(vmtest::probes()[0].script_pc, 12);
+    expect_in_running_script(vmtest::probes()[1].script_pc, 12);
 }
 
 TEST(StatementsObjectsTest, UnloadOfTheOwnScriptOfMinusOneOrOfAnIdNotLoadedDoesNothing) {
