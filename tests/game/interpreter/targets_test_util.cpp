@@ -29,7 +29,7 @@ std::string show(const Flags& f) {
 void add_stubs(Harness& h) {
     h.add_routine(kReturnSentinel, kReturnSentinel + 2, idle_loop);
     for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kSndSlotsReset,
-                        kSceneRenderFrame, kSceneSaveObjectPosition, kSceneMoveObjectNodes})
+                        kSceneRenderFrame, kSceneSaveObjectPosition, kSceneMoveObjectNodes, kPalRequestUpload})
         h.add_stub(pc);
 }
 
