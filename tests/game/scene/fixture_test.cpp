@@ -1,6 +1,6 @@
 // End to end: a MAIN.CO in the assembler's text form through the real start-up,
-// loader and scheduler; the frame routine is stood in for by one that does what
-// a frame does to the node states.
+// loader, scheduler and statements; the frame routine is stood in for by one
+// that does what a frame does to the node states.
 #include "game/scene/scene.h"
 #include "machine/fatal.h"
 #include "machine/instr.h"
@@ -37,15 +37,6 @@ void render_frame_stand_in() {
     cyc(100);
     cpu.pc = m68k_pop32();
 }
-void op_yield_stand_in() {   // ADDQ.L #4,A7; RTS: the run ends
-    cyc(24);
-    cpu.a[7] += 4;
-    cpu.pc = m68k_pop32();
-}
-void op_end_stand_in() {     // object 0 leaves through vm_exit
-    cyc(10);
-    cpu.pc = kVmExit;
-}
 
 std::string view_text() {
     ViewSpec v;
@@ -58,8 +49,6 @@ TEST(SceneFixtureTest, ShowsAndMovesThroughTheScheduler) {
     for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kSndSlotsReset, kPalRequestUpload})
         h.add_stub(pc);
     h.add_routine(kSceneRenderFrame, kSceneRenderFrame + 2, render_frame_stand_in);
-    h.add_routine(kOpYield, kOpYield + 2, op_yield_stand_in);
-    h.add_routine(kOpEnd, kOpEnd + 2, op_end_stand_in);
     std::string text = "        .vars_size 512\n        .sprite_node_count 20\n" + view_text() +
                        "\n        enable_view $100\n        select_view $100\n        set_position 10 20 0\n";
     // Six ticks, each ended by a yield.
@@ -89,8 +78,6 @@ TEST(SceneFixtureTest, ShowsAndMovesThroughTheScheduler) {
     h.write_game_file("MAIN.CO", sf::main_file(header, body));
     g_frames = 0;
     ASSERT_EQ(h.reset(), 0) << h.reset_message();
-    mem_write16(kStatementTable + 2 * 0x42, kOpYield - kStatementTable);
-    mem_write16(kStatementTable + 2 * 0x44, kOpEnd - kStatementTable);
     for (int f = 0; f < 100 && run_state == kRunning; ++f) h.run_frame();
     ASSERT_EQ(run_state, kProgramEnded) << h.error() << "\n" << p.listing();
     uint32_t vars = mem_read32(res::kGlobalVars);
