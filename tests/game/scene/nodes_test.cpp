@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/scene/scene.h"
 #include "scene_test_util.h"
 
@@ -144,15 +146,26 @@ TEST(SceneNodesTest, RemoveViewAndAllSprites) {
     EXPECT_EQ(rig.free_count(), free + 1);
     ASSERT_TRUE(rig.run("remove_view_sprites"));   // nothing left of that view
     EXPECT_EQ(rig.object_list(0).size(), 2u);
-    // Remove all, as the kill does it: A6 = another object's record.
+    // Remove all, as the kill does it: A6 = another object's record, whose list
+    // holds a drawn and a new node.
     rig.select_object(1);
     ASSERT_TRUE(rig.run("select_view $100"));
     ASSERT_TRUE(rig.run("show_sprite 0"));
+    rig.settle_frame();
+    ASSERT_TRUE(rig.run("show_sprite_at 0 0 0 0 lit_byte 4"));
+    std::vector<uint16_t> killed = rig.object_list(1);
+    ASSERT_EQ(killed.size(), 2u);
     rig.select_object(0);
+    free = rig.free_count();
     uint32_t kill_a6 = kRecord[1];
     cpu.a[6] = kill_a6;
     ASSERT_TRUE(rig.call(kOpRemoveAllSprites));
     EXPECT_EQ(w16(kRecord[1] - 0x18), 0);
+    EXPECT_EQ(rig.free_count(), free + 1);                   // the new one at once
+    EXPECT_EQ(mem_read8(rig.node(killed[1])), 1);             // the drawn one erases
+    std::vector<uint16_t> c = rig.chain(0x100);
+    EXPECT_NE(std::find(c.begin(), c.end(), killed[1]), c.end());
+    EXPECT_EQ(std::find(c.begin(), c.end(), killed[0]), c.end());
     EXPECT_EQ(cpu.d[1], 0u);
     EXPECT_EQ(cpu.d[2], 0u);
     EXPECT_EQ(rig.object_list(0).size(), 2u);   // object 0's nodes stay

@@ -239,6 +239,27 @@ TEST(SceneViewsTest, SyncViewFlagsCopiesTheModeAndKeepsRegisters) {
     EXPECT_TRUE(cpu.flag_n);
 }
 
+// The full-redraw statement on the current view: bits 3 and 4 of the mode and
+// the root node's copy; without a current view it changes nothing.
+TEST(SceneViewsTest, FullRedrawStatementSyncsTheRootNode) {
+    Rig rig;
+    ViewSpec v;
+    v.mode = 0x80;
+    ASSERT_TRUE(rig.run(create_view(v)));
+    uint32_t view = rig.view(0x100);
+    uint32_t root = rig.node(w16(view + 2));
+    std::vector<uint8_t> before = peek_bytes(kRecord[0] - 0x40, 0x240);
+    ASSERT_TRUE(rig.run("set_view_full_redraw lit_byte 1 0 0 0 0 0"));
+    EXPECT_TRUE(rig.consumed());
+    EXPECT_EQ(peek_bytes(kRecord[0] - 0x40, 0x240), before);
+    ASSERT_TRUE(rig.run("select_view $100"));
+    ASSERT_TRUE(rig.run("set_view_full_redraw lit_byte 1 0 0 0 0 0"));
+    EXPECT_EQ(mem_read8(view + 1), 0x98);
+    EXPECT_EQ(mem_read8(root + 1), 0x98);
+    ASSERT_TRUE(rig.run("set_view_full_redraw lit_byte 0 0 0 0 0 0"));
+    EXPECT_EQ(mem_read8(view + 1), 0x80);
+}
+
 TEST(SceneViewsTest, CreateWithAnEmptyFreeListStopsWithFatal10) {
     Rig rig(1);
     ViewSpec v;
