@@ -202,7 +202,9 @@ void scene_show_image() {
     AT(0x4341A):  // CLR.B $47B33
         cyc(20); mov_m_b(kInComposite, 0);
     AT(0x43420):  // MOVEQ #0,D6
-        cyc(4); mov_d_l(6, 0); cpu.pc = kSceneShowImagePart; return;
+        cyc(4); mov_d_l(6, 0);
+        cpu.pc = kSceneShowImagePart;  // falls into scene_show_image_part
+        return;
     BAD_ENTRY();
     }
 }

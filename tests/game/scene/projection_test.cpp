@@ -78,6 +78,16 @@ TEST(SceneProjectionTest, FlatSpriteHasLevelZeroAndNoDivision) {
     EXPECT_EQ(p.depth, 200);
 }
 
+// A quotient beyond 16 bits keeps the shifted value, of which the low word counts.
+TEST(SceneProjectionTest, DivisionOverflowKeepsTheShiftedValue) {
+    ProjectionRig rig(matrix_view());
+    ASSERT_TRUE(rig.run("set_sprite_scale lit_byte 5 lit_byte 0"));
+    Projection p = rig.project("show_sprite_at 300 -2 1 0 0");
+    EXPECT_EQ(p.x, static_cast<int16_t>(38400 + 160 - 7));
+    EXPECT_EQ(p.y, -256 + 100 - 3);
+    EXPECT_EQ(p.depth, 1);
+}
+
 TEST(SceneProjectionTest, DepthZeroIsOneOnlyWithPerspective) {
     ProjectionRig rig(matrix_view());
     ASSERT_TRUE(rig.run("set_sprite_scale lit_byte 5 lit_byte 0"));
