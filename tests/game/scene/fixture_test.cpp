@@ -101,4 +101,56 @@ TEST(SceneFixtureTest, ShowsAndMovesThroughTheScheduler) {
     EXPECT_GE(g_frames, 6);
 }
 
+// A spawned object of a loaded script shows its sprites in the view its
+// spawner selected; killing it gives up its nodes, which the next frame frees.
+TEST(SceneFixtureTest, KillGivesUpTheNodesOfAnotherObject) {
+    Harness h(Harness::Base::GameMap);
+    for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kSndSlotsReset, kPalRequestUpload})
+        h.add_stub(pc);
+    h.add_routine(kSceneRenderFrame, kSceneRenderFrame + 2, render_frame_stand_in);
+    std::string main_text = "        .vars_size 512\n" + view_text() + R"(
+        enable_view $100
+        select_view $100
+        load_script 7 "ROOM.CO"
+        spawn 7 own_word $82
+        yield
+        yield
+        kill own_word $82
+        yield
+        yield
+        end
+)";
+    std::string room_text = R"(
+        .script_id 7
+again:  show_sprite lit_byte 0
+        show_sprite_at 0 0 0 lit_byte 1 lit_byte 1
+        add_assign lit_byte 1, own_word 14
+        yield
+        jump_short again
+)";
+    bytecode::Program main_p = bytecode::assemble(main_text, bytecode::kCodeOffset);
+    bytecode::Program room_p = bytecode::assemble(room_text, bytecode::kCodeOffset);
+    ASSERT_TRUE(main_p.ok()) << main_p.listing();
+    ASSERT_TRUE(room_p.ok()) << room_p.listing();
+    sf::ScriptSpec room = bytecode::script_spec(room_p);
+    room.images.push_back(sf::Image::solid(16, 4, 1));
+    room.images.push_back(sf::Image::solid(16, 4, 2));
+    h.write_game_file("ROOM.CO", sf::script_file(sf::build_script(room)));
+    sf::MainFileHeader header{.max_scripts = 4, .max_objects = 8, .script_memory_size = 0x8000,
+                              .object_pool_size = 0x2000, .sprite_node_count = 20};
+    h.write_game_file("MAIN.CO", sf::main_file(header, sf::build_script(bytecode::script_spec(main_p))));
+    g_frames = 0;
+    ASSERT_EQ(h.reset(), 0) << h.reset_message();
+    for (int f = 0; f < 100 && run_state == kRunning; ++f) h.run_frame();
+    ASSERT_EQ(run_state, kProgramEnded) << h.error() << "\n" << main_p.listing() << room_p.listing();
+    uint32_t vars = mem_read32(res::kGlobalVars);
+    EXPECT_NE(w16(vars + 0x82), 0xFFFF);
+    // Every node but the view's root is free again, and the view's chain is empty.
+    int free = 0;
+    for (uint16_t f = w16(res::kSpriteFreeList); f && free < 100; f = w16(node(f) + 4)) ++free;
+    EXPECT_EQ(free, 20 - 1);
+    EXPECT_EQ(w16(node(w16(vars + 0x100 + 2)) + 6), 0);
+    EXPECT_EQ(w16(vars - 0x18), 0);
+}
+
 }  // namespace
