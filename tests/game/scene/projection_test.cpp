@@ -123,6 +123,27 @@ TEST(SceneProjectionTest, LevelBiasAndCap) {
     }
 }
 
+// Other rows: axis_a (0,1,0), axis_b (1,0,0), so axis_c (0,0,-1); the camera
+// is subtracted first.
+TEST(SceneProjectionTest, MatrixRowsWithTheVectorFromTheCamera) {
+    ViewSpec v = matrix_view();
+    v.axis_a[0] = 0, v.axis_a[1] = 1;
+    v.axis_b[0] = 1, v.axis_b[1] = 0;
+    v.camera_x = 1, v.camera_y = 1;
+    ProjectionRig rig(v);
+    EXPECT_EQ(mem_read8(rig.view(0x100) + 0x28), 0xFF);
+    ASSERT_TRUE(rig.run("flat_sprites"));
+    Projection p = rig.project("show_sprite_at 3 7 -20 0 0");
+    EXPECT_EQ(p.x, 6 + 160 - 7);
+    EXPECT_EQ(p.y, 2 + 100 - 3);
+    EXPECT_EQ(p.depth, 20);
+    // A screen shift of 1 halves x and y before the centre is added.
+    mem_write8(rig.view(0x100) + 0x1C, 1);
+    p = rig.project("show_sprite_at 3 7 -20 0 0");
+    EXPECT_EQ(p.x, 3 + 160 - 7);
+    EXPECT_EQ(p.y, 1 + 100 - 3);
+}
+
 TEST(SceneProjectionTest, ObliqueView) {
     ViewSpec v;
     v.mode = 0;
