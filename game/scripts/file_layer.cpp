@@ -21,8 +21,8 @@ void file_open() {
     switch (cpu.pc) {
     AT(0x474AE):  // MOVE.L D2,-(A7)
         cyc(12); push_l(cpu.d[2]);
-    AT(0x474B0):  // MOVE.L D0,D2
-        cyc(4); mov_d_l(2, cpu.d[0]);
+    AT(0x474B0):  // MOVE.L D0,-(A7)
+        cyc(12); push_l(cpu.d[0]);
     AT(0x474B2):  // MOVE.L $47C68,D0
         cyc(16); mov_d_l(0, mem_read32(kFileHandle));
     AT(0x474B8):  // BLE.S $474C6
@@ -32,8 +32,8 @@ void file_open() {
         cyc(20); CALL(kFileDosClose, 0x474C0);
     AT(0x474C0):  // CLR.L $47C68
         cyc(28); m68k_flags_logic(0, 4); mem_write32(kFileHandle, 0);
-    AT(0x474C6):  // MOVE.L D2,D0
-        cyc(4); mov_d_l(0, cpu.d[2]);
+    AT(0x474C6):  // MOVE.L (A7)+,D0
+        cyc(12); mov_d_l(0, m68k_pop32());
     AT(0x474C8):  // BTST #8,D0
         cyc(10); btst(8, cpu.d[0]);
     AT(0x474CC):  // BEQ.S $474D2

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/scripts/scripts.h"
+#include "game/scripts/scripts.h"   // the fatal error trap and the loader's cells
 
 // ---- Routine entry PCs -------------------------------------------------------
 // Conversion after load.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "files_test_util.h"
 #include "script_file.h"
 
@@ -336,5 +338,60 @@ TEST(FilesConvertTest, BlockOutsideTheScriptAndOversizedImagesAreSkipped) {
         uint32_t rec = kScript + s.image_at[1];
         EXPECT_EQ(mem_peek16(rec + 6 + 3 * 8000), 0xFFFF);
         EXPECT_EQ(mem_peek16(rec + 6 + 4 * 8000 - 2), 0xFFFF);
+    }
+}
+
+// Arbitrary script bytes, with resource tables that point anywhere: the two
+// conversions return and write nothing outside the script.
+TEST(FilesConvertTest, ArbitraryScriptsWriteOnlyInsideThemselves) {
+    FilesMachine m;
+    ASSERT_TRUE(m.start());
+    std::mt19937 random(20261216);
+    const Bytes below(0x1000, 0xC3), above(0x10000, 0x3C);
+    for (int round = 0; round < 300; ++round) {
+        uint32_t size = 24 + random() % 3000;
+        Bytes body(size);
+        for (uint8_t& b : body) b = static_cast<uint8_t>(random());
+        // Mostly tables and records near the script, sometimes anywhere.
+        auto near = [&](uint32_t span) { return random() % 4 == 0 ? static_cast<uint32_t>(random()) : random() % span; };
+        uint32_t block = near(size);
+        put32(body, 0x0E, block);
+        if (block + 0x12 <= size) {
+            put32(body, block, near(size));
+            put16(body, block + 4, random() % 3 == 0 ? random() & 0xFFFF : random() % 12);
+            put32(body, block + 0x0C, near(size));
+            put16(body, block + 0x10, random() % 3 == 0 ? random() & 0xFFFF : random() % 12);
+            // Plausible record heads where the first slots point.
+            for (uint32_t table : {block + get32(body, block), block + get32(body, block + 0x0C)}) {
+                bool images = table == block + get32(body, block);
+                for (uint32_t i = 0; i < 12; ++i) {
+                    uint32_t slot = table + 4 * i;
+                    if (slot < table || slot + 4 > size) break;
+                    uint32_t record = slot + (random() % 2 ? get32(body, slot) : (random() % size) - slot);
+                    put32(body, slot, record - slot);
+                    if (record + 8 > size || record >= size) continue;
+                    if (images) {
+                        body[record] = (random() % 2) * 2;
+                        body[record + 1] = static_cast<uint8_t>(random() & 0x30);
+                        put16(body, record + 2, random() % 320);
+                        put16(body, record + 4, random() % 64);
+                    } else {
+                        body[record] = 1 + random() % 2;
+                        put32(body, record + 2, 20 + random() % (2 * size));
+                        body[record + 6] = 1;
+                    }
+                }
+            }
+        }
+        poke_bytes(kScript - static_cast<uint32_t>(below.size()), below);
+        poke_bytes(kScript + size, above);
+        Built s;
+        s.bytes = body;
+        place(s, static_cast<uint8_t>(random() & 1));
+        ASSERT_TRUE(convert(m, kResConvertImages)) << "round " << round;
+        ASSERT_TRUE(convert(m, kResUnpackSamples)) << "round " << round;
+        ASSERT_EQ(peek_bytes(kScript - static_cast<uint32_t>(below.size()), static_cast<uint32_t>(below.size())), below)
+            << "round " << round;
+        ASSERT_EQ(peek_bytes(kScript + size, static_cast<uint32_t>(above.size())), above) << "round " << round;
     }
 }

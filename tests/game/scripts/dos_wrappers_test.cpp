@@ -324,3 +324,30 @@ TEST(FilesDosTest, PromptAreaSaveAndRestore) {
     ASSERT_TRUE(m.call(kFileRestorePromptArea));
     EXPECT_TRUE(front_planes_painted());
 }
+
+// The same prompt through the platform's own pen and console routines: their
+// text leaves no pixels, so the 18 cleared lines show until they come back.
+TEST(FilesDosTest, SaveDiskPromptThroughTheConsole) {
+    FilesMachine m;
+    prompt = PromptLog{};
+    prompt.states = {kProtected, kValidated};
+    prompt.keys = {13};
+    m.h.add_routine(kFileDriveInfo, kDriveNameDf0, drive_info_stand_in);
+    m.h.add_routine(kSysWaitKey, kSysWaitKey + 2, wait_key_stand_in);
+    m.h.write_game_file("SAVE.DAT", {0, 0});
+    ASSERT_TRUE(m.start());
+    paint_front_planes();
+    poke_text(kName, "SAVE.DAT");
+    cpu.a[0] = kName;
+    cpu.d[0] = 2;
+    ASSERT_TRUE(m.call(kFileOpen));
+    poke_bytes(kBuffer, {0x12, 0x34});
+    cpu.a[1] = kBuffer;
+    cpu.d[1] = 2;
+    ASSERT_TRUE(m.call(kFileWrite, 100000000)) << m.h.error();
+    EXPECT_EQ(prompt.key_waits, 1u);
+    EXPECT_EQ(prompt.top_lines_during_wait, std::vector<uint8_t>(720, 0));
+    EXPECT_TRUE(front_planes_painted());
+    EXPECT_EQ(mem_peek16(kTickCount), 400);
+    EXPECT_EQ(m.saves_file("SAVE.DAT"), (std::vector<uint8_t>{0x12, 0x34}));
+}

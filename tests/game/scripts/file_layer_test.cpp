@@ -145,6 +145,33 @@ TEST(FilesLayerTest, OpenOverAnOpenFileClosesItFirst) {
         EXPECT_EQ(dos_call(m.h, dos_lvo::kOpen, kScratch + 0x80, kModeReadWrite), 257u + i);
 }
 
+// The close of a written file waits for the drive; the mode of the new open
+// is kept over that wait (a plain open of a missing file fails with code 1).
+TEST(FilesLayerTest, OpenAfterAWriteFlushesFirstAndKeepsTheMode) {
+    FilesMachine m;
+    m.h.write_game_file("SAVE.DAT", {0, 0});
+    ASSERT_TRUE(m.start());
+    ASSERT_TRUE(file_open_call(m, "SAVE.DAT", 2));
+    poke_bytes(kBuffer, {0x5A, 0xA5});
+    cpu.a[1] = kBuffer;
+    cpu.d[1] = 2;
+    ASSERT_TRUE(m.call(kFileWrite));
+    cpu.d[2] = 0x2222;
+    ASSERT_TRUE(file_open_call(m, "SAVE.DAT", 2));
+    EXPECT_EQ(cpu.d[2], 0x2222u);
+    EXPECT_EQ(mem_peek32(kFileHandle), 256u);
+    EXPECT_EQ(mem_peek8(kDiskWritten), 0);
+    cpu.a[1] = kBuffer;
+    cpu.d[1] = 2;
+    ASSERT_TRUE(m.call(kFileWrite));
+    int64_t before = cpu.cycles;
+    EXPECT_FALSE(file_open_call(m, "MISSING.DAT", 2));
+    EXPECT_TRUE(stopped_with_code(1));
+    EXPECT_GE(cpu.cycles - before, 399 * 142102);
+    EXPECT_EQ(mem_peek8(kDiskWritten), 0);
+    EXPECT_EQ(m.saves_file("SAVE.DAT"), (std::vector<uint8_t>{0x5A, 0xA5}));
+}
+
 // A close leaves no current file, so a second close and the next open do not
 // close the handle again.
 TEST(FilesLayerTest, CloseLeavesNoCurrentFile) {

@@ -1,7 +1,7 @@
 // Shared set-up of the file tests: a machine that has run the platform
 // start-up (dos library, screens, interrupts) with stubs for the layers above,
 // calls of one routine as a JSR or of one statement as the dispatcher makes
-// it, and the checks of a stop through the fatal error trap.
+// it, and the checks of a stop through the game's fatal error trap.
 #pragma once
 #include <cstdint>
 #include <fstream>
@@ -12,20 +12,6 @@
 #include "game/platform/platform_test_util.h"
 #include "game/scripts/files.h"
 #include "machine/instr.h"
-
-// The fatal error trap as the game has it: a signed division by zero at
-// $4784E, with D1 = 5 and D2 = 0, so that the CPU's exception stops the game.
-inline void fatal_trap_stand_in() {
-    switch (cpu.pc) {
-    AT(0x47848):  // CLR.W D2
-        cyc(4); mov_d_w(2, 0);
-    AT(0x4784A):  // MOVE.W #5,D1
-        cyc(8); mov_d_w(1, 5);
-    AT(0x4784E):  // DIVS.W D2,D1
-        cyc(158); DIVS_W(1, static_cast<uint16_t>(cpu.d[2]), 0x4784E);
-    BAD_ENTRY();
-    }
-}
 
 // Interpreter stand-ins of the file statements' tests: the item evaluator
 // takes a two-byte item (a code byte and a value byte, sign-extended) into D7;
@@ -57,7 +43,6 @@ struct FilesMachine {
 
     FilesMachine() {
         add_later_layer_stubs(h);
-        h.add_routine(kResFatalError, kResFatalError + 8, fatal_trap_stand_in);
         h.add_routine(kVmEvalItem, kVmEvalItem + 2, eval_item_stand_in);
         h.add_routine(kVmStoreResult, kVmStoreResult + 2, store_result_stand_in);
         interpreter_log() = InterpreterLog{};

@@ -1,0 +1,93 @@
+// The conversion and the file layer under the real loader: a game folder
+// written with the script file writer goes through the start-up, and a
+// compact script loaded by id has its images and samples converted.
+#include <gtest/gtest.h>
+
+#include "game/scripts/files.h"
+#include "scripts_test_util.h"
+
+namespace {
+
+sf::Image colour_ramp(uint8_t kind, uint8_t flags) {
+    sf::Image im;
+    im.kind = kind;
+    im.flags = flags;
+    for (uint8_t i = 0; i < 16; ++i) im.pixels.push_back(i);
+    return im;
+}
+
+uint32_t be32(const sf::Bytes& b, size_t at) {
+    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
+}
+
+// Script 5: a chunky ramp, the same with a mask, and a packed sample.
+sf::Bytes room_body(sf::ScriptLayout* layout) {
+    sf::ScriptSpec spec;
+    spec.script_id = 5;
+    spec.code = {0x44, 0x00};
+    spec.images = {colour_ramp(2, 0x00), colour_ramp(0, 0x10)};
+    spec.sounds = {sf::Sound::delta_packed({0x10, 0x8F, 0x00, 0x00})};
+    spec.chunky = true;
+    return sf::build_script(spec, layout);
+}
+
+std::vector<uint16_t> planes_at(uint32_t record) {
+    std::vector<uint16_t> out;
+    for (uint32_t k = 0; k < 4; ++k) out.push_back(mem_peek16(record + 6 + 2 * k));
+    return out;
+}
+
+}  // namespace
+
+TEST(FilesLoadTest, CompactScriptLoadedByIdIsConverted) {
+    for (sf::FileOptions options : {sf::FileOptions{.compact = true}, sf::FileOptions{.packed = true, .compact = true},
+                                    sf::FileOptions{.packed = true, .columns = true, .compact = true}}) {
+        ScriptsRig rig;
+        rig.write("MAIN.CO", sf::main_file(small_layout(), small_script(0)));
+        sf::ScriptLayout layout;
+        rig.write("ROOM.CO", sf::script_file(room_body(&layout), options));
+        ASSERT_TRUE(rig.start()) << rig.h.error();
+        mem_poke8(kReprojectAll, 0);
+        ASSERT_TRUE(rig.load(5, "ROOM.CO")) << rig.h.error();
+        uint32_t script = rig.find(5);
+        ASSERT_NE(script, 0u);
+        EXPECT_EQ(planes_at(script + layout.images[0]), (std::vector<uint16_t>{0x5555, 0x3333, 0x0F0F, 0x00FF}));
+        EXPECT_EQ(planes_at(script + layout.images[1]), (std::vector<uint16_t>{0x5555, 0x3333, 0x0F0F, 0x7777}));
+        uint32_t sound = script + layout.sounds[0];
+        EXPECT_EQ(peek_bytes(sound + 16, 6), (std::vector<uint8_t>{0x10, 0x11, 0x33, 0x11, 0xEF, 0x00}));
+        EXPECT_EQ(mem_peek32(sound + 2), 22u);
+        EXPECT_EQ(mem_peek8(kReprojectAll), 1);
+        EXPECT_EQ(mem_peek32(kFileHandle), 0u);   // the loader closed its file
+    }
+}
+
+// A slot of the loaded script that points past its end finds a record in free
+// script memory: it is left alone, and nothing past the script is written.
+TEST(FilesLoadTest, RecordPastTheLoadedScriptIsLeftAlone) {
+    ScriptsRig rig;
+    rig.write("MAIN.CO", sf::main_file(small_layout(), small_script(0)));
+    sf::ScriptLayout layout;
+    sf::Bytes body = room_body(&layout);
+    uint32_t image_table = layout.resources + be32(body, layout.resources);
+    uint32_t stray_offset = static_cast<uint32_t>(body.size() + 0x40);
+    sf::store32(body, image_table + 4, stray_offset - (image_table + 4));
+    rig.write("ROOM.CO", sf::script_file(body, {.packed = true, .compact = true}));
+    ASSERT_TRUE(rig.start()) << rig.h.error();
+    uint32_t at = mem_peek32(kScriptMemoryEnd);
+    sf::Bytes stray = colour_ramp(0, 0x10).encode(true);
+    poke_bytes(at + stray_offset, stray);
+    ASSERT_TRUE(rig.load(5, "ROOM.CO")) << rig.h.error();
+    ASSERT_EQ(rig.find(5), at);
+    EXPECT_EQ(mem_peek32(kScriptMemoryEnd), at + ((body.size() + 1) & ~size_t(1)));
+    EXPECT_EQ(peek_bytes(at + stray_offset, static_cast<uint32_t>(stray.size())), stray);
+    EXPECT_EQ(planes_at(at + layout.images[0]), (std::vector<uint16_t>{0x5555, 0x3333, 0x0F0F, 0x00FF}));
+}
+
+// A missing script file named by a load stops the game with code 1.
+TEST(FilesLoadTest, MissingScriptFileStopsWithCodeOne) {
+    ScriptsRig rig;
+    rig.write("MAIN.CO", sf::main_file(small_layout(), small_script(0)));
+    ASSERT_TRUE(rig.start()) << rig.h.error();
+    EXPECT_FALSE(rig.load(9, "NOWHERE.CO"));
+    EXPECT_TRUE(stopped_with(rig.h, 1));
+}
