@@ -90,11 +90,13 @@ void jump_short_stand_in() {
     }
 }
 
-// A statement that never ends: the machine's frames with the interpreter at rest.
+// A statement that never ends: the machine's frames with the interpreter at
+// rest (a delay loop, charged a thousand cycles a turn so that its own host
+// time stays small).
 void spin_stand_in() {
     switch (cpu.pc) {
-    AT(0x4202C):  // BRA.S $4202C
-        cyc(10); BACK_TO(0x4202C);
+    AT(0x4202C):  // DBF D0,$4202C (a delay loop)
+        cyc(1000); BACK_TO(0x4202C);
     BAD_ENTRY();
     }
 }

@@ -13,11 +13,18 @@ bool built(const char* name) {
     return false;
 }
 
+bool covered(uint32_t pc) {
+    for (const SubsystemMap* m : image_maps())
+        for (uint32_t i = 0; i < m->routine_count; ++i)
+            if (m->routines[i].first_pc <= pc && pc < m->routines[i].end_pc) return true;
+    return false;
+}
+
 void add_later_layer_stubs(Harness& h) {
     h.add_routine(kReturnSentinel, kReturnSentinel + 2, idle_loop);
     for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kSndSlotsReset,
                         kSceneRenderFrame, kSceneSaveObjectPosition, kSceneMoveObjectNodes, kPalRequestUpload})
-        h.add_stub(pc);
+        if (!covered(pc)) h.add_stub(pc);
 }
 
 bool run_until_return(Harness& h, int64_t max_steps) {
@@ -140,6 +147,7 @@ void record_probe() {
     p.value_stack = cpu.a[4];
     p.stack_index = cpu.d[4] & 0xFFFF;
     p.script_pc = cpu.a[3];
+    p.stack = cpu.a[7];
     p.d7 = static_cast<uint16_t>(cpu.d[7]);
     p.d6 = static_cast<uint16_t>(cpu.d[6]);
     p.main_phase = mem_read8(kMainPhase);
