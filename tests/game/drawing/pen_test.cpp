@@ -94,3 +94,52 @@ TEST(PenTest, StatementsTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Through the platform's real wrappers: figures land in the game screen's
+// bitmap, the buffer on display; coordinates below 0 are raised to 0 and,
+// as the platform does, those past the right or bottom edge lowered to it.
+TEST(PenTest, FiguresThroughThePlatformWrappers) {
+    DrawingMachine m;
+    ASSERT_TRUE(m.started);
+    uint32_t front = mem_peek32(kFrontPlanes);
+    write_planes(front, Planes{{std::vector<uint8_t>(kPlaneSize), std::vector<uint8_t>(kPlaneSize),
+                                std::vector<uint8_t>(kPlaneSize), std::vector<uint8_t>(kPlaneSize),
+                                std::vector<uint8_t>(kPlaneSize)}});
+    auto run = [&](const std::string& text) {
+        bytecode::Program p = bytecode::assemble(text, kCode);
+        ASSERT_TRUE(p.ok()) << p.listing();
+        poke_bytes(kCode, p.code);
+        cpu.a[3] = kCode + 1;
+        cpu.a[4] = kValueStackTop;
+        cpu.a[5] = kExpressionTable;
+        uint32_t handler = kStatementTable + sext16(mem_peek16(kStatementTable + 2 * p.code[0]));
+        ASSERT_TRUE(call_routine(m.h, handler)) << text << m.h.error();
+    };
+    run("set_pen 3");
+    run("plot 10 20");
+    run("plot 400 250");
+    EXPECT_EQ(static_cast<int16_t>(mem_peek16(kPenX)), 400);
+    run("set_pen 5");
+    run("move_pen_to -20 50");
+    run("fill_box 10 2");
+    EXPECT_EQ(static_cast<int16_t>(mem_peek16(kPenX)), -10);
+    run("set_pen 6");
+    run("move_pen_to 100 100");
+    run("fill_box -3 -2");
+    Planes got = read_planes(front);
+    EXPECT_EQ(got.colour(10, 20), 3);
+    EXPECT_EQ(got.colour(319, 199), 3);
+    for (int y = 50; y <= 52; ++y) {
+        EXPECT_EQ(got.colour(0, y), 5) << y;
+        EXPECT_EQ(got.colour(1, y), 0) << y;
+    }
+    for (int y = 98; y <= 100; ++y)
+        for (int x = 97; x <= 100; ++x) EXPECT_EQ(got.colour(x, y), 6) << x << "," << y;
+    EXPECT_EQ(got.colour(96, 99), 0);
+    EXPECT_EQ(got.colour(101, 99), 0);
+    EXPECT_EQ(got.colour(99, 97), 0);
+}
+
+}  // namespace
