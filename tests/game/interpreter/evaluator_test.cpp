@@ -156,3 +156,83 @@ TEST(EvaluatorTest, AssigningATextExchangesTheAccumulatorAndTheStoreBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The buffers by the role each had before the expression: X the accumulator,
+// Y the left operand, Z the store buffer.
+struct TraceCase {
+    const char* what;
+    const char* item;
+    uint16_t d7;           // D7 afterwards (kKept: as it was)
+    char acc, left;        // which buffer each cell names afterwards
+    const char* x;         // the texts the buffers hold afterwards
+    const char* y;
+};
+constexpr uint16_t kKept = 0x5A5A;
+
+const TraceCase kTraces[] = {
+    // A comparison: the left text stays in X, the right one is written into Y.
+    {"compare", "(\"ABC\" str_lt \"ABD\")", 0xFFFF, 'Y', 'X', "ABC", "ABD"},
+    // A join: the right text into Y, appended in X, and X is the accumulator again.
+    {"join", "(\"AB\" concat \"CD\")", kKept, 'X', 'Y', "ABCD", "CD"},
+    // A compound right operand through the value stack: pushed text and right text.
+    {"join, pushed", "(\"AB\" push_string (\"C\" concat \"D\") concat pop_string)", kKept, 'Y', 'X', "CD", "ABCD"},
+    {"compare, pushed", "(\"ABC\" push_string (\"AB\" concat \"D\") str_lt pop_string)", 0xFFFF, 'X', 'Y', "ABD",
+     "ABC"},
+    // A group holding a join as the right operand of a comparison: the join
+    // reuses X, so "B" (left) is compared with "AB" (right), not "AB" with "AB".
+    {"compare with a join in a group", "(\"AB\" str_eq (\"A\" concat \"B\"))", 0, 'Y', 'X', "B", "AB"},
+    {"greater with a join in a group", "(\"AB\" str_gt (\"A\" concat \"B\"))", 0xFFFF, 'Y', 'X', "B", "AB"},
+    // Written with push_string and pop_string, the left text is kept.
+    {"compare with a join, pushed", "(\"AB\" push_string (\"A\" concat \"B\") str_eq pop_string)", 0xFFFF, 'X', 'Y',
+     "AB", "AB"},
+};
+
+TEST(EvaluatorTest, StringBufferTraces) {
+    for (const TraceCase& c : kTraces) {
+        Rig rig;
+        const uint32_t x = mem_read32(kStringAcc), y = mem_read32(kStringLeft), z = mem_read32(kStringStore);
+        auto buffer = [&](char role) { return role == 'X' ? x : role == 'Y' ? y : z; };
+        poke_bytes(z, {'z', 'z', 'z', 0});
+        cpu.d[7] = kKept;
+        ASSERT_TRUE(rig.eval(c.item)) << c.what << ": " << rig.h.error() << "\n" << rig.last_listing;
+        EXPECT_EQ(rig.d7(), c.d7) << c.what << "\n" << rig.last_listing;
+        EXPECT_EQ(mem_read32(kStringAcc), buffer(c.acc)) << c.what;
+        EXPECT_EQ(mem_read32(kStringLeft), buffer(c.left)) << c.what;
+        EXPECT_EQ(mem_read32(kStringStore), z) << c.what;
+        EXPECT_EQ(rig.text_at(x), c.x) << c.what;
+        EXPECT_EQ(rig.text_at(y), c.y) << c.what;
+        EXPECT_EQ(rig.text_at(z), "zzz") << c.what;
+        EXPECT_EQ(cpu.a[3], rig.code_end) << c.what;
+        EXPECT_EQ(cpu.a[4], kValueStackTop) << c.what;
+    }
+}
+
+// The same traces in a program started through vm_start: the cells begin at
+// the three buffers in their order, and an eval statement leaves them as the
+// expression does.
+TEST(EvaluatorTest, StringBufferTracesInAProgram) {
+    for (const TraceCase& c : kTraces) {
+        Harness h(Harness::Base::GameMap);
+        vmtest::add_later_layer_stubs(h);
+        vmtest::add_statement_stand_ins(h);
+        std::string listing;
+        vmtest::RunResult r = vmtest::run_main_file(h, std::string("eval ") + c.item + "\nend\n", 10, &listing);
+        ASSERT_TRUE(r.ended) << c.what << ": " << r.error << "\n" << listing;
+        const uint32_t x = kStringBuffers, y = kStringBuffers + 0x100, z = kStringBuffers + 0x200;
+        auto buffer = [&](char role) { return role == 'X' ? x : y; };
+        EXPECT_EQ(mem_read32(kStringAcc), buffer(c.acc)) << c.what << "\n" << listing;
+        EXPECT_EQ(mem_read32(kStringLeft), buffer(c.left)) << c.what;
+        EXPECT_EQ(mem_read32(kStringStore), z) << c.what;
+        auto text = [](uint32_t a) {
+            std::string s;
+            for (uint8_t ch; (ch = mem_read8(a)) != 0 && s.size() < 300; ++a) s += static_cast<char>(ch);
+            return s;
+        };
+        EXPECT_EQ(text(x), c.x) << c.what;
+        EXPECT_EQ(text(y), c.y) << c.what;
+    }
+}
+
+}  // namespace
