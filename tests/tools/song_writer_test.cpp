@@ -38,8 +38,11 @@ TEST(SongWriter, ParsesTheTextForm) {
         songwriter::Song s;
         std::string error;
         EXPECT_EQ(songwriter::parse_song(c.text, &s, &error), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(s.events(), c.events) << c.text;
-        else EXPECT_FALSE(error.empty()) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(s.events(), c.events) << c.text;
+        } else {
+            EXPECT_FALSE(error.empty()) << c.text;
+        }
     }
 }
 

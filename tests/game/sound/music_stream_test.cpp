@@ -180,8 +180,9 @@ TEST_F(MusicStreamTest, MalformedCommandsArePassedOverSafely) {
         EXPECT_NE(chip_state.intena & 0x0400, 0) << c.what << ": channel 3 untouched";
         EXPECT_EQ(mem_read32(kChSample), square) << c.what;
         EXPECT_EQ(mem_read32(kAudioIrqSlots + 3 * kIrqSlotSize + kIrqCode), 0u) << c.what;
-        if (c.bytes[1] == 0x81 || c.bytes[1] == 0x83)
+        if (c.bytes[1] == 0x81 || c.bytes[1] == 0x83) {
             EXPECT_EQ(chip_state.dmacon & 4, 0) << c.what << ": acts as a note off";
+        }
         mem_write16(kIntena, 0x0400);
     }
 }
