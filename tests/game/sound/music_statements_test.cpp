@@ -82,6 +82,21 @@ TEST_F(MusicStatementsTest, TheEnvelopeFadesInHoldsAndFadesOut) {
     }
 }
 
+// The same heard in the ring: the song's note (instrument 0, the looped
+// square) grows over the fade-in, holds, and dies away over the fade-out.
+TEST_F(MusicStatementsTest, TheEnvelopeIsHeardInTheRing) {
+    ASSERT_TRUE(statement(kOpSetInstrument, {0, 1, 0})) << h.error();
+    ASSERT_TRUE(statement(kOpPlayMusic, {0, 127, 1, 9, 10, 9})) << h.error();
+    audio_drop();
+    frames(40);
+    auto level = [&](int f) { return rms(audio.left, audio.frame_start[f], audio.frame_start[f + 1]); };
+    for (int f = 2; f < 10; ++f) EXPECT_GT(level(f), level(f - 1) + 100) << "fade-in, frame " << f;
+    for (int f = 12; f < 19; ++f) EXPECT_NEAR(level(f), level(11), 100) << "hold, frame " << f;
+    for (int f = 21; f < 29; ++f) EXPECT_LT(level(f), level(f - 1) - 100) << "fade-out, frame " << f;
+    EXPECT_LT(level(32), 10) << "stopped";
+    EXPECT_EQ(mem_read8(kMusicPlaying), 0);
+}
+
 TEST_F(MusicStatementsTest, PlayMusicFillsTheEnvelopeCells) {
     ASSERT_TRUE(statement(kOpPlayMusic, {0, 200, 0, 7, 300, 9})) << h.error();
     EXPECT_EQ(mem_read32(kMusicSongStart), kScript + 0x400 + 6);
