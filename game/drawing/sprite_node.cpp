@@ -1,0 +1,195 @@
+// Sprite-node drawing: the image record of a node, rejected or clipped against
+// the clip window and handed to its blit; after it, two helpers of the image
+// blits.
+#include <utility>
+
+#include "game/drawing/drawing.h"
+#include "game/drawing/drawing_instr.h"
+
+static_assert(kDrawSpriteNode == 0x4A426 && kDrawSpriteNodeEnd >= 0x4A554);
+
+// A0 = a sprite node: its image is looked up, rejected when it lies wholly
+// outside the clip window, clipped into clipped_rect and handed on by its
+// kind to one of the three blits, which return for it.
+// After it, two helpers of the image blits: first_cleared (the first plane
+// cleared instead of drawn) and blit_finish (the mirror undone, and return).
+// range $4A426-$4A566
+void draw_sprite_node() {
+    switch (cpu.pc) {
+    AT(0x4A426):  // MOVE.L 8(A0),D0
+        cyc(16); mov_d_l(0, mem_read32(cpu.a[0] + 8));
+    AT(0x4A42A):  // ANDI.L #$FFFFFF,D0
+        cyc(16); and_l(0, 0xFFFFFF);
+    AT(0x4A430):  // MOVEA.L D0,A2
+        cyc(4); cpu.a[2] = cpu.d[0];
+    AT(0x4A432):  // ADDA.L (A2),A2
+        cyc(14); cpu.a[2] += mem_read32(cpu.a[2]);
+    // Composites and palette records are never drawn here.
+    AT(0x4A434):  // TST.B (A2)
+        cyc(8); tst(mem_read8(cpu.a[2]), 1);
+    AT(0x4A436):  // BMI.W $4A4EA
+        cyc(10); if (cc_mi()) GOTO(0x4A4EA);
+    AT(0x4A43A):  // MOVE.W $C(A0),D0
+        cyc(12); mov_d_w(0, mem_read16(cpu.a[0] + 0xC));
+    AT(0x4A43E):  // MOVE.W $E(A0),D1
+        cyc(12); mov_d_w(1, mem_read16(cpu.a[0] + 0xE));
+    AT(0x4A442):  // MOVE.W 2(A2),D2
+        cyc(12); mov_d_w(2, mem_read16(cpu.a[2] + 2));
+    AT(0x4A446):  // ADD.W D0,D2
+        cyc(4); add_w(2, cpu.d[0]);
+    AT(0x4A448):  // MOVE.W 4(A2),D3
+        cyc(12); mov_d_w(3, mem_read16(cpu.a[2] + 4));
+    AT(0x4A44C):  // ADD.W D1,D3
+        cyc(4); add_w(3, cpu.d[1]);
+    // Wholly outside the window: nothing is drawn.
+    AT(0x4A44E):  // LEA $47A70,A1
+        cyc(12); cpu.a[1] = kClipWindow;
+    AT(0x4A454):  // CMP.W 4(A1),D0
+        cyc(12); cmp(mem_read16(cpu.a[1] + 4), cpu.d[0], 2);
+    AT(0x4A458):  // BGT.W $4A4EA
+        cyc(10); if (cc_gt()) GOTO(0x4A4EA);
+    AT(0x4A45C):  // CMP.W 6(A1),D1
+        cyc(12); cmp(mem_read16(cpu.a[1] + 6), cpu.d[1], 2);
+    AT(0x4A460):  // BGT.W $4A4EA
+        cyc(10); if (cc_gt()) GOTO(0x4A4EA);
+    AT(0x4A464):  // CMP.W (A1),D2
+        cyc(8); cmp(mem_read16(cpu.a[1]), cpu.d[2], 2);
+    AT(0x4A466):  // BLT.W $4A4EA
+        cyc(10); if (cc_lt()) GOTO(0x4A4EA);
+    AT(0x4A46A):  // CMP.W 2(A1),D3
+        cyc(12); cmp(mem_read16(cpu.a[1] + 2), cpu.d[3], 2);
+    AT(0x4A46E):  // BLT.W $4A4EA
+        cyc(10); if (cc_lt()) GOTO(0x4A4EA);
+    AT(0x4A472):  // MOVE.W D0,D4
+        cyc(4); mov_d_w(4, cpu.d[0]);
+    AT(0x4A474):  // CMP.W (A1),D4
+        cyc(8); cmp(mem_read16(cpu.a[1]), cpu.d[4], 2);
+    AT(0x4A476):  // BGE.S $4A47A
+        cyc(10); if (cc_ge()) GOTO(0x4A47A);
+    AT(0x4A478):  // MOVE.W (A1),D4
+        cyc(8); mov_d_w(4, mem_read16(cpu.a[1]));
+    AT(0x4A47A):  // MOVE.W D1,D5
+        cyc(4); mov_d_w(5, cpu.d[1]);
+    AT(0x4A47C):  // CMP.W 2(A1),D5
+        cyc(12); cmp(mem_read16(cpu.a[1] + 2), cpu.d[5], 2);
+    AT(0x4A480):  // BGE.S $4A486
+        cyc(10); if (cc_ge()) GOTO(0x4A486);
+    AT(0x4A482):  // MOVE.W 2(A1),D5
+        cyc(12); mov_d_w(5, mem_read16(cpu.a[1] + 2));
+    AT(0x4A486):  // MOVE.W D2,D6
+        cyc(4); mov_d_w(6, cpu.d[2]);
+    AT(0x4A488):  // CMP.W 4(A1),D6
+        cyc(12); cmp(mem_read16(cpu.a[1] + 4), cpu.d[6], 2);
+    AT(0x4A48C):  // BLE.S $4A492
+        cyc(10); if (cc_le()) GOTO(0x4A492);
+    AT(0x4A48E):  // MOVE.W 4(A1),D6
+        cyc(12); mov_d_w(6, mem_read16(cpu.a[1] + 4));
+    AT(0x4A492):  // MOVE.W D3,D7
+        cyc(4); mov_d_w(7, cpu.d[3]);
+    AT(0x4A494):  // CMP.W 6(A1),D7
+        cyc(12); cmp(mem_read16(cpu.a[1] + 6), cpu.d[7], 2);
+    AT(0x4A498):  // BLE.S $4A49E
+        cyc(10); if (cc_le()) GOTO(0x4A49E);
+    AT(0x4A49A):  // MOVE.W 6(A1),D7
+        cyc(12); mov_d_w(7, mem_read16(cpu.a[1] + 6));
+    AT(0x4A49E):  // LEA $47A78,A1
+        cyc(12); cpu.a[1] = kClippedRect;
+    AT(0x4A4A4):  // MOVE.W D4,(A1)
+        cyc(8); mov_m_w(cpu.a[1], cpu.d[4]);
+    AT(0x4A4A6):  // MOVE.W D5,2(A1)
+        cyc(12); mov_m_w(cpu.a[1] + 2, cpu.d[5]);
+    AT(0x4A4AA):  // MOVE.W D6,4(A1)
+        cyc(12); mov_m_w(cpu.a[1] + 4, cpu.d[6]);
+    AT(0x4A4AE):  // MOVE.W D7,6(A1)
+        cyc(12); mov_m_w(cpu.a[1] + 6, cpu.d[7]);
+    AT(0x4A4B2):  // CLR.B $47A80
+        cyc(20); mov_m_b(kFivePlaneMode, 0);
+    AT(0x4A4B8):  // MOVE.B 1(A2),$47A81
+        cyc(24); mov_m_b(kImageFlags, mem_read8(cpu.a[2] + 1));
+    // By kind.
+    AT(0x4A4C0):  // MOVE.B (A2),D0
+        cyc(8); mov_d_b(0, mem_read8(cpu.a[2]));
+    AT(0x4A4C2):  // BEQ.W $4A566
+        cyc(10); if (cc_eq()) JUMP(kDrawBlitMasked);
+    AT(0x4A4C6):  // CMPI.B #$02,D0
+        cyc(8); cmp(0x02, cpu.d[0], 1);
+    AT(0x4A4CA):  // BEQ.W $4A886
+        cyc(10); if (cc_eq()) JUMP(kDrawBlitOpaque);
+    AT(0x4A4CE):  // CMPI.B #$10,D0
+        cyc(8); cmp(0x10, cpu.d[0], 1);
+    AT(0x4A4D2):  // BEQ.S $4A4EC
+        cyc(10); if (cc_eq()) GOTO(0x4A4EC);
+    AT(0x4A4D4):  // CMPI.B #$12,D0
+        cyc(8); cmp(0x12, cpu.d[0], 1);
+    AT(0x4A4D8):  // BEQ.S $4A4FE
+        cyc(10); if (cc_eq()) GOTO(0x4A4FE);
+    AT(0x4A4DA):  // CMPI.B #$01,D0
+        cyc(8); cmp(0x01, cpu.d[0], 1);
+    AT(0x4A4DE):  // BEQ.W $4A9A6
+        cyc(10); if (cc_eq()) JUMP(kDrawBlitFill);
+    AT(0x4A4E2):  // CMPI.B #$13,D0
+        cyc(8); cmp(0x13, cpu.d[0], 1);
+    AT(0x4A4E6):  // BEQ.W $4A9A6
+        cyc(10); if (cc_eq()) JUMP(kDrawBlitFill);
+    // Kinds that are not drawn.
+    AT(0x4A4EA):  // RTS
+        cyc(16); RTS();
+    // Five planes: all of them are drawn.
+    AT(0x4A4EC):  // MOVE.B #1,$47A80
+        cyc(20); mov_m_b(kFivePlaneMode, 1);
+    AT(0x4A4F4):  // CLR.B $47A81
+        cyc(20); mov_m_b(kImageFlags, 0);
+    AT(0x4A4FA):  // BRA.W $4A566
+        cyc(10); JUMP(kDrawBlitMasked);
+    // Five planes: all of them are drawn.
+    AT(0x4A4FE):  // MOVE.B #1,$47A80
+        cyc(20); mov_m_b(kFivePlaneMode, 1);
+    AT(0x4A506):  // CLR.B $47A81
+        cyc(20); mov_m_b(kImageFlags, 0);
+    AT(0x4A50C):  // BRA.W $4A886
+        cyc(10); JUMP(kDrawBlitOpaque);
+    // D5 := the first plane cleared instead of drawn, 5 for none.
+    AT(0x4A510):  // MOVEQ #4,D5
+        cyc(4); mov_d_l(5, 4);
+    AT(0x4A512):  // BTST #4,$47A81
+        cyc(20); btst(4, mem_read8(kImageFlags));
+    AT(0x4A51A):  // BEQ.S $4A520
+        cyc(10); if (cc_eq()) GOTO(0x4A520);
+    AT(0x4A51C):  // MOVEQ #2,D5
+        cyc(4); mov_d_l(5, 2);
+    AT(0x4A51E):  // RTS
+        cyc(16); RTS();
+    AT(0x4A520):  // BTST #5,$47A81
+        cyc(20); btst(5, mem_read8(kImageFlags));
+    AT(0x4A528):  // BEQ.S $4A52E
+        cyc(10); if (cc_eq()) GOTO(0x4A52E);
+    AT(0x4A52A):  // MOVEQ #3,D5
+        cyc(4); mov_d_l(5, 3);
+    AT(0x4A52C):  // RTS
+        cyc(16); RTS();
+    AT(0x4A52E):  // TST.B $47A80
+        cyc(16); tst(mem_read8(kFivePlaneMode), 1);
+    AT(0x4A534):  // BEQ.S $4A538
+        cyc(10); if (cc_eq()) GOTO(0x4A538);
+    AT(0x4A536):  // MOVEQ #5,D5
+        cyc(4); mov_d_l(5, 5);
+    AT(0x4A538):  // RTS
+        cyc(16); RTS();
+    // The end of the image blits: mirrored in place, mirrored back.
+    AT(0x4A53A):  // TST.B 8(A6)
+        cyc(12); tst(mem_read8(cpu.a[6] + 8), 1);
+    AT(0x4A53E):  // BEQ.S $4A54C
+        cyc(10); if (cc_eq()) GOTO(0x4A54C);
+    AT(0x4A540):  // TST.B $47A94
+        cyc(16); tst(mem_read8(kMirrorCopyMade), 1);
+    AT(0x4A546):  // BNE.S $4A54C
+        cyc(10); if (cc_ne()) GOTO(0x4A54C);
+    AT(0x4A548):  // BSR.W $4A786
+        cyc(18); CALL(kDrawMirrorImage, 0x4A54C);
+    AT(0x4A54C):  // CLR.B $47A94
+        cyc(20); mov_m_b(kMirrorCopyMade, 0);
+    AT(0x4A552):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
