@@ -64,6 +64,7 @@ void run(benchmark::State& state, bool with_song) {
         while (paula_read_ring(drain, 1024) > 0) {
         }
     }
+    state.counters["playing"] = mem_read8(kMusicPlaying);
     state.SetLabel("one emulated frame");
 }
 
