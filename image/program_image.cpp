@@ -13,13 +13,14 @@ extern const SubsystemMap drawing_map;
 extern const SubsystemMap scene_map;
 extern const SubsystemMap collision_map;
 extern const SubsystemMap queries_map;
+extern const SubsystemMap compositor_map;
 extern const SubsystemMap sound_map;
 extern const SubsystemMap dispatch_map;
 
 const std::vector<const SubsystemMap*>& image_maps() {
     static const std::vector<const SubsystemMap*> maps = {
         &platform_map, &scripts_map,   &files_map,   &interpreter_map, &interpreter_targets_map,
-        &drawing_map,  &scene_map,     &collision_map, &queries_map, &sound_map,     &dispatch_map};
+        &drawing_map,  &scene_map,     &compositor_map, &collision_map, &queries_map, &sound_map,     &dispatch_map};
     return maps;
 }
 

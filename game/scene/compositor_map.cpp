@@ -1,0 +1,25 @@
+// The compositor's part of the program image: its routine ranges and the
+// cells of the redraw rectangles and the dirty list.
+#include "game/scene/compositor.h"
+#include "image/address_map.h"
+
+namespace {
+
+const MapRoutine routines[] = {
+    {kSceneRecordDirtyRect, kSceneRecordDirtyRectEnd, scene_record_dirty_rect, "scene_record_dirty_rect"},
+    {kSceneReplayDirtyRects, kSceneReplayDirtyRectsEnd, scene_replay_dirty_rects, "scene_replay_dirty_rects"},
+    {kSceneClipToView, kSceneClipToViewEnd, scene_clip_to_view, "scene_clip_to_view"},
+};
+
+const MapData data[] = {
+    MAP_CELL(kBboxValid, "bbox_valid", 1),
+    MAP_CELL(kClipNonempty, "clip_nonempty", 1),
+    MAP_CELL(kDirtyListEnd, "dirty_list_end", 4),
+    MAP_CELL(kDirtyList, "dirty_list", kDirtyListSize),
+};
+
+}  // namespace
+
+extern const SubsystemMap compositor_map;
+const SubsystemMap compositor_map = {"compositor", routines, sizeof routines / sizeof routines[0], data,
+                                     sizeof data / sizeof data[0]};
