@@ -9,6 +9,7 @@ extern const SubsystemMap scripts_map;
 extern const SubsystemMap files_map;
 extern const SubsystemMap interpreter_map;
 extern const SubsystemMap interpreter_targets_map;
+extern const SubsystemMap interpreter_statements_map;
 extern const SubsystemMap drawing_map;
 extern const SubsystemMap scene_map;
 extern const SubsystemMap collision_map;
@@ -19,8 +20,9 @@ extern const SubsystemMap dispatch_map;
 
 const std::vector<const SubsystemMap*>& image_maps() {
     static const std::vector<const SubsystemMap*> maps = {
-        &platform_map, &scripts_map,   &files_map,   &interpreter_map, &interpreter_targets_map,
-        &drawing_map,  &scene_map,     &compositor_map, &collision_map, &queries_map, &sound_map,     &dispatch_map};
+        &platform_map, &scripts_map,   &files_map,     &interpreter_map, &interpreter_targets_map,
+        &interpreter_statements_map, &drawing_map, &scene_map, &compositor_map, &collision_map, &queries_map,
+        &sound_map, &dispatch_map};
     return maps;
 }
 

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs one for SECONDS (default 60):
-# fuzz.sh [SECONDS] [extra libFuzzer options...]. The target is the loader's
-# (loader_fuzz) unless FUZZ_TARGET names another (bytecode_fuzz: the interpreter).
-# The corpus grows in build-fuzz/corpus; findings are written to build-fuzz/findings
-# (for another target in build-fuzz/TARGET/corpus and build-fuzz/TARGET/findings).
+#   fuzz.sh [TARGET] [SECONDS] [extra libFuzzer options...]
+# TARGET is loader_fuzz (the default), bytecode_fuzz (the interpreter) or
+# statements_fuzz (the statements with a second script file to load, spawn and
+# unload); FUZZ_TARGET in the environment names it too. The loader's corpus
+# grows in build-fuzz/corpus and its findings go to build-fuzz/findings; another
+# target's in build-fuzz/TARGET/corpus and build-fuzz/TARGET/findings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${1:-60}"
 target="${FUZZ_TARGET:-loader_fuzz}"
+case "${1:-}" in
+  *_fuzz) target="$1"; shift ;;
+esac
+seconds="${1:-60}"
 shift || true
 if ! command -v clang++ >/dev/null; then
   if [ "$(id -u)" = 0 ]; then apt-get install -y clang; else sudo apt-get install -y clang; fi

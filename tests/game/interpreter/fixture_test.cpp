@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "vm_test_util.h"
 
 namespace {
@@ -86,6 +88,71 @@ TEST(InterpreterFixtureTest, ObjectZeroRunsEveryKindOfStatementAndEnds) {
     // The program ended through vm_exit at the exit stub.
     EXPECT_EQ(cpu.a[7], 0x1FFFECu + 4);
     EXPECT_EQ(cpu.d[0], 0u);
+}
+
+}  // namespace
+
+namespace {
+
+std::string bad_entry(uint32_t pc) {
+    char b[100];
+    std::snprintf(b, sizeof b, "The recompiled code was entered at $%06X, which is not an instruction start.", pc);
+    return b;
+}
+
+// Codes without a handler stop the game at their table's first byte, whether
+// the table word is 0 or the code lies outside the table; a division by zero
+// stops it with the CPU exception at the dividing instruction.
+TEST(InterpreterFixtureTest, CodesWithoutAHandlerStopTheGameAtTheirTable) {
+    char divide[80];
+    std::snprintf(divide, sizeof divide, "An unexpected CPU exception (stacked PC $%06X).", kExDiv + 6);
+    const struct {
+        const char* text;
+        std::string message;
+    } cases[] = {
+        {"raw $D6", bad_entry(kStatementTable)},
+        {"raw $FF", bad_entry(kStatementTable)},
+        {"eval raw $3C", bad_entry(kExpressionTable)},
+        {"eval raw $3E", bad_entry(kExpressionTable)},
+        {"eval raw $07", bad_entry(kExpressionTable)},
+        {"eval raw $A6", bad_entry(kExpressionTable)},
+        {"assign lit_byte 1, raw $00", bad_entry(kStoreTable)},
+        {"assign lit_byte 1, raw $02", bad_entry(kStoreTable)},
+        {"assign lit_byte 1, raw $04", bad_entry(kStoreTable)},
+        {"assign lit_byte 1, raw $09", bad_entry(kStoreTable)},
+        {"assign lit_byte 1, raw $3C", bad_entry(kStoreTable)},
+        {"add_assign lit_byte 1, raw $00", bad_entry(kAddTable)},
+        {"add_assign lit_byte 1, raw $04", bad_entry(kAddTable)},
+        {"add_assign lit_byte 1, raw $41", bad_entry(kAddTable)},
+        {"assign lit_byte 1, indexed (lit_byte 0) raw $80", bad_entry(kStoreTable)},
+        {"eval (lit_byte 1 div lit_byte 0)", divide},
+    };
+    for (const auto& c : cases) {
+        Harness h(Harness::Base::GameMap);
+        vmtest::add_later_layer_stubs(h);
+        vmtest::add_statement_stand_ins(h);
+        std::string listing;
+        vmtest::RunResult r = vmtest::run_main_file(h, std::string(c.text) + "\nend\n", 10, &listing);
+        EXPECT_FALSE(r.ended) << c.text;
+        EXPECT_EQ(r.error.rfind(c.message, 0), 0u) << c.text << ": " << r.error << "\n" << listing;
+    }
+}
+
+// An end_group met where a statement expects its operand or target ends the
+// run as yield does; the main script goes on after it at its next run.
+TEST(InterpreterFixtureTest, EndGroupInPlaceOfAnOperandEndsTheRun) {
+    for (const char* text : {"eval raw $3A", "assign lit_byte 4, end_group", "add_assign lit_byte 4, end_group"}) {
+        Harness h(Harness::Base::GameMap);
+        vmtest::add_later_layer_stubs(h);
+        vmtest::add_statement_stand_ins(h);
+        std::string listing;
+        vmtest::RunResult r = vmtest::run_main_file(
+            h, std::string(".vars_size 16\n") + text + "\nset_spare_word own_word 0\nend\n", 10, &listing);
+        ASSERT_TRUE(r.ended) << text << ": " << r.error << "\n" << listing;
+        ASSERT_EQ(vmtest::probes().size(), 1u) << text;
+        EXPECT_EQ(vmtest::probes()[0].frames, 1) << text;   // in the next pass
+        EXPECT_EQ(vmtest::probes()[0].d7, 0) << text;       // nothing was stored
+    }
 }
 
 }  // namespace

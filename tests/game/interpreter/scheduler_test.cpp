@@ -63,6 +63,10 @@ TEST_F(SchedulerTest, ObjectsTakeTurnsInListOrderThenTheFrame) {
     }
     // The main script went on where its run ended.
     EXPECT_EQ(probes()[3].record, vmtest::load_record(0));
+    // Every handler finds the same two return addresses on the 68000 stack:
+    // the dispatch loop's on top, the scheduler's below, on the start-up's stack.
+    for (const vmtest::Probe& p : probes()) EXPECT_EQ(p.stack, 0x1FFFECu - 8);
+    EXPECT_EQ(mem_read32(0x1FFFECu - 8), kVmDispatch);
 }
 
 TEST_F(SchedulerTest, RunPeriodZeroRunsTheMainScriptEvery256thTurn) {

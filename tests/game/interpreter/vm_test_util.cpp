@@ -1,5 +1,7 @@
 #include "vm_test_util.h"
 
+#include <filesystem>
+
 #include "game/platform/platform.h"
 #include "image/address_map.h"
 #include "machine/instr.h"
@@ -13,11 +15,18 @@ bool built(const char* name) {
     return false;
 }
 
+bool covered(uint32_t pc) {
+    for (const SubsystemMap* m : image_maps())
+        for (uint32_t i = 0; i < m->routine_count; ++i)
+            if (m->routines[i].first_pc <= pc && pc < m->routines[i].end_pc) return true;
+    return false;
+}
+
 void add_later_layer_stubs(Harness& h) {
     h.add_routine(kReturnSentinel, kReturnSentinel + 2, idle_loop);
     for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kSndSlotsReset,
                         kSceneRenderFrame, kSceneSaveObjectPosition, kSceneMoveObjectNodes, kPalRequestUpload})
-        h.add_stub(pc);
+        if (!covered(pc)) h.add_stub(pc);
 }
 
 bool run_until_return(Harness& h, int64_t max_steps) {
@@ -140,6 +149,7 @@ void record_probe() {
     p.value_stack = cpu.a[4];
     p.stack_index = cpu.d[4] & 0xFFFF;
     p.script_pc = cpu.a[3];
+    p.stack = cpu.a[7];
     p.d7 = static_cast<uint16_t>(cpu.d[7]);
     p.d6 = static_cast<uint16_t>(cpu.d[6]);
     p.main_phase = mem_read8(kMainPhase);
@@ -237,6 +247,9 @@ RunResult run_program(Harness& h, int max_frames) {
     g_probes.clear();
     g_frames = 0;
     RunResult r;
+    // The sound layer's start-up reads its noise file from the game folder.
+    if (!std::filesystem::exists(h.game_folder() / "BLANC.SND"))
+        h.write_game_file("BLANC.SND", std::vector<uint8_t>(2000, 0));
     EXPECT_EQ(h.reset(), 0) << h.reset_message();
     set_statement_words();
     for (r.frames = 0; r.frames < max_frames && run_state == kRunning; ++r.frames) h.run_frame();

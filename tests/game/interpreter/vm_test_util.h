@@ -35,11 +35,12 @@ inline void idle_loop() {
     }
 }
 
-// Whether the game's map holds a routine of that name.
+// Whether the game's map holds a routine of that name, or one covering pc.
 bool built(const char* name);
+bool covered(uint32_t pc);
 
-// Stubs for every routine of a later layer that the interpreter calls, and the
-// idle loop at the return sentinel.
+// Stubs for the routines of later layers that the interpreter calls while
+// they are not in the map, and the idle loop at the return sentinel.
 void add_later_layer_stubs(Harness& h);
 
 // Steps the machine until the call has returned (false: it stopped first).
@@ -108,6 +109,7 @@ std::string program_listings();
 //   clear_collision_shape ($52)   records a Probe
 struct Probe {
     uint32_t object_id, record, value_stack, stack_index, script_pc;
+    uint32_t stack;   // A7 as the handler found it
     uint16_t d7, d6;
     uint8_t main_phase, all_matches;
     uint16_t event_stack_base;

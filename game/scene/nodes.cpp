@@ -1,0 +1,407 @@
+// Sprite nodes: the search of an object's list, allocation from the free list,
+// removal, the view-chain unlink, and the three remove statements.
+#include "game/scene/scene.h"
+#include "game/scene/scene_ops.h"
+
+using namespace scene;
+using namespace scene_ops;
+namespace res = scripts_layer;
+
+// N, Z, V and C clear: "not found" and "no match".
+static void clear_nzvc() { cpu.flag_n = cpu.flag_z = cpu.flag_v = cpu.flag_c = 0; }
+
+// Each routine starts where the address plan puts it.
+static_assert(kSceneAllocNode == 0x42FA8 && kSceneAllocNodeEnd == 0x42FE8);
+static_assert(kSceneAllocNodeChain == 0x42F7A && kSceneAllocNodeChainEnd == 0x42F90);
+static_assert(kSceneFindNode == 0x42FE8 && kSceneFindNodeEnd == 0x43028);
+static_assert(kSceneFindViewNode == 0x43028 && kSceneFindViewNodeEnd == 0x43068);
+static_assert(kSceneNextObjectNode == 0x43068 && kSceneNextObjectNodeEnd == 0x43098);
+static_assert(kSceneNodeMatches == 0x43098 && kSceneNodeMatchesEnd == 0x430C8);
+static_assert(kSceneRemoveNode == 0x430C8 && kSceneRemoveNodeEnd == 0x43128);
+static_assert(kSceneUnlinkFromView == 0x43128 && kSceneUnlinkFromViewEnd == 0x43168);
+static_assert(kOpRemoveLayerSprites == 0x43168 && kOpRemoveLayerSpritesEnd == 0x431A8);
+static_assert(kOpRemoveViewSprites == 0x431A8 && kOpRemoveViewSpritesEnd == 0x431E8);
+static_assert(kOpSetMirror == 0x431E8 && kOpSetMirrorEnd == 0x431F4);
+static_assert(kOpClearMirror == 0x431F4 && kOpClearMirrorEnd == 0x43200);
+static_assert(kOpToggleMirror == 0x43200 && kOpToggleMirrorEnd == 0x4320C);
+static_assert(kOpRemoveAllSprites == 0x432CA && kOpRemoveAllSpritesEnd == 0x4331A);
+
+// scene_alloc_node: a node from the free list, linked into the object's list
+// between D2 and D1 and at the head of its view's chain; D1 := the node,
+// D0 := the view's root node, A0 := global_vars.
+// range $42FA8-$42FE8
+void scene_alloc_node() {
+    switch (cpu.pc) {
+    AT(0x42FA8):  // MOVE.W $47CA0,D0
+        cyc(16); mov_d_w(0, mem_read16(res::kSpriteFreeList));
+    AT(0x42FAE):  // BNE.S take
+        cyc(10); if (cc_ne()) GOTO(0x42FB6);
+    AT(0x42FB0):  // MOVEQ #10,D0
+        cyc(4); mov_d_l(0, kErrNoFreeNode);
+    AT(0x42FB2):  // BRA.W $47848 (res_fatal_error)
+        cyc(10); JUMP(res::kResFatalError);
+    AT(0x42FB6):  // MOVE.W 4(A1,D0.W),$47CA0
+        cyc(26); mov_m_w(res::kSpriteFreeList, mem_read16(idx(1, 0, kNodeNextInObject)));
+    AT(0x42FBE):  // TST.W D2
+        cyc(4); tst(cpu.d[2], 2);
+    AT(0x42FC0):  // BEQ.S head
+        cyc(10); if (cc_eq()) GOTO(0x42FC8);
+    AT(0x42FC2):  // MOVE.W D0,4(A1,D2.W)
+        cyc(14); mov_m_w(idx(1, 2, kNodeNextInObject), cpu.d[0]);
+    AT(0x42FC6):  // BRA.S link
+        cyc(10); GOTO(0x42FCC);
+    AT(0x42FC8):  // MOVE.W D0,-$18(A6)
+        cyc(12); mov_m_w(cpu.a[6] + kObjSpriteList, cpu.d[0]);
+    AT(0x42FCC):  // MOVE.W D1,4(A1,D0.W)
+        cyc(14); mov_m_w(idx(1, 0, kNodeNextInObject), cpu.d[1]);
+    AT(0x42FD0):  // MOVE.W D0,D1
+        cyc(4); mov_d_w(1, cpu.d[0]);
+    AT(0x42FD2):  // MOVE.W -$16(A6),D0
+        cyc(12); mov_d_w(0, mem_read16(cpu.a[6] + kObjCurrentView));
+    AT(0x42FD6):  // MOVE.W D0,2(A1,D1.W)
+        cyc(14); mov_m_w(idx(1, 1, kNodeView), cpu.d[0]);
+    AT(0x42FDA):  // MOVE.B $47C36,1(A1,D1.W)
+        cyc(24); mov_m_b(idx(1, 1, kNodeLayer), mem_read8(kSpriteLayer));
+    AT(0x42FE2):  // ST 0(A1,D1.W)
+        cyc(18); mem_write8(idx(1, 1, kNodeState), kStateNew);
+    AT(0x42FE6):  // BRA.S $42F7A (scene_alloc_node_chain)
+        cyc(10); JUMP(kSceneAllocNodeChain);
+    BAD_ENTRY();
+    }
+}
+
+// scene_alloc_node_chain: the rest of scene_alloc_node, out of line: the new
+// node goes to the head of the view's chain.
+// range $42F7A-$42F90
+void scene_alloc_node_chain() {
+    switch (cpu.pc) {
+    AT(0x42F7A):  // MOVEA.L $47CAA,A0
+        cyc(20); cpu.a[0] = mem_read32(res::kGlobalVars);
+    AT(0x42F80):  // MOVE.W 2(A0,D0.W),D0
+        cyc(14); mov_d_w(0, mem_read16(idx(0, 0, kViewRootNode)));
+    AT(0x42F84):  // MOVE.W 6(A1,D0.W),6(A1,D1.W)
+        cyc(24); mov_m_w(idx(1, 1, kNodeNextInView), mem_read16(idx(1, 0, kNodeNextInView)));
+    AT(0x42F8A):  // MOVE.W D1,6(A1,D0.W)
+        cyc(14); mov_m_w(idx(1, 0, kNodeNextInView), cpu.d[1]);
+    AT(0x42F8E):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// scene_find_node: the first node of the object's list with the current view
+// and sprite_layer (Z set, D2 its predecessor), or the place where one would
+// go (Z clear: D1 the node before which, D2 the node after which; 0 = end, head).
+// range $42FE8-$43028
+void scene_find_node() {
+    switch (cpu.pc) {
+    AT(0x42FE8):  // MOVEQ #0,D2
+        cyc(4); mov_d_l(2, 0);
+    AT(0x42FEA):  // MOVE.W -$18(A6),D1
+        cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kObjSpriteList));
+    AT(0x42FEE):  // BEQ.S none
+        cyc(10); if (cc_eq()) GOTO(0x43014);
+    AT(0x42FF0):  // MOVE.W -$16(A6),D3
+        cyc(12); mov_d_w(3, mem_read16(cpu.a[6] + kObjCurrentView));
+    AT(0x42FF4):  // MOVE.B $47C36,D0
+        cyc(16); mov_d_b(0, mem_read8(kSpriteLayer));
+    AT(0x42FFA):  // CMP.W 2(A1,D1.W),D3
+        cyc(14); cmp(mem_read16(idx(1, 1, kNodeView)), cpu.d[3], 2);
+    AT(0x42FFE):  // BLT.S step
+        cyc(10); if (cc_lt()) GOTO(0x4300C);
+    AT(0x43000):  // BGT.S none
+        cyc(10); if (cc_gt()) GOTO(0x43014);
+    AT(0x43002):  // CMP.B 1(A1,D1.W),D0
+        cyc(14); cmp(mem_read8(idx(1, 1, kNodeLayer)), cpu.d[0], 1);
+    AT(0x43006):  // BLT.S step
+        cyc(10); if (cc_lt()) GOTO(0x4300C);
+    AT(0x43008):  // BGT.S none
+        cyc(10); if (cc_gt()) GOTO(0x43014);
+    AT(0x4300A):  // RTS
+        cyc(16); RTS();
+    AT(0x4300C):  // MOVE.W D1,D2
+        cyc(4); mov_d_w(2, cpu.d[1]);
+    AT(0x4300E):  // MOVE.W 4(A1,D2.W),D1
+        cyc(14); mov_d_w(1, mem_read16(idx(1, 2, kNodeNextInObject)));
+    AT(0x43012):  // BNE.S loop
+        cyc(10); if (cc_ne()) BACK_TO(0x42FFA);
+    AT(0x43014):  // ANDI #$F0,CCR
+        cyc(20); clear_nzvc();
+    AT(0x43018):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// scene_find_view_node: the same, matching the view alone.
+// range $43028-$43068
+void scene_find_view_node() {
+    switch (cpu.pc) {
+    AT(0x43028):  // MOVEQ #0,D2
+        cyc(4); mov_d_l(2, 0);
+    AT(0x4302A):  // MOVE.W -$18(A6),D1
+        cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kObjSpriteList));
+    AT(0x4302E):  // BEQ.S none
+        cyc(10); if (cc_eq()) GOTO(0x43046);
+    AT(0x43030):  // MOVE.W -$16(A6),D3
+        cyc(12); mov_d_w(3, mem_read16(cpu.a[6] + kObjCurrentView));
+    AT(0x43034):  // CMP.W 2(A1,D1.W),D3
+        cyc(14); cmp(mem_read16(idx(1, 1, kNodeView)), cpu.d[3], 2);
+    AT(0x43038):  // BLT.S step
+        cyc(10); if (cc_lt()) GOTO(0x4303E);
+    AT(0x4303A):  // BGT.S none
+        cyc(10); if (cc_gt()) GOTO(0x43046);
+    AT(0x4303C):  // RTS
+        cyc(16); RTS();
+    AT(0x4303E):  // MOVE.W D1,D2
+        cyc(4); mov_d_w(2, cpu.d[1]);
+    AT(0x43040):  // MOVE.W 4(A1,D2.W),D1
+        cyc(14); mov_d_w(1, mem_read16(idx(1, 2, kNodeNextInObject)));
+    AT(0x43044):  // BNE.S loop
+        cyc(10); if (cc_ne()) BACK_TO(0x43034);
+    AT(0x43046):  // ANDI #$F0,CCR
+        cyc(20); clear_nzvc();
+    AT(0x4304A):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// scene_next_object_node: D2 := D1, D1 := the next node of the list; Z set
+// when it exists and has the current view and sprite_layer.
+// range $43068-$43098
+void scene_next_object_node() {
+    switch (cpu.pc) {
+    AT(0x43068):  // MOVE.W D1,D2
+        cyc(4); mov_d_w(2, cpu.d[1]);
+    AT(0x4306A):  // MOVE.W 4(A1,D2.W),D1
+        cyc(14); mov_d_w(1, mem_read16(idx(1, 2, kNodeNextInObject)));
+    AT(0x4306E):  // BNE.W $43098 (scene_node_matches)
+        cyc(10); if (cc_ne()) JUMP(kSceneNodeMatches);
+    AT(0x43072):  // ANDI #$F0,CCR
+        cyc(20); clear_nzvc();
+    AT(0x43076):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// scene_node_matches: Z set when node D1 has the current view and sprite_layer.
+// range $43098-$430C8
+void scene_node_matches() {
+    switch (cpu.pc) {
+    AT(0x43098):  // MOVE.W -$16(A6),D0
+        cyc(12); mov_d_w(0, mem_read16(cpu.a[6] + kObjCurrentView));
+    AT(0x4309C):  // CMP.W 2(A1,D1.W),D0
+        cyc(14); cmp(mem_read16(idx(1, 1, kNodeView)), cpu.d[0], 2);
+    AT(0x430A0):  // BNE.S no
+        cyc(10); if (cc_ne()) GOTO(0x430B0);
+    AT(0x430A2):  // MOVE.B $47C36,D0
+        cyc(16); mov_d_b(0, mem_read8(kSpriteLayer));
+    AT(0x430A8):  // CMP.B 1(A1,D1.W),D0
+        cyc(14); cmp(mem_read8(idx(1, 1, kNodeLayer)), cpu.d[0], 1);
+    AT(0x430AC):  // BNE.S no
+        cyc(10); if (cc_ne()) GOTO(0x430B0);
+    AT(0x430AE):  // RTS
+        cyc(16); RTS();
+    AT(0x430B0):  // ANDI #$F0,CCR
+        cyc(20); clear_nzvc();
+    AT(0x430B4):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// scene_remove_node: node D1 (predecessor D2) leaves the object's list; a drawn
+// or changed node becomes erase and stays in its chain, a never-drawn one goes
+// back to the free list at once. D1 := the node now after D2.
+// range $430C8-$43128
+void scene_remove_node() {
+    switch (cpu.pc) {
+    AT(0x430C8):  // TST.B 0(A1,D1.W)
+        cyc(14); tst(mem_read8(idx(1, 1, kNodeState)), 1);
+    AT(0x430CC):  // BMI.S never
+        cyc(10); if (cc_mi()) GOTO(0x430D8);
+    AT(0x430CE):  // MOVE.B #1,0(A1,D1.W)
+        cyc(18); mov_m_b(idx(1, 1, kNodeState), kStateErase);
+    AT(0x430D4):  // BSR.S unlink
+        cyc(18); CALL_BACK(0x430FC, 0x430D6);
+    AT(0x430D6):  // BRA.S after
+        cyc(10); GOTO(0x430EC);
+    AT(0x430D8):  // BSR.S unlink
+        cyc(18); CALL_BACK(0x430FC, 0x430DA);
+    AT(0x430DA):  // MOVE.W $47CA0,4(A1,D1.W)
+        cyc(26); mov_m_w(idx(1, 1, kNodeNextInObject), mem_read16(res::kSpriteFreeList));
+    AT(0x430E2):  // MOVE.W D1,$47CA0
+        cyc(16); mov_m_w(res::kSpriteFreeList, cpu.d[1]);
+    AT(0x430E8):  // BSR.W $43128 (scene_unlink_from_view)
+        cyc(18); CALL(kSceneUnlinkFromView, 0x430EC);
+    AT(0x430EC):  // TST.W D2
+        cyc(4); tst(cpu.d[2], 2);
+    AT(0x430EE):  // BNE.S behind
+        cyc(10); if (cc_ne()) GOTO(0x430F6);
+    AT(0x430F0):  // MOVE.W -$18(A6),D1
+        cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kObjSpriteList));
+    AT(0x430F4):  // RTS
+        cyc(16); RTS();
+    AT(0x430F6):  // MOVE.W 4(A1,D2.W),D1
+        cyc(14); mov_d_w(1, mem_read16(idx(1, 2, kNodeNextInObject)));
+    AT(0x430FA):  // RTS
+        cyc(16); RTS();
+    // Out of the object's list: D2's link (or sprite_list) := D1's link.
+    AT(0x430FC):  // MOVE.W 4(A1,D1.W),D0
+        cyc(14); mov_d_w(0, mem_read16(idx(1, 1, kNodeNextInObject)));
+    AT(0x43100):  // TST.W D2
+        cyc(4); tst(cpu.d[2], 2);
+    AT(0x43102):  // BNE.S linked
+        cyc(10); if (cc_ne()) GOTO(0x4310A);
+    AT(0x43104):  // MOVE.W D0,-$18(A6)
+        cyc(12); mov_m_w(cpu.a[6] + kObjSpriteList, cpu.d[0]);
+    AT(0x43108):  // RTS
+        cyc(16); RTS();
+    AT(0x4310A):  // MOVE.W D0,4(A1,D2.W)
+        cyc(14); mov_m_w(idx(1, 2, kNodeNextInObject), cpu.d[0]);
+    AT(0x4310E):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// scene_unlink_from_view: node D1 leaves the chain of its view. A node that is
+// not in that chain changes nothing: the walk stops at the chain's end.
+// range $43128-$43168
+void scene_unlink_from_view() {
+    switch (cpu.pc) {
+    AT(0x43128):  // MOVEA.L $47CAA,A0
+        cyc(20); cpu.a[0] = mem_read32(res::kGlobalVars);
+    AT(0x4312E):  // MOVE.W 2(A1,D1.W),D0
+        cyc(14); mov_d_w(0, mem_read16(idx(1, 1, kNodeView)));
+    AT(0x43132):  // MOVE.W 2(A0,D0.W),D0
+        cyc(14); mov_d_w(0, mem_read16(idx(0, 0, kViewRootNode)));
+    AT(0x43136):  // CMP.W 6(A1,D0.W),D1
+        cyc(14); cmp(mem_read16(idx(1, 0, kNodeNextInView)), cpu.d[1], 2);
+    AT(0x4313A):  // BEQ.S found
+        cyc(10); if (cc_eq()) GOTO(0x43144);
+    AT(0x4313C):  // MOVE.W 6(A1,D0.W),D0
+        cyc(14); mov_d_w(0, mem_read16(idx(1, 0, kNodeNextInView)));
+    AT(0x43140):  // BNE.S loop
+        cyc(10); if (cc_ne()) BACK_TO(0x43136);
+    AT(0x43142):  // RTS
+        cyc(16); RTS();
+    AT(0x43144):  // MOVE.W 6(A1,D1.W),6(A1,D0.W)
+        cyc(24); mov_m_w(idx(1, 0, kNodeNextInView), mem_read16(idx(1, 1, kNodeNextInView)));
+    AT(0x4314A):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// op_remove_layer_sprites: E; sprite_layer := its low byte, and every node of
+// the object's list with the current view and that layer is removed.
+// range $43168-$431A8
+void op_remove_layer_sprites() {
+    switch (cpu.pc) {
+    AT(0x43168):  // BSR.W $45EB8 (vm_eval_next)
+        cyc(18); CALL(kVmEvalNext, 0x4316C);
+    AT(0x4316C):  // MOVE.B D7,$47C36
+        cyc(16); mov_m_b(kSpriteLayer, cpu.d[7]);
+    AT(0x43172):  // MOVEA.L $47C9C,A1
+        cyc(20); cpu.a[1] = mem_read32(res::kSpritePool);
+    AT(0x43178):  // BSR.W $42FE8 (scene_find_node)
+        cyc(18); CALL(kSceneFindNode, 0x4317C);
+    AT(0x4317C):  // BNE.S done
+        cyc(10); if (cc_ne()) GOTO(0x43184);
+    AT(0x4317E):  // BSR.W $430C8 (scene_remove_node)
+        cyc(18); CALL(kSceneRemoveNode, 0x43182);
+    AT(0x43182):  // BRA.S loop
+        cyc(10); BACK_TO(0x43178);
+    AT(0x43184):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// op_remove_view_sprites: every node of the object's list with the current view.
+// range $431A8-$431E8
+void op_remove_view_sprites() {
+    switch (cpu.pc) {
+    AT(0x431A8):  // MOVEA.L $47C9C,A1
+        cyc(20); cpu.a[1] = mem_read32(res::kSpritePool);
+    AT(0x431AE):  // BSR.W $43028 (scene_find_view_node)
+        cyc(18); CALL(kSceneFindViewNode, 0x431B2);
+    AT(0x431B2):  // BNE.S done
+        cyc(10); if (cc_ne()) GOTO(0x431C6);
+    AT(0x431B4):  // BSR.W $430C8 (scene_remove_node)
+        cyc(18); CALL(kSceneRemoveNode, 0x431B8);
+    AT(0x431B8):  // TST.W D1
+        cyc(4); tst(cpu.d[1], 2);
+    AT(0x431BA):  // BEQ.S done
+        cyc(10); if (cc_eq()) GOTO(0x431C6);
+    AT(0x431BC):  // MOVE.W -$16(A6),D0
+        cyc(12); mov_d_w(0, mem_read16(cpu.a[6] + kObjCurrentView));
+    AT(0x431C0):  // CMP.W 2(A1,D1.W),D0
+        cyc(14); cmp(mem_read16(idx(1, 1, kNodeView)), cpu.d[0], 2);
+    AT(0x431C4):  // BEQ.S loop
+        cyc(10); if (cc_eq()) BACK_TO(0x431B4);
+    AT(0x431C6):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// op_set_mirror, op_clear_mirror, op_toggle_mirror: the object's mirrored byte.
+// range $431E8-$431F4
+void op_set_mirror() {
+    switch (cpu.pc) {
+    AT(0x431E8):  // MOVE.B #1,-3(A6)
+        cyc(16); mov_m_b(cpu.a[6] + kObjMirrored, 1);
+    AT(0x431EE):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// range $431F4-$43200
+void op_clear_mirror() {
+    switch (cpu.pc) {
+    AT(0x431F4):  // CLR.B -3(A6)
+        cyc(16); mov_m_b(cpu.a[6] + kObjMirrored, 0);
+    AT(0x431F8):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// range $43200-$4320C
+void op_toggle_mirror() {
+    switch (cpu.pc) {
+    AT(0x43200):  // BCHG #0,-3(A6)
+        cyc(20); mem_write8(cpu.a[6] + kObjMirrored, mem_read8(cpu.a[6] + kObjMirrored) ^ 1);
+    AT(0x43206):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// op_remove_all_sprites: every node of the object at A6 (also the object kill's
+// way of giving up an object's sprites). Ends with D1 = D2 = 0.
+// range $432CA-$4331A
+void op_remove_all_sprites() {
+    switch (cpu.pc) {
+    AT(0x432CA):  // MOVEA.L $47C9C,A1
+        cyc(20); cpu.a[1] = mem_read32(res::kSpritePool);
+    AT(0x432D0):  // MOVEQ #0,D2
+        cyc(4); mov_d_l(2, 0);
+    AT(0x432D2):  // MOVE.W -$18(A6),D1
+        cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kObjSpriteList));
+    AT(0x432D6):  // BEQ.S done
+        cyc(10); if (cc_eq()) GOTO(0x432DE);
+    AT(0x432D8):  // BSR.W $430C8 (scene_remove_node)
+        cyc(18); CALL(kSceneRemoveNode, 0x432DC);
+    AT(0x432DC):  // BRA.S loop
+        cyc(10); BACK_TO(0x432D2);
+    AT(0x432DE):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}

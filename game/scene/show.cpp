@@ -1,0 +1,480 @@
+// Showing images as sprites: the eight show statements and the show itself,
+// which finds, reuses or allocates the nodes of the object's current view and
+// layer, expands composites into their parts and installs palette records.
+#include "game/scene/scene.h"
+#include "game/scene/scene_ops.h"
+#include "machine/fatal.h"
+
+using namespace scene;
+using namespace scene_ops;
+namespace res = scripts_layer;
+
+// Each routine starts where the address plan puts it.
+static_assert(kOpShowSprite == 0x4331A && kOpShowSpriteEnd == 0x4332A);
+static_assert(kOpShowSpriteAt == 0x4332A && kOpShowSpriteAtEnd == 0x4335A);
+static_assert(kOpShowSpriteFlipped == 0x4335A && kOpShowSpriteFlippedEnd == 0x4336A);
+static_assert(kOpShowSpriteAtFlipped == 0x4336A && kOpShowSpriteAtFlippedEnd == 0x4339A);
+static_assert(kOpShowMainSprite == 0x4339A && kOpShowMainSpriteEnd == 0x433AA);
+static_assert(kOpShowMainSpriteAt == 0x433AA && kOpShowMainSpriteAtEnd == 0x433DA);
+static_assert(kOpShowMainSpriteFlipped == 0x433DA && kOpShowMainSpriteFlippedEnd == 0x433EA);
+static_assert(kOpShowMainSpriteAtFlipped == 0x433EA && kOpShowMainSpriteAtFlippedEnd == 0x4341A);
+static_assert(kSceneShowImage == 0x4341A && kSceneShowImageEnd == 0x43422);
+static_assert(kSceneShowImagePart == 0x43422 && kSceneShowImagePartEnd == 0x434F2);
+static_assert(kSceneShowImageNode == 0x43F10 && kSceneShowImageNodeEnd == 0x43F5C);
+static_assert(kSceneShowImageFill == 0x4320C && kSceneShowImageFillEnd == 0x432BE);
+
+// The show statements: D0 := 1 for the flipped forms, then the operand code
+// shared by the plain forms (image) or by the forms with a place (x, y, z,
+// image, layer), which continues into scene_show_image.
+// range $4331A-$4332A
+void op_show_sprite() {
+    switch (cpu.pc) {
+    AT(0x4331A):  // CLR.B $47B34
+        cyc(20); mov_m_b(kUseMainResources, 0);
+    AT(0x43320):  // MOVEQ #0,D0
+        cyc(4); mov_d_l(0, 0);
+    AT(0x43322):  // BRA.S $43336
+        cyc(10); JUMP(kSceneShowPlainOperands);
+    BAD_ENTRY();
+    }
+}
+
+// op_show_sprite_at, and after it the operand code of the plain forms.
+// range $4332A-$4335A
+void op_show_sprite_at() {
+    switch (cpu.pc) {
+    AT(0x4332A):  // CLR.B $47B34
+        cyc(20); mov_m_b(kUseMainResources, 0);
+    AT(0x43330):  // MOVEQ #0,D0
+        cyc(4); mov_d_l(0, 0);
+    AT(0x43332):  // BRA.W $433B6
+        cyc(10); JUMP(kSceneShowPlacedOperands);
+    // The plain forms: draw_flip := mirrored, bit 0 inverted by D0; no offset, layer 0.
+    AT(0x43336):  // MOVE.B -3(A6),D1
+        cyc(12); mov_d_b(1, mem_read8(cpu.a[6] + kObjMirrored));
+    AT(0x4333A):  // EOR.B D0,D1
+        cyc(4); mov_d_b(1, cpu.d[1] ^ cpu.d[0]);
+    AT(0x4333C):  // MOVE.B D1,$47B32
+        cyc(16); mov_m_b(kDrawFlip, cpu.d[1]);
+    AT(0x43342):  // BSR.W $45EBA (vm_eval_item)
+        cyc(18); CALL(kVmEvalItem, 0x43346);
+    AT(0x43346):  // LEA $47C30,A0
+        cyc(12); cpu.a[0] = kSpriteOffset;
+    AT(0x4334C):  // CLR.L (A0)+
+        cyc(20); mov_m_l(cpu.a[0], 0); cpu.a[0] += 4;
+    AT(0x4334E):  // CLR.W (A0)+
+        cyc(12); mov_m_w(cpu.a[0], 0); cpu.a[0] += 2;
+    AT(0x43350):  // CLR.B (A0)
+        cyc(12); mov_m_b(cpu.a[0], 0);
+    AT(0x43352):  // BRA.W $4341A (scene_show_image)
+        cyc(10); JUMP(kSceneShowImage);
+    BAD_ENTRY();
+    }
+}
+
+// range $4335A-$4336A
+void op_show_sprite_flipped() {
+    switch (cpu.pc) {
+    AT(0x4335A):  // CLR.B $47B34
+        cyc(20); mov_m_b(kUseMainResources, 0);
+    AT(0x43360):  // MOVEQ #1,D0
+        cyc(4); mov_d_l(0, 1);
+    AT(0x43362):  // BRA.S $43336
+        cyc(10); JUMP(kSceneShowPlainOperands);
+    BAD_ENTRY();
+    }
+}
+
+// range $4336A-$4339A
+void op_show_sprite_at_flipped() {
+    switch (cpu.pc) {
+    AT(0x4336A):  // CLR.B $47B34
+        cyc(20); mov_m_b(kUseMainResources, 0);
+    AT(0x43370):  // MOVEQ #1,D0
+        cyc(4); mov_d_l(0, 1);
+    AT(0x43372):  // BRA.W $433B6
+        cyc(10); JUMP(kSceneShowPlacedOperands);
+    BAD_ENTRY();
+    }
+}
+
+// range $4339A-$433AA
+void op_show_main_sprite() {
+    switch (cpu.pc) {
+    AT(0x4339A):  // MOVE.B #1,$47B34
+        cyc(20); mov_m_b(kUseMainResources, 1);
+    AT(0x433A2):  // MOVEQ #0,D0
+        cyc(4); mov_d_l(0, 0);
+    AT(0x433A4):  // BRA.W $43336
+        cyc(10); JUMP(kSceneShowPlainOperands);
+    BAD_ENTRY();
+    }
+}
+
+// op_show_main_sprite_at, and after it the first half of the operand code of
+// the forms with a place: draw_flip, then x, y and z onto the stack.
+// range $433AA-$433DA
+void op_show_main_sprite_at() {
+    switch (cpu.pc) {
+    AT(0x433AA):  // MOVE.B #1,$47B34
+        cyc(20); mov_m_b(kUseMainResources, 1);
+    AT(0x433B2):  // MOVEQ #0,D0
+        cyc(4); mov_d_l(0, 0);
+    AT(0x433B4):  // BRA.S placed
+        cyc(10); GOTO(0x433B6);
+    AT(0x433B6):  // MOVE.B -3(A6),D1
+        cyc(12); mov_d_b(1, mem_read8(cpu.a[6] + kObjMirrored));
+    AT(0x433BA):  // EOR.B D0,D1
+        cyc(4); mov_d_b(1, cpu.d[1] ^ cpu.d[0]);
+    AT(0x433BC):  // MOVE.B D1,$47B32
+        cyc(16); mov_m_b(kDrawFlip, cpu.d[1]);
+    AT(0x433C2):  // BSR.W $45EBA (vm_eval_item)
+        cyc(18); CALL(kVmEvalItem, 0x433C6);
+    AT(0x433C6):  // MOVE.W D7,-(A7)
+        cyc(8); push_w(cpu.d[7]);
+    AT(0x433C8):  // BSR.W $45EBA (vm_eval_item)
+        cyc(18); CALL(kVmEvalItem, 0x433CC);
+    AT(0x433CC):  // MOVE.W D7,-(A7)
+        cyc(8); push_w(cpu.d[7]);
+    AT(0x433CE):  // BSR.W $45EBA (vm_eval_item)
+        cyc(18); CALL(kVmEvalItem, 0x433D2);
+    AT(0x433D2):  // MOVE.W D7,-(A7)
+        cyc(8); push_w(cpu.d[7]);
+    AT(0x433D4):  // BRA.S $433F6
+        cyc(10); JUMP(kSceneShowPlacedRest);
+    BAD_ENTRY();
+    }
+}
+
+// range $433DA-$433EA
+void op_show_main_sprite_flipped() {
+    switch (cpu.pc) {
+    AT(0x433DA):  // MOVE.B #1,$47B34
+        cyc(20); mov_m_b(kUseMainResources, 1);
+    AT(0x433E2):  // MOVEQ #1,D0
+        cyc(4); mov_d_l(0, 1);
+    AT(0x433E4):  // BRA.W $43336
+        cyc(10); JUMP(kSceneShowPlainOperands);
+    BAD_ENTRY();
+    }
+}
+
+// op_show_main_sprite_at_flipped, and after it the second half of the operand
+// code of the forms with a place: the image and the layer, then the offset.
+// range $433EA-$4341A
+void op_show_main_sprite_at_flipped() {
+    switch (cpu.pc) {
+    AT(0x433EA):  // MOVE.B #1,$47B34
+        cyc(20); mov_m_b(kUseMainResources, 1);
+    AT(0x433F2):  // MOVEQ #1,D0
+        cyc(4); mov_d_l(0, 1);
+    AT(0x433F4):  // BRA.S $433B6
+        cyc(10); JUMP(kSceneShowPlacedOperands);
+    AT(0x433F6):  // BSR.W $45EBA (vm_eval_item)
+        cyc(18); CALL(kVmEvalItem, 0x433FA);
+    AT(0x433FA):  // MOVE.W D7,-(A7)
+        cyc(8); push_w(cpu.d[7]);
+    AT(0x433FC):  // BSR.W $45EBA (vm_eval_item)
+        cyc(18); CALL(kVmEvalItem, 0x43400);
+    AT(0x43400):  // LEA $47C36,A0
+        cyc(12); cpu.a[0] = kSpriteLayer;
+    AT(0x43406):  // MOVE.B D7,(A0)
+        cyc(8); mov_m_b(cpu.a[0], cpu.d[7]);
+    AT(0x43408):  // MOVE.W (A7)+,D7
+        cyc(8); mov_d_w(7, pop_w());
+    AT(0x4340A):  // MOVE.W (A7)+,-(A0)
+        cyc(14); cpu.a[0] -= 2; mov_m_w(cpu.a[0], pop_w());
+    AT(0x4340C):  // MOVE.W (A7)+,-(A0)
+        cyc(14); cpu.a[0] -= 2; mov_m_w(cpu.a[0], pop_w());
+    AT(0x4340E):  // MOVE.W (A7)+,-(A0)
+        cyc(14); cpu.a[0] -= 2; mov_m_w(cpu.a[0], pop_w());
+    AT(0x43410):  // BRA.S $4341A (scene_show_image)
+        cyc(10); JUMP(kSceneShowImage);
+    BAD_ENTRY();
+    }
+}
+
+// scene_show_image: a top-level show of image D7: not inside a composite, at
+// nesting depth 0 (D6), and on into scene_show_image_part.
+// range $4341A-$43422
+void scene_show_image() {
+    switch (cpu.pc) {
+    AT(0x4341A):  // CLR.B $47B33
+        cyc(20); mov_m_b(kInComposite, 0);
+    AT(0x43420):  // MOVEQ #0,D6
+        cyc(4); mov_d_l(6, 0);
+        cpu.pc = kSceneShowImagePart;  // falls into scene_show_image_part
+        return;
+    BAD_ENTRY();
+    }
+}
+
+// scene_show_image_part: image D7 at the nesting depth D6. A palette record is
+// installed; a composite shows each of its parts here again with the part's
+// offset and mirror toggle; a plain image or an alias goes to a node.
+// range $43422-$434F2
+void scene_show_image_part() {
+    switch (cpu.pc) {
+    AT(0x43422):  // BSR.W $42E1A (scene_image_lookup)
+        cyc(18); CALL(kSceneImageLookup, 0x43426);
+    AT(0x43426):  // MOVEA.L $47C9C,A1
+        cyc(20); cpu.a[1] = mem_read32(res::kSpritePool);
+    AT(0x4342C):  // CMPI.B #$FE,(A0)
+        cyc(12); cmp(kKindPalette, mem_read8(cpu.a[0]), 1);
+    AT(0x43430):  // BNE.S kind
+        cyc(10); if (cc_ne()) GOTO(0x43436);
+    AT(0x43432):  // BRA.W $44F02 (pal_install_record)
+        cyc(10); JUMP(kPalInstallRecord);
+    AT(0x43436):  // TST.B (A0)
+        cyc(8); tst(mem_read8(cpu.a[0]), 1);
+    AT(0x43438):  // BPL.W plain
+        cyc(10); if (cc_pl()) GOTO(0x434E2);
+    // A composite: one level deeper, its parts in order.
+    AT(0x4343C):  // ADDQ.W #1,D6
+        cyc(4); add_d(6, 1, 2);
+    AT(0x4343E):  // CMPI.W #32,D6
+        cyc(8); cmp(kMaxCompositeDepth, cpu.d[6], 2);
+    AT(0x43442):  // BHI.W too_deep
+        cyc(10); if (cc_hi()) GOTO(0x434E0);
+    AT(0x43446):  // MOVEQ #0,D3
+        cyc(4); mov_d_l(3, 0);
+    AT(0x43448):  // MOVE.B 1(A0),D3
+        cyc(12); mov_d_b(3, mem_read8(cpu.a[0] + 1));
+    AT(0x4344C):  // ADDQ.L #2,A0
+        cyc(8); cpu.a[0] += 2;
+    AT(0x4344E):  // BRA.W next_part
+        cyc(10); GOTO(0x434C8);
+    AT(0x43452):  // MOVE.W $47B32,-(A7)
+        cyc(20); push_w(mem_read16(kDrawFlip));
+    AT(0x43458):  // MOVE.W $47C30,-(A7)
+        cyc(20); push_w(mem_read16(kSpriteOffset));
+    AT(0x4345E):  // MOVE.W $47C32,-(A7)
+        cyc(20); push_w(mem_read16(kSpriteOffset + 2));
+    AT(0x43464):  // MOVE.W $47C34,-(A7)
+        cyc(20); push_w(mem_read16(kSpriteOffset + 4));
+    AT(0x4346A):  // MOVE.B #1,$47B33
+        cyc(20); mov_m_b(kInComposite, 1);
+    AT(0x43472):  // MOVE.W (A0)+,D7
+        cyc(8); mov_d_w(7, mem_read16(cpu.a[0])); cpu.a[0] += 2;
+    AT(0x43474):  // MOVE.W (A0)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[0])); cpu.a[0] += 2;
+    AT(0x43476):  // TST.B $47B32
+        cyc(16); tst(mem_read8(kDrawFlip), 1);
+    AT(0x4347C):  // BEQ.S dx
+        cyc(10); if (cc_eq()) GOTO(0x43480);
+    AT(0x4347E):  // NEG.W D0
+        cyc(4); neg_w(0);
+    AT(0x43480):  // ADD.W D0,$47C30
+        cyc(20); add_m_w(kSpriteOffset, cpu.d[0]);
+    AT(0x43486):  // MOVE.W (A0)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[0])); cpu.a[0] += 2;
+    AT(0x43488):  // ADD.W D0,$47C32
+        cyc(20); add_m_w(kSpriteOffset + 2, cpu.d[0]);
+    AT(0x4348E):  // MOVE.W (A0)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[0])); cpu.a[0] += 2;
+    AT(0x43490):  // ADD.W D0,$47C34
+        cyc(20); add_m_w(kSpriteOffset + 4, cpu.d[0]);
+    AT(0x43496):  // BCLR #15,D7
+        cyc(14); btst(15, cpu.d[7]); cpu.d[7] &= ~0x8000u;
+    AT(0x4349A):  // BEQ.S unmirrored
+        cyc(10); if (cc_eq()) GOTO(0x434A4);
+    AT(0x4349C):  // BCHG #0,$47B32
+        cyc(20); mem_write8(kDrawFlip, mem_read8(kDrawFlip) ^ 1);
+    AT(0x434A4):  // MOVE.W D3,-(A7)
+        cyc(8); push_w(cpu.d[3]);
+    AT(0x434A6):  // MOVE.L A0,-(A7)
+        cyc(14); m68k_push32(cpu.a[0]);
+    AT(0x434A8):  // BSR.W part
+        cyc(18); CALL_BACK(0x43422, 0x434AC);
+    AT(0x434AC):  // MOVEA.L (A7)+,A0
+        cyc(12); cpu.a[0] = m68k_pop32();
+    AT(0x434AE):  // MOVE.W (A7)+,D3
+        cyc(8); mov_d_w(3, pop_w());
+    AT(0x434B0):  // MOVE.W (A7)+,$47C34
+        cyc(20); mov_m_w(kSpriteOffset + 4, pop_w());
+    AT(0x434B6):  // MOVE.W (A7)+,$47C32
+        cyc(20); mov_m_w(kSpriteOffset + 2, pop_w());
+    AT(0x434BC):  // MOVE.W (A7)+,$47C30
+        cyc(20); mov_m_w(kSpriteOffset, pop_w());
+    AT(0x434C2):  // MOVE.W (A7)+,$47B32
+        cyc(20); mov_m_w(kDrawFlip, pop_w());
+    AT(0x434C8):  // DBF D3,part_loop
+        cyc(10); if (dbf(3)) BACK_TO(0x43452);
+    AT(0x434CC):  // SUBQ.W #1,D6
+        cyc(4); sub_d(6, 1, 2);
+    // Inside a composite: done; at top level the stale nodes go.
+    AT(0x434CE):  // TST.B $47B33
+        cyc(16); tst(mem_read8(kInComposite), 1);
+    AT(0x434D4):  // BEQ.W $4328E (scene_show_image_fill: stale)
+        cyc(10); if (cc_eq()) JUMP(kSceneShowImageStale);
+    AT(0x434D8):  // CLR.B $47C37
+        cyc(20); mov_m_b(kSpriteForceNew, 0);
+    AT(0x434DE):  // RTS
+        cyc(16); RTS();
+    // A composite nested beyond any real image: the game stops.
+    AT(0x434E0):  // ILLEGAL
+        cyc(34); emu_fatal_error("A composite image is nested more than %u levels deep (image %u).", kMaxCompositeDepth, static_cast<unsigned>(cpu.d[7] & 0x7FFF)); return;
+    // A plain image or an alias: a node only when the object has a current view.
+    AT(0x434E2):  // TST.W -$16(A6)
+        cyc(12); tst(mem_read16(cpu.a[6] + kObjCurrentView), 2);
+    AT(0x434E6):  // BEQ.S step6
+        cyc(10); if (cc_eq()) BACK_TO(0x434CE);
+    AT(0x434E8):  // BRA.W $43F10 (scene_show_image_node)
+        cyc(10); JUMP(kSceneShowImageNode);
+    BAD_ENTRY();
+    }
+}
+
+// scene_show_image_node, out of line: the node of the (view, layer) that this
+// show takes. A top-level plain show takes the first; a part or a letter takes
+// the first drawn one; with none, a new node after the last of the run.
+// range $43F10-$43F5C
+void scene_show_image_node() {
+    switch (cpu.pc) {
+    AT(0x43F10):  // TST.B $47C37
+        cyc(16); tst(mem_read8(kSpriteForceNew), 1);
+    AT(0x43F16):  // BNE.S drawn_one
+        cyc(10); if (cc_ne()) GOTO(0x43F38);
+    AT(0x43F18):  // TST.B $47B33
+        cyc(16); tst(mem_read8(kInComposite), 1);
+    AT(0x43F1E):  // BNE.S drawn_one
+        cyc(10); if (cc_ne()) GOTO(0x43F38);
+    AT(0x43F20):  // BSR.W $42FE8 (scene_find_node)
+        cyc(18); CALL(kSceneFindNode, 0x43F24);
+    AT(0x43F24):  // BNE.S alloc
+        cyc(10); if (cc_ne()) GOTO(0x43F54);
+    AT(0x43F26):  // TST.B 0(A1,D1.W)
+        cyc(14); tst(mem_read8(idx(1, 1, kNodeState)), 1);
+    AT(0x43F2A):  // BMI.W $4320C (scene_show_image_fill)
+        cyc(10); if (cc_mi()) JUMP(kSceneShowImageFill);
+    AT(0x43F2E):  // MOVE.B #2,0(A1,D1.W)
+        cyc(18); mov_m_b(idx(1, 1, kNodeState), kStateChanged);
+    AT(0x43F34):  // BRA.W $4320C (scene_show_image_fill)
+        cyc(10); JUMP(kSceneShowImageFill);
+    AT(0x43F38):  // BSR.W $42FE8 (scene_find_node)
+        cyc(18); CALL(kSceneFindNode, 0x43F3C);
+    AT(0x43F3C):  // BNE.S alloc
+        cyc(10); if (cc_ne()) GOTO(0x43F54);
+    AT(0x43F3E):  // TST.B 0(A1,D1.W)
+        cyc(14); tst(mem_read8(idx(1, 1, kNodeState)), 1);
+    AT(0x43F42):  // BNE.S skip
+        cyc(10); if (cc_ne()) GOTO(0x43F4E);
+    AT(0x43F44):  // MOVE.B #2,0(A1,D1.W)
+        cyc(18); mov_m_b(idx(1, 1, kNodeState), kStateChanged);
+    AT(0x43F4A):  // BRA.W $4320C (scene_show_image_fill)
+        cyc(10); JUMP(kSceneShowImageFill);
+    AT(0x43F4E):  // BSR.W $43068 (scene_next_object_node)
+        cyc(18); CALL(kSceneNextObjectNode, 0x43F52);
+    AT(0x43F52):  // BEQ.S look
+        cyc(10); if (cc_eq()) BACK_TO(0x43F3E);
+    AT(0x43F54):  // BSR.W $42FA8 (scene_alloc_node)
+        cyc(18); CALL(kSceneAllocNode, 0x43F58);
+    AT(0x43F58):  // BRA.W $4320C (scene_show_image_fill)
+        cyc(10); JUMP(kSceneShowImageFill);
+    BAD_ENTRY();
+    }
+}
+
+// scene_show_image_fill, out of line: node D1 gets the image slot with the
+// mirror in its top byte, the object's attributes and its place; then the
+// stale nodes of a top-level show are removed (scene_show_image_stale).
+// range $4320C-$432BE
+void scene_show_image_fill() {
+    switch (cpu.pc) {
+    AT(0x4320C):  // BSR.W $42E1A (scene_image_lookup)
+        cyc(18); CALL(kSceneImageLookup, 0x43210);
+    AT(0x43210):  // MOVE.L D2,$12(A1,D1.W)
+        cyc(18); mov_m_l(idx(1, 1, kNodeImage), cpu.d[2]);
+    AT(0x43214):  // MOVE.B $47B32,$12(A1,D1.W)
+        cyc(24); mov_m_b(idx(1, 1, kNodeImage), mem_read8(kDrawFlip));
+    AT(0x4321C):  // MOVE.W -$2A(A6),$1E(A1,D1.W)
+        cyc(24); mov_m_w(idx(1, 1, kNodeGroup), mem_read16(cpu.a[6] + kObjSpriteGroup));
+    AT(0x43222):  // MOVE.B -$2C(A6),$22(A1,D1.W)
+        cyc(24); mov_m_b(idx(1, 1, kNodeSnapShift), mem_read8(cpu.a[6] + kObjSnapShift));
+    AT(0x43228):  // MOVE.B -$2D(A6),$23(A1,D1.W)
+        cyc(24); mov_m_b(idx(1, 1, kNodeSnapLevel), mem_read8(cpu.a[6] + kObjSnapLevel));
+    AT(0x4322E):  // MOVE.B -$2B(A6),$20(A1,D1.W)
+        cyc(24); mov_m_b(idx(1, 1, kNodeSortKey), mem_read8(cpu.a[6] + kObjSortKey));
+    // Flat sprites keep the level bias they had.
+    AT(0x43234):  // MOVE.B -$25(A6),$1C(A1,D1.W)
+        cyc(24); mov_m_b(idx(1, 1, kNodeScaleShift), mem_read8(cpu.a[6] + kObjFlatSprites));
+    AT(0x4323A):  // BMI.S place
+        cyc(10); if (cc_mi()) GOTO(0x4325E);
+    AT(0x4323C):  // MOVE.B -$27(A6),$1D(A1,D1.W)
+        cyc(24); mov_m_b(idx(1, 1, kNodeLevelBias), mem_read8(cpu.a[6] + kObjLevelBias));
+    AT(0x43242):  // MOVE.B -$26(A6),$1C(A1,D1.W)
+        cyc(24); mov_m_b(idx(1, 1, kNodeScaleShift), mem_read8(cpu.a[6] + kObjScaleShift));
+    AT(0x43248):  // BPL.S place
+        cyc(10); if (cc_pl()) GOTO(0x4325E);
+    AT(0x4324A):  // CLR.B $1D(A1,D1.W)
+        cyc(18); mov_m_b(idx(1, 1, kNodeLevelBias), 0);
+    AT(0x4324E):  // MOVEA.L $47CAA,A0
+        cyc(20); cpu.a[0] = mem_read32(res::kGlobalVars);
+    AT(0x43254):  // ADDA.W -$16(A6),A0
+        cyc(16); cpu.a[0] += sext16(mem_read16(cpu.a[6] + kObjCurrentView));
+    AT(0x43258):  // MOVE.B $1F(A0),$1C(A1,D1.W)
+        cyc(24); mov_m_b(idx(1, 1, kNodeScaleShift), mem_read8(cpu.a[0] + kViewDefaultScaleShift));
+    // The place: sprite_base_position + sprite_offset.
+    AT(0x4325E):  // MOVEM.W D4-D5,-(A7)
+        cyc(16); cpu.a[7] -= 4; mem_write16(cpu.a[7], cpu.d[4]); mem_write16(cpu.a[7] + 2, cpu.d[5]);
+    AT(0x43262):  // LEA $47C30,A0
+        cyc(12); cpu.a[0] = kSpriteOffset;
+    AT(0x43268):  // MOVE.W 8(A0),D4
+        cyc(12); mov_d_w(4, mem_read16(cpu.a[0] + 8));
+    AT(0x4326C):  // ADD.W (A0)+,D4
+        cyc(8); add_d(4, mem_read16(cpu.a[0]), 2); cpu.a[0] += 2;
+    AT(0x4326E):  // MOVE.W D4,$16(A1,D1.W)
+        cyc(14); mov_m_w(idx(1, 1, kNodeX), cpu.d[4]);
+    AT(0x43272):  // MOVE.W 8(A0),D4
+        cyc(12); mov_d_w(4, mem_read16(cpu.a[0] + 8));
+    AT(0x43276):  // ADD.W (A0)+,D4
+        cyc(8); add_d(4, mem_read16(cpu.a[0]), 2); cpu.a[0] += 2;
+    AT(0x43278):  // MOVE.W D4,$18(A1,D1.W)
+        cyc(14); mov_m_w(idx(1, 1, kNodeY), cpu.d[4]);
+    AT(0x4327C):  // MOVE.W 8(A0),D4
+        cyc(12); mov_d_w(4, mem_read16(cpu.a[0] + 8));
+    AT(0x43280):  // ADD.W (A0)+,D4
+        cyc(8); add_d(4, mem_read16(cpu.a[0]), 2); cpu.a[0] += 2;
+    AT(0x43282):  // MOVE.W D4,$1A(A1,D1.W)
+        cyc(14); mov_m_w(idx(1, 1, kNodeZ), cpu.d[4]);
+    AT(0x43286):  // MOVEM.W (A7)+,D4-D5
+        cyc(20); cpu.d[4] = sext16(mem_read16(cpu.a[7])); cpu.d[5] = sext16(mem_read16(cpu.a[7] + 2)); cpu.a[7] += 4;
+    AT(0x4328A):  // BRA.W $434CE
+        cyc(10); JUMP(kSceneShowImageStep6);
+    // At top level: every node of the (view, layer) still in the drawn state was not
+    // shown again and is removed.
+    AT(0x4328E):  // TST.W -$16(A6)
+        cyc(12); tst(mem_read16(cpu.a[6] + kObjCurrentView), 2);
+    AT(0x43292):  // BEQ.S done
+        cyc(10); if (cc_eq()) GOTO(0x432B6);
+    AT(0x43294):  // BSR.W $42FE8 (scene_find_node)
+        cyc(18); CALL(kSceneFindNode, 0x43298);
+    AT(0x43298):  // BNE.S done
+        cyc(10); if (cc_ne()) GOTO(0x432B6);
+    AT(0x4329A):  // TST.B 0(A1,D1.W)
+        cyc(14); tst(mem_read8(idx(1, 1, kNodeState)), 1);
+    AT(0x4329E):  // BNE.S pass
+        cyc(10); if (cc_ne()) GOTO(0x432A6);
+    AT(0x432A0):  // BSR.W $430C8 (scene_remove_node)
+        cyc(18); CALL(kSceneRemoveNode, 0x432A4);
+    AT(0x432A4):  // BRA.S check
+        cyc(10); GOTO(0x432AC);
+    AT(0x432A6):  // MOVE.W D1,D2
+        cyc(4); mov_d_w(2, cpu.d[1]);
+    AT(0x432A8):  // MOVE.W 4(A1,D2.W),D1
+        cyc(14); mov_d_w(1, mem_read16(idx(1, 2, kNodeNextInObject)));
+    AT(0x432AC):  // TST.W D1
+        cyc(4); tst(cpu.d[1], 2);
+    AT(0x432AE):  // BEQ.S done
+        cyc(10); if (cc_eq()) GOTO(0x432B6);
+    AT(0x432B0):  // BSR.W $43098 (scene_node_matches)
+        cyc(18); CALL(kSceneNodeMatches, 0x432B4);
+    AT(0x432B4):  // BEQ.S walk
+        cyc(10); if (cc_eq()) BACK_TO(0x4329A);
+    AT(0x432B6):  // CLR.B $47C37
+        cyc(20); mov_m_b(kSpriteForceNew, 0);
+    AT(0x432BC):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
