@@ -22,3 +22,17 @@ constexpr uint16_t kErrDirtyListFull = 22;
 void scene_record_dirty_rect();
 void scene_replay_dirty_rects();
 void scene_clip_to_view();
+
+namespace frame {
+// More SpriteNode fields: state, layer, the chain link, the drawn image and
+// depth, group and sort key.
+constexpr uint32_t kNodeState = 0x00, kNodeLayer = 0x01, kNodeNextInView = 0x06, kNodeDrawnImage = 0x08,
+                   kNodeDrawnDepth = 0x10, kNodeGroup = 0x1E, kNodeSortKey = 0x20;
+// The rest of scene_bbox_add_node, in the free room after scene_sort_insert.
+constexpr uint32_t kSceneBboxGrow = 0x043BB0, kSceneBboxGrowEnd = 0x043BE0;
+}  // namespace frame
+
+void scene_bbox_reset();
+void scene_bbox_add_node();
+void scene_bbox_grow();
+void scene_sort_insert();

@@ -8,6 +8,10 @@ namespace {
 const MapRoutine routines[] = {
     {kSceneRecordDirtyRect, kSceneRecordDirtyRectEnd, scene_record_dirty_rect, "scene_record_dirty_rect"},
     {kSceneReplayDirtyRects, kSceneReplayDirtyRectsEnd, scene_replay_dirty_rects, "scene_replay_dirty_rects"},
+    {kSceneBboxReset, kSceneBboxResetEnd, scene_bbox_reset, "scene_bbox_reset"},
+    {kSceneBboxAddNode, kSceneBboxAddNodeEnd, scene_bbox_add_node, "scene_bbox_add_node"},
+    {frame::kSceneBboxGrow, frame::kSceneBboxGrowEnd, scene_bbox_grow, "scene_bbox_grow"},
+    {kSceneSortInsert, kSceneSortInsertEnd, scene_sort_insert, "scene_sort_insert"},
     {kSceneClipToView, kSceneClipToViewEnd, scene_clip_to_view, "scene_clip_to_view"},
 };
 
