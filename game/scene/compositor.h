@@ -8,6 +8,10 @@
 #include "game/address_plan.h"
 
 namespace frame {
+using scripts_layer::kCursorEnabled;
+using scripts_layer::kCursorNode;
+using scripts_layer::kScreenRootNode;
+using scripts_layer::kSpritePool;
 // SpriteNode fields read here (a root node's clip rectangle is drawn_x,
 // drawn_y to x, y).
 constexpr uint32_t kNodeDrawnX = 0x0C, kNodeX = 0x16;
@@ -36,3 +40,24 @@ void scene_bbox_reset();
 void scene_bbox_add_node();
 void scene_bbox_grow();
 void scene_sort_insert();
+
+namespace frame {
+// ViewRecord fields read here.
+constexpr uint32_t kViewFlags = 0x00, kViewMode = 0x01, kViewRootNode = 0x02, kViewNextView = 0x04;
+constexpr int kFlagDisabled = 6, kModeNoClear = 6, kModeNoFlush = 5;
+// projection_result: image slot (long), x, y, depth (words), mirror (byte).
+constexpr uint32_t kProjX = kProjectionResult + 4, kProjY = kProjectionResult + 6,
+                   kProjDepth = kProjectionResult + 8;
+// Out-of-line parts of the redraw routines, in the frame routine's and the
+// view update's ranges behind their own code.
+constexpr uint32_t kSceneRedrawTail = 0x043640, kSceneRedrawTailEnd = 0x043696;
+constexpr uint32_t kSceneOverlapBody = 0x043800, kSceneOverlapBodyEnd = 0x043886;
+constexpr uint32_t kScenePrepareTail = 0x043886, kScenePrepareTailEnd = 0x0438EA;
+}  // namespace frame
+
+void scene_redraw_rect();
+void scene_redraw_rect_tail();
+void scene_prepare_redraw_rect();
+void scene_prepare_redraw_tail();
+void scene_rects_overlap();
+void scene_rects_overlap_body();

@@ -12,6 +12,12 @@ const MapRoutine routines[] = {
     {kSceneBboxAddNode, kSceneBboxAddNodeEnd, scene_bbox_add_node, "scene_bbox_add_node"},
     {frame::kSceneBboxGrow, frame::kSceneBboxGrowEnd, scene_bbox_grow, "scene_bbox_grow"},
     {kSceneSortInsert, kSceneSortInsertEnd, scene_sort_insert, "scene_sort_insert"},
+    {kSceneRedrawRect, kSceneRedrawRectEnd, scene_redraw_rect, "scene_redraw_rect"},
+    {frame::kSceneRedrawTail, frame::kSceneRedrawTailEnd, scene_redraw_rect_tail, "scene_redraw_rect_tail"},
+    {kScenePrepareRedrawRect, kScenePrepareRedrawRectEnd, scene_prepare_redraw_rect, "scene_prepare_redraw_rect"},
+    {frame::kScenePrepareTail, frame::kScenePrepareTailEnd, scene_prepare_redraw_tail, "scene_prepare_redraw_tail"},
+    {kSceneRectsOverlap, kSceneRectsOverlapEnd, scene_rects_overlap, "scene_rects_overlap"},
+    {frame::kSceneOverlapBody, frame::kSceneOverlapBodyEnd, scene_rects_overlap_body, "scene_rects_overlap_body"},
     {kSceneClipToView, kSceneClipToViewEnd, scene_clip_to_view, "scene_clip_to_view"},
 };
 
