@@ -50,7 +50,7 @@ constexpr uint32_t kProjX = kProjectionResult + 4, kProjY = kProjectionResult + 
                    kProjDepth = kProjectionResult + 8;
 // Out-of-line parts of the redraw routines, in the frame routine's and the
 // view update's ranges behind their own code.
-constexpr uint32_t kSceneRedrawTail = 0x043640, kSceneRedrawTailEnd = 0x043696;
+constexpr uint32_t kSceneRedrawTail = 0x04367A, kSceneRedrawTailEnd = 0x0436D0;
 constexpr uint32_t kSceneOverlapBody = 0x043800, kSceneOverlapBodyEnd = 0x043886;
 constexpr uint32_t kScenePrepareTail = 0x043886, kScenePrepareTailEnd = 0x0438EA;
 }  // namespace frame
@@ -61,3 +61,25 @@ void scene_prepare_redraw_rect();
 void scene_prepare_redraw_tail();
 void scene_rects_overlap();
 void scene_rects_overlap_body();
+
+namespace frame {
+using scripts_layer::kSpriteFreeList;
+constexpr uint32_t kNodeNextInObject = 0x04, kNodeImage = 0x12, kNodeZ = 0x1A;
+constexpr uint32_t kViewLeft = 0x0E, kViewTop = 0x10, kViewWidth = 0x12, kViewHeight = 0x14;
+constexpr int kModeFullRedraw = 4;
+// The frame routine's own part of its range, before the redraw's tail; the
+// end of a view update; the full redraw's drawing, behind the incremental
+// cases in their range.
+constexpr uint32_t kSceneRenderFrameOwnEnd = kSceneRedrawTail;
+constexpr uint32_t kSceneUpdateViewOwnEnd = kSceneOverlapBody;
+constexpr uint32_t kSceneDoneUpdate = 0x043710;
+constexpr uint32_t kSceneNodeCasesOwnEnd = 0x0439C0;
+constexpr uint32_t kSceneFullDraw = 0x0439C0;
+}  // namespace frame
+
+void scene_render_frame();
+void scene_update_view();
+void scene_node_cases();
+void scene_place_node();
+void scene_drop_node();
+void scene_group_redraw();

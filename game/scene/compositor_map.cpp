@@ -6,6 +6,12 @@
 namespace {
 
 const MapRoutine routines[] = {
+    {kSceneRenderFrame, kSceneRenderFrameEnd, scene_render_frame, "scene_render_frame"},
+    {kSceneUpdateView, kSceneUpdateViewEnd, scene_update_view, "scene_update_view"},
+    {kSceneNodeCases, kSceneNodeCasesEnd, scene_node_cases, "scene_node_cases"},
+    {kScenePlaceNode, kScenePlaceNodeEnd, scene_place_node, "scene_place_node"},
+    {kSceneDropNode, kSceneDropNodeEnd, scene_drop_node, "scene_drop_node"},
+    {kSceneGroupRedraw, kSceneGroupRedrawEnd, scene_group_redraw, "scene_group_redraw"},
     {kSceneRecordDirtyRect, kSceneRecordDirtyRectEnd, scene_record_dirty_rect, "scene_record_dirty_rect"},
     {kSceneReplayDirtyRects, kSceneReplayDirtyRectsEnd, scene_replay_dirty_rects, "scene_replay_dirty_rects"},
     {kSceneBboxReset, kSceneBboxResetEnd, scene_bbox_reset, "scene_bbox_reset"},
@@ -13,11 +19,8 @@ const MapRoutine routines[] = {
     {frame::kSceneBboxGrow, frame::kSceneBboxGrowEnd, scene_bbox_grow, "scene_bbox_grow"},
     {kSceneSortInsert, kSceneSortInsertEnd, scene_sort_insert, "scene_sort_insert"},
     {kSceneRedrawRect, kSceneRedrawRectEnd, scene_redraw_rect, "scene_redraw_rect"},
-    {frame::kSceneRedrawTail, frame::kSceneRedrawTailEnd, scene_redraw_rect_tail, "scene_redraw_rect_tail"},
     {kScenePrepareRedrawRect, kScenePrepareRedrawRectEnd, scene_prepare_redraw_rect, "scene_prepare_redraw_rect"},
-    {frame::kScenePrepareTail, frame::kScenePrepareTailEnd, scene_prepare_redraw_tail, "scene_prepare_redraw_tail"},
     {kSceneRectsOverlap, kSceneRectsOverlapEnd, scene_rects_overlap, "scene_rects_overlap"},
-    {frame::kSceneOverlapBody, frame::kSceneOverlapBodyEnd, scene_rects_overlap_body, "scene_rects_overlap_body"},
     {kSceneClipToView, kSceneClipToViewEnd, scene_clip_to_view, "scene_clip_to_view"},
 };
 

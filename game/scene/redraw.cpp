@@ -116,48 +116,48 @@ void scene_redraw_rect() {
 // The rest of scene_redraw_rect: the cursor on top, then the copy to the
 // screen or the record in the dirty list, unless no_flush.
 // range $43640-$43692
-static_assert(kSceneRedrawTail == 0x43640 && kSceneRedrawTailEnd == 0x43696);
+static_assert(kSceneRedrawTail == 0x4367A && kSceneRedrawTailEnd == 0x436D0);
 void scene_redraw_rect_tail() {
     switch (cpu.pc) {
-    AT(0x43640):  // TST.B cursor_enabled
+    AT(0x4367A):  // TST.B cursor_enabled
         cyc(16); tst(mem_read8(kCursorEnabled), 1);
-    AT(0x43646):  // BEQ.S flush
-        cyc(10); if (cc_eq()) GOTO(0x43676);
-    AT(0x43648):  // MOVE.W cursor_node,D1
+    AT(0x43680):  // BEQ.S flush
+        cyc(10); if (cc_eq()) GOTO(0x436B0);
+    AT(0x43682):  // MOVE.W cursor_node,D1
         cyc(16); mov_d_w(1, mem_read16(kCursorNode));
-    AT(0x4364E):  // LEA 0(A1,D1.W),A0
+    AT(0x43688):  // LEA 0(A1,D1.W),A0
         cyc(12); cpu.a[0] = node_at(1);
-    AT(0x43652):  // TST.B (A0)
+    AT(0x4368C):  // TST.B (A0)
         cyc(8); tst(mem_read8(cpu.a[0] + kNodeState), 1);
-    AT(0x43654):  // BMI.S flush
-        cyc(10); if (cc_mi()) GOTO(0x43676);
-    AT(0x43656):  // MOVE.L blit_rect,clip_window
+    AT(0x4368E):  // BMI.S flush
+        cyc(10); if (cc_mi()) GOTO(0x436B0);
+    AT(0x43690):  // MOVE.L blit_rect,clip_window
         cyc(36); mov_m_l(kClipWindow, mem_read32(kBlitRect));
-    AT(0x43660):  // MOVE.L blit_rect+4,clip_window+4
+    AT(0x4369A):  // MOVE.L blit_rect+4,clip_window+4
         cyc(36); mov_m_l(kClipWindow + 4, mem_read32(kBlitRect + 4));
-    AT(0x4366A):  // MOVEM.L A1-A2,-(A7)
+    AT(0x436A4):  // MOVEM.L A1-A2,-(A7)
         movem_push(reg_a(1) | reg_a(2));
-    AT(0x4366E):  // BSR.W draw_sprite_node
-        cyc(18); CALL(kDrawSpriteNode, 0x43672);
-    AT(0x43672):  // MOVEM.L (A7)+,A1-A2
+    AT(0x436A8):  // BSR.W draw_sprite_node
+        cyc(18); CALL(kDrawSpriteNode, 0x436AC);
+    AT(0x436AC):  // MOVEM.L (A7)+,A1-A2
         movem_pop(reg_a(1) | reg_a(2));
-    AT(0x43676):  // BTST #5,1(A2)
+    AT(0x436B0):  // BTST #5,1(A2)
         cyc(16); btst(kModeNoFlush, mem_read8(cpu.a[2] + kViewMode));
-    AT(0x4367C):  // BNE.S done
-        cyc(10); if (cc_ne()) GOTO(0x43690);
-    AT(0x4367E):  // TST.B double_buffer
+    AT(0x436B6):  // BNE.S done
+        cyc(10); if (cc_ne()) GOTO(0x436CA);
+    AT(0x436B8):  // TST.B double_buffer
         cyc(16); tst(mem_read8(kDoubleBuffer), 1);
-    AT(0x43684):  // BEQ.S single
-        cyc(10); if (cc_eq()) GOTO(0x4368C);
-    AT(0x43686):  // BSR.W scene_record_dirty_rect
-        cyc(18); CALL(kSceneRecordDirtyRect, 0x4368A);
-    AT(0x4368A):  // BRA.S done
-        cyc(10); GOTO(0x43690);
-    AT(0x4368C):  // BSR.W draw_flush_rect
-        cyc(18); CALL(kDrawFlushRect, 0x43690);
-    AT(0x43690):  // MOVEM.L (A7)+,D0-D7/A0-A6
+    AT(0x436BE):  // BEQ.S single
+        cyc(10); if (cc_eq()) GOTO(0x436C6);
+    AT(0x436C0):  // BSR.W scene_record_dirty_rect
+        cyc(18); CALL(kSceneRecordDirtyRect, 0x436C4);
+    AT(0x436C4):  // BRA.S done
+        cyc(10); GOTO(0x436CA);
+    AT(0x436C6):  // BSR.W draw_flush_rect
+        cyc(18); CALL(kDrawFlushRect, 0x436CA);
+    AT(0x436CA):  // MOVEM.L (A7)+,D0-D7/A0-A6
         movem_pop(0x7FFF);
-    AT(0x43694):  // RTS
+    AT(0x436CE):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }
