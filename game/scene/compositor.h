@@ -83,3 +83,9 @@ void scene_node_cases();
 void scene_place_node();
 void scene_drop_node();
 void scene_group_redraw();
+
+void op_show_cursor();
+void op_hide_cursor();
+void op_read_mouse();
+void op_set_cursor_image();
+void op_move_cursor();

@@ -6,6 +6,11 @@
 namespace {
 
 const MapRoutine routines[] = {
+    {kOpShowCursor, kOpShowCursorEnd, op_show_cursor, "op_show_cursor"},
+    {kOpHideCursor, kOpHideCursorEnd, op_hide_cursor, "op_hide_cursor"},
+    {kOpReadMouse, kOpReadMouseEnd, op_read_mouse, "op_read_mouse"},
+    {kOpSetCursorImage, kOpSetCursorImageEnd, op_set_cursor_image, "op_set_cursor_image"},
+    {kOpMoveCursor, kOpMoveCursorEnd, op_move_cursor, "op_move_cursor"},
     {kSceneRenderFrame, kSceneRenderFrameEnd, scene_render_frame, "scene_render_frame"},
     {kSceneUpdateView, kSceneUpdateViewEnd, scene_update_view, "scene_update_view"},
     {kSceneNodeCases, kSceneNodeCasesEnd, scene_node_cases, "scene_node_cases"},

@@ -24,7 +24,8 @@ public:
 
     void SetUp() override {
         ASSERT_TRUE(m.started);
-        m.load_script({Image::solid(16, 16, 1), Image::solid(16, 16, 2), Image::solid(16, 8, 3)});
+        m.load_script({Image::solid(16, 16, 1), Image::solid(16, 16, 2), Image::solid(16, 8, 3),
+                       four_plane_image(0x02, 0, 16, 4, std::vector<uint8_t>(64, 5))});
         for (uint32_t a = kRecord0 - 0x100; a < kRecord0 + 0x300; ++a) mem_poke8(a, 0);
         mem_poke32(res::kObjectTable, kTable);
         mem_poke32(kTable, kRecord0);
@@ -223,6 +224,67 @@ TEST_F(FrameTest, PacingTable) {
     mem_poke8(kVblankCount, 3);
     EXPECT_TRUE(run_until_return(m.h));
     EXPECT_EQ(mem_peek8(kVblankCount), 0);
+}
+
+// The cursor's states under the five statements' events and the two kinds
+// of frame, as one table: rows inactive, new, drawn, changed, erase.
+TEST_F(FrameTest, CursorStateTable) {
+    const uint8_t states[5] = {0xFE, 0xFF, 0, 2, 1};
+    const char* events[6] = {"show_cursor", "hide_cursor", "set_cursor_image lit_byte 2", "move_cursor 40 50",
+                             "frame, single buffer", "frame, double buffer"};
+    const uint8_t after[5][6] = {
+        {0xFF, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE},
+        {0xFF, 0xFE, 0xFF, 0xFF, 0, 2},
+        {0, 1, 2, 2, 0, 0},
+        {2, 1, 2, 2, 0, 2},
+        {0xFF, 1, 2, 2, 0xFE, 0xFE},
+    };
+    const uint32_t cursor = node(mem_peek16(kCursorNode));
+    for (int i = 0; i < 5; ++i)
+        for (int e = 0; e < 6; ++e) {
+            SCOPED_TRACE(testing::Message() << "state " << int(states[i]) << ", " << events[e]);
+            mem_poke32(cursor + 0x12, m.slot(2));
+            mem_poke16(cursor + 0x0C, 5);
+            mem_poke16(cursor + 0x0E, 5);
+            mem_poke16(cursor + 0x16, 5);
+            mem_poke16(cursor + 0x18, 5);
+            mem_poke8(cursor, states[i]);
+            mem_poke8(kCursorEnabled, 1);
+            mem_poke8(kDoubleBuffer, e == 5 ? 1 : 0);
+            if (e < 4) ASSERT_TRUE(run(events[e]));
+            else ASSERT_TRUE(frame());
+            EXPECT_EQ(mem_peek8(cursor), after[i][e]);
+            EXPECT_EQ(mem_peek8(kCursorEnabled), 1);
+        }
+}
+
+// Setting the image: only a masked four-plane image is taken; the wanted
+// place goes back to the drawn one; use_main_resources ends 0. A move to the
+// drawn place does nothing.
+TEST_F(FrameTest, CursorImageAndMove) {
+    const uint32_t cursor = node(mem_peek16(kCursorNode));
+    ASSERT_TRUE(run("show_cursor"));
+    EXPECT_EQ(mem_peek8(cursor), 0xFF);
+    mem_poke8(kUseMainResources, 1);
+    ASSERT_TRUE(run("set_cursor_image lit_byte 3"));
+    EXPECT_EQ(mem_peek8(kCursorEnabled), 0) << "an opaque image is not taken";
+    EXPECT_EQ(mem_peek8(kUseMainResources), 0);
+    ASSERT_TRUE(run("move_cursor 10 10"));
+    ASSERT_TRUE(run("set_cursor_image lit_byte 2"));
+    EXPECT_EQ(mem_peek8(kCursorEnabled), 1);
+    EXPECT_EQ(mem_peek32(cursor + 0x12), m.slot(2));
+    EXPECT_EQ(mem_peek16(cursor + 0x16), 0) << "the move not yet drawn is undone";
+    ASSERT_TRUE(run("move_cursor 10 10"));
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(mem_peek16(cursor + 0x0C), 10);
+    EXPECT_EQ(mem_peek8(cursor), 0);
+    Planes want;
+    for (auto& plane : want.p) plane.assign(kPlaneSize, 0);
+    model_draw(want, record(2), 10, 10, false, {0, 0, 319, 199});
+    EXPECT_EQ(first_differences(want, read_planes(screen_planes)), "") << "the top-left pixel at (10, 10)";
+    ASSERT_TRUE(run("move_cursor 10 10"));
+    EXPECT_EQ(mem_peek8(cursor), 0) << "a move to the drawn place does nothing";
+    ASSERT_TRUE(run("read_mouse own_word 64 own_word 66 own_word 68"));
 }
 
 // The picture on display through the copper, after the frame.
