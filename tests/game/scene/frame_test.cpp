@@ -190,6 +190,38 @@ TEST_F(FrameTest, DoubleBufferReplayMakesBothBuffersAgree) {
     EXPECT_EQ(mem_peek32(kDirtyListEnd), kDirtyList) << "emptied by the frame";
 }
 
+// Sprites kept apart by a negative group: a move that makes the old and new
+// rectangles merely adjacent gives two redraws (two recorded rectangles in
+// double-buffer mode), with the same picture.
+TEST_F(FrameTest, AdjacentRectanglesGiveTwoRedraws) {
+    ASSERT_TRUE(run("set_sprite_group -1"));
+    ASSERT_TRUE(run("double_buffer_on"));
+    ASSERT_TRUE(run("show_sprite_at 0 0 0 lit_byte 0 lit_byte 0"));
+    ASSERT_TRUE(run("show_sprite_at 8 4 0 lit_byte 1 lit_byte 1"));
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(mem_peek32(kDirtyListEnd), kDirtyList + 16) << "two new nodes, two redraws";
+    ASSERT_TRUE(frame());
+    ASSERT_TRUE(run("show_sprite_at 24 4 0 lit_byte 1 lit_byte 1"));
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(int16_t(mem_peek16(node(node_of_layer(1)) + 0x0C)), 177);
+    EXPECT_EQ(mem_peek32(kDirtyListEnd), kDirtyList + 16);
+    EXPECT_EQ(peek_bytes(kDirtyList, 16), (Bytes{0, 160, 0, 8, 0, 97, 0, 112, 0, 176, 0, 8, 0, 97, 0, 112}));
+    EXPECT_EQ(first_differences(two_squares(*this, 153, 93, 177, 97), read_planes(mem_peek32(kFrontPlanes))), "");
+}
+
+// With no view in view_list the cursor's redraws are still made and flushed.
+TEST_F(FrameTest, CursorWithoutAView) {
+    mem_poke16(kViewList, 0);
+    ASSERT_TRUE(run("set_cursor_image lit_byte 2"));
+    ASSERT_TRUE(run("show_cursor"));
+    ASSERT_TRUE(run("move_cursor 200 150"));
+    ASSERT_TRUE(frame());
+    Planes want;
+    for (auto& plane : want.p) plane.assign(kPlaneSize, 0);
+    model_draw(want, record(2), 200, 150, false, {0, 0, 319, 199});
+    EXPECT_EQ(first_differences(want, read_planes(screen_planes)), "");
+}
+
 // Frame pacing: no wait with tick_frames 0 or a count at or past it; a
 // saturated count passes 255 at once; vblank_count is cleared every time.
 TEST_F(FrameTest, PacingTable) {
