@@ -259,55 +259,57 @@ static void update_view_part() {
         cyc(16); mov_d_w(1, mem_read16(kScreenRootNode));
     AT(0x43736):  // BSR.W scene_clip_to_view
         cyc(18); CALL(kSceneClipToView, 0x4373A);
-    AT(0x4373A):  // MOVE.L clip_window,blit_rect
+    AT(0x4373A):  // MOVE.W 2(A2),D3  (the root again)
+        cyc(12); mov_d_w(3, mem_read16(cpu.a[2] + kViewRootNode));
+    AT(0x4373E):  // MOVE.L clip_window,blit_rect
         cyc(36); mov_m_l(kBlitRect, mem_read32(kClipWindow));
-    AT(0x43744):  // MOVE.L clip_window+4,blit_rect+4
+    AT(0x43748):  // MOVE.L clip_window+4,blit_rect+4
         cyc(36); mov_m_l(kBlitRect + 4, mem_read32(kClipWindow + 4));
-    AT(0x4374E):  // MOVE.W blit_rect+4,D0
+    AT(0x43752):  // MOVE.W blit_rect+4,D0
         cyc(16); mov_d_w(0, mem_read16(kBlitRect + 4));
-    AT(0x43754):  // SUB.W blit_rect,D0
+    AT(0x43758):  // SUB.W blit_rect,D0
         cyc(16); set_word(cpu.d[0], m68k_sub(mem_read16(kBlitRect), cpu.d[0], 2));
-    AT(0x4375A):  // ADDQ.W #1,D0
+    AT(0x4375E):  // ADDQ.W #1,D0
         cyc(4); set_word(cpu.d[0], m68k_add(1, cpu.d[0], 2));
-    AT(0x4375C):  // LSR.W #2,D0
+    AT(0x43760):  // LSR.W #2,D0
         cyc(10); set_word(cpu.d[0], m68k_shift_right(cpu.d[0], 2, 2));
-    AT(0x4375E):  // MOVE.W D0,blit_rect_quarter_width
+    AT(0x43762):  // MOVE.W D0,blit_rect_quarter_width
         cyc(16); mov_m_w(kBlitRectQuarterWidth, cpu.d[0]);
-    AT(0x43764):  // MOVE.B clip_nonempty,-(A7)
+    AT(0x43768):  // MOVE.B clip_nonempty,-(A7)
         cyc(20); push_byte(mem_read8(kClipNonempty));
-    AT(0x4376A):  // BEQ.S nodes  (off the screen)
-        cyc(10); if (cc_eq()) GOTO(0x43778);
-    AT(0x4376C):  // BTST #6,1(A2)  (no_clear)
+    AT(0x4376E):  // BEQ.S nodes  (off the screen)
+        cyc(10); if (cc_eq()) GOTO(0x4377C);
+    AT(0x43770):  // BTST #6,1(A2)  (no_clear)
         cyc(16); btst(kModeNoClear, mem_read8(cpu.a[2] + kViewMode));
-    AT(0x43772):  // BNE.S nodes
-        cyc(10); if (cc_ne()) GOTO(0x43778);
-    AT(0x43774):  // BSR.W draw_clear_rect
-        cyc(18); CALL(kDrawClearRect, 0x43778);
-    AT(0x43778):  // MOVE.W D3,D1
+    AT(0x43776):  // BNE.S nodes
+        cyc(10); if (cc_ne()) GOTO(0x4377C);
+    AT(0x43778):  // BSR.W draw_clear_rect
+        cyc(18); CALL(kDrawClearRect, 0x4377C);
+    AT(0x4377C):  // MOVE.W D3,D1
         cyc(4); mov_d_w(1, cpu.d[3]);
-    AT(0x4377A):  // MOVE.W D1,D2
+    AT(0x4377E):  // MOVE.W D1,D2
         cyc(4); mov_d_w(2, cpu.d[1]);
-    AT(0x4377C):  // MOVE.W 6(A1,D1.W),D1
+    AT(0x43780):  // MOVE.W 6(A1,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
-    AT(0x43780):  // BEQ.S draw
-        cyc(10); if (cc_eq()) GOTO(0x4379A);
-    AT(0x43782):  // MOVE.B 0(A1,D1.W),D0
+    AT(0x43784):  // BEQ.S draw
+        cyc(10); if (cc_eq()) GOTO(0x4379E);
+    AT(0x43786):  // MOVE.B 0(A1,D1.W),D0
         cyc(14); mov_d_b(0, mem_read8(node_at(1) + kNodeState));
-    AT(0x43786):  // BEQ.S walk  (drawn)
-        cyc(10); if (cc_eq()) BACK_TO(0x4377A);
-    AT(0x43788):  // CMPI.B #1,D0
+    AT(0x4378A):  // BEQ.S walk  (drawn)
+        cyc(10); if (cc_eq()) BACK_TO(0x4377E);
+    AT(0x4378C):  // CMPI.B #1,D0
         cyc(8); cmp(1, cpu.d[0], 1);
-    AT(0x4378C):  // BNE.S place
-        cyc(10); if (cc_ne()) GOTO(0x43794);
-    AT(0x4378E):  // BSR.W scene_drop_node
-        cyc(18); CALL(kSceneDropNode, 0x43792);
-    AT(0x43792):  // BRA.S walk
-        cyc(10); BACK_TO(0x4377A);
-    AT(0x43794):  // BSR.W scene_place_node
-        cyc(18); CALL(kScenePlaceNode, 0x43798);
-    AT(0x43798):  // BRA.S walk
-        cyc(10); BACK_TO(0x4377A);
-    AT(0x4379A):  // BRA.W full_draw
+    AT(0x43790):  // BNE.S place
+        cyc(10); if (cc_ne()) GOTO(0x43798);
+    AT(0x43792):  // BSR.W scene_drop_node
+        cyc(18); CALL(kSceneDropNode, 0x43796);
+    AT(0x43796):  // BRA.S walk
+        cyc(10); BACK_TO(0x4377E);
+    AT(0x43798):  // BSR.W scene_place_node
+        cyc(18); CALL(kScenePlaceNode, 0x4379C);
+    AT(0x4379C):  // BRA.S walk
+        cyc(10); BACK_TO(0x4377E);
+    AT(0x4379E):  // BRA.W full_draw
         cyc(10); JUMP(kSceneFullDraw);
     BAD_ENTRY();
     }

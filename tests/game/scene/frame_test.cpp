@@ -209,6 +209,30 @@ TEST_F(FrameTest, AdjacentRectanglesGiveTwoRedraws) {
     EXPECT_EQ(first_differences(two_squares(*this, 153, 93, 177, 97), read_planes(mem_peek32(kFrontPlanes))), "");
 }
 
+// A full-redraw view whose viewport reaches outside the screen: the viewport
+// is cut to the screen, so the clear, the drawing and the copy stay inside
+// the planes; the nodes are placed and drawn.
+TEST_F(FrameTest, FullRedrawOfAViewportBeyondTheScreen) {
+    const uint32_t view = kRecord0 + kView;
+    mem_poke8(view + 1, mem_peek8(view + 1) | 0x10);   // full_redraw
+    mem_poke16(view + 0x0E, uint16_t(-32));
+    mem_poke16(view + 0x10, uint16_t(-10));
+    mem_poke16(view + 0x12, 400);
+    mem_poke16(view + 0x14, 250);
+    const uint32_t back = mem_peek32(kBackPlanes);
+    write_planes(back, noise_planes(3));
+    ASSERT_TRUE(run("show_sprite_at 0 0 0 lit_byte 0 lit_byte 0"));
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(peek_bytes(kBlitRect, 8), (Bytes{0, 0, 0, 0, 1, 63, 0, 199})) << "the clear and the copy work on the screen";
+    EXPECT_EQ(mem_peek16(kBlitRectQuarterWidth), 80);
+    EXPECT_EQ(mem_peek8(node(node_of_layer(0))), 0) << "placed";
+    Planes want;
+    for (auto& plane : want.p) plane.assign(kPlaneSize, 0);
+    model_draw(want, record(0), 153, 93, false, {0, 0, 319, 199});
+    EXPECT_EQ(first_differences(want, read_planes(back)), "");
+    EXPECT_EQ(first_differences(want, read_planes(screen_planes)), "");
+}
+
 // With no view in view_list the cursor's redraws are still made and flushed.
 TEST_F(FrameTest, CursorWithoutAView) {
     mem_poke16(kViewList, 0);
