@@ -1,0 +1,51 @@
+// End to end: a MAIN.CO in the assembler's text form through the real
+// start-up, loader, scheduler, statements and frame; the picture left on the
+// screen compared pixel by pixel with the drawing rules' model.
+#include "game/drawing/drawing_test_util.h"
+#include "game/scene/compositor.h"
+#include "machine/fatal.h"
+#include "scene_test_util.h"
+
+namespace drawing_test {
+namespace {
+
+TEST(FrameEndToEndTest, TwoSquaresShownThroughTheScheduler) {
+    Harness h(Harness::Base::GameMap);
+    for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kSndSlotsReset, kPalRequestUpload})
+        h.add_stub(pc);
+    scenetest::ViewSpec v;
+    v.perspective_shift = -1;
+    const std::string text = "        .vars_size 512\n        .sprite_node_count 20\n" + scenetest::create_view(v) + R"(
+        enable_view $100
+        select_view $100
+        show_sprite_at 0 0 0 lit_byte 0 lit_byte 0
+        show_sprite_at 8 4 0 lit_byte 1 lit_byte 1
+        yield
+        show_sprite_at 16 4 0 lit_byte 1 lit_byte 1   ; B moves by 8
+        yield
+        remove_layer_sprites lit_byte 0               ; A goes
+        yield
+        end
+)";
+    bytecode::Program p = bytecode::assemble(text, bytecode::kCodeOffset);
+    ASSERT_TRUE(p.ok()) << p.listing();
+    scriptfile::ScriptSpec spec = bytecode::script_spec(p);
+    spec.images = {Image::solid(16, 16, 1), Image::solid(16, 16, 2)};
+    scriptfile::ScriptLayout layout;
+    const Bytes body = scriptfile::build_script(spec, &layout);
+    scriptfile::MainFileHeader header{.max_scripts = 4, .max_objects = 8, .script_memory_size = 0x8000,
+                                      .object_pool_size = 0x1000, .sprite_node_count = 20};
+    h.write_game_file("MAIN.CO", scriptfile::main_file(header, body));
+    ASSERT_EQ(h.reset(), 0) << h.reset_message();
+    for (int f = 0; f < 100 && run_state == kRunning; ++f) h.run_frame();
+    ASSERT_EQ(run_state, kProgramEnded) << h.error() << "\n" << p.listing();
+    // What stays on the screen: B at its second place, A repainted away.
+    Planes want;
+    for (auto& plane : want.p) plane.assign(kPlaneSize, 0);
+    const uint32_t script = mem_peek32(mem_peek32(scripts_layer::kGlobalVars) - 0x14);
+    model_draw(want, Record::read(script + layout.images[1], 4), 169, 97, false, {0, 0, 319, 199});
+    EXPECT_EQ(first_differences(want, read_planes(kPlaneTableB)), "");
+}
+
+}  // namespace
+}  // namespace drawing_test
