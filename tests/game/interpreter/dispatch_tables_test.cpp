@@ -189,42 +189,10 @@ TEST(DispatchTables, TheGameMapResolves) {
 
 }  // namespace
 
-namespace {
-
-// The handlers still being built in other layers. A code whose handler is
-// missing from the game's map must name one of these: a misspelt name or a
-// routine that was built but not registered fails here. Shorten the list as
-// the layers land.
-const char* const kPendingHandlers[] = {
-    // the mouse cursor
-    "op_show_cursor", "op_hide_cursor", "op_move_cursor", "op_set_cursor_image", "op_read_mouse",
-    // touch statements, selection queries and the result cursor
-    "op_touch_point", "op_touch_point_shape", "op_touch_offset", "op_touch_offset_shape", "op_touch_hotspot",
-    "op_touch_hotspot_shape", "op_touch_ahead", "op_touch_ahead_shape", "op_touch_shape", "op_check_near",
-    "op_check_seen", "op_all_matches", "op_find_all_objects", "op_find_by_mask", "op_find_by_script",
-    "op_find_by_tag", "op_find_near_by_mask", "op_find_near_by_script", "op_find_near_by_tag",
-    "op_find_seen_by_mask", "op_find_seen_by_script", "op_find_seen_by_tag", "op_first_result",
-    "op_next_result", "op_previous_result",
-    // music
-    "op_play_music", "op_play_main_music", "op_fade_music", "op_set_music_tempo", "op_set_music_volume",
-    "op_set_instrument", "op_set_main_instrument",
-};
-
-TEST(DispatchTables, OnlyThePendingHandlersAreMissing) {
-    std::set<std::string> pending(std::begin(kPendingHandlers), std::end(kPendingHandlers));
-    std::set<std::string> missing;
-    for (const UnbuiltCode& u : dispatch_unbuilt_codes(image_maps())) {
-        missing.insert(u.handler);
-        EXPECT_EQ(pending.count(u.handler), 1u) << u.table << " code $" << std::hex << u.code << ": " << u.handler
-                                                << " is not built and not on the pending list";
-    }
-    std::string list;
-    for (const std::string& name : missing) list += " " + name;
-    std::printf("pending handlers (%zu):%s\n", missing.size(), list.c_str());
-    // A name on the list whose routine has landed can leave it; said, not
-    // failed, so that a layer's merge does not wait for this list.
-    for (const std::string& name : pending)
-        if (!missing.count(name)) std::printf("built now, can leave the pending list: %s\n", name.c_str());
+// Every code of the four tables that names a handler reaches a routine of the
+// game's map: only the reserved codes (expression $3C/$3E, target $00/$02/$04)
+// keep the word 0 that stops the game.
+TEST(DispatchTables, EveryNamedHandlerIsBuilt) {
+    for (const UnbuiltCode& u : dispatch_unbuilt_codes(image_maps()))
+        ADD_FAILURE() << u.table << " code $" << std::hex << u.code << ": " << u.handler << " is not built";
 }
-
-}  // namespace
