@@ -145,7 +145,11 @@ static void h_window_set_placement(HostRect normal, int32_t maximized) {
     headless.window = normal;
 }
 
-static void h_window_set_fullscreen(int32_t on) { headless.fullscreen = on; }
+static int32_t h_window_set_fullscreen(int32_t on) {
+    if (headless.fullscreen_fails) return 0;
+    headless.fullscreen = on;
+    return 1;
+}
 
 static void h_window_present(const uint32_t* pixels, int32_t w, int32_t h) {
     ++headless.presents;

@@ -51,6 +51,7 @@ struct Headless {
     HostRect normal = {};       // restored rectangle
     int32_t maximized = 0;
     int32_t fullscreen = 0;
+    int32_t fullscreen_fails = 0;  // the window system refuses to switch full screen
     int32_t title_dark = -1;
     int32_t cursor_visible = 1;
     int32_t capture = 0;

@@ -93,7 +93,8 @@ struct HostPlatform {
     void (*wait)(int32_t timeout_ms);
 
     // Paths: the folder of the executable, and the user's configuration folder
-    // ($XDG_CONFIG_HOME, else ~/.config). Empty when unknown.
+    // ($XDG_CONFIG_HOME, else ~/.config). Empty when unknown (never a guess such
+    // as the current folder).
     std::string (*exe_folder)();
     std::string (*config_home)();
 
@@ -118,7 +119,8 @@ struct HostPlatform {
     // The restored (normal) client rectangle and whether the window is maximized.
     int32_t (*window_placement)(HostRect* normal, int32_t* maximized);
     void (*window_set_placement)(HostRect normal, int32_t maximized);
-    void (*window_set_fullscreen)(int32_t on);
+    // Switches full screen on or off; answers 1 when the switch was made.
+    int32_t (*window_set_fullscreen)(int32_t on);
     void (*window_present)(const uint32_t* pixels, int32_t w, int32_t h);
     void (*window_set_title_dark)(int32_t dark);
     void (*set_cursor_visible)(int32_t visible);

@@ -70,7 +70,8 @@ struct HostOptions {
 int32_t host_parse_int(const char* text);
 void host_parse_options(int argc, char** argv, HostOptions* options);
 // Sets settings_path and saves_path: beside the executable when that folder is
-// writable, else in "Dravone 64rov" under the configuration folder.
+// known and writable, else in "Dravone 64rov" under the configuration folder;
+// both are left empty when neither is known (nothing is then read or written).
 void host_locate_settings();
 void host_read_settings(const HostOptions& options);
 // Reads one settings file into `settings` (zeroed first); no overrides.

@@ -22,7 +22,8 @@ const MenuItem menu_items[kMenuItemCount] = {
     {0, nullptr},
     {kMenuAbout, "&About\u2026"},
     {0, nullptr},
-    {kMenuClose, "&Close\tAlt+F4"},
+    // "O": the CRT item has the C.
+    {kMenuClose, "Cl&ose\tAlt+F4"},
 };
 
 void host_initial_client_size(const HostRect& work, int32_t* w, int32_t* h) {
@@ -79,17 +80,23 @@ int32_t host_create_window() {
 void host_set_fullscreen(int32_t on) {
     on = on ? 1 : 0;
     if (on == fullscreen_on || !window_open) return;
+    // The state shown (the menu's check, the saved setting) follows what the
+    // window system did: a switch it refused leaves everything as it was.
     if (on) {
-        if (!host_platform.window_placement(&saved_placement, &saved_maximized)) {
-            host_platform.window_client_size(&saved_placement.w, &saved_placement.h);
-            saved_maximized = 0;
+        HostRect placement{};
+        int32_t maximized = 0;
+        if (!host_platform.window_placement(&placement, &maximized)) {
+            host_platform.window_client_size(&placement.w, &placement.h);
+            maximized = 0;
         }
-        host_platform.window_set_fullscreen(1);
+        if (!host_platform.window_set_fullscreen(1)) return;
+        saved_placement = placement;
+        saved_maximized = maximized;
         fullscreen_on = 1;
         last_mouse_move = host_platform.tick_ms();
     } else {
+        if (!host_platform.window_set_fullscreen(0)) return;
         fullscreen_on = 0;
-        host_platform.window_set_fullscreen(0);
         host_platform.window_set_placement(saved_placement, saved_maximized);
         host_platform.window_set_title_dark(dark_mode);
         if (cursor_hidden) {

@@ -1,4 +1,6 @@
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "host_fixture.h"
@@ -82,7 +84,7 @@ TEST_F(WindowTest, ExtremeSavedPositionIsCentred) {
 TEST_F(WindowTest, MenuItemsOrderAndChecks) {
     const char* const texts[] = {"&Full screen\tAlt+Enter", nullptr, "&Integer scaling", "Fit to &window",
                                  "&4:3 monitor aspect", "&CRT scanlines", nullptr, "&About\u2026", nullptr,
-                                 "&Close\tAlt+F4"};
+                                 "Cl&ose\tAlt+F4"};
     const int32_t ids[] = {16, 0, 32, 48, 64, 80, 0, 96, 0, 0xF060};
     for (int i = 0; i < kMenuItemCount; ++i) {
         EXPECT_EQ(menu_items[i].id, ids[i]);
@@ -121,6 +123,34 @@ TEST_F(WindowTest, FullScreenRestoresThePlacementAndIsSavedAsIt) {
     EXPECT_EQ(headless.normal.x, 30);
     EXPECT_EQ(headless.normal.w, 800);
     EXPECT_EQ(headless.maximized, 1);
+}
+
+TEST_F(WindowTest, FullScreenTheWindowSystemRefusedIsNotShownNorSaved) {
+    start_shell();
+    headless.normal = HostRect{30, 40, 800, 500};
+    headless.fullscreen_fails = 1;
+    host_menu_command(kMenuFullscreen);
+    EXPECT_EQ(host_menu_checked(kMenuFullscreen), 0);
+    host_write_settings();
+    EXPECT_NE(read_file(settings_path).find("window=30,40,800,500\r\nmaximized=0\r\nfullscreen=0\r\n"),
+              std::string::npos);
+    // Once it works, it is on; a refused switch back leaves it on.
+    headless.fullscreen_fails = 0;
+    host_menu_command(kMenuFullscreen);
+    EXPECT_EQ(host_menu_checked(kMenuFullscreen), 1);
+    headless.fullscreen_fails = 1;
+    host_menu_command(kMenuFullscreen);
+    EXPECT_EQ(host_menu_checked(kMenuFullscreen), 1);
+    EXPECT_EQ(headless.fullscreen, 1);
+}
+
+TEST_F(WindowTest, FullScreenFromTheSettingsThatFailsStartsInAWindow) {
+    settings.fullscreen = 1;
+    headless.fullscreen_fails = 1;
+    start_shell();
+    EXPECT_EQ(fullscreen_on, 0);
+    host_write_settings();
+    EXPECT_NE(read_file(settings_path).find("fullscreen=0\r\n"), std::string::npos);
 }
 
 TEST_F(WindowTest, AltEnterTogglesOnceWhileHeld) {
@@ -194,6 +224,34 @@ TEST_F(WindowTest, MenuByKeyboard) {
     headless.key(0x01, 1);  // Esc closes
     while (host_platform.poll_event(&e)) host_handle_event(e);
     EXPECT_EQ(popup_menu.open, 0);
+    EXPECT_EQ(settings.crt, 1);
+}
+
+TEST(MenuLetters, EveryItemHasItsOwnAccessLetter) {
+    std::string seen;
+    for (const MenuItem& m : menu_items) {
+        if (!m.id) continue;
+        const char* amp = std::strchr(m.text, '&');
+        ASSERT_NE(amp, nullptr) << m.text;
+        char c = static_cast<char>(std::tolower(static_cast<unsigned char>(amp[1])));
+        EXPECT_EQ(seen.find(c), std::string::npos) << m.text << " shares its letter";
+        seen += c;
+    }
+}
+
+TEST_F(WindowTest, TheLettersOfCrtAndCloseChooseTheirOwnItems) {
+    start_shell();
+    host_redraw();
+    headless.key(0x39, 1, 1);
+    headless.key(0x2E, 1);  // C: CRT scanlines, not Close
+    HostEvent e;
+    while (host_platform.poll_event(&e)) host_handle_event(e);
+    EXPECT_EQ(settings.crt, 1);
+    EXPECT_EQ(close_pending, 0);
+    headless.key(0x39, 1, 1);
+    headless.key(0x18, 1);  // O: Close
+    while (host_platform.poll_event(&e)) host_handle_event(e);
+    EXPECT_EQ(close_pending, 1);
     EXPECT_EQ(settings.crt, 1);
 }
 
