@@ -40,7 +40,10 @@ void host_reset_state();
 // A text made safe for a message box: invalid UTF-8 bytes become '?', and the
 // text is cut to at most max_bytes on a character boundary.
 std::string host_box_text(const char* text, uint32_t max_bytes);
+// A message box in the current theme; `owned` when the window should own it.
 int32_t host_message(const std::string& text, int32_t kind, int32_t owned);
+// Whether the program has been asked to end from outside (SIGTERM, SIGINT).
+int32_t host_quit_signalled();
 
 // ---- Command line and settings ---------------------------------------------------
 
@@ -158,9 +161,10 @@ extern int32_t saved_maximized;
 extern uint32_t last_mouse_move;
 extern int32_t cursor_hidden;
 
-// Initial client size: the saved size when it is at least 320 x 200 (clamped to
-// the work area), else the largest factor of 6-2 filling at most 85% of it.
-void host_initial_client_size(const HostRect& work, int32_t* w, int32_t* h);
+// Initial client size: the saved size when it is at least 320 x 200 (clamped so
+// that the window with its frame fits the work area), else the largest factor
+// of 6-2 filling at most 85% of the work area.
+void host_initial_client_size(const HostRect& work, int32_t frame_w, int32_t frame_h, int32_t* w, int32_t* h);
 // Creates and shows the window; answers 0 when it cannot be created.
 int32_t host_create_window();
 void host_set_fullscreen(int32_t on);

@@ -17,24 +17,28 @@ TEST_F(WindowTest, InitialSizeTable) {
         std::memset(&settings, 0, sizeof settings);
         settings.aspect_4_3 = c.aspect;
         int32_t w, h;
-        host_initial_client_size(HostRect{0, 0, c.work_w, c.work_h}, &w, &h);
+        host_initial_client_size(HostRect{0, 0, c.work_w, c.work_h}, 0, 0, &w, &h);
         EXPECT_EQ(w, c.w) << c.work_w << "x" << c.work_h << " aspect " << c.aspect;
         EXPECT_EQ(h, c.h) << c.work_w << "x" << c.work_h << " aspect " << c.aspect;
     }
     settings.window_w = 700;
     settings.window_h = 500;
     int32_t w, h;
-    host_initial_client_size(HostRect{0, 0, 1920, 1080}, &w, &h);
+    host_initial_client_size(HostRect{0, 0, 1920, 1080}, 10, 37, &w, &h);
     EXPECT_EQ(w, 700);
     EXPECT_EQ(h, 500);
     settings.window_w = 5000;  // saved on a larger monitor: clamped to this one
     settings.window_h = 3000;
-    host_initial_client_size(HostRect{0, 0, 1920, 1040}, &w, &h);
+    host_initial_client_size(HostRect{0, 0, 1920, 1040}, 0, 0, &w, &h);
     EXPECT_EQ(w, 1920);
     EXPECT_EQ(h, 1040);
+    // The frame counts: the whole window fits.
+    host_initial_client_size(HostRect{0, 0, 1920, 1040}, 10, 37, &w, &h);
+    EXPECT_EQ(w, 1910);
+    EXPECT_EQ(h, 1003);
     settings.window_w = 640;  // height under 200: the size rule applies
     settings.window_h = 150;
-    host_initial_client_size(HostRect{0, 0, 1920, 1080}, &w, &h);
+    host_initial_client_size(HostRect{0, 0, 1920, 1080}, 0, 0, &w, &h);
     EXPECT_EQ(w, 1280);
 }
 
@@ -68,6 +72,35 @@ TEST_F(WindowTest, PlacementSavedOnAMonitorElseCentred) {
     EXPECT_EQ(headless.window.w, 640);  // the saved size is kept
     EXPECT_EQ(headless.window.x, (1920 - 650) / 2);
     EXPECT_EQ(headless.window.y, (1040 - 430) / 2);
+}
+
+TEST_F(WindowTest, SavedSizeIsClampedWithTheFrameKnownOnlyOnceShown) {
+    // A window system that tells the frame only once the window is mapped: the
+    // size is clamped again with it and the centred window centred again.
+    headless.frame_after_show = 1;
+    headless.frame_w = 10;
+    headless.frame_h = 37;
+    settings.window_x = 5000;  // on no monitor: centred
+    settings.window_y = 0;
+    settings.window_w = 4000;
+    settings.window_h = 4000;
+    start_shell();
+    EXPECT_EQ(headless.normal.w, 1910);
+    EXPECT_EQ(headless.normal.h, 1003);
+    EXPECT_EQ(headless.normal.x, 0);
+    EXPECT_EQ(headless.normal.y, 0);
+    host_close_window();
+    host_reset_state();
+    headless.exe_folder = exe_dir().string();
+    settings.window_x = 100;  // a small saved window on the monitor stays as it was
+    settings.window_y = 80;
+    settings.window_w = 640;
+    settings.window_h = 400;
+    start_shell();
+    EXPECT_EQ(headless.normal.x, 100);
+    EXPECT_EQ(headless.normal.y, 80);
+    EXPECT_EQ(headless.normal.w, 640);
+    EXPECT_EQ(headless.normal.h, 400);
 }
 
 TEST_F(WindowTest, ExtremeSavedPositionIsCentred) {
