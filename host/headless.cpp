@@ -45,6 +45,7 @@ static void h_wait(int32_t timeout_ms) {
     if (headless.on_wait) headless.on_wait();
     headless.play_audio(headless.audio_auto_play);
     if (!headless.events.empty()) return;
+    if (headless.quit_signal && !headless.close_for_signal) return;  // the signal wakes the wait
     if (timeout_ms < 0) {
         // Nothing would ever wake this wait: the script has ended, so the window closes.
         ++headless.auto_closes;
