@@ -112,8 +112,11 @@ bool on_path(const char* name) {
 // (negative: as long as it runs). Answers its exit status, -1 when it could not
 // start or was stopped.
 // Starts a program with the signal mask and dispositions of a fresh process
-// (this one keeps SIGTERM and SIGINT blocked for its signal thread).
-int spawn_plain(pid_t* pid, const char* file, posix_spawn_file_actions_t* actions, char* const argv[]) {
+// (this one keeps SIGTERM and SIGINT blocked for its signal thread); with
+// `own_group`, in a process group of its own, so that it can be ended together
+// with whatever it started.
+int spawn_plain(pid_t* pid, const char* file, posix_spawn_file_actions_t* actions, char* const argv[],
+                bool own_group = false) {
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t none, defaults;
@@ -123,7 +126,12 @@ int spawn_plain(pid_t* pid, const char* file, posix_spawn_file_actions_t* action
     sigaddset(&defaults, SIGINT);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (own_group) {
+        flags |= POSIX_SPAWN_SETPGROUP;
+        posix_spawnattr_setpgroup(&attr, 0);
+    }
+    posix_spawnattr_setflags(&attr, flags);
     int r = posix_spawnp(pid, file, actions, &attr, argv, environ);
     posix_spawnattr_destroy(&attr);
     return r;
@@ -145,7 +153,7 @@ int run_program(const std::vector<std::string>& args, int timeout_ms, std::strin
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid;
-    int r = spawn_plain(&pid, argv[0], &actions, argv.data());
+    int r = spawn_plain(&pid, argv[0], &actions, argv.data(), modal);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (r != 0) {
@@ -155,7 +163,7 @@ int run_program(const std::vector<std::string>& args, int timeout_ms, std::strin
     if (modal) {
         desk.modal_child = pid;
         // A signal that came just before the child was noted ends it here.
-        if (desk.quit_signal) kill(pid, SIGTERM);
+        if (desk.quit_signal) kill(-pid, SIGTERM);
     }
     uint32_t start = SDL_GetTicks();
     char buffer[4096];
@@ -434,14 +442,42 @@ bool window_plain() {
     return !(f & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP));
 }
 
+// Positions here are those of the window's outer frame (what the settings keep
+// and the shell places), while SDL places and reports the client area: the two
+// differ by the frame's left and top borders, which are known once the window
+// is shown (0 before, and without a window manager).
+void frame_borders(int* left, int* top) {
+    int t = 0, l = 0, b = 0, r = 0;
+    if (!desk.window || SDL_GetWindowBordersSize(desk.window, &t, &l, &b, &r) != 0) t = l = 0;
+    *left = l;
+    *top = t;
+}
+
+void outer_position(int* x, int* y) {
+    int left, top;
+    frame_borders(&left, &top);
+    SDL_GetWindowPosition(desk.window, x, y);
+    *x -= left;
+    *y -= top;
+}
+
+// Moves the window so that its frame's top-left corner is at x, y.
+void place_outer(int x, int y) {
+    int left, top;
+    frame_borders(&left, &top);
+    SDL_SetWindowPosition(desk.window, x + left, y + top);
+}
+
 void note_normal_rect() {
     if (!desk.window || !window_plain()) return;
-    SDL_GetWindowPosition(desk.window, &desk.normal.x, &desk.normal.y);
+    outer_position(&desk.normal.x, &desk.normal.y);
     SDL_GetWindowSize(desk.window, &desk.normal.w, &desk.normal.h);
 }
 
 int32_t d_window_create(const char* title, HostRect client) {
     if (!desk.video) return 0;
+    // Created at the frame's place: a window manager puts a new window's frame
+    // there (the client area lands below the title bar).
     desk.window = SDL_CreateWindow(title, client.x, client.y, client.w, client.h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!desk.window) return 0;
@@ -476,12 +512,31 @@ void d_window_show(int32_t maximized) {
         load_at_show = load_sample();
         desk.present_ns = 0;
     }
+    // The frame is known now (the window manager tells it shortly after the
+    // window appears): where the manager put the window differently (some place
+    // the client area at the requested point), the frame is moved to its place.
+    HostRect want = desk.normal;
+    for (int i = 0; i < 20; ++i) {
+        SDL_PumpEvents();
+        int left, top;
+        frame_borders(&left, &top);
+        if (left || top) break;
+        SDL_Delay(5);
+    }
+    int x, y;
+    outer_position(&x, &y);
+    if (x != want.x || y != want.y) place_outer(want.x, want.y);
+    desk.normal.x = want.x;
+    desk.normal.y = want.y;
     if (maximized) SDL_MaximizeWindow(desk.window);
     SDL_RaiseWindow(desk.window);
     if (desk.test_log) {
         int w, h;
         SDL_GetWindowSize(desk.window, &w, &h);
+        int left, top;
+        frame_borders(&left, &top);
         std::fprintf(stderr, "window open %dx%d\n", w, h);
+        std::fprintf(stderr, "window frame: left %d, top %d\n", left, top);
         std::fflush(stderr);
     }
 }
@@ -512,7 +567,7 @@ void d_window_set_placement(HostRect normal, int32_t maximized) {
     if (!desk.window) return;
     SDL_RestoreWindow(desk.window);
     SDL_SetWindowSize(desk.window, normal.w, normal.h);
-    SDL_SetWindowPosition(desk.window, normal.x, normal.y);
+    place_outer(normal.x, normal.y);
     desk.normal = normal;
     if (maximized) SDL_MaximizeWindow(desk.window);
 }
@@ -902,8 +957,10 @@ void signal_thread(sigset_t signals) {
             _exit(128 + sig);
         }
         desk.quit_signal = true;
+        // The box or picker with all it started (the box may run in a child of
+        // its own): its process group.
         pid_t child = desk.modal_child;
-        if (child > 0) kill(child, SIGTERM);
+        if (child > 0) kill(-child, SIGTERM);
         wake_main_thread();
     }
 }
@@ -912,7 +969,10 @@ void start_signal_thread() {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
+    // A SIGINT ignored from the start (a program started in the background by
+    // a shell) stays ignored.
+    struct sigaction old_int;
+    if (sigaction(SIGINT, nullptr, &old_int) != 0 || old_int.sa_handler != SIG_IGN) sigaddset(&signals, SIGINT);
     // Blocked before any other thread exists, so that every thread (SDL's too)
     // leaves them to the signal thread.
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
