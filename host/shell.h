@@ -270,6 +270,22 @@ void host_dialog_add_item(uint32_t style, int16_t x, int16_t y, int16_t w, int16
 void host_about_run();
 extern const char* const about_licence_text;
 
+// Where the About box and its parts lie in the output image as it is now sized.
+struct AboutLayout {
+    HostRect dialog;      // the whole box, caption and border included
+    HostRect caption;
+    HostRect ok;
+    HostRect link;
+    HostRect licence;     // the licence box
+    HostRect scroll_bar;  // its vertical scroll bar, arrows included
+    HostRect track;       // the bar between the arrows
+    HostRect thumb;
+    int32_t scroll;       // the first licence line shown
+    int32_t max_scroll;
+    int32_t rows;         // licence lines shown at once
+};
+void host_about_layout(AboutLayout* layout);
+
 // ---- Drawing into the output image (menu and About) -------------------------------
 
 // Draws a text with the built-in 5x7 font at a pixel scale; answers the width drawn.
