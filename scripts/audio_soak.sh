@@ -167,6 +167,9 @@ awk -v name="'Dravone 64rov'" '
   }' "$work/pulse.log" >"$work/underruns"
 echo "server: $(tail -1 "$work/underruns") underrun(s) of the program's stream"
 sed '$d' "$work/underruns"
-latency=$(grep -o 'Final latency [0-9.]* ms\|Requested tlength = [0-9.]* ms\|buffer_attr.*' "$work/pulse.log" | head -4)
-[ -n "$latency" ] && echo "$latency" | sed 's/^/  stream: /'
+server_ms=$(awk '/Created input/ && index($0, "\"Dravone 64rov\"") { mine = 1 }
+  mine && /Final latency/ { sub(/.*Final latency /, ""); sub(/ ms.*/, ""); print; exit }' "$work/pulse.log")
+queue_ms=$(sed -n 's/^audio: closed after [0-9]* ms; \([0-9.]*\) ms of sound waited in the queue on average$/\1/p' "$work/run.err")
+echo "latency: ${queue_ms:-?} ms in the program's queue on average + ${server_ms:-?} ms in the server" \
+  "= $(awk -v a="$queue_ms" -v b="$server_ms" 'BEGIN { printf "%.0f", a + b }') ms"
 "$checker" "$work/capture.raw" --skip 2 --gap-ms 1

@@ -83,6 +83,9 @@ void wake_main_thread();
 std::mutex audio_lock;
 std::deque<AudioBuffer*> audio_queue;
 uint32_t audio_offset;  // frames of the front buffer already played
+// Test log: the frames waiting in the queue each time the device took more,
+// summed, and how often it took (the queue's share of the sound's latency).
+uint64_t audio_waiting_sum, audio_takes;
 
 // ---- Helper programs -------------------------------------------------------------
 
@@ -783,6 +786,8 @@ void audio_callback(void*, Uint8* stream, int bytes) {
     bool finished = false;
     {
         std::lock_guard<std::mutex> guard(audio_lock);
+        if (!audio_queue.empty()) audio_waiting_sum += audio_queue.size() * kAudioBufferFrames - audio_offset;
+        ++audio_takes;
         while (frames > 0 && !audio_queue.empty()) {
             AudioBuffer* b = audio_queue.front();
             uint32_t n = kAudioBufferFrames - audio_offset;
@@ -837,6 +842,7 @@ int32_t d_audio_open() {
     if (!desk.audio) return 0;
     desk.audio_gone = false;
     audio_offset = 0;
+    audio_waiting_sum = audio_takes = 0;
     SDL_PauseAudioDevice(desk.audio, 0);
     if (desk.test_log) {
         std::fprintf(stderr, "audio: %s, %d Hz, device buffer %u frames\n", SDL_GetCurrentAudioDriver(), have.freq,
@@ -873,7 +879,9 @@ void d_audio_close() {
     desk.audio = 0;
     d_audio_reset();
     if (desk.test_log) {
-        std::fprintf(stderr, "audio: closed after %u ms\n", SDL_GetTicks());
+        std::fprintf(stderr, "audio: closed after %u ms; %.1f ms of sound waited in the queue on average\n",
+                     SDL_GetTicks(),
+                     audio_takes ? audio_waiting_sum * 1000.0 / 48000.0 / static_cast<double>(audio_takes) : 0.0);
         std::fflush(stderr);
     }
 }
