@@ -68,6 +68,7 @@ if [ "$(id -u)" -eq 0 ] && [ -z "${AUDIO_SOAK_AS_USER:-}" ]; then
 fi
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/audio-soak.XXXXXX")"
+cd "$work" || exit 1
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
@@ -98,9 +99,11 @@ server="$(pactl info | sed -n 's/^Server Name: //p') $(pactl info | sed -n 's/^S
 
 if [ "$load" -eq 1 ]; then
   # In a session of its own, as a program started from another terminal is.
-  setsid stress-ng --cpu "$(nproc)" --timeout "$((seconds + 40))s" >/dev/null 2>&1 &
+  setsid stress-ng --cpu "$(nproc)" --temp-path "$work" --timeout "$((seconds + 40))s" \
+    >"$work/stress.out" 2>&1 &
   pids+=($!)
   sleep 1
+  kill -0 "${pids[-1]}" 2>/dev/null || { echo "stress-ng did not start:"; cat "$work/stress.out"; exit 1; }
 fi
 
 # --- The program -----------------------------------------------------------------------
