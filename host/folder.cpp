@@ -46,6 +46,8 @@ int32_t host_find_game_folder(const HostOptions& options, std::string* folder) {
         else
             host_message("The folder given with --data does not hold the game:\n\n" + options.data,
                          kBoxOkWarning, 0);
+        // Asked to end while the box was open: the start-up ends here.
+        if (host_quit_signalled()) return 0;
     }
     if (settings.data[0] && host_probe_game_folder(settings.data, folder)) return 1;
     if (host_probe_game_folder(exe_folder, folder)) return 1;
@@ -54,6 +56,7 @@ int32_t host_find_game_folder(const HostOptions& options, std::string* folder) {
         "other data files).\n\nChoose the game's folder in the next window. It is remembered for the "
         "next start.",
         kBoxOkInformation, 0);
+    if (host_quit_signalled()) return 0;
     for (;;) {
         std::string picked;
         int32_t r = host_platform.pick_folder("Choose the folder of the Amiga game (it holds MAIN.CO)", &picked);
@@ -68,8 +71,10 @@ int32_t host_find_game_folder(const HostOptions& options, std::string* folder) {
         picked = absolute_folder(picked);
         if (host_probe_game_folder(picked, folder)) return 1;
         if (picked.size() > kMaxFolderBytes) host_message(kTooLongText + picked, kBoxOkWarning, 0);
+        if (host_quit_signalled()) return 0;
         if (host_message("That folder does not hold the game's files (MAIN.CO was not found). Choose another?",
-                         kBoxYesNoWarning, 0) != kBoxYes)
+                         kBoxYesNoWarning, 0) != kBoxYes ||
+            host_quit_signalled())
             return 0;
     }
 }

@@ -45,6 +45,7 @@ static void h_wait(int32_t timeout_ms) {
     if (headless.on_wait) headless.on_wait();
     headless.play_audio(headless.audio_auto_play);
     if (!headless.events.empty()) return;
+    if (headless.quit_signal && !headless.close_for_signal) return;  // the signal wakes the wait
     if (timeout_ms < 0) {
         // Nothing would ever wake this wait: the script has ended, so the window closes.
         ++headless.auto_closes;
@@ -57,8 +58,12 @@ static void h_wait(int32_t timeout_ms) {
 static std::string h_exe_folder() { return headless.exe_folder; }
 static std::string h_config_home() { return headless.config_home; }
 
-static int32_t h_message_box(const char* text, int32_t kind, int32_t owned) {
-    headless.boxes.push_back({text, kind, owned});
+static int32_t h_message_box(const char* text, int32_t kind, int32_t owned, int32_t dark) {
+    headless.boxes.push_back({text, kind, owned, dark});
+    if (headless.signal_at_box == static_cast<int32_t>(headless.boxes.size())) {
+        headless.quit_signal = 1;  // the box closes at once, as if closed
+        return kBoxNo;
+    }
     if (!headless.box_answers.empty()) {
         int32_t a = headless.box_answers.front();
         headless.box_answers.pop_front();
@@ -70,6 +75,10 @@ static int32_t h_message_box(const char* text, int32_t kind, int32_t owned) {
 static int32_t h_pick_folder(const char* title, std::string* folder) {
     ++headless.pick_calls;
     headless.pick_title = title;
+    if (headless.signal_at_pick == headless.pick_calls) {
+        headless.quit_signal = 1;
+        return kPickCancelled;
+    }
     if (headless.picks.empty()) return kPickCancelled;
     auto p = headless.picks.front();
     headless.picks.pop_front();
@@ -105,8 +114,12 @@ static int32_t h_window_create(const char*, HostRect client) {
     return 1;
 }
 
-static void h_window_destroy() { headless.window_exists = 0; }
+static void h_window_destroy() {
+    headless.window_exists = 0;
+    headless.shown = 0;
+}
 static void h_window_show(int32_t maximized) {
+    headless.shown = 1;
     headless.maximized = maximized;
     if (maximized) {
         headless.window = {headless.work.x, headless.work.y, headless.work.w, headless.work.h};
@@ -128,8 +141,9 @@ static void h_window_client_size(int32_t* w, int32_t* h) {
 }
 
 static void h_window_frame(int32_t* w, int32_t* h) {
-    *w = headless.frame_w;
-    *h = headless.frame_h;
+    bool known = !headless.frame_after_show || (headless.window_exists && headless.shown);
+    *w = known ? headless.frame_w : 0;
+    *h = known ? headless.frame_h : 0;
 }
 
 static int32_t h_window_placement(HostRect* normal, int32_t* maximized) {
@@ -145,7 +159,11 @@ static void h_window_set_placement(HostRect normal, int32_t maximized) {
     headless.window = normal;
 }
 
-static void h_window_set_fullscreen(int32_t on) { headless.fullscreen = on; }
+static int32_t h_window_set_fullscreen(int32_t on) {
+    if (headless.fullscreen_fails) return 0;
+    headless.fullscreen = on;
+    return 1;
+}
 
 static void h_window_present(const uint32_t* pixels, int32_t w, int32_t h) {
     ++headless.presents;
@@ -158,7 +176,15 @@ static void h_set_title_dark(int32_t dark) { headless.title_dark = dark; }
 static void h_set_cursor_visible(int32_t v) { headless.cursor_visible = v; }
 static void h_set_capture(int32_t on) { headless.capture = on; }
 
+static int32_t h_quit_signalled() { return headless.quit_signal; }
+
 static int32_t h_poll_event(HostEvent* e) {
+    if (headless.quit_signal && !headless.close_for_signal) {
+        headless.close_for_signal = 1;
+        *e = HostEvent{};
+        e->kind = kEventClose;
+        return 1;
+    }
     if (headless.events.empty()) return 0;
     *e = headless.events.front();
     headless.events.pop_front();
@@ -229,6 +255,7 @@ void headless_install() {
     p.config_home = h_config_home;
     p.message_box = h_message_box;
     p.pick_folder = h_pick_folder;
+    p.quit_signalled = h_quit_signalled;
     p.work_area = h_work_area;
     p.rect_on_monitor = h_rect_on_monitor;
     p.window_monitor = h_window_monitor;

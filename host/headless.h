@@ -16,6 +16,7 @@ struct HeadlessBox {
     std::string text;
     int32_t kind;
     int32_t owned;
+    int32_t dark;
 };
 
 struct Headless {
@@ -34,6 +35,10 @@ struct Headless {
     std::string config_home;
 
     std::vector<HeadlessBox> boxes;
+    int32_t quit_signal = 0;      // SIGTERM or SIGINT has arrived
+    int32_t signal_at_box = 0;    // the signal arrives while box number n (1 = first) is open
+    int32_t signal_at_pick = 0;   // ... or while picker number n is open
+    int32_t close_for_signal = 0; // the close event of the signal has been reported
     std::deque<int32_t> box_answers;  // used in order; when empty: OK / No
 
     std::deque<std::pair<int32_t, std::string>> picks;  // (result, folder) per picker call
@@ -43,6 +48,8 @@ struct Headless {
     HostRect work = {0, 0, 1920, 1040};
     std::vector<HostRect> monitors = {{0, 0, 1920, 1080}};
     int32_t frame_w = 0, frame_h = 0;
+    int32_t frame_after_show = 0;  // the frame's size is known only once the window is shown
+    int32_t shown = 0;
 
     int32_t create_fails = 0;
     int32_t window_exists = 0;
@@ -51,6 +58,7 @@ struct Headless {
     HostRect normal = {};       // restored rectangle
     int32_t maximized = 0;
     int32_t fullscreen = 0;
+    int32_t fullscreen_fails = 0;  // the window system refuses to switch full screen
     int32_t title_dark = -1;
     int32_t cursor_visible = 1;
     int32_t capture = 0;

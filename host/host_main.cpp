@@ -90,8 +90,10 @@ std::string host_box_text(const char* text, uint32_t max_bytes) {
 
 int32_t host_message(const std::string& text, int32_t kind, int32_t owned) {
     std::string safe = host_box_text(text.c_str(), 4096);
-    return host_platform.message_box(safe.c_str(), kind, owned && window_open);
+    return host_platform.message_box(safe.c_str(), kind, owned && window_open, dark_mode);
 }
+
+int32_t host_quit_signalled() { return host_platform.quit_signalled && host_platform.quit_signalled() ? 1 : 0; }
 
 int host_main(int argc, char** argv, HostInstallFn install) {
     HostOptions options;

@@ -8,7 +8,11 @@
 #include "machine/input.h"
 
 constexpr int32_t kMaxFramesPerTick = 4;
-constexpr int32_t kMaxQueuedToStart = 5;
+// A frame runs while at most this many blocks wait in the queue. The sound
+// server keeps its own buffer behind the queue (see the desktop backend), which
+// covers a late turn of the audio thread; the queue only has to cover the main
+// thread's, so it is kept short and the sound's whole latency stays as it was.
+constexpr int32_t kMaxQueuedToStart = 2;
 constexpr int32_t kLongestWaitMs = 20;
 
 uint64_t frames_run;

@@ -93,14 +93,22 @@ struct HostPlatform {
     void (*wait)(int32_t timeout_ms);
 
     // Paths: the folder of the executable, and the user's configuration folder
-    // ($XDG_CONFIG_HOME, else ~/.config). Empty when unknown.
+    // ($XDG_CONFIG_HOME, else ~/.config). Empty when unknown (never a guess such
+    // as the current folder).
     std::string (*exe_folder)();
     std::string (*config_home)();
 
-    // A modal message box; `owned` when the window exists. Answers kBoxYes or kBoxNo.
-    int32_t (*message_box)(const char* text, int32_t kind, int32_t owned);
-    // The folder picker with its title; fills `folder` when one is chosen.
+    // A modal message box; `owned` when the window exists, `dark` for the dark
+    // theme's colours. Answers kBoxYes or kBoxNo. A box still open when the
+    // program is asked to end (see quit_signalled) closes and answers kBoxNo.
+    int32_t (*message_box)(const char* text, int32_t kind, int32_t owned, int32_t dark);
+    // The folder picker with its title; fills `folder` when one is chosen. A
+    // picker still open when the program is asked to end closes as cancelled.
     int32_t (*pick_folder)(const char* title, std::string* folder);
+    // 1 once the program has been asked to end from outside (SIGTERM, SIGINT).
+    // The backend also reports it once as a kEventClose, so a running program
+    // closes its window in order (settings saved).
+    int32_t (*quit_signalled)();
 
     // Monitors: the primary work area; whether a rectangle touches a monitor;
     // the bounds of the monitor nearest to the window.
@@ -118,7 +126,8 @@ struct HostPlatform {
     // The restored (normal) client rectangle and whether the window is maximized.
     int32_t (*window_placement)(HostRect* normal, int32_t* maximized);
     void (*window_set_placement)(HostRect normal, int32_t maximized);
-    void (*window_set_fullscreen)(int32_t on);
+    // Switches full screen on or off; answers 1 when the switch was made.
+    int32_t (*window_set_fullscreen)(int32_t on);
     void (*window_present)(const uint32_t* pixels, int32_t w, int32_t h);
     void (*window_set_title_dark)(int32_t dark);
     void (*set_cursor_visible)(int32_t visible);
@@ -146,7 +155,9 @@ struct HostPlatform {
     void (*audio_close)();
     int32_t (*audio_lost)();
 
-    // The desktop's light or dark choice (1 = dark), and opening a web address.
+    // The desktop's light or dark choice (1 = dark), as last read: answers at
+    // once (it may read the desktop's setting in the background, and then
+    // reports a kEventThemeChanged when the answer is there). Opening a web address.
     int32_t (*theme_dark)();
     void (*open_url)(const char* url);
 };

@@ -86,9 +86,16 @@ static bool settings_folder_writable(const std::string& path) {
 }
 
 void host_locate_settings() {
-    settings_path = exe_folder + "/dravone64.cfg";
-    saves_path = exe_folder + "/saves";
-    if (settings_folder_writable(settings_path)) return;
+    // With the executable's folder unknown, nothing goes to the current folder
+    // (which may be anything): only the configuration folder is used.
+    if (!exe_folder.empty()) {
+        settings_path = exe_folder + "/dravone64.cfg";
+        saves_path = exe_folder + "/saves";
+        if (settings_folder_writable(settings_path)) return;
+    } else {
+        settings_path.clear();
+        saves_path.clear();
+    }
     std::string home = host_platform.config_home ? host_platform.config_home() : std::string();
     if (home.empty()) return;
     std::string folder = home + "/" + kProgramTitle;
@@ -143,6 +150,7 @@ static void apply_line(const std::string& line) {
 
 void host_read_settings_file(const std::string& path) {
     std::memset(&settings, 0, sizeof settings);
+    if (path.empty()) return;  // no place for settings is known
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return;
     char buffer[1200];
@@ -164,6 +172,7 @@ void host_read_settings(const HostOptions& options) {
 }
 
 int32_t host_write_settings_file(const std::string& path) {
+    if (path.empty()) return 0;  // no place for settings is known
     std::string text = "# Dravone 64rov 1.0.0 settings\r\n";
     // A folder name holding a line break cannot be stored in a line-based file.
     bool data_ok = !std::strpbrk(settings.data, "\r\n");

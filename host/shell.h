@@ -40,7 +40,10 @@ void host_reset_state();
 // A text made safe for a message box: invalid UTF-8 bytes become '?', and the
 // text is cut to at most max_bytes on a character boundary.
 std::string host_box_text(const char* text, uint32_t max_bytes);
+// A message box in the current theme; `owned` when the window should own it.
 int32_t host_message(const std::string& text, int32_t kind, int32_t owned);
+// Whether the program has been asked to end from outside (SIGTERM, SIGINT).
+int32_t host_quit_signalled();
 
 // ---- Command line and settings ---------------------------------------------------
 
@@ -70,7 +73,8 @@ struct HostOptions {
 int32_t host_parse_int(const char* text);
 void host_parse_options(int argc, char** argv, HostOptions* options);
 // Sets settings_path and saves_path: beside the executable when that folder is
-// writable, else in "Dravone 64rov" under the configuration folder.
+// known and writable, else in "Dravone 64rov" under the configuration folder;
+// both are left empty when neither is known (nothing is then read or written).
 void host_locate_settings();
 void host_read_settings(const HostOptions& options);
 // Reads one settings file into `settings` (zeroed first); no overrides.
@@ -157,9 +161,10 @@ extern int32_t saved_maximized;
 extern uint32_t last_mouse_move;
 extern int32_t cursor_hidden;
 
-// Initial client size: the saved size when it is at least 320 x 200 (clamped to
-// the work area), else the largest factor of 6-2 filling at most 85% of it.
-void host_initial_client_size(const HostRect& work, int32_t* w, int32_t* h);
+// Initial client size: the saved size when it is at least 320 x 200 (clamped so
+// that the window with its frame fits the work area), else the largest factor
+// of 6-2 filling at most 85% of the work area.
+void host_initial_client_size(const HostRect& work, int32_t frame_w, int32_t frame_h, int32_t* w, int32_t* h);
 // Creates and shows the window; answers 0 when it cannot be created.
 int32_t host_create_window();
 void host_set_fullscreen(int32_t on);
@@ -264,6 +269,22 @@ void host_dialog_add_item(uint32_t style, int16_t x, int16_t y, int16_t w, int16
                           uint16_t class_atom, const char* text);
 void host_about_run();
 extern const char* const about_licence_text;
+
+// Where the About box and its parts lie in the output image as it is now sized.
+struct AboutLayout {
+    HostRect dialog;      // the whole box, caption and border included
+    HostRect caption;
+    HostRect ok;
+    HostRect link;
+    HostRect licence;     // the licence box
+    HostRect scroll_bar;  // its vertical scroll bar, arrows included
+    HostRect track;       // the bar between the arrows
+    HostRect thumb;
+    int32_t scroll;       // the first licence line shown
+    int32_t max_scroll;
+    int32_t rows;         // licence lines shown at once
+};
+void host_about_layout(AboutLayout* layout);
 
 // ---- Drawing into the output image (menu and About) -------------------------------
 

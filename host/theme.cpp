@@ -151,23 +151,37 @@ void host_about_build_template() {
 // ---- The About box on screen --------------------------------------------------------
 
 struct AboutView {
-    int32_t scale;
+    int32_t scale;         // the font's pixel scale
+    int32_t unit_x;        // pixels per dialog unit, in 64ths
+    int32_t unit_y;
     int32_t x, y;          // top-left of the client part (below the caption)
     int32_t caption_h;
     int32_t scroll;        // first licence line shown
     int32_t ok_pressed;
     int32_t ok_hover;      // the pointer is over OK while the button is held
+    int32_t dragging;      // the scroll bar's thumb is held
+    int32_t drag_offset;   // where in the thumb it was taken, in pixels
     int32_t dirty;
 };
 static AboutView about_view;
 
-static int32_t du_x(int32_t v) { return v * 3 / 2 * about_view.scale; }
-static int32_t du_y(int32_t v) { return v * 13 / 8 * about_view.scale; }
+static int32_t du_x(int32_t v) { return v * about_view.unit_x / 64; }
+static int32_t du_y(int32_t v) { return v * about_view.unit_y / 64; }
 
+// The box at its own size (dialog units of 1.5 x 1.625 pixels, twice that on a
+// large output), made smaller where the window is too small to hold it: the
+// caption and OK always stay inside the window.
 static void about_layout() {
     int32_t s = (output_w >= 2 * 390 + 40 && output_h >= 2 * 340 + 40) ? 2 : 1;
     about_view.scale = s;
     about_view.caption_h = 18 * s;
+    int32_t room_w = output_w - 2 * s, room_h = output_h - about_view.caption_h - 2 * s;
+    about_view.unit_x = 96 * s;
+    about_view.unit_y = 104 * s;
+    if (room_w > 0 && room_w * 64 / 260 < about_view.unit_x) about_view.unit_x = room_w * 64 / 260;
+    if (room_h > 0 && room_h * 64 / 196 < about_view.unit_y) about_view.unit_y = room_h * 64 / 196;
+    if (about_view.unit_x < 16) about_view.unit_x = 16;
+    if (about_view.unit_y < 16) about_view.unit_y = 16;
     int32_t w = du_x(260), h = du_y(196) + about_view.caption_h;
     about_view.x = (output_w - w) / 2;
     about_view.y = (output_h - h) / 2 + about_view.caption_h;
@@ -208,8 +222,76 @@ static std::vector<std::string> licence_lines(int32_t columns) {
     return lines;
 }
 
-static int32_t licence_columns() { return (du_x(240) - 10 * about_view.scale) / (6 * about_view.scale); }
-static int32_t licence_rows() { return (du_y(108) - 6 * about_view.scale) / (10 * about_view.scale); }
+// The licence box's vertical scroll bar: an arrow button at each end and the
+// track between them, with the thumb showing which part of the text is in view.
+static int32_t scroll_bar_width() { return 11 * about_view.scale; }
+
+static HostRect licence_rect() { return item_rect(about_items[5]); }
+
+static int32_t licence_columns() {
+    return (licence_rect().w - scroll_bar_width() - 10 * about_view.scale) / (6 * about_view.scale);
+}
+static int32_t licence_rows() {
+    int32_t rows = (licence_rect().h - 6 * about_view.scale) / (10 * about_view.scale);
+    return rows < 1 ? 1 : rows;
+}
+static int32_t licence_max_scroll() {
+    int32_t max = static_cast<int32_t>(licence_lines(licence_columns()).size()) - licence_rows();
+    return max < 0 ? 0 : max;
+}
+
+static void scroll_bar_parts(HostRect* bar, HostRect* up, HostRect* down, HostRect* track, HostRect* thumb) {
+    const int32_t s = about_view.scale;
+    HostRect box = licence_rect();
+    int32_t w = scroll_bar_width();
+    *bar = {box.x + box.w - s - w, box.y + s, w, box.h - 2 * s};
+    int32_t arrow = bar->h >= 4 * w ? w : bar->h / 4;
+    *up = {bar->x, bar->y, w, arrow};
+    *down = {bar->x, bar->y + bar->h - arrow, w, arrow};
+    *track = {bar->x, bar->y + arrow, w, bar->h - 2 * arrow};
+    int32_t lines = static_cast<int32_t>(licence_lines(licence_columns()).size());
+    int32_t rows = licence_rows();
+    int32_t max = licence_max_scroll();
+    int32_t thumb_h = lines > 0 ? static_cast<int32_t>(int64_t{track->h} * rows / lines) : track->h;
+    if (thumb_h > track->h) thumb_h = track->h;
+    if (thumb_h < 8 * s) thumb_h = track->h < 8 * s ? track->h : 8 * s;
+    int32_t travel = track->h - thumb_h;
+    int32_t top = max > 0 ? static_cast<int32_t>(int64_t{travel} * about_view.scroll / max) : 0;
+    *thumb = {track->x + s, track->y + top, w - 2 * s, thumb_h};
+}
+
+void host_about_layout(AboutLayout* layout) {
+    about_layout();
+    layout->dialog = {about_view.x - about_view.scale, about_view.y - about_view.caption_h - about_view.scale,
+                      du_x(260) + 2 * about_view.scale, du_y(196) + about_view.caption_h + 2 * about_view.scale};
+    layout->caption = {about_view.x, about_view.y - about_view.caption_h, du_x(260), about_view.caption_h};
+    layout->ok = item_rect(about_items[6]);
+    layout->link = item_rect(about_items[3]);
+    layout->licence = licence_rect();
+    HostRect up, down;
+    scroll_bar_parts(&layout->scroll_bar, &up, &down, &layout->track, &layout->thumb);
+    layout->scroll = about_view.scroll;
+    layout->max_scroll = licence_max_scroll();
+    layout->rows = licence_rows();
+}
+
+// A text cut to what fits a width (the box may be smaller than its text).
+static std::string fitted(const char* text, int32_t width) {
+    std::string t = text;
+    int32_t chars = width / (6 * about_view.scale);
+    if (chars < 0) chars = 0;
+    if (static_cast<int32_t>(t.size()) > chars) t.resize(static_cast<size_t>(chars));
+    return t;
+}
+
+static void draw_arrow(uint32_t* out, int32_t ow, int32_t oh, const HostRect& r, bool up, uint32_t ink) {
+    const int32_t s = about_view.scale;
+    int32_t cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    for (int32_t row = 0; row < 3; ++row) {
+        int32_t half = up ? row : 2 - row;
+        host_fill_rect(out, ow, oh, cx - half * s - s / 2, cy + (row - 1) * s, (2 * half + 1) * s, s, ink);
+    }
+}
 
 void host_draw_about(uint32_t* out, int32_t ow, int32_t oh) {
     about_layout();
@@ -220,11 +302,15 @@ void host_draw_about(uint32_t* out, int32_t ow, int32_t oh) {
     const uint32_t link = dark ? 0x60CDFF : 0x0000CC;
     const uint32_t box = dark ? 0x2B2B2B : 0xFFFFFF;
     const uint32_t edge = dark ? 0x646464 : 0x7A7A7A;
+    const uint32_t track_face = dark ? 0x171717 : 0xF0F0F0;
+    const uint32_t thumb_face = dark ? 0x9E9E9E : 0xC2C2C2;
+    const uint32_t arrow_ink = dark ? 0xDADADA : 0x606060;
     int32_t w = du_x(260), h = du_y(196);
     int32_t top = about_view.y - about_view.caption_h;
     host_fill_rect(out, ow, oh, about_view.x - s, top - s, w + 2 * s, h + about_view.caption_h + 2 * s, edge);
     host_fill_rect(out, ow, oh, about_view.x, top, w, about_view.caption_h, dark ? 0x2B2B2B : 0xFFFFFF);
-    host_draw_text(out, ow, oh, about_view.x + 8 * s, top + 5 * s, "About Dravone 64rov v1.0.0", ink, s);
+    host_draw_text(out, ow, oh, about_view.x + 8 * s, top + (about_view.caption_h - 7 * s) / 2,
+                   fitted("About Dravone 64rov v1.0.0", w - 16 * s).c_str(), ink, s);
     host_fill_rect(out, ow, oh, about_view.x, about_view.y, w, h, face);
     for (const AboutItem& it : about_items) {
         HostRect r = item_rect(it);
@@ -237,7 +323,7 @@ void host_draw_about(uint32_t* out, int32_t ow, int32_t oh) {
             host_fill_rect(out, ow, oh, r.x + r.w / 2 - 3 * s, r.y + r.h - 5 * s, 6 * s, 3 * s, 0xD0D0D0);
             break;
         case kIdLink: {
-            int32_t tw = host_draw_text(out, ow, oh, r.x, ty, it.text, link, s);
+            int32_t tw = host_draw_text(out, ow, oh, r.x, ty, fitted(it.text, r.w).c_str(), link, s);
             host_fill_rect(out, ow, oh, r.x, ty + 8 * s, tw, s, link);
             break;
         }
@@ -251,6 +337,12 @@ void host_draw_about(uint32_t* out, int32_t ow, int32_t oh) {
                 if (n >= lines.size()) break;
                 host_draw_text(out, ow, oh, r.x + 4 * s, r.y + 4 * s + i * 10 * s, lines[n].c_str(), ink, s);
             }
+            HostRect bar, up, down, track, thumb;
+            scroll_bar_parts(&bar, &up, &down, &track, &thumb);
+            host_fill_rect(out, ow, oh, bar.x, bar.y, bar.w, bar.h, track_face);
+            host_fill_rect(out, ow, oh, thumb.x, thumb.y, thumb.w, thumb.h, thumb_face);
+            draw_arrow(out, ow, oh, up, true, arrow_ink);
+            draw_arrow(out, ow, oh, down, false, arrow_ink);
             break;
         }
         case kIdOk: {
@@ -264,15 +356,14 @@ void host_draw_about(uint32_t* out, int32_t ow, int32_t oh) {
             break;
         }
         default:
-            host_draw_text(out, ow, oh, r.x, ty, it.text, ink, s);
+            host_draw_text(out, ow, oh, r.x, ty, fitted(it.text, r.w).c_str(), ink, s);
             break;
         }
     }
 }
 
-static void about_scroll(int32_t delta) {
-    int32_t max = static_cast<int32_t>(licence_lines(licence_columns()).size()) - licence_rows();
-    int32_t v = about_view.scroll + delta;
+static void about_scroll_to(int32_t v) {
+    int32_t max = licence_max_scroll();
     if (v > max) v = max;
     if (v < 0) v = 0;
     if (v != about_view.scroll) {
@@ -281,11 +372,25 @@ static void about_scroll(int32_t delta) {
     }
 }
 
+static void about_scroll(int32_t delta) { about_scroll_to(about_view.scroll + delta); }
+
+// The thumb held and moved: the text follows it.
+static void about_drag_to(int32_t y) {
+    HostRect bar, up, down, track, thumb;
+    scroll_bar_parts(&bar, &up, &down, &track, &thumb);
+    int32_t travel = track.h - thumb.h;
+    if (travel <= 0) return;
+    int32_t top = y - about_view.drag_offset - track.y;
+    about_scroll_to(static_cast<int32_t>((int64_t{top} * licence_max_scroll() + travel / 2) / travel));
+}
+
 static void about_event(const HostEvent& e) {
     about_layout();
     const HostRect ok = item_rect(about_items[6]);
     const HostRect link = item_rect(about_items[3]);
     const HostRect licence = item_rect(about_items[5]);
+    HostRect bar, up, down, track, thumb;
+    scroll_bar_parts(&bar, &up, &down, &track, &thumb);
     switch (e.kind) {
     case kEventClose:
         about_open = 0;
@@ -307,6 +412,7 @@ static void about_event(const HostEvent& e) {
         if (inside(licence, e.x, e.y)) about_scroll(-3 * e.wheel);
         break;
     case kEventMouseMove:
+        if (about_view.dragging) about_drag_to(e.y);
         if (about_view.ok_pressed) {
             int32_t hover = inside(ok, e.x, e.y);
             if (hover != about_view.ok_hover) {
@@ -322,14 +428,26 @@ static void about_event(const HostEvent& e) {
                 about_view.ok_pressed = 1;
                 about_view.ok_hover = 1;
                 about_view.dirty = 1;
+            } else if (inside(up, e.x, e.y)) {
+                about_scroll(-1);
+            } else if (inside(down, e.x, e.y)) {
+                about_scroll(1);
+            } else if (inside(thumb, e.x, e.y)) {
+                about_view.dragging = 1;
+                about_view.drag_offset = e.y - thumb.y;
+            } else if (inside(track, e.x, e.y)) {
+                about_scroll(e.y < thumb.y ? -licence_rows() : licence_rows());  // a page
             } else if (inside(link, e.x, e.y) &&
                        e.x < link.x + host_text_width(kProjectUrl, about_view.scale)) {
                 if (host_platform.open_url) host_platform.open_url(kProjectUrl);
             }
-        } else if (about_view.ok_pressed) {
-            about_view.ok_pressed = 0;
-            about_view.dirty = 1;
-            if (inside(ok, e.x, e.y)) about_open = 0;
+        } else {
+            about_view.dragging = 0;
+            if (about_view.ok_pressed) {
+                about_view.ok_pressed = 0;
+                about_view.dirty = 1;
+                if (inside(ok, e.x, e.y)) about_open = 0;
+            }
         }
         break;
     case kEventThemeChanged:
@@ -344,6 +462,9 @@ static void about_event(const HostEvent& e) {
         about_view.dirty = 1;
         break;
     case kEventResized:
+        about_scroll(0);  // the text wraps anew: the view stays within it
+        about_view.dirty = 1;
+        break;
     case kEventExpose: about_view.dirty = 1; break;
     default: break;
     }

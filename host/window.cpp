@@ -22,16 +22,19 @@ const MenuItem menu_items[kMenuItemCount] = {
     {0, nullptr},
     {kMenuAbout, "&About\u2026"},
     {0, nullptr},
-    {kMenuClose, "&Close\tAlt+F4"},
+    // "O": the CRT item has the C.
+    {kMenuClose, "Cl&ose\tAlt+F4"},
 };
 
-void host_initial_client_size(const HostRect& work, int32_t* w, int32_t* h) {
+void host_initial_client_size(const HostRect& work, int32_t frame_w, int32_t frame_h, int32_t* w, int32_t* h) {
     if (settings.window_w >= 320 && settings.window_h >= 200) {
-        // A saved size larger than the monitor (a smaller monitor now) is clamped to it.
+        // A saved size larger than the monitor (a smaller monitor now) is clamped
+        // to it, the window's frame counted: the whole window fits the work area.
         *w = settings.window_w;
         *h = settings.window_h;
-        if (work.w >= 320 && *w > work.w) *w = work.w;
-        if (work.h >= 200 && *h > work.h) *h = work.h;
+        int64_t room_w = int64_t{work.w} - frame_w, room_h = int64_t{work.h} - frame_h;
+        if (room_w >= 320 && *w > room_w) *w = static_cast<int32_t>(room_w);
+        if (room_h >= 200 && *h > room_h) *h = static_cast<int32_t>(room_h);
         return;
     }
     int64_t base = settings.aspect_4_3 ? 240 : 200;
@@ -47,13 +50,19 @@ void host_initial_client_size(const HostRect& work, int32_t* w, int32_t* h) {
     *h = static_cast<int32_t>(base * n);
 }
 
+// The window's outer position centred on the work area.
+static void centre_on(const HostRect& work, int32_t outer_w, int32_t outer_h, HostRect* client) {
+    client->x = static_cast<int32_t>(work.x + (static_cast<int64_t>(work.w) - outer_w) / 2);
+    client->y = static_cast<int32_t>(work.y + (static_cast<int64_t>(work.h) - outer_h) / 2);
+}
+
 int32_t host_create_window() {
     HostRect work{0, 0, 1024, 768};
     host_platform.work_area(&work);
-    HostRect client{};
-    host_initial_client_size(work, &client.w, &client.h);
     int32_t fw = 0, fh = 0;
     host_platform.window_frame(&fw, &fh);
+    HostRect client{};
+    host_initial_client_size(work, fw, fh, &client.w, &client.h);
     bool placed = false;
     if (settings.window_w >= 320) {
         HostRect outer{settings.window_x, settings.window_y, client.w + fw, client.h + fh};
@@ -63,15 +72,22 @@ int32_t host_create_window() {
             placed = true;
         }
     }
-    if (!placed) {
-        // Centred on the primary work area.
-        client.x = static_cast<int32_t>(work.x + (static_cast<int64_t>(work.w) - (client.w + fw)) / 2);
-        client.y = static_cast<int32_t>(work.y + (static_cast<int64_t>(work.h) - (client.h + fh)) / 2);
-    }
+    if (!placed) centre_on(work, client.w + fw, client.h + fh, &client);
     if (!host_platform.window_create(kProgramTitle, client)) return 0;
     window_open = 1;
     host_apply_dark_mode(0);
     host_platform.window_show(settings.maximized);
+    // Some window systems tell the frame's size only once the window is shown:
+    // then the size is clamped (and a centred window centred) again with it.
+    int32_t shown_fw = fw, shown_fh = fh;
+    host_platform.window_frame(&shown_fw, &shown_fh);
+    if (shown_fw != fw || shown_fh != fh) {
+        HostRect again = client;
+        host_initial_client_size(work, shown_fw, shown_fh, &again.w, &again.h);
+        if (!placed) centre_on(work, again.w + shown_fw, again.h + shown_fh, &again);
+        if (again.x != client.x || again.y != client.y || again.w != client.w || again.h != client.h)
+            host_platform.window_set_placement(again, settings.maximized);
+    }
     if (settings.fullscreen) host_set_fullscreen(1);
     return 1;
 }
@@ -79,17 +95,23 @@ int32_t host_create_window() {
 void host_set_fullscreen(int32_t on) {
     on = on ? 1 : 0;
     if (on == fullscreen_on || !window_open) return;
+    // The state shown (the menu's check, the saved setting) follows what the
+    // window system did: a switch it refused leaves everything as it was.
     if (on) {
-        if (!host_platform.window_placement(&saved_placement, &saved_maximized)) {
-            host_platform.window_client_size(&saved_placement.w, &saved_placement.h);
-            saved_maximized = 0;
+        HostRect placement{};
+        int32_t maximized = 0;
+        if (!host_platform.window_placement(&placement, &maximized)) {
+            host_platform.window_client_size(&placement.w, &placement.h);
+            maximized = 0;
         }
-        host_platform.window_set_fullscreen(1);
+        if (!host_platform.window_set_fullscreen(1)) return;
+        saved_placement = placement;
+        saved_maximized = maximized;
         fullscreen_on = 1;
         last_mouse_move = host_platform.tick_ms();
     } else {
+        if (!host_platform.window_set_fullscreen(0)) return;
         fullscreen_on = 0;
-        host_platform.window_set_fullscreen(0);
         host_platform.window_set_placement(saved_placement, saved_maximized);
         host_platform.window_set_title_dark(dark_mode);
         if (cursor_hidden) {

@@ -2,7 +2,10 @@
 # Installs the Debian packages the build and the tests need, where missing.
 set -euo pipefail
 # xvfb-run needs xauth, and the X server its base fonts (both only recommended).
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev xvfb xauth xfonts-base xdotool)
+# openbox: a window manager for the end-to-end test of the window's place;
+# pulseaudio, pulseaudio-utils and stress-ng: the audio soak benchmark.
+packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev xvfb xauth xfonts-base xdotool
+          openbox pulseaudio pulseaudio-utils stress-ng)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

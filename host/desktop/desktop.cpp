@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef DRAVONE_HAVE_X11
@@ -41,19 +44,48 @@ struct Desktop {
     uint64_t presents = 0;
     uint32_t shown_at = 0;       // tick at which the window was shown
     uint64_t present_ns = 0;     // time spent handing pictures to the display
+    uint64_t settled_frames = 0; // test log: frames run when the first 3 s after showing had passed
+    uint32_t settled_at = 0;     // and the tick then (0 = not yet)
     SDL_GameController* pads[4] = {};
     SDL_AudioDeviceID audio = 0;
     std::atomic<bool> audio_gone{false};
     std::atomic<bool> wake_pending{false};
     uint32_t wake_event = 0;
     std::vector<pid_t> helpers;  // URL openers started and not yet reaped
+    std::atomic<bool> quit_signal{false};  // SIGTERM or SIGINT has arrived
+    bool close_reported = false;           // ... and its close event has been handed out
+    std::atomic<pid_t> modal_child{0};     // a message box or picker process now open
+    std::atomic<bool> events_alive{false}; // SDL's event queue may be used from other threads
+    std::string exe_path;                  // this program, run again to show a message box
 };
 Desktop desk;
+
+// The desktop's light or dark choice, read by a helper program on a thread of
+// its own so that no frame ever waits for it; the main thread takes the answer
+// at its next look at the events.
+struct ThemeReader {
+    std::mutex lock;
+    std::condition_variable done;
+    std::thread thread;
+    bool running = false;
+    bool have_answer = false;  // a read has finished since the start
+    int32_t dark = 0;
+    std::atomic<bool> changed{false};  // a read finished with an answer not yet reported
+};
+ThemeReader theme;
+
+constexpr const char* kBoxHelperOption = "--dravone64-message-box";
+
+void theme_request();
+void wake_main_thread();
 
 // The queue of buffers the device plays, shared with the audio thread.
 std::mutex audio_lock;
 std::deque<AudioBuffer*> audio_queue;
 uint32_t audio_offset;  // frames of the front buffer already played
+// Test log: the frames waiting in the queue each time the device took more,
+// summed, and how often it took (the queue's share of the sound's latency).
+uint64_t audio_waiting_sum, audio_takes;
 
 // ---- Helper programs -------------------------------------------------------------
 
@@ -82,7 +114,38 @@ bool on_path(const char* name) {
 // interpreted) and collects its standard output. Waits at most timeout_ms
 // (negative: as long as it runs). Answers its exit status, -1 when it could not
 // start or was stopped.
-int run_program(const std::vector<std::string>& args, int timeout_ms, std::string* output) {
+// Starts a program with the signal mask and dispositions of a fresh process
+// (this one keeps SIGTERM and SIGINT blocked for its signal thread); with
+// `own_group`, in a process group of its own, so that it can be ended together
+// with whatever it started.
+int spawn_plain(pid_t* pid, const char* file, posix_spawn_file_actions_t* actions, char* const argv[],
+                bool own_group = false) {
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGTERM);
+    sigaddset(&defaults, SIGINT);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (own_group) {
+        flags |= POSIX_SPAWN_SETPGROUP;
+        posix_spawnattr_setpgroup(&attr, 0);
+    }
+    posix_spawnattr_setflags(&attr, flags);
+    int r = posix_spawnp(pid, file, actions, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
+    return r;
+}
+
+// Runs a program without a shell (its arguments are passed as they are, never
+// interpreted) and collects its standard output. Waits at most timeout_ms
+// (negative: as long as it runs). A `modal` program (a message box, the folder
+// picker) is ended when the program is asked to quit. Answers its exit status,
+// -1 when it could not start or was stopped.
+int run_program(const std::vector<std::string>& args, int timeout_ms, std::string* output, bool modal = false) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -93,12 +156,17 @@ int run_program(const std::vector<std::string>& args, int timeout_ms, std::strin
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid;
-    int r = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int r = spawn_plain(&pid, argv[0], &actions, argv.data(), modal);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (r != 0) {
         close(fds[0]);
         return -1;
+    }
+    if (modal) {
+        desk.modal_child = pid;
+        // A signal that came just before the child was noted ends it here.
+        if (desk.quit_signal) kill(-pid, SIGTERM);
     }
     uint32_t start = SDL_GetTicks();
     char buffer[4096];
@@ -140,6 +208,7 @@ int run_program(const std::vector<std::string>& args, int timeout_ms, std::strin
     if (timeout_ms < 0 || stopped_early)
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+    if (modal) desk.modal_child = 0;
     if (stopped_early || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
@@ -229,11 +298,13 @@ std::string d_exe_folder() {
     std::vector<char> buffer(4096);
     for (;;) {
         ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (n < 0) return ".";
+        if (n < 0) return std::string();  // unknown: the settings go to the configuration folder
         if (static_cast<size_t>(n) < buffer.size()) {
             std::string path(buffer.data(), static_cast<size_t>(n));
+            // A path that is not absolute names no folder that can be found again.
+            if (path.empty() || path[0] != '/') return std::string();
             size_t slash = path.rfind('/');
-            return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+            return slash == 0 ? "/" : path.substr(0, slash);
         }
         buffer.resize(buffer.size() * 2);
     }
@@ -258,32 +329,64 @@ const char* kind_name(int32_t kind) {
     }
 }
 
-int32_t d_message_box(const char* text, int32_t kind, int32_t owned) {
-    if (desk.test_log) {
-        std::fprintf(stderr, "message box (%s): %s\n", kind_name(kind), text);
-        std::fflush(stderr);
-        return kind == kBoxYesNoWarning ? kBoxNo : kBoxYes;
-    }
+// The colours of a message box in the light or dark theme, as the menu and the
+// About box have them.
+SDL_MessageBoxColorScheme box_colours(bool dark) {
+    SDL_MessageBoxColorScheme c;
+    auto set = [&](int i, uint32_t rgb) {
+        c.colors[i] = {static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb)};
+    };
+    set(SDL_MESSAGEBOX_COLOR_BACKGROUND, dark ? 0x202020 : 0xF0F0F0);
+    set(SDL_MESSAGEBOX_COLOR_TEXT, dark ? 0xFFFFFF : 0x000000);
+    set(SDL_MESSAGEBOX_COLOR_BUTTON_BORDER, dark ? 0x646464 : 0xADADAD);
+    set(SDL_MESSAGEBOX_COLOR_BUTTON_BACKGROUND, dark ? 0x3C3C3C : 0xE1E1E1);
+    set(SDL_MESSAGEBOX_COLOR_BUTTON_SELECTED, dark ? 0x2D2D2D : 0xCCE4F7);
+    return c;
+}
+
+// Shows one box in this process and answers 1 for OK or Yes, 0 for No or a
+// closed box, -1 when no box could be shown.
+int show_box(const char* text, int32_t kind, bool dark, SDL_Window* parent) {
     uint32_t flags = kind == kBoxOkError ? SDL_MESSAGEBOX_ERROR
                      : kind == kBoxOkInformation ? SDL_MESSAGEBOX_INFORMATION
                                                  : SDL_MESSAGEBOX_WARNING;
-    SDL_Window* parent = owned ? desk.window : nullptr;
-    if (kind != kBoxYesNoWarning) {
-        if (SDL_ShowSimpleMessageBox(flags, kProgramTitle, text, parent) != 0)
-            std::fprintf(stderr, "%s\n", text);
-        return kBoxYes;
-    }
-    const SDL_MessageBoxButtonData buttons[2] = {
+    const SDL_MessageBoxColorScheme colours = box_colours(dark);
+    const SDL_MessageBoxButtonData ok[1] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 1, "OK"}};
+    const SDL_MessageBoxButtonData yes_no[2] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
     };
-    SDL_MessageBoxData data = {flags, parent, kProgramTitle, text, 2, buttons, nullptr};
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        std::fprintf(stderr, "%s\n", text);
-        return kBoxNo;
+    bool question = kind == kBoxYesNoWarning;
+    SDL_MessageBoxData data = {flags, parent, kProgramTitle, text, question ? 2 : 1, question ? yes_no : ok, &colours};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) return -1;
+    return pressed == 1 ? 1 : 0;
+}
+
+// A message box is shown by this program run again as a helper, so that the
+// box can be closed from here when the program is asked to end while it is open
+// (the window system's box has its own loop, which nothing else can leave).
+int32_t d_message_box(const char* text, int32_t kind, int32_t owned, int32_t dark) {
+    if (desk.test_log) {
+        std::fprintf(stderr, "message box (%s%s): %s\n", kind_name(kind), dark ? ", dark" : "", text);
+        std::fflush(stderr);
+        return kind == kBoxYesNoWarning ? kBoxNo : kBoxYes;
     }
-    return pressed == 1 ? kBoxYes : kBoxNo;
+    if (desk.quit_signal) return kBoxNo;
+    int answer = -1;
+    if (!desk.exe_path.empty()) {
+        int status = run_program({desk.exe_path, kBoxHelperOption, std::to_string(kind), dark ? "1" : "0", text},
+                                 -1, nullptr, true);
+        if (desk.quit_signal) return kBoxNo;
+        answer = status == 0 ? 0 : status == 1 ? 1 : -1;
+    }
+    if (answer < 0) answer = show_box(text, kind, dark != 0, owned ? desk.window : nullptr);
+    if (answer < 0) {
+        std::fprintf(stderr, "%s\n", text);
+        return kind == kBoxYesNoWarning ? kBoxNo : kBoxYes;
+    }
+    return answer == 1 ? kBoxYes : kBoxNo;
 }
 
 int32_t d_pick_folder(const char* title, std::string* folder) {
@@ -299,7 +402,7 @@ int32_t d_pick_folder(const char* title, std::string* folder) {
     else
         return kPickUnavailable;
     std::string out;
-    if (run_program(args, -1, &out) != 0) return kPickCancelled;
+    if (run_program(args, -1, &out, true) != 0 || desk.quit_signal) return kPickCancelled;
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     if (out.empty() || out[0] != '/') return kPickCancelled;
     *folder = out;
@@ -342,14 +445,42 @@ bool window_plain() {
     return !(f & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP));
 }
 
+// Positions here are those of the window's outer frame (what the settings keep
+// and the shell places), while SDL places and reports the client area: the two
+// differ by the frame's left and top borders, which are known once the window
+// is shown (0 before, and without a window manager).
+void frame_borders(int* left, int* top) {
+    int t = 0, l = 0, b = 0, r = 0;
+    if (!desk.window || SDL_GetWindowBordersSize(desk.window, &t, &l, &b, &r) != 0) t = l = 0;
+    *left = l;
+    *top = t;
+}
+
+void outer_position(int* x, int* y) {
+    int left, top;
+    frame_borders(&left, &top);
+    SDL_GetWindowPosition(desk.window, x, y);
+    *x -= left;
+    *y -= top;
+}
+
+// Moves the window so that its frame's top-left corner is at x, y.
+void place_outer(int x, int y) {
+    int left, top;
+    frame_borders(&left, &top);
+    SDL_SetWindowPosition(desk.window, x + left, y + top);
+}
+
 void note_normal_rect() {
     if (!desk.window || !window_plain()) return;
-    SDL_GetWindowPosition(desk.window, &desk.normal.x, &desk.normal.y);
+    outer_position(&desk.normal.x, &desk.normal.y);
     SDL_GetWindowSize(desk.window, &desk.normal.w, &desk.normal.h);
 }
 
 int32_t d_window_create(const char* title, HostRect client) {
     if (!desk.video) return 0;
+    // Created at the frame's place: a window manager puts a new window's frame
+    // there (the client area lands below the title bar).
     desk.window = SDL_CreateWindow(title, client.x, client.y, client.w, client.h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!desk.window) return 0;
@@ -367,6 +498,10 @@ void d_window_destroy() {
         std::fprintf(stderr, "window closed after %llu emulated and %llu presented frames in %u ms\n",
                      static_cast<unsigned long long>(frames_run), static_cast<unsigned long long>(desk.presents),
                      SDL_GetTicks() - desk.shown_at);
+        if (desk.settled_at)
+            std::fprintf(stderr, "after the first 3 s: %llu frames in %u ms\n",
+                         static_cast<unsigned long long>(frames_run - desk.settled_frames),
+                         SDL_GetTicks() - desk.settled_at);
         log_load();
         std::fflush(stderr);
     }
@@ -375,16 +510,36 @@ void d_window_destroy() {
 void d_window_show(int32_t maximized) {
     SDL_ShowWindow(desk.window);
     desk.shown_at = SDL_GetTicks();
+    desk.settled_at = 0;
     if (desk.test_log) {
         load_at_show = load_sample();
         desk.present_ns = 0;
     }
+    // The frame is known now (the window manager tells it shortly after the
+    // window appears): where the manager put the window differently (some place
+    // the client area at the requested point), the frame is moved to its place.
+    HostRect want = desk.normal;
+    for (int i = 0; i < 20; ++i) {
+        SDL_PumpEvents();
+        int left, top;
+        frame_borders(&left, &top);
+        if (left || top) break;
+        SDL_Delay(5);
+    }
+    int x, y;
+    outer_position(&x, &y);
+    if (x != want.x || y != want.y) place_outer(want.x, want.y);
+    desk.normal.x = want.x;
+    desk.normal.y = want.y;
     if (maximized) SDL_MaximizeWindow(desk.window);
     SDL_RaiseWindow(desk.window);
     if (desk.test_log) {
         int w, h;
         SDL_GetWindowSize(desk.window, &w, &h);
+        int left, top;
+        frame_borders(&left, &top);
         std::fprintf(stderr, "window open %dx%d\n", w, h);
+        std::fprintf(stderr, "window frame: left %d, top %d\n", left, top);
         std::fflush(stderr);
     }
 }
@@ -415,14 +570,14 @@ void d_window_set_placement(HostRect normal, int32_t maximized) {
     if (!desk.window) return;
     SDL_RestoreWindow(desk.window);
     SDL_SetWindowSize(desk.window, normal.w, normal.h);
-    SDL_SetWindowPosition(desk.window, normal.x, normal.y);
+    place_outer(normal.x, normal.y);
     desk.normal = normal;
     if (maximized) SDL_MaximizeWindow(desk.window);
 }
 
-void d_window_set_fullscreen(int32_t on) {
-    if (!desk.window) return;
-    SDL_SetWindowFullscreen(desk.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+int32_t d_window_set_fullscreen(int32_t on) {
+    if (!desk.window) return 0;
+    return SDL_SetWindowFullscreen(desk.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0 ? 1 : 0;
 }
 
 void d_window_present(const uint32_t* pixels, int32_t w, int32_t h) {
@@ -439,6 +594,10 @@ void d_window_present(const uint32_t* pixels, int32_t w, int32_t h) {
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(desk.window);
     ++desk.presents;
+    if (desk.test_log && !desk.settled_at && SDL_GetTicks() - desk.shown_at >= 3000) {
+        desk.settled_at = SDL_GetTicks();
+        desk.settled_frames = frames_run;
+    }
     desk.present_ns += (SDL_GetPerformanceCounter() - start) * 1000000000ull / SDL_GetPerformanceFrequency();
 }
 
@@ -531,8 +690,8 @@ bool translate(const SDL_Event& s, HostEvent* e) {
         case SDL_WINDOWEVENT_RESTORED: e->kind = kEventRestored; return true;
         case SDL_WINDOWEVENT_FOCUS_LOST: e->kind = kEventFocusLost; return true;
         // The desktop sends no notice when its light or dark choice changes; it is
-        // read again whenever the window comes back to the front.
-        case SDL_WINDOWEVENT_FOCUS_GAINED: e->kind = kEventThemeChanged; return true;
+        // read again (in the background) whenever the window comes back to the front.
+        case SDL_WINDOWEVENT_FOCUS_GAINED: theme_request(); return false;
         case SDL_WINDOWEVENT_EXPOSED: e->kind = kEventExpose; return true;
         default: return false;
         }
@@ -542,8 +701,21 @@ bool translate(const SDL_Event& s, HostEvent* e) {
     }
 }
 
+int32_t d_quit_signalled() { return desk.quit_signal ? 1 : 0; }
+
 int32_t d_poll_event(HostEvent* e) {
     if (!desk.helpers.empty()) reap_helpers();
+    if (desk.quit_signal && !desk.close_reported) {
+        desk.close_reported = true;
+        *e = HostEvent{};
+        e->kind = kEventClose;
+        return 1;
+    }
+    if (theme.changed.exchange(false)) {
+        *e = HostEvent{};
+        e->kind = kEventThemeChanged;
+        return 1;
+    }
     if (!desk.video) return 0;
     SDL_Event s;
     while (SDL_PollEvent(&s))
@@ -599,6 +771,7 @@ int32_t d_pad_get_state(int32_t slot, PadState* state) {
 // ---- Audio --------------------------------------------------------------------------------
 
 void wake_main_thread() {
+    if (!desk.events_alive) return;
     if (desk.wake_pending.exchange(true)) return;
     SDL_Event e{};
     e.type = desk.wake_event;
@@ -613,6 +786,8 @@ void audio_callback(void*, Uint8* stream, int bytes) {
     bool finished = false;
     {
         std::lock_guard<std::mutex> guard(audio_lock);
+        if (!audio_queue.empty()) audio_waiting_sum += audio_queue.size() * kAudioBufferFrames - audio_offset;
+        ++audio_takes;
         while (frames > 0 && !audio_queue.empty()) {
             AudioBuffer* b = audio_queue.front();
             uint32_t n = kAudioBufferFrames - audio_offset;
@@ -633,7 +808,29 @@ void audio_callback(void*, Uint8* stream, int bytes) {
     if (finished) wake_main_thread();
 }
 
+// The ALSA library reports every failure (no card, no such device) on standard
+// error by itself; with no sound device that is a screenful at every start.
+// SDL loads the library at run time, and it is the same library loaded here,
+// so its report handler is set to one that says nothing.
+void alsa_silent(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!library) return;  // kept loaded: the handler lives in it
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto set_handler = reinterpret_cast<int (*)(Handler)>(dlsym(library, "snd_lib_error_set_handler"));
+    if (set_handler) set_handler(alsa_silent);
+}
+
 int32_t d_audio_open() {
+    // The sound server's own buffer: deep enough that a late turn of the audio
+    // thread never lets the server run dry. Read by the PulseAudio client library
+    // (also when the server is PipeWire's); a value the user set is kept.
+    setenv("PULSE_LATENCY_MSEC", "40", 0);
+    quiet_alsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     SDL_AudioSpec want{}, have{};
     want.freq = 48000;
@@ -645,7 +842,13 @@ int32_t d_audio_open() {
     if (!desk.audio) return 0;
     desk.audio_gone = false;
     audio_offset = 0;
+    audio_waiting_sum = audio_takes = 0;
     SDL_PauseAudioDevice(desk.audio, 0);
+    if (desk.test_log) {
+        std::fprintf(stderr, "audio: %s, %d Hz, device buffer %u frames\n", SDL_GetCurrentAudioDriver(), have.freq,
+                     static_cast<unsigned>(have.samples));
+        std::fflush(stderr);
+    }
     return 1;
 }
 
@@ -675,6 +878,12 @@ void d_audio_close() {
     SDL_CloseAudioDevice(desk.audio);  // waits for the callback to finish
     desk.audio = 0;
     d_audio_reset();
+    if (desk.test_log) {
+        std::fprintf(stderr, "audio: closed after %u ms; %.1f ms of sound waited in the queue on average\n",
+                     SDL_GetTicks(),
+                     audio_takes ? audio_waiting_sum * 1000.0 / 48000.0 / static_cast<double>(audio_takes) : 0.0);
+        std::fflush(stderr);
+    }
 }
 
 int32_t d_audio_lost() {
@@ -684,12 +893,51 @@ int32_t d_audio_lost() {
 
 // ---- Theme and web addresses -------------------------------------------------------
 
-int32_t d_theme_dark() {
+void wake_main_thread();
+
+// One read of the desktop's choice: its colour-scheme setting, or without one
+// the GTK theme's name.
+int32_t read_theme_now() {
     std::string scheme;
-    if (!desk.test_log && on_path("gsettings")) {
-        run_program({"gsettings", "get", "org.gnome.desktop.interface", "color-scheme"}, 1000, &scheme);
-    }
+    if (on_path("gsettings"))
+        run_program({"gsettings", "get", "org.gnome.desktop.interface", "color-scheme"}, 5000, &scheme);
     return host_theme_from_desktop(scheme.c_str(), std::getenv("GTK_THEME"));
+}
+
+void theme_thread() {
+    uint32_t start = SDL_GetTicks();
+    int32_t dark = read_theme_now();
+    {
+        std::lock_guard<std::mutex> guard(theme.lock);
+        theme.dark = dark;
+        theme.have_answer = true;
+        theme.running = false;
+    }
+    theme.done.notify_all();
+    if (desk.test_log) {
+        std::fprintf(stderr, "theme read: %s after %u ms\n", dark ? "dark" : "light", SDL_GetTicks() - start);
+        std::fflush(stderr);
+    }
+    theme.changed = true;
+    wake_main_thread();
+}
+
+// Starts a read unless one is running.
+void theme_request() {
+    std::lock_guard<std::mutex> guard(theme.lock);
+    if (theme.running) return;
+    if (theme.thread.joinable()) theme.thread.join();  // the last read, finished
+    theme.running = true;
+    theme.thread = std::thread(theme_thread);
+}
+
+int32_t d_theme_dark() {
+    std::unique_lock<std::mutex> guard(theme.lock);
+    // Only before the first answer (at start-up, before any frame runs) is it
+    // waited for, and not for long.
+    if (!theme.have_answer && theme.running)
+        theme.done.wait_for(guard, std::chrono::milliseconds(1000), [] { return theme.have_answer; });
+    return theme.dark;
 }
 
 void d_open_url(const char* url) {
@@ -699,15 +947,70 @@ void d_open_url(const char* url) {
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) == 0) desk.helpers.push_back(pid);
+    if (spawn_plain(&pid, "xdg-open", nullptr, argv.data()) == 0) desk.helpers.push_back(pid);
+}
+
+// SIGTERM and SIGINT are taken by a thread of their own: it notes the request,
+// ends a message box or folder picker that is open, and wakes the main thread,
+// which then closes the window in order. A second one ends the program at once.
+void signal_thread(sigset_t signals) {
+    int count = 0;
+    for (;;) {
+        int sig = 0;
+        if (sigwait(&signals, &sig) != 0) continue;
+        if (++count > 1) {
+            signal(sig, SIG_DFL);
+            pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+            raise(sig);
+            _exit(128 + sig);
+        }
+        desk.quit_signal = true;
+        // The box or picker with all it started (the box may run in a child of
+        // its own): its process group.
+        pid_t child = desk.modal_child;
+        if (child > 0) kill(-child, SIGTERM);
+        wake_main_thread();
+    }
+}
+
+void start_signal_thread() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    // A SIGINT ignored from the start (a program started in the background by
+    // a shell) stays ignored.
+    struct sigaction old_int;
+    if (sigaction(SIGINT, nullptr, &old_int) != 0 || old_int.sa_handler != SIG_IGN) sigaddset(&signals, SIGINT);
+    // Blocked before any other thread exists, so that every thread (SDL's too)
+    // leaves them to the signal thread.
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::thread(signal_thread, signals).detach();
+}
+
+// The message-box helper: this program started with the helper option, a box
+// kind, the theme and the text. Its exit status is the answer.
+[[noreturn]] void message_box_helper(int argc, char** argv) {
+    if (argc < 5) _exit(2);
+    int answer = show_box(argv[4], std::atoi(argv[2]), argv[3][0] == '1', nullptr);
+    _exit(answer < 0 ? 2 : answer);
 }
 
 }  // namespace
 
-void desktop_install() {
+void desktop_install(int argc, char** argv) {
+    if (argc >= 2 && argv && argv[1] && !std::strcmp(argv[1], kBoxHelperOption)) message_box_helper(argc, argv);
     const char* log = std::getenv("DRAVONE64_TEST_LOG");
     desk.test_log = log && log[0] == '1';
+    start_signal_thread();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    {
+        std::vector<char> buffer(4096);
+        ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+        if (n > 0 && buffer[0] == '/') desk.exe_path.assign(buffer.data(), static_cast<size_t>(n));
+    }
+    theme_request();  // the first read runs while the program starts
     SDL_SetHint(SDL_HINT_APP_NAME, kProgramTitle);
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, kProgramTitle);
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The picture is drawn by the shell; the window system only copies it, without
     // going through a (possibly software) 3D renderer.
@@ -715,6 +1018,7 @@ void desktop_install() {
     desk.video = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!desk.video) std::fprintf(stderr, "Dravone 64rov: no display (%s)\n", SDL_GetError());
     desk.wake_event = SDL_RegisterEvents(1);
+    desk.events_alive = desk.wake_event != static_cast<uint32_t>(-1);
     HostPlatform& p = host_platform;
     p.counter_now = d_counter_now;
     p.counter_frequency = d_counter_frequency;
@@ -724,6 +1028,7 @@ void desktop_install() {
     p.config_home = d_config_home;
     p.message_box = d_message_box;
     p.pick_folder = d_pick_folder;
+    p.quit_signalled = d_quit_signalled;
     p.work_area = d_work_area;
     p.rect_on_monitor = d_rect_on_monitor;
     p.window_monitor = d_window_monitor;
@@ -763,5 +1068,13 @@ void desktop_shutdown() {
         }
     if (desk.window) d_window_destroy();
     reap_helpers();
+    {
+        std::unique_lock<std::mutex> guard(theme.lock);
+        if (theme.thread.joinable()) {
+            guard.unlock();
+            theme.thread.join();
+        }
+    }
+    desk.events_alive = false;
     SDL_Quit();
 }

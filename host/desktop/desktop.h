@@ -10,7 +10,9 @@
 // a person, so the program can run unattended under a virtual display.
 #pragma once
 
-// Fills host_platform with the desktop backend.
-void desktop_install();
+// Fills host_platform with the desktop backend. Takes the program's arguments:
+// the program runs itself again to show a message box, and in that role shows
+// the box and exits here.
+void desktop_install(int argc, char** argv);
 // Releases what the backend holds (windows, devices, SDL itself).
 void desktop_shutdown();

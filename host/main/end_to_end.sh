@@ -9,6 +9,16 @@
 #    paced by the clock without sound and by the audio queue with SDL's dummy
 #    audio device, at the PAL rate (never faster; slower only when the machine
 #    held it back); its CPU use is printed.
+# 4. With no sound device at all the program starts quietly (nothing of the
+#    sound libraries on stderr) and paces by the clock.
+# 5. The desktop's theme is read in the background: a slow reader (1.5 s) does
+#    not hold the start or the frames back, and its answer is applied.
+# 6. SIGTERM or SIGINT while a real message box or the folder picker is open
+#    ends the program in order: after the stop box with exit code 0 and the
+#    settings written; during the start-up's boxes and picker with exit code 1.
+# 7. Under a window manager (openbox, when installed) the saved window position
+#    is the frame's and comes back the same: five starts do not move it, nor
+#    does a trip to full screen and back.
 # Skips (exit 77) when xvfb-run or xdotool is missing. Every wait is bounded, and
 # generously: a loaded machine (or a sanitizer build) only makes it slower.
 set -uo pipefail
@@ -22,7 +32,7 @@ fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/game" "$work/bin"
+mkdir -p "$work/game" "$work/bin" "$work/fake"
 printf 'fixture' > "$work/game/MAIN.CO"
 # Copies of the programs, so that their settings file lands in the test's folder.
 cp "$program" "$work/bin/dravone64"
@@ -132,6 +142,146 @@ for driver in none dummy; do
   grep -q '^message box' "$work/err3" && fail "unexpected message box ($driver)"
   grep -q $'^data='"$work/game"$'\r$' "$work/bin/dravone64.cfg" || fail "settings not written at close ($driver)"
 done
+
+# --- 4. No sound device: quiet, and paced by the clock -------------------------------
+# Neither a sound server (an address where none listens) nor an ALSA device (a
+# configuration that defines none) is there; SDL tries its drivers in turn.
+printf '' >"$work/alsa.conf"
+cat >"$work/quiet.sh" <<EOF
+"$work/bin/dravone64_steady" --data "$work/game" &
+pid=\$!
+wid=\$(timeout 60 xdotool search --sync --name '^Dravone 64rov\$' | head -1)
+sleep 4
+timeout 30 xdotool windowfocus --sync "\$wid" key alt+F4
+for i in \$(seq 1 300); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+wait \$pid
+EOF
+rm -f "$work/bin/dravone64.cfg"
+env -u SDL_AUDIODRIVER PULSE_SERVER="unix:$work/no-server" ALSA_CONFIG_PATH="$work/alsa.conf" \
+  timeout 150 xvfb-run -a bash "$work/quiet.sh" >"$work/out4" 2>"$work/err4"
+code=$?
+echo "[no sound device]"
+cat "$work/err4"
+[ "$code" -eq 0 ] || fail "no-sound run exit code $code"
+grep -q '^audio: ' "$work/err4" && fail "a sound device was opened where there is none"
+grep -Eiq 'alsa|pulse|jack|pipewire|sndio' "$work/err4" && fail "sound library lines on stderr"
+frames=$(sed -n 's/^window closed after \([0-9]*\) emulated and [0-9]* presented frames in [0-9]* ms$/\1/p' "$work/err4")
+ms=$(sed -n 's/^window closed after [0-9]* emulated and [0-9]* presented frames in \([0-9]*\) ms$/\1/p' "$work/err4")
+if [ -n "$frames" ] && [ -n "$ms" ] && [ "$ms" -gt 0 ]; then
+  [ $((frames * 1000 / ms)) -le 56 ] || fail "without sound the frames ran faster than the clock"
+  [ "$frames" -gt 0 ] || fail "without sound no frame ran"
+else
+  fail "no frame count without sound"
+fi
+
+# --- 5. A slow theme reader holds nothing back ---------------------------------------
+printf '#!/bin/sh\nsleep 1.5\necho "'"'"'prefer-dark'"'"'"\n' >"$work/fake/gsettings"
+chmod +x "$work/fake/gsettings"
+rm -f "$work/bin/dravone64.cfg"
+PATH="$work/fake:$PATH" SDL_AUDIODRIVER=none timeout 150 xvfb-run -a bash "$work/quiet.sh" >"$work/out5" 2>"$work/err5"
+code=$?
+echo "[slow theme reader]"
+cat "$work/err5"
+[ "$code" -eq 0 ] || fail "slow-theme run exit code $code"
+grep -Eq '^theme read: dark after (1[5-9][0-9][0-9]|[2-9][0-9][0-9][0-9]) ms$' "$work/err5" ||
+  fail "the slow reader's answer was not taken"
+frames=$(sed -n 's/^after the first 3 s: \([0-9]*\) frames in [0-9]* ms$/\1/p' "$work/err5")
+[ -n "$frames" ] && [ "$frames" -gt 0 ] || fail "no frames ran while the theme was read"
+
+# --- 6. Signals while a box or the picker is open --------------------------------------
+# The program without the test hook shows real boxes (as a helper process of
+# itself) and runs the picker (a stand-in zenity that never answers).
+printf '#!/bin/sh\necho started >"%s"\nexec sleep 121.5\n' "$work/zenity-started" >"$work/fake/zenity"
+chmod +x "$work/fake/zenity"
+cat >"$work/signal.sh" <<EOF
+# signal.sh SIGNAL MODE: MODE stop (the stop box), info (the start-up's
+# information box) or picker (OK in that box, then the picker).
+sig=\$1; mode=\$2
+set -m  # the program's SIGINT is not ignored as a plain background job's is
+if [ "\$mode" = stop ]; then
+  "$work/bin/dravone64" --data "$work/game" &
+else
+  "$work/bin/dravone64" &
+fi
+pid=\$!
+boxes() { pgrep -f -- "$work/bin/dravone64 --dravone64-message-box" | wc -l; }
+# On a failure nothing of this run is left behind.
+cleanup() { pkill -f -- "$work/bin/dravone64 --dravone64-message-box"; pkill -fx "sleep 121.5"; }
+for i in \$(seq 1 600); do [ "\$(boxes)" -gt 0 ] && break; sleep 0.1; done
+[ "\$(boxes)" -gt 0 ] || { echo "no box appeared"; kill -9 \$pid; cleanup; exit 3; }
+sleep 0.5
+if [ "\$mode" = picker ]; then
+  # The box is the newest window (its name is not one xdotool matches).
+  box=\$(xdotool search --class '.*' | tail -1)
+  timeout 30 xdotool windowfocus --sync "\$box" key Return
+  for i in \$(seq 1 300); do [ -f "$work/zenity-started" ] && break; sleep 0.1; done
+  [ -f "$work/zenity-started" ] || { echo "the picker did not start"; kill -9 \$pid; cleanup; exit 3; }
+  sleep 0.5
+fi
+kill -\$sig \$pid
+for i in \$(seq 1 100); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 \$pid 2>/dev/null; then echo "did not end"; kill -9 \$pid; wait \$pid; cleanup; exit 4; fi
+wait \$pid
+code=\$?
+echo "exit \$code"
+sleep 0.2
+[ "\$(boxes)" -eq 0 ] || { echo "a box was left open"; cleanup; exit 5; }
+pgrep -fx "sleep 121.5" >/dev/null && { echo "the picker was left open"; cleanup; exit 5; }
+exit \$code
+EOF
+for run in "TERM stop 0" "INT info 1" "TERM picker 1"; do
+  read -r sig mode want <<<"$run"
+  rm -f "$work/bin/dravone64.cfg" "$work/zenity-started"
+  env -u DRAVONE64_TEST_LOG PATH="$work/fake:$PATH" SDL_AUDIODRIVER=none \
+    timeout 150 xvfb-run -a bash "$work/signal.sh" "$sig" "$mode" >"$work/out6" 2>"$work/err6"
+  code=$?
+  echo "[SIG$sig with the $mode box open]"
+  cat "$work/out6"
+  [ "$code" -eq "$want" ] || fail "SIG$sig during the $mode box: exit code $code (expected $want)"
+  if [ "$mode" = stop ]; then
+    grep -q $'^data='"$work/game"$'\r$' "$work/bin/dravone64.cfg" 2>/dev/null ||
+      fail "SIG$sig during the stop box: settings not written"
+  else
+    [ -f "$work/bin/dravone64.cfg" ] && fail "SIG$sig during the $mode box: settings written after a failed start"
+  fi
+done
+
+# --- 7. The window's place under a window manager ---------------------------------------
+if command -v openbox >/dev/null; then
+  cat >"$work/place.sh" <<EOF
+openbox >/dev/null 2>&1 &
+wm=\$!
+sleep 1
+for i in 1 2 3 4 5; do
+  "$work/bin/dravone64_steady" --data "$work/game" 2>"$work/place-err" &
+  pid=\$!
+  wid=\$(timeout 60 xdotool search --sync --name '^Dravone 64rov\$' | head -1)
+  sleep 1
+  if [ "\$i" -eq 3 ]; then
+    timeout 30 xdotool windowfocus --sync "\$wid" key alt+Return
+    sleep 1
+    timeout 30 xdotool windowfocus --sync "\$wid" key alt+Return
+    sleep 1
+  fi
+  timeout 30 xdotool windowfocus --sync "\$wid" key alt+F4
+  for k in \$(seq 1 300); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+  wait \$pid
+  grep '^window frame' "$work/place-err"
+  sed -n 's/^window=\(.*\)\r\$/start '"\$i"': \1/p' "$work/bin/dravone64.cfg"
+done
+kill \$wm
+EOF
+  printf '# Dravone 64rov 1.0.0 settings\r\ndata=%s\r\nwindow=100,212,640,400\r\n' "$work/game" \
+    >"$work/bin/dravone64.cfg"
+  SDL_AUDIODRIVER=none timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/place.sh" \
+    >"$work/out7" 2>"$work/err7"
+  echo "[window place under openbox]"
+  cat "$work/out7"
+  [ "$(grep -c '^start [1-5]: 100,212,640,400$' "$work/out7")" -eq 5 ] ||
+    fail "the window's saved place moved over five starts"
+else
+  echo "[window place under a window manager: openbox is missing, skipped]"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

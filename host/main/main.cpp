@@ -8,7 +8,7 @@
 static bool install_program(std::string* message) { return image_install(message); }
 
 int main(int argc, char** argv) {
-    desktop_install();
+    desktop_install(argc, argv);
     int code = host_main(argc, argv, install_program);
     desktop_shutdown();
     return code;

@@ -28,7 +28,7 @@ static bool install_idle_program(std::string* message) {
 }
 
 int main(int argc, char** argv) {
-    desktop_install();
+    desktop_install(argc, argv);
     int code = host_main(argc, argv, install_idle_program);
     desktop_shutdown();
     return code;

@@ -83,3 +83,79 @@ TEST(BoxText, CutOnCharacterBoundaryAndInvalidBytesShown) {
     EXPECT_EQ(host_box_text("\xE2\x82\xAC!", 10), "\xE2\x82\xAC!");
     EXPECT_EQ(host_box_text("\xED\xA0\x80", 10), "???");       // a surrogate is not text
 }
+
+// ---- Asked to end from outside (SIGTERM, SIGINT) --------------------------------
+
+TEST_F(HostMainTest, SignalWhileTheDataWarningIsOpenEndsTheStartUp) {
+    // The remembered folder holds the game, but the start-up ends at the box.
+    write_file(exe_dir() / "dravone64.cfg", "data=" + harness.game_folder().string() + "\r\n");
+    headless.signal_at_box = 1;
+    EXPECT_EQ(run_main({"--data", (root() / "wrong").string()}), 1);
+    EXPECT_EQ(headless.boxes.size(), 1u);
+    EXPECT_EQ(headless.windows_created, 0);
+    EXPECT_EQ(read_file(exe_dir() / "dravone64.cfg"), "data=" + harness.game_folder().string() + "\r\n");
+}
+
+TEST_F(HostMainTest, SignalWhileTheInformationBoxOrThePickerIsOpenOpensNothingMore) {
+    headless.signal_at_box = 1;  // the information box before the picker
+    EXPECT_EQ(run_main({}), 1);
+    EXPECT_EQ(headless.pick_calls, 0);
+    EXPECT_EQ(headless.boxes.size(), 1u);
+
+    headless_install();
+    host_reset_state();
+    headless.exe_folder = exe_dir().string();
+    headless.config_home = (root() / "config").string();
+    headless.signal_at_pick = 1;
+    headless.picks.push_back({kPickChosen, (root() / "wrong").string()});  // not even looked at
+    EXPECT_EQ(run_main({}), 1);
+    EXPECT_EQ(headless.pick_calls, 1);
+    EXPECT_EQ(headless.boxes.size(), 1u);  // no "Choose another?"
+    EXPECT_EQ(headless.windows_created, 0);
+}
+
+TEST_F(HostMainTest, SignalWhileTheStopBoxIsOpenSavesAndEndsNormally) {
+    idle_stop_after = 2000;  // the game stops with a fatal error after some frames
+    headless.signal_at_box = 1;
+    EXPECT_EQ(run_main({"--data", harness.game_folder().string()}), 0);
+    ASSERT_EQ(headless.boxes.size(), 1u);
+    EXPECT_EQ(headless.boxes[0].text.rfind("The game stopped:", 0), 0u);
+    EXPECT_EQ(headless.window_exists, 0);
+    EXPECT_NE(read_file(exe_dir() / "dravone64.cfg").find("data=" + harness.game_folder().string() + "\r\n"),
+              std::string::npos);
+}
+
+TEST_F(HostMainTest, SignalWhileRunningOrInTheAboutBoxClosesInOrder) {
+    for (int about = 0; about < 2; ++about) {
+        headless_install();
+        host_reset_state();
+        headless.exe_folder = exe_dir().string();
+        headless.config_home = (root() / "config").string();
+        fs::remove(exe_dir() / "dravone64.cfg");
+        static int open_about;
+        open_about = about;
+        headless.on_wait = [] {
+            if (headless.waits.size() == 5 && open_about) host_menu_command(kMenuAbout);
+            // In the About box's own wait, or after some frames.
+            if (open_about ? about_open != 0 : headless.waits.size() == 8) headless.quit_signal = 1;
+        };
+        EXPECT_EQ(run_main({"--data", harness.game_folder().string()}), 0) << about;
+        EXPECT_EQ(headless.auto_closes, 0) << about;  // the signal closed it, not the end of the script
+        EXPECT_EQ(about_open, 0);
+        EXPECT_NE(read_file(exe_dir() / "dravone64.cfg").find("window="), std::string::npos) << about;
+    }
+}
+
+TEST_F(HostMainTest, MessageBoxesFollowTheTheme) {
+    for (int dark = 0; dark < 2; ++dark) {
+        headless_install();
+        host_reset_state();
+        headless.exe_folder = exe_dir().string();
+        headless.theme_is_dark = dark;
+        headless.picks.push_back({kPickCancelled, ""});
+        EXPECT_EQ(run_main({"--data", (root() / "wrong").string()}), 1);
+        ASSERT_EQ(headless.boxes.size(), 2u);
+        EXPECT_EQ(headless.boxes[0].dark, dark);
+        EXPECT_EQ(headless.boxes[1].dark, dark);
+    }
+}

@@ -7,24 +7,33 @@ using PacingTest = HostTest;
 // is entered once per raster line (313 a frame) plus once at the start.
 static int frames_from_calls(uint64_t calls) { return static_cast<int>(calls / kLinesPerFrame); }
 
-TEST_F(PacingTest, AudioFirstTickRunsFourFrames) {
+TEST_F(PacingTest, AudioFirstTickRunsFramesUntilMoreThanTwoBlocksWait) {
     start_shell();
     ASSERT_EQ(audio_out.open, 1);
     int presents = headless.presents;
     host_idle_tick();
-    EXPECT_EQ(frames_from_calls(idle_calls), 4);
+    // About 961 sound frames a frame: one block after the first, three after the second.
+    EXPECT_EQ(frames_from_calls(idle_calls), 2);
+    EXPECT_EQ(host_audio_queued(), 3);
     EXPECT_EQ(headless.presents, presents + 1);
 }
 
-TEST_F(PacingTest, AudioSixQueuedRunsNothing) {
+TEST_F(PacingTest, AudioTickRunsAtMostFourFrames) {
+    host_audio_source = [](int16_t*, uint32_t) -> uint32_t { return 0; };  // the queue never fills
     start_shell();
-    for (int i = 0; i < 6; ++i) audio_out.buffers[i].done.store(0);
+    host_idle_tick();
+    EXPECT_EQ(frames_from_calls(idle_calls), 4);
+}
+
+TEST_F(PacingTest, AudioThreeQueuedRunsNothing) {
+    start_shell();
+    for (int i = 0; i < 3; ++i) audio_out.buffers[i].done.store(0);
     int presents = headless.presents;
     uint64_t calls = idle_calls;
     host_idle_tick();
     EXPECT_EQ(idle_calls, calls);
     EXPECT_EQ(headless.presents, presents);  // no frame, no present
-    audio_out.buffers[0].done.store(1);      // five queued: frames run again
+    audio_out.buffers[0].done.store(1);      // two queued: frames run again
     host_idle_tick();
     EXPECT_GT(idle_calls, calls);
 }

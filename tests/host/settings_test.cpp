@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <functional>
+
 #include "host_fixture.h"
 
 using SettingsTest = HostTest;
@@ -227,4 +229,52 @@ TEST_F(SettingsTest, LocationFallsBackToConfigFolder) {
     EXPECT_EQ(settings_path, (folder / "dravone64.cfg").string());
     EXPECT_EQ(saves_path, (folder / "saves").string());
     EXPECT_TRUE(fs::is_directory(folder));
+}
+
+// Runs a body with the current folder changed to a fresh empty folder, and
+// answers whether that folder is still empty afterwards.
+static bool leaves_current_folder_empty(const fs::path& folder, const std::function<void()>& body) {
+    fs::create_directories(folder);
+    fs::path before = fs::current_path();
+    fs::current_path(folder);
+    body();
+    fs::current_path(before);
+    return fs::is_empty(folder);
+}
+
+TEST_F(SettingsTest, UnknownExecutableFolderUsesTheConfigFolderNeverTheCurrentOne) {
+    fs::path folder = root() / "config" / "Dravone 64rov";
+    EXPECT_TRUE(leaves_current_folder_empty(root() / "cwd", [&] {
+        exe_folder.clear();
+        host_locate_settings();
+        EXPECT_EQ(settings_path, (folder / "dravone64.cfg").string());
+        EXPECT_EQ(saves_path, (folder / "saves").string());
+        EXPECT_EQ(host_write_settings_file(settings_path), 1);
+    }));
+    EXPECT_TRUE(fs::exists(folder / "dravone64.cfg"));
+}
+
+TEST_F(SettingsTest, NoKnownFolderAtAllMeansNoSettingsFile) {
+    headless.config_home.clear();
+    EXPECT_TRUE(leaves_current_folder_empty(root() / "cwd", [&] {
+        exe_folder.clear();
+        host_locate_settings();
+        EXPECT_EQ(settings_path, "");
+        EXPECT_EQ(saves_path, "");
+        host_read_settings_file(settings_path);
+        EXPECT_EQ(host_write_settings_file(settings_path), 0);
+    }));
+}
+
+TEST_F(SettingsTest, StartWithAnUnknownExecutableFolderSavesInTheConfigFolder) {
+    fs::path folder = root() / "config" / "Dravone 64rov";
+    EXPECT_TRUE(leaves_current_folder_empty(root() / "cwd", [&] {
+        headless.exe_folder.clear();
+        headless.on_wait = [] {
+            if (headless.waits.size() == 10) headless.close();
+        };
+        EXPECT_EQ(run_main({"--data", harness.game_folder().string()}), 0);
+    }));
+    EXPECT_NE(read_file(folder / "dravone64.cfg").find("data=" + harness.game_folder().string() + "\r\n"),
+              std::string::npos);
 }

@@ -117,3 +117,86 @@ TEST_F(AboutTest, DarkThemeFollowsTheDesktop) {
     EXPECT_EQ(dark_mode, 0);
     EXPECT_EQ(headless.title_dark, 0);
 }
+
+static bool within(const HostRect& inner, const HostRect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h && inner.w > 0 && inner.h > 0;
+}
+
+TEST_F(AboutTest, FitsTheWindowAtEverySize) {
+    start_shell();
+    struct { int32_t w, h; } sizes[] = {{320, 200}, {400, 250}, {640, 400}, {960, 600}, {1280, 800}, {1920, 1080}};
+    for (auto z : sizes) {
+        headless.window.w = z.w;
+        headless.window.h = z.h;
+        host_render_output();
+        ASSERT_EQ(output_w, z.w);
+        AboutLayout l;
+        host_about_layout(&l);
+        const HostRect window{0, 0, output_w, output_h};
+        EXPECT_TRUE(within(l.dialog, window)) << z.w << "x" << z.h;
+        EXPECT_TRUE(within(l.caption, l.dialog)) << z.w << "x" << z.h;
+        EXPECT_TRUE(within(l.ok, l.dialog)) << z.w << "x" << z.h;
+        EXPECT_TRUE(within(l.licence, l.dialog)) << z.w << "x" << z.h;
+        EXPECT_TRUE(within(l.scroll_bar, l.licence)) << z.w << "x" << z.h;
+        EXPECT_TRUE(within(l.thumb, l.track)) << z.w << "x" << z.h;
+        // The text is longer than the box at every size: the thumb says so.
+        EXPECT_GT(l.max_scroll, 0) << z.w << "x" << z.h;
+        EXPECT_LT(l.thumb.h, l.track.h) << z.w << "x" << z.h;
+    }
+}
+
+TEST_F(AboutTest, TheLicenceHasAScrollBarThatScrolls) {
+    settings.window_w = 640;
+    settings.window_h = 400;
+    start_shell();
+    static AboutLayout before, paged, dragged;
+    static uint32_t thumb_pixel, thumb_pixel_after;
+    static int step;
+    step = 0;
+    headless.on_wait = [] {
+        AboutLayout l;
+        host_about_layout(&l);
+        auto pixel = [](const HostRect& r) {
+            return headless.last_present[static_cast<size_t>(r.y + r.h / 2) * headless.present_w + r.x + r.w / 2];
+        };
+        auto click = [](int32_t x, int32_t y) {
+            headless.push(HostEvent{kEventMouseButton, 0, 0, 0, 0, 0, x, y, kMouseLeft, kMouseLeft, 0});
+            headless.push(HostEvent{kEventMouseButton, 0, 0, 0, 0, 0, x, y, 0, kMouseLeft, 0});
+        };
+        switch (step++) {
+        case 0:  // at the top: the thumb is drawn at the track's top
+            before = l;
+            thumb_pixel = pixel(l.thumb);
+            click(l.track.x + l.track.w / 2, l.track.y + l.track.h - 2);  // the track below the thumb: a page
+            break;
+        case 1: {
+            paged = l;
+            thumb_pixel_after = pixel(l.thumb);
+            // Take the thumb and drag it to the bottom of the track.
+            int32_t x = l.thumb.x + l.thumb.w / 2, y = l.thumb.y + 1;
+            headless.push(HostEvent{kEventMouseButton, 0, 0, 0, 0, 0, x, y, kMouseLeft, kMouseLeft, 0});
+            headless.push(HostEvent{kEventMouseMove, 0, 0, 0, 0, 0, x, l.track.y + l.track.h + 50, kMouseLeft, 0, 0});
+            headless.push(HostEvent{kEventMouseButton, 0, 0, 0, 0, 0, x, l.track.y + l.track.h + 50, 0, kMouseLeft, 0});
+            break;
+        }
+        case 2:
+            dragged = l;
+            click(l.scroll_bar.x + 2, l.scroll_bar.y + 2);  // the up arrow: one line
+            break;
+        case 3:
+            before.scroll = l.scroll;  // reused: after the arrow
+            headless.key(0x01, 1);
+            break;
+        default: break;
+        }
+    };
+    host_menu_command(kMenuAbout);
+    EXPECT_EQ(thumb_pixel, 0xC2C2C2u);        // the thumb, in the light theme
+    EXPECT_EQ(thumb_pixel_after, 0xC2C2C2u);  // drawn where it moved to
+    EXPECT_EQ(paged.scroll, paged.rows);      // one page down
+    EXPECT_GT(paged.thumb.y, paged.track.y);   // the thumb moved down from the top
+    EXPECT_EQ(dragged.scroll, dragged.max_scroll);
+    EXPECT_EQ(dragged.thumb.y + dragged.thumb.h, dragged.track.y + dragged.track.h);
+    EXPECT_EQ(before.scroll, dragged.max_scroll - 1);
+}

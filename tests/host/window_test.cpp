@@ -1,4 +1,6 @@
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "host_fixture.h"
@@ -15,24 +17,28 @@ TEST_F(WindowTest, InitialSizeTable) {
         std::memset(&settings, 0, sizeof settings);
         settings.aspect_4_3 = c.aspect;
         int32_t w, h;
-        host_initial_client_size(HostRect{0, 0, c.work_w, c.work_h}, &w, &h);
+        host_initial_client_size(HostRect{0, 0, c.work_w, c.work_h}, 0, 0, &w, &h);
         EXPECT_EQ(w, c.w) << c.work_w << "x" << c.work_h << " aspect " << c.aspect;
         EXPECT_EQ(h, c.h) << c.work_w << "x" << c.work_h << " aspect " << c.aspect;
     }
     settings.window_w = 700;
     settings.window_h = 500;
     int32_t w, h;
-    host_initial_client_size(HostRect{0, 0, 1920, 1080}, &w, &h);
+    host_initial_client_size(HostRect{0, 0, 1920, 1080}, 10, 37, &w, &h);
     EXPECT_EQ(w, 700);
     EXPECT_EQ(h, 500);
     settings.window_w = 5000;  // saved on a larger monitor: clamped to this one
     settings.window_h = 3000;
-    host_initial_client_size(HostRect{0, 0, 1920, 1040}, &w, &h);
+    host_initial_client_size(HostRect{0, 0, 1920, 1040}, 0, 0, &w, &h);
     EXPECT_EQ(w, 1920);
     EXPECT_EQ(h, 1040);
+    // The frame counts: the whole window fits.
+    host_initial_client_size(HostRect{0, 0, 1920, 1040}, 10, 37, &w, &h);
+    EXPECT_EQ(w, 1910);
+    EXPECT_EQ(h, 1003);
     settings.window_w = 640;  // height under 200: the size rule applies
     settings.window_h = 150;
-    host_initial_client_size(HostRect{0, 0, 1920, 1080}, &w, &h);
+    host_initial_client_size(HostRect{0, 0, 1920, 1080}, 0, 0, &w, &h);
     EXPECT_EQ(w, 1280);
 }
 
@@ -68,6 +74,35 @@ TEST_F(WindowTest, PlacementSavedOnAMonitorElseCentred) {
     EXPECT_EQ(headless.window.y, (1040 - 430) / 2);
 }
 
+TEST_F(WindowTest, SavedSizeIsClampedWithTheFrameKnownOnlyOnceShown) {
+    // A window system that tells the frame only once the window is mapped: the
+    // size is clamped again with it and the centred window centred again.
+    headless.frame_after_show = 1;
+    headless.frame_w = 10;
+    headless.frame_h = 37;
+    settings.window_x = 5000;  // on no monitor: centred
+    settings.window_y = 0;
+    settings.window_w = 4000;
+    settings.window_h = 4000;
+    start_shell();
+    EXPECT_EQ(headless.normal.w, 1910);
+    EXPECT_EQ(headless.normal.h, 1003);
+    EXPECT_EQ(headless.normal.x, 0);
+    EXPECT_EQ(headless.normal.y, 0);
+    host_close_window();
+    host_reset_state();
+    headless.exe_folder = exe_dir().string();
+    settings.window_x = 100;  // a small saved window on the monitor stays as it was
+    settings.window_y = 80;
+    settings.window_w = 640;
+    settings.window_h = 400;
+    start_shell();
+    EXPECT_EQ(headless.normal.x, 100);
+    EXPECT_EQ(headless.normal.y, 80);
+    EXPECT_EQ(headless.normal.w, 640);
+    EXPECT_EQ(headless.normal.h, 400);
+}
+
 TEST_F(WindowTest, ExtremeSavedPositionIsCentred) {
     settings.window_x = INT32_MAX;
     settings.window_y = INT32_MIN;
@@ -82,7 +117,7 @@ TEST_F(WindowTest, ExtremeSavedPositionIsCentred) {
 TEST_F(WindowTest, MenuItemsOrderAndChecks) {
     const char* const texts[] = {"&Full screen\tAlt+Enter", nullptr, "&Integer scaling", "Fit to &window",
                                  "&4:3 monitor aspect", "&CRT scanlines", nullptr, "&About\u2026", nullptr,
-                                 "&Close\tAlt+F4"};
+                                 "Cl&ose\tAlt+F4"};
     const int32_t ids[] = {16, 0, 32, 48, 64, 80, 0, 96, 0, 0xF060};
     for (int i = 0; i < kMenuItemCount; ++i) {
         EXPECT_EQ(menu_items[i].id, ids[i]);
@@ -121,6 +156,34 @@ TEST_F(WindowTest, FullScreenRestoresThePlacementAndIsSavedAsIt) {
     EXPECT_EQ(headless.normal.x, 30);
     EXPECT_EQ(headless.normal.w, 800);
     EXPECT_EQ(headless.maximized, 1);
+}
+
+TEST_F(WindowTest, FullScreenTheWindowSystemRefusedIsNotShownNorSaved) {
+    start_shell();
+    headless.normal = HostRect{30, 40, 800, 500};
+    headless.fullscreen_fails = 1;
+    host_menu_command(kMenuFullscreen);
+    EXPECT_EQ(host_menu_checked(kMenuFullscreen), 0);
+    host_write_settings();
+    EXPECT_NE(read_file(settings_path).find("window=30,40,800,500\r\nmaximized=0\r\nfullscreen=0\r\n"),
+              std::string::npos);
+    // Once it works, it is on; a refused switch back leaves it on.
+    headless.fullscreen_fails = 0;
+    host_menu_command(kMenuFullscreen);
+    EXPECT_EQ(host_menu_checked(kMenuFullscreen), 1);
+    headless.fullscreen_fails = 1;
+    host_menu_command(kMenuFullscreen);
+    EXPECT_EQ(host_menu_checked(kMenuFullscreen), 1);
+    EXPECT_EQ(headless.fullscreen, 1);
+}
+
+TEST_F(WindowTest, FullScreenFromTheSettingsThatFailsStartsInAWindow) {
+    settings.fullscreen = 1;
+    headless.fullscreen_fails = 1;
+    start_shell();
+    EXPECT_EQ(fullscreen_on, 0);
+    host_write_settings();
+    EXPECT_NE(read_file(settings_path).find("fullscreen=0\r\n"), std::string::npos);
 }
 
 TEST_F(WindowTest, AltEnterTogglesOnceWhileHeld) {
@@ -194,6 +257,34 @@ TEST_F(WindowTest, MenuByKeyboard) {
     headless.key(0x01, 1);  // Esc closes
     while (host_platform.poll_event(&e)) host_handle_event(e);
     EXPECT_EQ(popup_menu.open, 0);
+    EXPECT_EQ(settings.crt, 1);
+}
+
+TEST(MenuLetters, EveryItemHasItsOwnAccessLetter) {
+    std::string seen;
+    for (const MenuItem& m : menu_items) {
+        if (!m.id) continue;
+        const char* amp = std::strchr(m.text, '&');
+        ASSERT_NE(amp, nullptr) << m.text;
+        char c = static_cast<char>(std::tolower(static_cast<unsigned char>(amp[1])));
+        EXPECT_EQ(seen.find(c), std::string::npos) << m.text << " shares its letter";
+        seen += c;
+    }
+}
+
+TEST_F(WindowTest, TheLettersOfCrtAndCloseChooseTheirOwnItems) {
+    start_shell();
+    host_redraw();
+    headless.key(0x39, 1, 1);
+    headless.key(0x2E, 1);  // C: CRT scanlines, not Close
+    HostEvent e;
+    while (host_platform.poll_event(&e)) host_handle_event(e);
+    EXPECT_EQ(settings.crt, 1);
+    EXPECT_EQ(close_pending, 0);
+    headless.key(0x39, 1, 1);
+    headless.key(0x18, 1);  // O: Close
+    while (host_platform.poll_event(&e)) host_handle_event(e);
+    EXPECT_EQ(close_pending, 1);
     EXPECT_EQ(settings.crt, 1);
 }
 
