@@ -105,6 +105,7 @@ int host_main(int argc, char** argv, HostInstallFn install) {
 
     std::string folder;
     if (!host_find_game_folder(options, &folder)) return 1;
+    host_keep_saves_apart(folder);
     std::memset(settings.data, 0, sizeof settings.data);
     std::memcpy(settings.data, folder.data(), folder.size() < kMaxFolderBytes ? folder.size() : kMaxFolderBytes);
 

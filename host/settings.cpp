@@ -105,6 +105,33 @@ void host_locate_settings() {
     saves_path = folder + "/saves";
 }
 
+// The saves folder may not lie in the game's folder (the machine refuses that,
+// as the game's writes could then reach its own files). Beside an executable
+// kept in the game's folder it would: the saves then go to the configuration
+// folder instead; the settings stay beside the executable.
+static bool path_within(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+    auto i = inner.begin(), o = outer.begin();
+    for (; o != outer.end(); ++o, ++i) {
+        if (o->empty()) continue;  // a trailing separator
+        if (i == inner.end() || *i != *o) return false;
+    }
+    return true;
+}
+
+void host_keep_saves_apart(const std::string& game_folder) {
+    if (saves_path.empty() || game_folder.empty()) return;
+    std::error_code ec;
+    std::filesystem::path game = std::filesystem::weakly_canonical(game_folder, ec);
+    if (ec) return;
+    std::filesystem::path saves = std::filesystem::weakly_canonical(saves_path, ec);
+    if (ec || !path_within(saves, game)) return;
+    std::string home = host_platform.config_home ? host_platform.config_home() : std::string();
+    if (home.empty()) return;  // the machine's refusal says what is wrong
+    std::string folder = home + "/" + kProgramTitle;
+    std::filesystem::create_directories(folder, ec);
+    saves_path = folder + "/saves";
+}
+
 static void apply_line(const std::string& line) {
     size_t eq = line.find('=');
     if (eq == std::string::npos) return;

@@ -76,6 +76,8 @@ void host_parse_options(int argc, char** argv, HostOptions* options);
 // known and writable, else in "Dravone 64rov" under the configuration folder;
 // both are left empty when neither is known (nothing is then read or written).
 void host_locate_settings();
+// Moves saves_path to the configuration folder when it lies in the game folder.
+void host_keep_saves_apart(const std::string& game_folder);
 void host_read_settings(const HostOptions& options);
 // Reads one settings file into `settings` (zeroed first); no overrides.
 void host_read_settings_file(const std::string& path);

@@ -31,6 +31,27 @@ TEST_F(HostMainTest, ResetFailureShowsOneErrorAndNoWindow) {
     EXPECT_FALSE(fs::exists(deep / "dravone64.cfg"));
 }
 
+// A program kept in the game's own folder: the saves beside it would lie in
+// the game folder, which the machine refuses, so they go to the configuration
+// folder and the game starts; the settings stay beside the program.
+TEST_F(HostMainTest, ProgramInTheGameFolderKeepsItsSavesInTheConfigFolder) {
+    make_game("bin");
+    headless.on_wait = [] {
+        if (headless.waits.size() == 10) headless.close();
+    };
+    EXPECT_EQ(run_main({}), 0);
+    EXPECT_TRUE(headless.boxes.empty());
+    EXPECT_EQ(headless.windows_created, 1);
+    EXPECT_EQ(saves_path, (root() / "config" / "Dravone 64rov" / "saves").string());
+    EXPECT_TRUE(fs::exists(exe_dir() / "dravone64.cfg"));
+    EXPECT_FALSE(fs::exists(exe_dir() / "saves"));
+
+    // A saves folder beside the game folder, not in it, stays where it is.
+    host_locate_settings();
+    host_keep_saves_apart((root() / "bi").string());
+    EXPECT_EQ(saves_path, (exe_dir() / "saves").string());
+}
+
 TEST_F(HostMainTest, WindowFailureEndsWithExitCode1) {
     headless.create_fails = 1;
     EXPECT_EQ(run_main({"--data", harness.game_folder().string()}), 1);
