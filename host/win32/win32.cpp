@@ -52,7 +52,7 @@ struct Win32 {
     bool was_minimized = false;
     bool fullscreen = false;
     uint64_t presents = 0;
-    uint32_t shown_at = 0;
+    uint32_t shown_at = 0;  // tick at which the window was shown
     // Gamepad.
     XInputGetStateFn xinput_get_state = nullptr;
     // Audio.
@@ -516,13 +516,15 @@ int32_t w_window_create(const char* title, HostRect client) {
 
 void w_window_destroy() {
     if (!w32.window) return;
+    // The time the window ran, before the window system takes its time to remove it.
+    uint32_t open_ms = GetTickCount() - w32.shown_at;
     DestroyWindow(w32.window);
     w32.window = nullptr;
     w32.events.clear();
     if (w32.test_log) {
         std::fprintf(stderr, "window closed after %llu emulated and %llu presented frames in %u ms\n",
                      static_cast<unsigned long long>(frames_run), static_cast<unsigned long long>(w32.presents),
-                     static_cast<unsigned>(GetTickCount() - w32.shown_at));
+                     static_cast<unsigned>(open_ms));
         std::fprintf(stderr, "load: unknown\n");
         std::fflush(stderr);
     }
@@ -536,8 +538,10 @@ void w_window_show(int32_t maximized) {
     if (w32.test_log) {
         RECT r;
         GetClientRect(w32.window, &r);
-        std::fprintf(stderr, "window open %ldx%ld\n", static_cast<long>(r.right - r.left),
-                     static_cast<long>(r.bottom - r.top));
+        POINT origin = {0, 0};
+        ClientToScreen(w32.window, &origin);
+        std::fprintf(stderr, "window open %ldx%ld, client area at %ld,%ld\n", static_cast<long>(r.right - r.left),
+                     static_cast<long>(r.bottom - r.top), static_cast<long>(origin.x), static_cast<long>(origin.y));
         std::fflush(stderr);
     }
 }

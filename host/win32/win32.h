@@ -6,8 +6,10 @@
 // Test hook: with the environment variable DRAVONE64_TEST_LOG=1 every message
 // box is written to standard error (as "message box (<kind>): <text>") and
 // answered at once (OK, or No for a Yes/No box), the folder picker answers
-// "cancelled", and the program notes on standard error when its window opens and
-// how many frames it presented before it closed. Nothing then ever waits for a
+// "cancelled", and the program notes on standard error when its window opens
+// (its client size and the client area's screen position) and how many frames it
+// ran and presented before it closed (up to the close, not counting the window
+// system's time to remove the window). Nothing then ever waits for a
 // person, so the program can run unattended.
 #pragma once
 
