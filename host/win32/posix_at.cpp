@@ -252,3 +252,19 @@ int dv_unlinkat(int dir, const char* name, int) {
 }
 
 int dv_fchmod(int, int) { return 0; }
+
+FILE* dv_fopen(const char* path, const char* mode) {
+    std::wstring w = win32_wide(path), m = win32_wide(mode);
+    if (w.empty() || m.empty()) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    return _wfopen(w.c_str(), m.c_str());
+}
+
+int dv_remove(const char* path) {
+    std::wstring w = win32_wide(path);
+    if (DeleteFileW(w.c_str())) return 0;
+    set_errno_from(GetLastError());
+    return -1;
+}

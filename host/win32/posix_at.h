@@ -1,5 +1,6 @@
 // The POSIX folder calls the file code uses (openat and its relatives, folder
-// descriptors, symbolic-link checks), over the Win32 file API. Included ahead of
+// descriptors, symbolic-link checks), over the Win32 file API, and the C
+// library's file calls on UTF-8 names. Included ahead of
 // every source of the Windows build that needs them (see CMakeLists.txt), so that
 // the portable code compiles unchanged.
 //
@@ -73,6 +74,9 @@ int dv_unlinkat(int dir, const char* name, int flags);
 // rename() that replaces an existing file, as POSIX's does.
 int dv_rename(const char* from, const char* to);
 int dv_fchmod(int fd, int mode);
+// fopen() and remove() on UTF-8 names, whatever the process's code page.
+FILE* dv_fopen(const char* path, const char* mode);
+int dv_remove(const char* path);
 
 #ifndef DRAVONE_POSIX_AT_IMPLEMENTATION
 #define open(...) dv_open(__VA_ARGS__)
@@ -89,8 +93,12 @@ int dv_fchmod(int fd, int mode);
 #define fchmod dv_fchmod
 #ifdef __cplusplus
 namespace std {
+using ::dv_fopen;
+using ::dv_remove;
 using ::dv_rename;
 }
 #endif
 #define rename(from, to) dv_rename(from, to)
+#define fopen(path, mode) dv_fopen(path, mode)
+#define remove(path) dv_remove(path)
 #endif
