@@ -7,7 +7,8 @@
 # 2. The idling variant runs frames without a sound device (Wine's audio drivers
 #    are switched off), so it is paced by the clock: a screenshot of the screen
 #    shows the shell's own picture in the client area (the right button's menu
-#    drawn into it), a scripted Alt+F4 closes it (exit 0, settings written), and
+#    drawn into it), Alt+Enter switches to full screen, a scripted Alt+F4 closes
+#    it (exit 0, settings written with full screen and the window from before), and
 #    its frame rate is the PAL rate (never faster; far slower is a fault, a little
 #    slower is only reported, as the machine's load cannot be measured from
 #    inside Wine).
@@ -74,7 +75,17 @@ xdotool mousemove $((cx + 100)) $((cy + 100)) click 3
 sleep 1
 cp "$work/fb/Xvfb_screen0" "$work/menu.xwd"
 xdotool key Escape
+sleep 1
+# Alt+Enter: full screen over the whole screen; closed in full screen, the
+# settings keep the window as it was before.
+timeout 30 xdotool windowfocus --sync "$wid" key alt+Return
 sleep 2
+# The menu opened near the screen's corner, outside where the window was.
+xdotool mousemove 20 20 click 3
+sleep 1
+cp "$work/fb/Xvfb_screen0" "$work/full.xwd"
+xdotool key Escape
+sleep 1
 timeout 30 xdotool windowfocus --sync "$wid" key alt+F4
 for i in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then echo "did not close"; kill -9 "$pid"; fi
@@ -113,6 +124,8 @@ code=$(cat "$work/code2" 2>/dev/null || echo none)
 [ "$code" = 0 ] || fail "idling program exit code $code (expected 0)"
 grep -q '^message box' "$work/err2" && fail "unexpected message box"
 grep -qF "data=$game_win"$'\r' "$cfg" || fail "settings not written at close"
+grep -q $'^fullscreen=1\r$' "$cfg" || fail "settings do not say full screen"
+grep -q $'^window=[0-9-]*,[0-9-]*,960,600\r$' "$cfg" || fail "settings do not keep the window from before full screen"
 
 # A pixel of an XWD screen image as RRGGBB (32 bits a pixel, either byte order).
 xwd_field() { od -An -t u4 --endian=big -j "$2" -N 4 "$1" | tr -d ' '; }
@@ -132,7 +145,7 @@ grey_within() {
     [ "$v" -ge "$lo" ] && [ "$v" -le "$hi" ] || return 1
   done
 }
-if [ -f "$work/before.xwd" ] && [ -f "$work/menu.xwd" ] && [ -f "$work/origin" ]; then
+if [ -f "$work/before.xwd" ] && [ -f "$work/menu.xwd" ] && [ -f "$work/full.xwd" ] && [ -f "$work/origin" ]; then
   read -r cx cy <"$work/origin"
   # The idling machine shows a black picture; the menu opened at client (100,100)
   # has a grey edge on its top row and a light face inside, at the picture's
@@ -141,7 +154,12 @@ if [ -f "$work/before.xwd" ] && [ -f "$work/menu.xwd" ] && [ -f "$work/origin" ]
   inside=$(pixel "$work/menu.xwd" $((cx + 105)) $((cy + 105)))
   edge=$(pixel "$work/menu.xwd" $((cx + 150)) $((cy + 100)))
   far=$(pixel "$work/menu.xwd" $((cx + 900)) $((cy + 550)))
-  echo "screenshot: before $inside_before, menu face $inside, menu edge $edge, far corner $far"
+  # In full screen the client area covers the whole screen: the menu opened at
+  # the screen's (20,20) is drawn there.
+  full_menu=$(pixel "$work/full.xwd" 25 25)
+  echo "screenshot: before $inside_before, menu face $inside, menu edge $edge, far corner $far;" \
+       "full screen at the menu $full_menu"
+  grey_within "$full_menu" 224 255 || fail "the picture does not cover the screen in full screen ($full_menu)"
   grey_within "$inside_before" 0 16 || fail "the client area is not the black picture before the menu ($inside_before)"
   grey_within "$inside" 224 255 || fail "no menu face in the client area ($inside)"
   grey_within "$edge" 128 192 || fail "no menu edge in the client area ($edge)"
