@@ -282,9 +282,22 @@ void w_open_url(const char* url) {
 
 // ---- The window -----------------------------------------------------------------------
 
+// The outer frame around the client area, at the window's own DPI where the
+// system can say (the monitor it is on may differ from the primary one).
 void frame_size(int32_t* w, int32_t* h) {
+    using DpiForWindowFn = UINT(WINAPI*)(HWND);
+    using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static HMODULE user = GetModuleHandleW(L"user32.dll");
+    static auto dpi_for_window =
+        user ? reinterpret_cast<DpiForWindowFn>(reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow")))
+             : nullptr;
+    static auto adjust_for_dpi = user ? reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void*>(
+                                            GetProcAddress(user, "AdjustWindowRectExForDpi")))
+                                      : nullptr;
     RECT r = {0, 0, 0, 0};
-    AdjustWindowRectEx(&r, kWindowStyle, FALSE, 0);
+    UINT dpi = w32.window && dpi_for_window ? dpi_for_window(w32.window) : 0;
+    if (!dpi || !adjust_for_dpi || !adjust_for_dpi(&r, kWindowStyle, FALSE, 0, dpi))
+        AdjustWindowRectEx(&r, kWindowStyle, FALSE, 0);
     *w = r.right - r.left;
     *h = r.bottom - r.top;
 }
@@ -503,11 +516,11 @@ int32_t w_window_create(const char* title, HostRect client) {
         if (!RegisterClassExW(&wc)) return 0;
         w32.class_registered = true;
     }
-    RECT r = {0, 0, client.w, client.h};
-    AdjustWindowRectEx(&r, kWindowStyle, FALSE, 0);
+    int32_t fw, fh;
+    frame_size(&fw, &fh);
     std::wstring wtitle = win32_wide(title);
-    HWND hwnd = CreateWindowExW(0, kClassName, wtitle.c_str(), kWindowStyle, client.x, client.y, r.right - r.left,
-                                r.bottom - r.top, nullptr, nullptr, w32.instance, nullptr);
+    HWND hwnd = CreateWindowExW(0, kClassName, wtitle.c_str(), kWindowStyle, client.x, client.y, client.w + fw,
+                                client.h + fh, nullptr, nullptr, w32.instance, nullptr);
     if (!hwnd) return 0;
     w32.window = hwnd;
     w32.presents = 0;

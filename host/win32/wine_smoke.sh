@@ -12,6 +12,7 @@
 #    its frame rate is the PAL rate (never faster; far slower is a fault, a little
 #    slower is only reported, as the machine's load cannot be measured from
 #    inside Wine).
+# Before that, the program is checked to import only the system's own DLLs.
 # Skips (exit 77) when wine, xvfb-run or xdotool is missing. Every wait is
 # bounded; a fresh Wine prefix is made in a temporary folder and removed again.
 set -uo pipefail
@@ -97,6 +98,18 @@ EOF
 timeout 480 xvfb-run -a -s "-screen 0 1280x1024x24 -fbdir $work/fb" bash "$work/inner.sh" "$work"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# --- 0. One self-contained file: only the system's own DLLs are imported -----------
+if command -v x86_64-w64-mingw32-objdump >/dev/null; then
+  dlls=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+  echo "imports:" $dlls
+  for dll in $dlls; do
+    case "$dll" in
+      kernel32.dll|user32.dll|gdi32.dll|advapi32.dll|shell32.dll|ole32.dll|winmm.dll|msvcrt.dll) ;;
+      *) fail "imports $dll, which is not part of Windows" ;;
+    esac
+  done
+fi
 
 # --- 1. ------------------------------------------------------------------------------
 cat "$work/err1" 2>/dev/null
