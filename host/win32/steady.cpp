@@ -1,0 +1,34 @@
+// The Windows program around a machine whose program only idles: its one
+// routine at the entry waits for the next chip event, forever. The shell then
+// runs frame after frame as it would for the game, so that the window, its
+// picture and the pacing can be watched under test.
+#include <cstdint>
+#include <string>
+
+#include "host/shell.h"
+#include "host/win32/win32.h"
+#include "image/address_map.h"
+#include "machine/cpu.h"
+#include "machine/dispatch.h"
+
+static uint8_t idle_image[kImageSize];
+
+static void idle_routine() {
+    // Nothing to do until the next chip event: spend the time up to it.
+    if (cpu.cycles < cpu.next_event_cycle) cpu.cycles = cpu.next_event_cycle;
+}
+
+static const HandlerEntry idle_table[1] = {{kCodeStart, kCodeStart + 2, idle_routine}};
+
+static bool install_idle_program(std::string* message) {
+    if (!image_install(message)) return false;
+    emu_set_program(idle_image, idle_table, 1);
+    return true;
+}
+
+int main(int argc, char** argv) {
+    win32_install();
+    int code = host_main(argc, argv, install_idle_program);
+    win32_shutdown();
+    return code;
+}
