@@ -137,7 +137,8 @@ const char* kind_name(int32_t kind) {
     }
 }
 
-int32_t w_message_box(const char* text, int32_t kind, int32_t owned) {
+// The system draws the box in its own theme, so `dark` is not needed here.
+int32_t w_message_box(const char* text, int32_t kind, int32_t owned, int32_t /*dark*/) {
     if (w32.test_log) {
         std::fprintf(stderr, "message box (%s): %s\n", kind_name(kind), text);
         std::fflush(stderr);
@@ -592,13 +593,13 @@ void w_window_set_placement(HostRect normal, int32_t maximized) {
     SetWindowPlacement(w32.window, &p);
 }
 
-void w_window_set_fullscreen(int32_t on) {
-    if (!w32.window) return;
+int32_t w_window_set_fullscreen(int32_t on) {
+    if (!w32.window) return 0;
     if (on) {
         HMONITOR m = MonitorFromWindow(w32.window, MONITOR_DEFAULTTONEAREST);
         MONITORINFO info = {};
         info.cbSize = sizeof info;
-        if (!GetMonitorInfoW(m, &info)) return;
+        if (!GetMonitorInfoW(m, &info)) return 0;
         const RECT& r = info.rcMonitor;
         SetWindowLongPtrW(w32.window, GWL_STYLE, kFullscreenStyle);
         SetWindowPos(w32.window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
@@ -612,6 +613,7 @@ void w_window_set_fullscreen(int32_t on) {
     }
     update_menu_checks();
     InvalidateRect(w32.window, nullptr, FALSE);
+    return 1;
 }
 
 // The picture, 32-bit pixels top row first, at the client area's origin.
