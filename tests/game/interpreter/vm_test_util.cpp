@@ -27,6 +27,8 @@ void add_later_layer_stubs(Harness& h) {
     for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kSndSlotsReset,
                         kSceneRenderFrame, kSceneSaveObjectPosition, kSceneMoveObjectNodes, kPalRequestUpload})
         if (!covered(pc)) h.add_stub(pc);
+    // The sound layer's start-up reads the noise from its file in the game folder.
+    if (covered(kSndStartup)) h.write_game_file("BLANC.SND", std::vector<uint8_t>(2000, 0x10));
 }
 
 bool run_until_return(Harness& h, int64_t max_steps) {

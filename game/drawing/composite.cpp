@@ -1,0 +1,240 @@
+// Immediate drawing: one image of a script's image table into the back buffer
+// at the pen, at once and without a sprite. Composites draw their parts in
+// order (each from the composite's own position and mirror), an alias draws
+// its target once, a palette record is installed, and a plain image goes to
+// draw_sprite_node through the node reserved for immediate drawing, centred on
+// the pen. Numbers outside the script's image table, alias targets outside it
+// and parts nested more than kCompositeDepthLimit deep draw nothing.
+#include "game/drawing/drawing.h"
+#include "game/drawing/drawing_instr.h"
+#include "game/drawing/text.h"
+#include "machine/routine.h"
+
+namespace sl = scripts_layer;
+
+// Each routine starts where the address plan puts it.
+static_assert(kDrawImageAtPen == 0x456E2 && kDrawImageAtPenEnd == 0x45742);
+static_assert(kDrawImageRecord == 0x45742 && kDrawImageRecordEnd == 0x45842);
+static_assert(kDrawImageRecordTail == 0x45844 && kDrawImageRecordTailEnd == 0x45890);
+static_assert(kInComposite == kDrawFlip + 1, "draw_flip and the next byte are saved as one word");
+
+namespace {
+constexpr uint16_t kD1D3A1 = 0x020A;
+constexpr uint16_t kAllButA7 = 0x7FFF;
+constexpr int32_t kScriptHeader = -0x14;     // ObjectRecord: the object's ScriptHeader
+constexpr uint32_t kResourcesOffset = 0x0E;  // ScriptHeader: the ResourceBlock's offset
+constexpr uint32_t kImageCount = 0x04;       // ResourceBlock: image_table slots
+inline bool cc_cc() { return !cpu.flag_c; }
+inline bool cc_cs() { return cpu.flag_c; }
+}  // namespace
+
+// The whole screen as rectangle and clip window, no part offset; then the image in D7.
+// range $456E2-$45742
+void draw_image_at_pen() {
+    switch (cpu.pc) {
+    AT(0x456E2):  // CLR.L $47A9A
+        cyc(28); mov_m_l(kPartOffset, 0);
+    AT(0x456E8):  // MOVE.L $47A82,$47B28
+        cyc(36); mov_m_l(kBlitRect, mem_read32(kScreenRect));
+    AT(0x456F2):  // MOVE.L $47A86,$47B2C
+        cyc(36); mov_m_l(kBlitRect + 4, mem_read32(kScreenRect + 4));
+    AT(0x456FC):  // MOVE.L $47A82,$47A70
+        cyc(36); mov_m_l(kClipWindow, mem_read32(kScreenRect));
+    AT(0x45706):  // MOVE.L $47A86,$47A74
+        cyc(36); mov_m_l(kClipWindow + 4, mem_read32(kScreenRect + 4));
+    AT(0x45710):  // MOVE.W #80,$47B30
+        cyc(20); mov_m_w(kBlitRectQuarterWidth, 80);
+    AT(0x45718):  // MOVEQ #16,D3
+        cyc(4); mov_d_l(3, kCompositeDepthLimit);
+    AT(0x4571A):  // BRA.W $45742
+        cyc(10); JUMP(kDrawImageRecord);
+    BAD_ENTRY();
+    }
+}
+
+// Image D7 of the current object's script (of object 0's when
+// use_main_resources is set); D3 = how many levels of parts may still follow.
+// range $45742-$45842
+void draw_image_record() {
+    switch (cpu.pc) {
+    // The number must name a slot of the image table.
+    AT(0x45742):  // MOVEA.L A6,A1
+        cyc(4); cpu.a[1] = cpu.a[6];
+    AT(0x45744):  // TST.B $47B34
+        cyc(16); tst(mem_read8(kUseMainResources), 1);
+    AT(0x4574A):  // BEQ.S $45752
+        cyc(10); if (cpu.flag_z) GOTO(0x45752);
+    AT(0x4574C):  // MOVEA.L $47CAA,A1
+        cyc(20); cpu.a[1] = mem_read32(sl::kGlobalVars);
+    AT(0x45752):  // MOVEA.L -$14(A1),A1
+        cyc(16); cpu.a[1] = mem_read32(cpu.a[1] + kScriptHeader);
+    AT(0x45756):  // ADDA.L $E(A1),A1
+        cyc(18); cpu.a[1] += mem_read32(cpu.a[1] + kResourcesOffset);
+    AT(0x4575A):  // CMP.W 4(A1),D7
+        cyc(12); m68k_flags_cmp(mem_read16(cpu.a[1] + kImageCount), cpu.d[7], 2);
+    AT(0x4575E):  // BCS.S $45762
+        cyc(10); if (cc_cs()) GOTO(0x45762);
+    AT(0x45760):  // RTS
+        cyc(16); RTS();
+    AT(0x45762):  // BSR.W $42E1A
+        cyc(18); CALL(kSceneImageLookup, 0x45766);
+    AT(0x45766):  // MOVE.B (A0),D0
+        cyc(8); mov_d_b(0, mem_read8(cpu.a[0]));
+    AT(0x45768):  // CMPI.B #$FE,D0
+        cyc(8); m68k_flags_cmp(kKindPalette, cpu.d[0], 1);
+    AT(0x4576C):  // BEQ.W $44F02
+        cyc(10); if (cpu.flag_z) JUMP(kPalInstallRecord);
+    AT(0x45770):  // TST.B D0
+        cyc(4); tst(cpu.d[0], 1);
+    AT(0x45772):  // BPL.S $457DA
+        cyc(10); if (!cpu.flag_n) GOTO(0x457DA);
+    // A composite: each part from the composite's own position and mirror.
+    AT(0x45774):  // MOVEQ #0,D1
+        cyc(4); mov_d_l(1, 0);
+    AT(0x45776):  // MOVE.B 1(A0),D1
+        cyc(12); mov_d_b(1, mem_read8(cpu.a[0] + 1));
+    AT(0x4577A):  // LEA 2(A0),A1
+        cyc(8); cpu.a[1] = cpu.a[0] + 2;
+    AT(0x4577E):  // BRA.S $457D4
+        cyc(10); GOTO(0x457D4);
+    AT(0x45780):  // MOVEM.L D1/D3/A1,-(A7)
+        movem_push(kD1D3A1);
+    AT(0x45784):  // MOVE.W $47B32,-(A7)
+        cyc(20); cpu.a[7] -= 2; mov_m_w(cpu.a[7], mem_read16(kDrawFlip));
+    AT(0x4578A):  // MOVE.L $47A9A,-(A7)
+        cyc(28); push_l(mem_read32(kPartOffset));
+    AT(0x45790):  // MOVE.W (A1)+,D7
+        cyc(8); mov_d_w(7, mem_read16(cpu.a[1])); cpu.a[1] += 2;
+    AT(0x45792):  // MOVE.W (A1)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[1])); cpu.a[1] += 2;
+    AT(0x45794):  // TST.B $47B32
+        cyc(16); tst(mem_read8(kDrawFlip), 1);
+    AT(0x4579A):  // BEQ.S $4579E
+        cyc(10); if (cpu.flag_z) GOTO(0x4579E);
+    AT(0x4579C):  // NEG.W D0
+        cyc(4); neg_w(0);
+    AT(0x4579E):  // ADD.W D0,$47A9A
+        cyc(20); mem_write16(kPartOffset, m68k_add(cpu.d[0], mem_read16(kPartOffset), 2));
+    AT(0x457A4):  // MOVE.W (A1)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[1])); cpu.a[1] += 2;
+    AT(0x457A6):  // ADD.W D0,$47A9C
+        cyc(20); mem_write16(kPartOffset + 2, m68k_add(cpu.d[0], mem_read16(kPartOffset + 2), 2));
+    AT(0x457AC):  // BCLR #15,D7
+        cyc(14); btst(15, cpu.d[7]); cpu.d[7] &= ~0x8000u;
+    AT(0x457B0):  // BEQ.S $457BA
+        cyc(10); if (cpu.flag_z) GOTO(0x457BA);
+    AT(0x457B2):  // EORI.B #1,$47B32
+        cyc(28);
+        {
+            uint32_t v = mem_read8(kDrawFlip) ^ 1u;
+            m68k_flags_logic(v, 1);
+            mem_write8(kDrawFlip, v);
+        }
+    AT(0x457BA):  // SUBQ.W #1,D3
+        cyc(4); sub_w(3, 1);
+    AT(0x457BC):  // BMI.S $457C2
+        cyc(10); if (cpu.flag_n) GOTO(0x457C2);
+    AT(0x457BE):  // BSR.W $45742
+        cyc(18); CALL_BACK(0x45742, 0x457C2);
+    AT(0x457C2):  // MOVE.L (A7)+,$47A9A
+        cyc(28); mov_m_l(kPartOffset, m68k_pop32());
+    AT(0x457C8):  // MOVE.W (A7)+,$47B32
+        cyc(20); mov_m_w(kDrawFlip, mem_read16(cpu.a[7])); cpu.a[7] += 2;
+    AT(0x457CE):  // MOVEM.L (A7)+,D1/D3/A1
+        movem_pop(kD1D3A1);
+    AT(0x457D2):  // ADDQ.L #8,A1
+        cyc(8); cpu.a[1] += 8;
+    AT(0x457D4):  // DBF D1,$45780
+        cyc(10); if (dbf(1)) BACK_TO(0x45780);
+    AT(0x457D8):  // RTS
+        cyc(16); RTS();
+    // A plain image or an alias: its place is the pen plus the part offset.
+    AT(0x457DA):  // MOVE.W $47C02,D1
+        cyc(16); mov_d_w(1, mem_read16(kPenX));
+    AT(0x457E0):  // ADD.W $47A9A,D1
+        cyc(16); add_w(1, mem_read16(kPartOffset));
+    AT(0x457E6):  // MOVE.W $47C04,D3
+        cyc(16); mov_d_w(3, mem_read16(kPenY));
+    AT(0x457EC):  // ADD.W $47A9C,D3
+        cyc(16); add_w(3, mem_read16(kPartOffset + 2));
+    AT(0x457F2):  // CMPI.B #3,D0
+        cyc(8); m68k_flags_cmp(kKindAlias, cpu.d[0], 1);
+    AT(0x457F6):  // BNE.S $45818
+        cyc(10); if (!cpu.flag_z) GOTO(0x45818);
+    // An alias: its offsets, then the slot its delta names, if the table holds it.
+    AT(0x457F8):  // ADD.W 4(A0),D1
+        cyc(12); add_w(1, mem_read16(cpu.a[0] + 4));
+    AT(0x457FC):  // ADD.W 6(A0),D3
+        cyc(12); add_w(3, mem_read16(cpu.a[0] + 6));
+    AT(0x45800):  // MOVE.W 2(A0),D0
+        cyc(12); mov_d_w(0, mem_read16(cpu.a[0] + 2));
+    AT(0x45804):  // ADD.W D0,D7
+        cyc(4); add_w(7, cpu.d[0]);
+    AT(0x45806):  // CMP.W 4(A1),D7
+        cyc(12); m68k_flags_cmp(mem_read16(cpu.a[1] + kImageCount), cpu.d[7], 2);
+    AT(0x4580A):  // BCC.S $45760
+        cyc(10); if (cc_cc()) BACK_TO(0x45760);
+    AT(0x4580C):  // ADD.W D0,D0
+        cyc(4); add_w(0, cpu.d[0]);
+    AT(0x4580E):  // ADD.W D0,D0
+        cyc(4); add_w(0, cpu.d[0]);
+    AT(0x45810):  // EXT.L D0
+        cyc(4); ext_l(0);
+    AT(0x45812):  // ADD.L D0,D2
+        cyc(8); add_l(2, cpu.d[0]);
+    AT(0x45814):  // MOVEA.L D2,A0
+        cyc(4); cpu.a[0] = cpu.d[2];
+    AT(0x45816):  // ADDA.L (A0),A0
+        cyc(14); cpu.a[0] += mem_read32(cpu.a[0]);
+    AT(0x45818):  // BRA.W $45844
+        cyc(10); JUMP(kDrawImageRecordTail);
+    BAD_ENTRY();
+    }
+}
+
+// The end of draw_image_record for a plain image: the draw node filled, the
+// image centred on its place, drawn, and the collision layer's hook.
+// range $45844-$45890
+void draw_image_record_tail() {
+    switch (cpu.pc) {
+    AT(0x45844):  // MOVEA.L $47C9C,A1
+        cyc(20); cpu.a[1] = mem_read32(sl::kSpritePool);
+    AT(0x4584A):  // ADDA.W $47CA4,A1
+        cyc(20); cpu.a[1] += sext16(mem_read16(sl::kDrawNode));
+    AT(0x45850):  // MOVE.L D2,8(A1)
+        cyc(16); mov_m_l(cpu.a[1] + kNodeDrawnImage, cpu.d[2]);
+    AT(0x45854):  // MOVE.B $47B32,8(A1)
+        cyc(24); mov_m_b(cpu.a[1] + kNodeDrawnImage, mem_read8(kDrawFlip));
+    AT(0x4585C):  // MOVE.W 2(A0),D0
+        cyc(12); mov_d_w(0, mem_read16(cpu.a[0] + 2));
+    AT(0x45860):  // LSR.W #1,D0
+        cyc(8); lsr_w(0, 1);
+    AT(0x45862):  // SUB.W D0,D1
+        cyc(4); sub_w(1, cpu.d[0]);
+    AT(0x45864):  // MOVE.W 4(A0),D0
+        cyc(12); mov_d_w(0, mem_read16(cpu.a[0] + 4));
+    AT(0x45868):  // LSR.W #1,D0
+        cyc(8); lsr_w(0, 1);
+    AT(0x4586A):  // SUB.W D0,D3
+        cyc(4); sub_w(3, cpu.d[0]);
+    AT(0x4586C):  // MOVE.W D1,$C(A1)
+        cyc(12); mov_m_w(cpu.a[1] + kNodeDrawnX, cpu.d[1]);
+    AT(0x45870):  // MOVE.W D3,$E(A1)
+        cyc(12); mov_m_w(cpu.a[1] + kNodeDrawnY, cpu.d[3]);
+    AT(0x45874):  // CLR.W $10(A1)
+        cyc(16); mov_m_w(cpu.a[1] + 0x10, 0);
+    AT(0x45878):  // MOVEM.L D0-D7/A0-A6,-(A7)
+        movem_push(kAllButA7);
+    AT(0x4587C):  // MOVEA.L A1,A0
+        cyc(4); cpu.a[0] = cpu.a[1];
+    AT(0x4587E):  // BSR.W $4A426
+        cyc(18); CALL(kDrawSpriteNode, 0x45882);
+    AT(0x45882):  // MOVEM.L (A7)+,D0-D7/A0-A6
+        movem_pop(kAllButA7);
+    AT(0x45886):  // BSR.W $40438
+        cyc(18); CALL(kCollEmptyHook, 0x4588A);
+    AT(0x4588A):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
