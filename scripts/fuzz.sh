@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs one for SECONDS (default 60):
 #   fuzz.sh [TARGET] [SECONDS] [extra libFuzzer options...]
-# TARGET is loader_fuzz (the default), bytecode_fuzz (the interpreter) or
+# TARGET is loader_fuzz (the default), bytecode_fuzz (the interpreter),
 # statements_fuzz (the statements with a second script file to load, spawn and
-# unload); FUZZ_TARGET in the environment names it too. The loader's corpus
+# unload) or music_fuzz (a song through the music driver); FUZZ_TARGET in the environment names it too. The loader's corpus
 # grows in build-fuzz/corpus and its findings go to build-fuzz/findings; another
 # target's in build-fuzz/TARGET/corpus and build-fuzz/TARGET/findings.
 set -euo pipefail

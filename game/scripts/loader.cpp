@@ -288,8 +288,9 @@ void res_init_sprite_pool() {
 // range $46E64-$46F28
 void res_load_script() {
     switch (cpu.pc) {
-    // The name into the string buffer, the letter after its last '.' made
-    // the machine's extension letter (unless the '.' ends the name).
+    // The name into the string buffer (255 characters at most, then the
+    // NUL), the letter after its last '.' made the machine's extension
+    // letter unless that '.' ends the name.
     AT(0x46E64):  // MOVEQ #$41,D1
         cyc(4); mov_d_l(1, 'A');
     AT(0x46E66):  // TST.B $47C5A
@@ -300,114 +301,119 @@ void res_load_script() {
         cyc(4); mov_d_l(1, 'C');
     AT(0x46E70):  // MOVEA.L $47D0E,A1
         cyc(20); cpu.a[1] = mem_read32(kStringAcc);
-    AT(0x46E76):  // MOVEQ #0,D0
+    AT(0x46E76):  // MOVE.L D3,-(A7)
+        cyc(12); push_l(cpu.d[3]);
+    AT(0x46E78):  // MOVE.W #254,D3
+        cyc(8); mov_d_w(3, kNameLengthMax - 1);
+    AT(0x46E7C):  // MOVEQ #0,D0
         cyc(4); mov_d_l(0, 0);
-    AT(0x46E78):  // MOVE.B (A0)+,(A1)+
+    AT(0x46E7E):  // MOVE.B (A0)+,(A1)+
         cyc(12); mov_m_b(cpu.a[1], mem_read8(cpu.a[0])); cpu.a[0] += 1; cpu.a[1] += 1;
-    AT(0x46E7A):  // BEQ.S $46E88
-        cyc(10); if (cc_eq()) GOTO(0x46E88);
-    AT(0x46E7C):  // CMPI.B #$2E,-1(A1)
+    AT(0x46E80):  // BEQ.S $46E92
+        cyc(10); if (cc_eq()) GOTO(0x46E92);
+    AT(0x46E82):  // CMPI.B #$2E,-1(A1)
         cyc(16); cmp('.', mem_read8(cpu.a[1] - 1), 1);
-    AT(0x46E82):  // BNE.S $46E78
-        cyc(10); if (cc_ne()) BACK_TO(0x46E78);
-    AT(0x46E84):  // MOVE.L A1,D0
+    AT(0x46E88):  // BNE.S $46E8C
+        cyc(10); if (cc_ne()) GOTO(0x46E8C);
+    AT(0x46E8A):  // MOVE.L A1,D0
         cyc(4); mov_d_l(0, cpu.a[1]);
-    AT(0x46E86):  // BRA.S $46E78
-        cyc(10); BACK_TO(0x46E78);
-    AT(0x46E88):  // TST.L D0
+    AT(0x46E8C):  // DBF D3,$46E7E
+        cyc(10); if (dbf(3)) BACK_TO(0x46E7E);
+    AT(0x46E90):  // CLR.B (A1)
+        cyc(12); mov_m_b(cpu.a[1], 0);
+    AT(0x46E92):  // MOVE.L (A7)+,D3
+        cyc(12); mov_d_l(3, m68k_pop32());
+    AT(0x46E94):  // TST.L D0
         cyc(4); tst(cpu.d[0], 4);
-    AT(0x46E8A):  // BEQ.S $46E94
-        cyc(10); if (cc_eq()) GOTO(0x46E94);
-    AT(0x46E8C):  // MOVEA.L D0,A1
+    AT(0x46E96):  // BEQ.S $46EA0
+        cyc(10); if (cc_eq()) GOTO(0x46EA0);
+    AT(0x46E98):  // MOVEA.L D0,A1
         cyc(4); cpu.a[1] = cpu.d[0];
-    AT(0x46E8E):  // TST.B (A1)
+    AT(0x46E9A):  // TST.B (A1)
         cyc(8); tst(mem_read8(cpu.a[1]), 1);
-    AT(0x46E90):  // BEQ.S $46E94
-        cyc(10); if (cc_eq()) GOTO(0x46E94);
-    AT(0x46E92):  // MOVE.B D1,(A1)
+    AT(0x46E9C):  // BEQ.S $46EA0
+        cyc(10); if (cc_eq()) GOTO(0x46EA0);
+    AT(0x46E9E):  // MOVE.B D1,(A1)
         cyc(8); mov_m_b(cpu.a[1], cpu.d[1]);
-    AT(0x46E94):  // MOVEA.L $47D0E,A0
+    AT(0x46EA0):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
-    AT(0x46E9A):  // TST.W D2
+    AT(0x46EA6):  // TST.W D2
         cyc(4); tst(cpu.d[2], 2);
-    AT(0x46E9C):  // BEQ.W $46CC4 (res_layout_main)
+    AT(0x46EA8):  // BEQ.W $46CC4 (res_layout_main)
         cyc(10); if (cc_eq()) JUMP(kResLayoutMain);
     // Loaded already: nothing to do.
-    AT(0x46EA0):  // BSR.W $47198 (res_find_script)
-        cyc(18); CALL(kResFindScript, 0x46EA4);
-    AT(0x46EA4):  // BNE.S $46EAA
-        cyc(10); if (cc_ne()) GOTO(0x46EAA);
-    AT(0x46EA6):  // MOVEQ #0,D0
+    AT(0x46EAC):  // BSR.W $47198 (res_find_script)
+        cyc(18); CALL(kResFindScript, 0x46EB0);
+    AT(0x46EB0):  // BNE.S $46EB6
+        cyc(10); if (cc_ne()) GOTO(0x46EB6);
+    AT(0x46EB2):  // MOVEQ #0,D0
         cyc(4); mov_d_l(0, 0);
-    AT(0x46EA8):  // RTS
+    AT(0x46EB4):  // RTS
         cyc(16); RTS();
-    AT(0x46EAA):  // MOVEQ #2,D0
+    AT(0x46EB6):  // MOVEQ #2,D0
         cyc(4); mov_d_l(0, 2);
-    AT(0x46EAC):  // JSR $474AE (file_open)
-        cyc(20); CALL(kFileOpen, 0x46EB2);
-    AT(0x46EB2):  // LEA $47FF8,A1
+    AT(0x46EB8):  // JSR $474AE (file_open)
+        cyc(20); CALL(kFileOpen, 0x46EBE);
+    AT(0x46EBE):  // LEA $47FF8,A1
         cyc(12); cpu.a[1] = kFileHeader;
-    AT(0x46EB8):  // MOVEQ #6,D1
+    AT(0x46EC4):  // MOVEQ #6,D1
         cyc(4); mov_d_l(1, kScriptFileHeaderSize);
-    AT(0x46EBA):  // JSR $475C2 (file_read)
-        cyc(20); CALL(kFileRead, 0x46EC0);
-    AT(0x46EC0):  // TST.W 4(A1)
+    AT(0x46EC6):  // JSR $475C2 (file_read)
+        cyc(20); CALL(kFileRead, 0x46ECC);
+    AT(0x46ECC):  // TST.W 4(A1)
         cyc(12); tst(mem_read16(cpu.a[1] + 4), 2);
-    AT(0x46EC4):  // BEQ.W $46CD8 (res_layout_main, a main file)
+    AT(0x46ED0):  // BEQ.W $46CD8 (res_layout_main, a main file)
         cyc(10); if (cc_eq()) JUMP(kResLayoutMainById);
-    AT(0x46EC8):  // MOVE.L (A1),D1
+    AT(0x46ED4):  // MOVE.L (A1),D1
         cyc(12); mov_d_l(1, mem_read32(cpu.a[1]));
-    AT(0x46ECA):  // LSL.L #8,D1
+    AT(0x46ED6):  // LSL.L #8,D1
         cyc(24); cpu.d[1] = m68k_shift_left(cpu.d[1], 8, 4);
-    AT(0x46ECC):  // LSR.L #8,D1
+    AT(0x46ED8):  // LSR.L #8,D1
         cyc(24); cpu.d[1] = m68k_shift_right(cpu.d[1], 8, 4);
-    AT(0x46ECE):  // SUBQ.L #6,D1
+    AT(0x46EDA):  // SUBQ.L #6,D1
         cyc(8); sub_d(1, kScriptFileHeaderSize, 4);
-    AT(0x46ED0):  // MOVE.B (A1),$47C5E
+    AT(0x46EDC):  // MOVE.B (A1),$47C5E
         cyc(20); mov_m_b(kResourceFlags, mem_read8(cpu.a[1]));
-    AT(0x46ED6):  // MOVEA.L $47C76,A1
+    AT(0x46EE2):  // MOVEA.L $47C76,A1
         cyc(20); cpu.a[1] = mem_read32(kScriptMemoryEnd);
-    // At least a ScriptHeader, and it must fit below work_area_end.
-    AT(0x46EDC):  // MOVEQ #24,D0
+    // At least a ScriptHeader, and it must fit below work_area_end; the
+    // layout's exit raises error 11.
+    AT(0x46EE8):  // MOVEQ #24,D0
         cyc(4); mov_d_l(0, kScriptHeaderSize);
-    AT(0x46EDE):  // CMP.L D0,D1
+    AT(0x46EEA):  // CMP.L D0,D1
         cyc(6); cmp(cpu.d[0], cpu.d[1], 4);
-    AT(0x46EE0):  // BLT.S $46F16
-        cyc(10); if (cc_lt()) GOTO(0x46F16);
-    AT(0x46EE2):  // MOVE.L D1,D0
+    AT(0x46EEC):  // BLT.W $46DCE
+        cyc(10); if (cc_lt()) JUMP(kResLayoutFull);
+    AT(0x46EF0):  // MOVE.L D1,D0
         cyc(4); mov_d_l(0, cpu.d[1]);
-    AT(0x46EE4):  // ADDQ.L #1,D0
+    AT(0x46EF2):  // ADDQ.L #1,D0
         cyc(8); add_d(0, 1, 4);
-    AT(0x46EE6):  // ANDI.B #$FE,D0
+    AT(0x46EF4):  // ANDI.B #$FE,D0
         cyc(8); set_byte(cpu.d[0], cpu.d[0] & 0xFE); m68k_flags_logic(cpu.d[0], 1);
-    AT(0x46EEA):  // ADD.L A1,D0
+    AT(0x46EF8):  // ADD.L A1,D0
         cyc(8); add_d(0, cpu.a[1], 4);
-    AT(0x46EEC):  // CMP.L $47C44,D0
+    AT(0x46EFA):  // CMP.L $47C44,D0
         cyc(22); cmp(mem_read32(kWorkAreaEnd), cpu.d[0], 4);
-    AT(0x46EF2):  // BHI.S $46F16
-        cyc(10); if (cc_hi()) GOTO(0x46F16);
-    AT(0x46EF4):  // BTST #7,$47C5E
+    AT(0x46F00):  // BHI.W $46DCE
+        cyc(10); if (cc_hi()) JUMP(kResLayoutFull);
+    AT(0x46F04):  // BTST #7,$47C5E
         cyc(20); btst(7, mem_read8(kResourceFlags));
-    AT(0x46EFC):  // BEQ.S $46F02
-        cyc(10); if (cc_eq()) GOTO(0x46F02);
-    AT(0x46EFE):  // BSR.S $46F28 (res_unpack)
-        cyc(18); CALL(kResUnpack, 0x46F00);
-    AT(0x46F00):  // BRA.S $46F08
-        cyc(10); GOTO(0x46F08);
-    AT(0x46F02):  // JSR $475C2 (file_read)
-        cyc(20); CALL(kFileRead, 0x46F08);
-    AT(0x46F08):  // JSR $47538 (file_close)
-        cyc(20); CALL(kFileClose, 0x46F0E);
-    AT(0x46F0E):  // BSR.W $4721A (res_register_script)
-        cyc(18); CALL(kResRegisterScript, 0x46F12);
-    AT(0x46F12):  // MOVEQ #0,D0
+    AT(0x46F0C):  // BEQ.S $46F12
+        cyc(10); if (cc_eq()) GOTO(0x46F12);
+    AT(0x46F0E):  // BSR.S $46F28 (res_unpack)
+        cyc(18); CALL(kResUnpack, 0x46F10);
+    AT(0x46F10):  // BRA.S $46F18
+        cyc(10); GOTO(0x46F18);
+    AT(0x46F12):  // JSR $475C2 (file_read)
+        cyc(20); CALL(kFileRead, 0x46F18);
+    AT(0x46F18):  // JSR $47538 (file_close)
+        cyc(20); CALL(kFileClose, 0x46F1E);
+    AT(0x46F1E):  // BSR.W $4721A (res_register_script)
+        cyc(18); CALL(kResRegisterScript, 0x46F22);
+    AT(0x46F22):  // MOVEQ #0,D0
         cyc(4); mov_d_l(0, 0);
-    AT(0x46F14):  // RTS
+    AT(0x46F24):  // RTS
         cyc(16); RTS();
-    AT(0x46F16):  // MOVE.W #11,D0
-        cyc(8); mov_d_w(0, kErrScriptMemoryFull);
-    AT(0x46F1A):  // BSR.W $47848 (res_fatal_error)
-        cyc(18); CALL(kResFatalError, 0x46F1E);
     BAD_ENTRY();
     }
 }

@@ -11,6 +11,7 @@
 constexpr uint32_t kResLoadMain = 0x46CAC;
 constexpr uint32_t kResLayoutMain = 0x46CC4;
 constexpr uint32_t kResLayoutMainById = 0x46CD8;     // second entry: a main file met by id
+constexpr uint32_t kResLayoutFull = 0x46DCE;         // the layout's exit with error 11
 constexpr uint32_t kResInitSpritePool = 0x46DD6;
 constexpr uint32_t kResLoadScript = 0x46E64;
 constexpr uint32_t kResUnpack = 0x46F28;
@@ -92,6 +93,8 @@ constexpr uint16_t kScreenRootHandle = 0x8000, kDrawNodeHandle = 0x8024, kCursor
 constexpr uint32_t kMaxSpriteNodes = 1820;   // node 1,819 ($7FCC) is the last whose handle fits
 // ViewRecord fields read by the unload.
 constexpr uint32_t kViewRootNode = 0x02, kViewNextView = 0x04;
+// File names in the string buffer: 255 characters and the NUL at most.
+constexpr uint32_t kNameLengthMax = 255;
 // The unpacker's input buffer at back_plane_zero.
 constexpr uint32_t kUnpackBufferBytes = 30000;
 

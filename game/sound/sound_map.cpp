@@ -49,9 +49,6 @@ const MapRoutine routines[] = {
     {kSndSampleStop, kSndSampleStopEnd, snd_sample_stop, "snd_sample_stop"},
     {kSndStopAll, kSndStopAllEnd, snd_stop_all, "snd_stop_all"},
     {kSndSampleRepeat, kSndSampleRepeatEnd, snd_sample_repeat, "snd_sample_repeat"},
-    {kMusicStop, kMusicStopEnd, music_stop, "music_stop"},
-    {kMusicSetVolume, kMusicSetVolumeEnd, music_set_volume, "music_set_volume"},
-    {kMusicSetTempo, kMusicSetTempoEnd, music_set_tempo, "music_set_tempo"},
 };
 
 const MapData data[] = {

@@ -111,14 +111,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool by_id = data[0] & 1;
     sf::Bytes file(data + 1, data + size);
 
-    Harness h(Harness::Base::GameMap);
-    h.add_routine(kReturnSentinel, kReturnSentinel + 2, idle_loop);
-    h.add_routine(kVmStart, kVmStart + 0x10, fuzz_vm_start);
-    for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kPalRequestUpload,
-                        kOpRemoveAllSprites})
-        h.add_routine(pc, pc + 2, plain_return);
-    h.write_game_file("BLANC.SND", std::vector<uint8_t>(2000, 0));
+    // One machine for every input (the program and its folder are set up once).
+    static Harness* machine = [] {
+        Harness* m = new Harness(Harness::Base::GameMap);
+        m->add_routine(kReturnSentinel, kReturnSentinel + 2, idle_loop);
+        m->add_routine(kVmStart, kVmStart + 0x10, fuzz_vm_start);
+        for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kPalRequestUpload,
+                            kOpRemoveAllSprites})
+            m->add_routine(pc, pc + 2, plain_return);
+        m->write_game_file("BLANC.SND", std::vector<uint8_t>(2000, 0));
+        std::atexit([] { delete machine; });
+        return m;
+    }();
+    Harness& h = *machine;
     h.write_game_file("MAIN.CO", by_id ? sound_main() : file);
+    std::filesystem::remove(h.game_folder() / "ROOM.CO");
     if (by_id) h.write_game_file("ROOM.CO", file);
 
     started = false;

@@ -122,17 +122,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const sf::Bytes room = room_file();
-    Harness h(Harness::Base::GameMap);
-    h.add_routine(kReturnSentinel, kReturnSentinel + 2, idle_loop);
-    // The layers not built yet: routines that return at once.
-    for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kSndSlotsReset, kPalRequestUpload,
-                        kSceneRenderFrame, kSceneSaveObjectPosition, kSceneMoveObjectNodes, kSceneSyncViewFlags,
-                        kOpRemoveAllSprites, kCollReadHotspot})
-        h.add_routine(pc, pc + 2, plain_return);
-    h.write_game_file("BLANC.SND", std::vector<uint8_t>(2000, 0));
+    // One machine for every input (the program and its folder are set up once).
+    static Harness* machine = [] {
+        Harness* m = new Harness(Harness::Base::GameMap);
+        m->add_routine(kReturnSentinel, kReturnSentinel + 2, idle_loop);
+        // The layers not built yet: routines that return at once.
+        for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kSndSlotsReset,
+                            kPalRequestUpload, kSceneRenderFrame, kSceneSaveObjectPosition, kSceneMoveObjectNodes,
+                            kSceneSyncViewFlags, kOpRemoveAllSprites, kCollReadHotspot})
+            m->add_routine(pc, pc + 2, plain_return);
+        m->write_game_file("BLANC.SND", std::vector<uint8_t>(2000, 0));
+        m->write_game_file("ROOM.CO", room_file());
+        std::atexit([] { delete machine; });
+        return m;
+    }();
+    Harness& h = *machine;
     h.write_game_file("MAIN.CO", main_from(data, size));
-    h.write_game_file("ROOM.CO", room);
     if (h.reset() != 0) std::abort();
     for (int frame = 0; frame < kFrames && run_state == kRunning; ++frame) h.run_frame();
     return 0;

@@ -131,7 +131,15 @@ Sound Sound::delta_packed(const Bytes& packed, uint8_t kind) {
     return sound;
 }
 
+Sound Sound::resource(const Bytes& bytes) {
+    Sound sound;
+    sound.kind = bytes.empty() ? 0 : bytes[0];
+    sound.whole = bytes;
+    return sound;
+}
+
 Bytes Sound::encode() const {
+    if (!whole.empty()) return whole;
     Bytes out;
     put8(out, kind);
     put8(out, 0);

@@ -120,7 +120,11 @@ struct Sound {
     // packed: the first byte is the start value, each further byte two 4-bit
     // indices into the step table (high nibble first).
     static Sound delta_packed(const Bytes& packed, uint8_t kind = 1);
+    // A whole resource as given, its head included (songs, samples with loop
+    // points): written as it is.
+    static Sound resource(const Bytes& bytes);
     Bytes encode() const;
+    Bytes whole;             // non-empty: the resource as written
 };
 
 // The game's step table for delta-packed samples (index 0 to 15).

@@ -252,4 +252,27 @@ TEST(StatementsEventsTest, DeactivateSelfEndsOnlyAMainRun) {
     EXPECT_EQ(probe_values(), (std::vector<uint16_t>{30, 1}));
 }
 
+TEST(StatementsEventsTest, DeactivateSelfInAPostRunStopsTheMainScriptFromTheNextTurn) {
+    Harness h(Harness::Base::GameMap);
+    sttest::prepare(h);
+    h.write_game_file("R.CO", sttest::script_file_of(
+        ".script_id 5\n"
+        "again: set_spare_word lit_byte 1\n"
+        "       yield\n"
+        "       jump_short again\n"
+        ".post\n"
+        "       deactivate_self\n"
+        "       set_spare_word lit_byte 2\n"   // the post run goes on
+        "       return\n"));
+    vmtest::RunResult r = sttest::run(h,
+        "       load_script 5 \"R.CO\"\n"
+        "       spawn 5 own_word 20\n"
+        "       yield\n"
+        "       yield\n"
+        "       end\n");
+    ASSERT_TRUE(r.ended) << r.error;
+    EXPECT_EQ(probe_values(), (std::vector<uint16_t>{1, 2}));
+    EXPECT_EQ(field_b(6, kMainState), 0);
+}
+
 }  // namespace

@@ -345,3 +345,19 @@ TEST(ScriptsLayoutTest, ScriptsLoadConvertAndUnloadAfterTheStartUp) {
     EXPECT_EQ(mem_peek32(rec + kObjMainPc), pics + kScriptHeaderSize);
     EXPECT_EQ(cpu.a[3], pics + 30);
 }
+
+// A name of more than 255 characters is cut to 255 in the string buffer and
+// ends with its NUL there; nothing after the buffer is written.
+TEST(ScriptsLayoutTest, LongFileNameStaysInTheStringBuffer) {
+    ScriptsRig rig;
+    rig.write("MAIN.CO", sf::main_file(small_layout(), small_script(0)));
+    std::string kept(255, 'R');
+    rig.write(kept, sf::script_file(small_script(3)));
+    ASSERT_TRUE(rig.start());
+    poke_bytes(kTestStringBuffer + 256, sf::Bytes(64, 0x99));
+    ASSERT_TRUE(rig.load(3, std::string(300, 'R') + ".AO")) << rig.h.error();
+    EXPECT_EQ(peek_name(kTestStringBuffer), kept);
+    EXPECT_EQ(mem_peek8(kTestStringBuffer + 255), 0);
+    EXPECT_EQ(peek_bytes(kTestStringBuffer + 256, 64), sf::Bytes(64, 0x99));
+    EXPECT_NE(rig.find(3), 0u);
+}

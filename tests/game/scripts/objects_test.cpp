@@ -96,8 +96,11 @@ TEST(ScriptsObjectsTest, FullPoolStopsWithError12) {
         ASSERT_TRUE(rig.load(5, "BIG.AO"));
         bool returned = rig.spawn(0, rig.find(5));
         EXPECT_EQ(returned, c.fits);
-        if (c.fits) EXPECT_EQ(mem_peek32(kObjectPoolTop), limit - 2);
-        else EXPECT_TRUE(stopped_with(rig.h, kErrObjectPoolFull));
+        if (c.fits) {
+            EXPECT_EQ(mem_peek32(kObjectPoolTop), limit - 2);
+        } else {
+            EXPECT_TRUE(stopped_with(rig.h, kErrObjectPoolFull));
+        }
     }
 }
 

@@ -214,6 +214,7 @@ TEST(ScriptsRegistryTest, UnloadOfTheLastScriptMovesNothing) {
     cpu.a[3] = s.ha;
     ASSERT_TRUE(call_routine(s.rig.h, kResUnloadScript));
     EXPECT_EQ(mem_peek32(kScriptMemoryEnd), s.hc);
+    EXPECT_EQ(end - s.hc, (small_script(12, 16, 40, 8, 120).size() + 1) & ~size_t{1});
     EXPECT_EQ(peek_bytes(s.ha, s.hc - s.ha), below);
     EXPECT_EQ(s.rig.registry_ids(), (std::vector<uint16_t>{0, 10, 11}));
     EXPECT_EQ(cpu.a[3], s.ha);

@@ -44,7 +44,9 @@ TEST(ScriptsSpritePoolTest, FreeListTable) {
         EXPECT_EQ(list.back(), c.last);
         for (size_t k = 0; k < list.size(); ++k)
             ASSERT_EQ(list[k], static_cast<uint16_t>(0x806C + 36 * k)) << k;
-        if (c.count == 909) EXPECT_EQ(list[907], 0xFFF8);
+        if (c.count == 909) {
+            EXPECT_EQ(list[907], 0xFFF8);
+        }
         EXPECT_EQ(node_address(list.back()) + 36, mem_peek32(kSpriteAreaEnd));
         // The fixed nodes are not on it.
         for (uint16_t h : list) EXPECT_TRUE(h != 0x8000 && h != 0x8024 && h != 0x8048);

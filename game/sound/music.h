@@ -1,0 +1,93 @@
+// The music player: the music statements, the player's interface to the rest
+// of the game, the driver that takes the channels for a song, its timer chain
+// on CIA-B timer A through the level-6 server node, its level-4 server with the
+// channel routines, and the event stream's sequencer tick with its commands.
+// Addresses, record layouts and the routines.
+#pragma once
+#include <cstdint>
+
+#include "game/address_plan.h"
+#include "game/sound/sound.h"
+
+// CIA-B registers (even byte lane) and the level-6 server node's fields.
+constexpr uint32_t kCiabTalo = 0xBFD400;
+constexpr uint32_t kCiabTahi = 0xBFD500;
+constexpr uint32_t kCiabIcr = 0xBFDD00;
+constexpr uint32_t kCiabCra = 0xBFDE00;
+constexpr uint32_t kDmaconr = 0xDFF002;
+constexpr uint32_t kServerNode = 0xF01000;   // the OS's level-6 Interrupt node
+constexpr uint32_t kNodeData = 0x0E;         // is_Data
+constexpr uint32_t kNodeCode = 0x12;         // is_Code
+
+// driver_flags: the channel-3 flag, then the timer flag.
+constexpr uint32_t kCh3Flag = kDriverFlags + 0;
+constexpr uint32_t kTimerFlag = kDriverFlags + 1;
+
+// AudioIrqSlot, 8 bytes per channel.
+constexpr uint32_t kIrqData = 0;
+constexpr uint32_t kIrqCode = 4;
+constexpr uint32_t kIrqSlotSize = 8;
+
+// InstrumentEntry, 8 bytes.
+constexpr uint32_t kInstrumentSample = 0;
+constexpr uint32_t kInstrumentTranspose = 4;
+constexpr uint32_t kInstrumentSize = 8;
+constexpr uint32_t kInstrumentCount = 32;
+
+// A sample's fields before its data address.
+constexpr int32_t kSampleSize = -14;
+constexpr int32_t kSampleLoopStart = -8;
+constexpr int32_t kSampleLoopEnd = -4;
+
+// music_channel_tables: arrays of three elements, channels 0 to 2.
+constexpr uint32_t kChIntenaOff = kMusicChannelTables + 0;    // words
+constexpr uint32_t kChTranspose = kMusicChannelTables + 6;    // word + spare word each
+constexpr uint32_t kChSample = kMusicChannelTables + 18;      // longs
+constexpr uint32_t kChSlot = kMusicChannelTables + 30;        // longs
+constexpr uint32_t kChDmaconOff = kMusicChannelTables + 42;   // words
+constexpr uint32_t kChDmaconOn = kMusicChannelTables + 48;    // words
+constexpr uint32_t kChIntenaOn = kMusicChannelTables + 54;    // words
+constexpr uint32_t kChOneShot = kMusicChannelTables + 60;     // longs
+constexpr uint32_t kChTablesUsed = 72;
+static_assert(kChTablesUsed <= kMusicChannelTablesSize);
+
+// Commands carried out in one sequencer tick at most.
+constexpr uint32_t kCommandsPerTick = 1024;
+
+// ---- The translated routines ------------------------------------------------------
+void op_play_music();
+void op_play_main_music();
+void op_fade_music();
+void op_set_music_volume();
+void op_set_music_tempo();
+void op_set_instrument();
+void op_set_main_instrument();
+void music_start();
+void music_stop();
+void music_set_volume();
+void music_set_tempo();
+void music_driver_start();
+void music_driver_stop();
+void music_driver_set_volume();
+void music_driver_resume();
+void music_resume_saved();
+void music_driver_play_free_channel();
+void music_timer_dma_phase();
+void music_timer_tick_phase();
+void music_audio_interrupt();
+void music_irq_loop_0();
+void music_irq_first_0();
+void music_irq_end_0();
+void music_irq_loop_1();
+void music_irq_first_1();
+void music_irq_end_1();
+void music_irq_loop_2();
+void music_irq_first_2();
+void music_irq_end_2();
+void music_irq_ch3_sample();
+void music_tick();
+void music_cmd_loop();
+void music_cmd_note();
+void music_cmd_instrument();
+void music_cmd_release();
+void music_start_alt_player();

@@ -1,0 +1,282 @@
+// The music statements: a song with its envelope (fade-in, hold, fade-out),
+// its fade, volume and tempo, and the instruments its notes play. Each is
+// entered with A3 at its operands and returns to the dispatcher with A3 past
+// them. The statements share tails that lie behind one another's code.
+#include "game/platform/platform.h"
+#include "game/sound/music.h"
+#include "machine/instr.h"
+
+namespace {
+inline void lsl_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_left(cpu.d[n], count & 63, 2)); }
+
+constexpr uint32_t kPlayOperands = 0x49168;      // in op_play_music
+constexpr uint32_t kInstrumentOperands = 0x49288;  // in op_set_instrument
+constexpr uint32_t kCallPlayer = 0x49264;        // in op_set_music_tempo
+constexpr uint32_t kStoreInstrument = 0x49236;   // in op_set_music_volume
+constexpr uint32_t kEnvelopeSteps = 0x49AFA;     // in music_start
+constexpr uint32_t kStepDivision = 0x49B16;      // in music_start
+}  // namespace
+
+// $AC: as $95 with the main script's sounds.
+// range $49080-$49090
+static_assert(kOpPlayMainMusic == 0x49080 && kOpPlayMainMusicEnd == 0x49090);
+void op_play_main_music() {
+    switch (cpu.pc) {
+    AT(0x49080):  // MOVE.B #1,use_main_resources
+        cyc(20); mov_m_b(kUseMainResources, 1);
+    AT(0x49088):  // BRA.W $49168
+        cyc(10); JUMP(kPlayOperands);
+    BAD_ENTRY();
+    }
+}
+
+// $95: sound number, volume, tempo, fade-in, hold and fade-out frames. A song
+// of the current object's script starts silent and its envelope begins.
+// range $49162-$491E2
+static_assert(kOpPlayMusic == 0x49162 && kOpPlayMusicEnd == 0x491E2);
+void op_play_music() {
+    switch (cpu.pc) {
+    AT(0x49162):  // CLR.B use_main_resources
+        cyc(20); mov_m_b(kUseMainResources, 0);
+    AT(0x49168):  // BSR.W vm_eval_item
+        cyc(18); CALL(kVmEvalItem, 0x4916C);
+    AT(0x4916C):  // BSR.W snd_find_resource
+        cyc(18); CALL(kSndFindResource, 0x49170);
+    AT(0x49170):  // MOVE.L A0,-(A7)
+        cyc(12); push_l(cpu.a[0]);
+    // Only a song (kind 0, or 3 for the player that plays nothing) counts;
+    // for anything else the five operands are read and dropped.
+    AT(0x49172):  // MOVE.B (A0),D0
+        cyc(8); mov_d_b(0, mem_read8(cpu.a[0] + kSoundKind));
+    AT(0x49174):  // BEQ.S $49186
+        cyc(10); if (cc_eq()) GOTO(0x49186);
+    AT(0x49176):  // CMPI.B #3,D0
+        cyc(8); cmp(3, cpu.d[0], 1);
+    AT(0x4917A):  // BEQ.S $49186
+        cyc(10); if (cc_eq()) GOTO(0x49186);
+    AT(0x4917C):  // ADDQ.L #4,A7
+        cyc(8); cpu.a[7] += 4;
+    AT(0x4917E):  // BSR.W vm_eval_item
+        cyc(18); CALL(kVmEvalItem, 0x49182);
+    AT(0x49182):  // BRA.W op_discard_four
+        cyc(10); JUMP(kOpDiscardFour);
+    AT(0x49186):  // ADDQ.L #6,A0
+        cyc(8); cpu.a[0] += 6;
+    AT(0x49188):  // MOVE.L A0,music_song_start
+        cyc(20); mov_m_l(kMusicSongStart, cpu.a[0]);
+    // Volume: the target is the byte x 256; the song starts at 0.
+    AT(0x4918E):  // BSR.W vm_eval_item
+        cyc(18); CALL(kVmEvalItem, 0x49192);
+    AT(0x49192):  // LSL.W #8,D7
+        cyc(22); lsl_w(7, 8);
+    AT(0x49194):  // MOVE.W D7,music_target_volume
+        cyc(16); mov_m_w(kMusicTargetVolume, cpu.d[7]);
+    AT(0x4919A):  // CLR.W music_volume
+        cyc(20); mov_m_w(kMusicVolume, 0);
+    AT(0x491A0):  // BSR.W vm_eval_item
+        cyc(18); CALL(kVmEvalItem, 0x491A4);
+    AT(0x491A4):  // MOVE.B D7,music_tempo
+        cyc(16); mov_m_b(kMusicTempo, cpu.d[7]);
+    AT(0x491AA):  // BSR.W vm_eval_item
+        cyc(18); CALL(kVmEvalItem, 0x491AE);
+    AT(0x491AE):  // ADDQ.W #1,D7
+        cyc(4); set_word(cpu.d[7], m68k_add(1, cpu.d[7], 2));
+    AT(0x491B0):  // MOVE.W D7,music_fade_in_left
+        cyc(16); mov_m_w(kMusicFadeInLeft, cpu.d[7]);
+    AT(0x491B6):  // BSR.W vm_eval_item
+        cyc(18); CALL(kVmEvalItem, 0x491BA);
+    AT(0x491BA):  // MOVE.W D7,music_hold_left
+        cyc(16); mov_m_w(kMusicHoldLeft, cpu.d[7]);
+    AT(0x491C0):  // BSR.W vm_eval_item
+        cyc(18); CALL(kVmEvalItem, 0x491C4);
+    AT(0x491C4):  // ADDQ.W #1,D7
+        cyc(4); set_word(cpu.d[7], m68k_add(1, cpu.d[7], 2));
+    AT(0x491C6):  // MOVE.W D7,music_fade_out_left
+        cyc(16); mov_m_w(kMusicFadeOutLeft, cpu.d[7]);
+    AT(0x491CC):  // BSR.W music envelope steps
+        cyc(18); CALL(kEnvelopeSteps, 0x491D0);
+    AT(0x491D0):  // MOVEA.L (A7)+,A1
+        cyc(12); cpu.a[1] = m68k_pop32();
+    AT(0x491D2):  // TST.B (A1)
+        cyc(8); tst(mem_read8(cpu.a[1] + kSoundKind), 1);
+    AT(0x491D4):  // BSR.W $49264
+        cyc(18); CALL(kCallPlayer, 0x491D8);
+    // The envelope cells are complete: the frame tick may take them up.
+    AT(0x491D8):  // MOVE.B #1,music_envelope_on
+        cyc(20); mov_m_b(kMusicEnvelopeOn, 1);
+    AT(0x491E0):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// $96: the song fades out over the operand + 16 frames after one frame held.
+// Behind it, nothing.
+// range $491E2-$49222
+static_assert(kOpFadeMusic == 0x491E2 && kOpFadeMusicEnd == 0x49222);
+void op_fade_music() {
+    switch (cpu.pc) {
+    AT(0x491E2):  // BSR.W vm_eval_item
+        cyc(18); CALL(kVmEvalItem, 0x491E6);
+    AT(0x491E6):  // ADDI.W #16,D7
+        cyc(8); set_word(cpu.d[7], m68k_add(16, cpu.d[7], 2));
+    AT(0x491EA):  // MOVE.W D7,music_fade_out_left
+        cyc(16); mov_m_w(kMusicFadeOutLeft, cpu.d[7]);
+    AT(0x491F0):  // CLR.W music_fade_in_left
+        cyc(20); mov_m_w(kMusicFadeInLeft, 0);
+    AT(0x491F6):  // MOVE.W #1,music_hold_left
+        cyc(20); mov_m_w(kMusicHoldLeft, 1);
+    AT(0x491FE):  // MOVE.W music_volume,D2
+        cyc(16); mov_d_w(2, mem_read16(kMusicVolume));
+    AT(0x49204):  // MOVE.W D7,D1
+        cyc(4); mov_d_w(1, cpu.d[7]);
+    AT(0x49206):  // LEA music_fade_out_step,A1
+        cyc(12); cpu.a[1] = kMusicFadeOutStep;
+    AT(0x4920C):  // BRA.W the step division
+        cyc(10); JUMP(kStepDivision);
+    BAD_ENTRY();
+    }
+}
+
+// $98: the current and the target volume's high bytes := the operand; the
+// steps follow. Behind it, the instrument statements' store.
+// range $49222-$49252
+static_assert(kOpSetMusicVolume == 0x49222 && kOpSetMusicVolumeEnd == 0x49252);
+void op_set_music_volume() {
+    switch (cpu.pc) {
+    AT(0x49222):  // BSR.W vm_eval_item
+        cyc(18); CALL(kVmEvalItem, 0x49226);
+    AT(0x49226):  // MOVE.B D7,music_volume
+        cyc(16); mov_m_b(kMusicVolume, cpu.d[7]);
+    AT(0x4922C):  // MOVE.B D7,music_target_volume
+        cyc(16); mov_m_b(kMusicTargetVolume, cpu.d[7]);
+    AT(0x49232):  // BRA.W music envelope steps
+        cyc(10); JUMP(kEnvelopeSteps);
+    // The instrument entry (number at 4(A7)) := sample A0, transpose at (A7).
+    AT(0x49236):  // MOVEQ #31,D1
+        cyc(4); mov_d_l(1, 31);
+    AT(0x49238):  // AND.W 4(A7),D1
+        cyc(12); mov_d_w(1, cpu.d[1] & mem_read16(cpu.a[7] + 4));
+    AT(0x4923C):  // LSL.W #3,D1
+        cyc(12); lsl_w(1, 3);
+    AT(0x4923E):  // LEA instrument_table,A1
+        cyc(12); cpu.a[1] = kInstrumentTable;
+    AT(0x49244):  // ADDA.W D1,A1
+        cyc(8); cpu.a[1] += sext16(cpu.d[1]);
+    AT(0x49246):  // MOVE.L A0,(A1)
+        cyc(12); mov_m_l(cpu.a[1] + kInstrumentSample, cpu.a[0]);
+    AT(0x49248):  // MOVE.W (A7),4(A1)
+        cyc(16); mov_m_w(cpu.a[1] + kInstrumentTranspose, mem_read16(cpu.a[7]));
+    AT(0x4924C):  // ADDQ.L #6,A7
+        cyc(8); cpu.a[7] += 6;
+    AT(0x4924E):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// $97: music_tempo := the operand, 0 becoming 1. Behind it, the play
+// statement's call of the player: Z set = a song for the driver (A1 = its
+// resource), else the player that plays nothing.
+// range $49252-$49282
+static_assert(kOpSetMusicTempo == 0x49252 && kOpSetMusicTempoEnd == 0x49282);
+void op_set_music_tempo() {
+    switch (cpu.pc) {
+    AT(0x49252):  // BSR.W vm_eval_item
+        cyc(18); CALL(kVmEvalItem, 0x49256);
+    AT(0x49256):  // TST.W D7
+        cyc(4); tst(cpu.d[7], 2);
+    AT(0x49258):  // BNE.S $4925C
+        cyc(10); if (cc_ne()) GOTO(0x4925C);
+    AT(0x4925A):  // MOVEQ #1,D7
+        cyc(4); mov_d_l(7, 1);
+    AT(0x4925C):  // MOVE.B D7,music_tempo
+        cyc(16); mov_m_b(kMusicTempo, cpu.d[7]);
+    AT(0x49262):  // RTS
+        cyc(16); RTS();
+    AT(0x49264):  // BNE.S $4927C
+        cyc(10); if (cc_ne()) GOTO(0x4927C);
+    AT(0x49266):  // ADDQ.L #6,A1
+        cyc(8); cpu.a[1] += 6;
+    AT(0x49268):  // LEA instrument_table,A0
+        cyc(12); cpu.a[0] = kInstrumentTable;
+    AT(0x4926E):  // MOVE.B music_tempo,D0
+        cyc(16); mov_d_b(0, mem_read8(kMusicTempo));
+    // The volume's high byte, just cleared: every song starts silent.
+    AT(0x49274):  // MOVEQ #0,D1
+        cyc(4); mov_d_l(1, 0);
+    AT(0x49276):  // BRA.W music_start
+        cyc(10); JUMP(kMusicStart);
+    AT(0x4927A):  // NOP
+        cyc(4);
+    AT(0x4927C):  // JMP music_start_alt_player
+        cyc(12); JUMP(kMusicStartAltPlayer);
+    BAD_ENTRY();
+    }
+}
+
+// $CD: instrument number, sound number, transpose. A sample of the current
+// object's script becomes the instrument; a negative sound number clears it.
+// range $49282-$492C2
+static_assert(kOpSetInstrument == 0x49282 && kOpSetInstrumentEnd == 0x492C2);
+void op_set_instrument() {
+    switch (cpu.pc) {
+    AT(0x49282):  // CLR.B use_main_resources
+        cyc(20); mov_m_b(kUseMainResources, 0);
+    AT(0x49288):  // BSR.W vm_eval_item
+        cyc(18); CALL(kVmEvalItem, 0x4928C);
+    AT(0x4928C):  // MOVE.W D7,-(A7)
+        cyc(8); cpu.a[7] -= 2; mov_m_w(cpu.a[7], cpu.d[7]);
+    AT(0x4928E):  // BSR.W vm_eval_item
+        cyc(18); CALL(kVmEvalItem, 0x49292);
+    AT(0x49292):  // MOVE.W D7,-(A7)
+        cyc(8); cpu.a[7] -= 2; mov_m_w(cpu.a[7], cpu.d[7]);
+    AT(0x49294):  // BSR.W vm_eval_item
+        cyc(18); CALL(kVmEvalItem, 0x49298);
+    AT(0x49298):  // MOVE.W D7,-(A7)
+        cyc(8); cpu.a[7] -= 2; mov_m_w(cpu.a[7], cpu.d[7]);
+    AT(0x4929A):  // SUBA.L A0,A0
+        cyc(8); cpu.a[0] = 0;
+    AT(0x4929C):  // MOVE.W 2(A7),D7
+        cyc(12); mov_d_w(7, mem_read16(cpu.a[7] + 2));
+    AT(0x492A0):  // BPL.S $492A8
+        cyc(10); if (cc_pl()) GOTO(0x492A8);
+    AT(0x492A2):  // CLR.W (A7)
+        cyc(12); mov_m_w(cpu.a[7], 0);
+    AT(0x492A4):  // BRA.W $49236
+        cyc(10); JUMP(kStoreInstrument);
+    AT(0x492A8):  // BSR.W snd_find_resource
+        cyc(18); CALL(kSndFindResource, 0x492AC);
+    // Only a sample (kind 1 or 2) is an instrument.
+    AT(0x492AC):  // MOVE.B (A0),D0
+        cyc(8); mov_d_b(0, mem_read8(cpu.a[0] + kSoundKind));
+    AT(0x492AE):  // SUBQ.B #1,D0
+        cyc(4); set_byte(cpu.d[0], m68k_sub(1, cpu.d[0], 1));
+    AT(0x492B0):  // CMPI.B #1,D0
+        cyc(8); cmp(1, cpu.d[0], 1);
+    AT(0x492B4):  // BHI.S $492BE
+        cyc(10); if (!cpu.flag_c && !cpu.flag_z) GOTO(0x492BE);
+    AT(0x492B6):  // LEA 16(A0),A0
+        cyc(8); cpu.a[0] += kSoundHeaderSize;
+    AT(0x492BA):  // BRA.W $49236
+        cyc(10); JUMP(kStoreInstrument);
+    AT(0x492BE):  // ADDQ.L #6,A7
+        cyc(8); cpu.a[7] += 6;
+    AT(0x492C0):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// $CE: as $CD with the main script's sounds.
+// range $492C2-$492D2
+static_assert(kOpSetMainInstrument == 0x492C2 && kOpSetMainInstrumentEnd == 0x492D2);
+void op_set_main_instrument() {
+    switch (cpu.pc) {
+    AT(0x492C2):  // MOVE.B #1,use_main_resources
+        cyc(20); mov_m_b(kUseMainResources, 1);
+    AT(0x492CA):  // BRA.W $49288
+        cyc(10); JUMP(kInstrumentOperands);
+    BAD_ENTRY();
+    }
+}
