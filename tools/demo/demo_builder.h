@@ -1,0 +1,26 @@
+// The demonstration game folder: MAIN.CO and the scripts it loads, assembled
+// from the text sources in tools/demo/, with their pictures, sounds and song,
+// "BLANC.SND" and the save file the game reads back.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "script_file.h"
+
+namespace demo {
+
+// The files of the folder by name. False with a message when a source is
+// missing or does not assemble.
+bool build_files(const std::filesystem::path& sources, std::map<std::string, scriptfile::Bytes>* files,
+                 std::string* error);
+// Writes them into `folder` (created when missing).
+bool write_folder(const std::filesystem::path& sources, const std::filesystem::path& folder, std::string* error);
+
+// Where the pictures are, for tests that look at the screen.
+constexpr int kTitleX = 96, kTitleY = 40, kTitleWidth = 128, kTitleHeight = 32;
+// The colours of the title palette (image 1 of MAIN.CO), $0RGB.
+extern const uint16_t kTitlePalette[16];
+
+}  // namespace demo
