@@ -18,8 +18,10 @@
 #include "machine/fatal.h"
 #include "machine/input.h"
 #include "machine/instr.h"
+#include "game/platform/platform.h"
 #include "machine/memory.h"
 #include "machine/paula.h"
+#include "machine/chips.h"
 
 namespace {
 
@@ -123,6 +125,18 @@ double rms(const std::vector<int16_t>& s, size_t from, size_t to) {
     return to > from ? std::sqrt(sum / double(to - from)) : 0;
 }
 
+// The colour index (planes 0-4) at (x, y) of the buffer whose plane table the
+// cell points at.
+int colour_at(uint32_t table_cell, int x, int y) {
+    uint32_t table = mem_read32(table_cell);
+    int c = 0;
+    for (int plane = 0; plane < 5; ++plane) {
+        uint32_t base = mem_read32(table + 4 * plane);
+        c |= ((mem_read8(base + static_cast<uint32_t>(y * 40 + x / 8)) >> (7 - x % 8)) & 1) << plane;
+    }
+    return c;
+}
+
 constexpr uint8_t kRawReturn = 0x44, kRawEsc = 0x45;
 
 }  // namespace
@@ -155,6 +169,19 @@ TEST(DemoRunTest, PlaysThroughAndKeepsTheScore) {
     EXPECT_EQ(w16(v + 0x22), 0);                 // the best score of the shipped file
     for (int i = 1; i < 8; ++i) EXPECT_EQ(w16(kPaletteCurrent + 2 * i), demo::kTitlePalette[i]) << i;
     EXPECT_EQ(w16(kViewList), 0);                // no view yet
+    // The picture is in the back buffer, centred on the pen; the copper shows
+    // the title palette.
+    const int left = demo::kTitleX - (demo::kTitleWidth - 1) / 2, top = demo::kTitleY - (demo::kTitleHeight - 1) / 2;
+    for (auto [x, y] : {std::pair{0, 0}, {127, 31}, {1, 1}, {2, 2}, {20, 10}, {40, 20}, {70, 16}, {100, 29}})
+        EXPECT_EQ(colour_at(kBackPlanes, left + x, top + y), demo::title_colour(x, y)) << x << "," << y;
+    EXPECT_EQ(colour_at(kBackPlanes, left - 1, top + 5), 0);
+    EXPECT_EQ(colour_at(kBackPlanes, left + demo::kTitleWidth, top + 5), 0);
+    for (int i = 1; i < 8; ++i) EXPECT_EQ(chip_state.color[i] & 0xFFF, demo::kTitlePalette[i]) << i;
+    if (covered(kSceneRenderFrame)) {
+        // The frame routine shows what was drawn: the picture's colours on the screen.
+        auto rgb = [](uint16_t c) { return ((c >> 8) & 15) * 0x110000u + ((c >> 4) & 15) * 0x1100u + (c & 15) * 0x11u; };
+        EXPECT_EQ(front_frame.pixels[(top + 10) * front_frame.width + left + 20], rgb(demo::kTitlePalette[3]));
+    }
 
     // Return starts the game: the view, the player and two roamers.
     run.key(kRawReturn, 3);

@@ -64,11 +64,16 @@ sf::Image pattern(uint16_t width, uint16_t height, uint8_t kind, uint8_t (*colou
     return image;
 }
 
+}  // namespace
+
 // The title: a frame of colour 1 around bands of colours 2 to 7.
 uint8_t title_colour(int x, int y) {
     if (x < 2 || y < 2 || x >= kTitleWidth - 2 || y >= kTitleHeight - 2) return 1;
     return static_cast<uint8_t>(2 + (x / 16) % 6);
 }
+
+namespace {
+
 // The background: a dark field with a lighter floor.
 uint8_t background_colour(int, int y) { return y < 150 ? 14 : 9; }
 // The player: a filled square of colour 5 with a colour 1 border; masked,

@@ -18,8 +18,11 @@ bool build_files(const std::filesystem::path& sources, std::map<std::string, scr
 // Writes them into `folder` (created when missing).
 bool write_folder(const std::filesystem::path& sources, const std::filesystem::path& folder, std::string* error);
 
-// Where the pictures are, for tests that look at the screen.
-constexpr int kTitleX = 96, kTitleY = 40, kTitleWidth = 128, kTitleHeight = 32;
+// The title picture, drawn centred on the pen at (kTitleX, kTitleY): its
+// top left corner is at (kTitleX - (width - 1) / 2, kTitleY - (height - 1) / 2).
+constexpr int kTitleX = 160, kTitleY = 48, kTitleWidth = 128, kTitleHeight = 32;
+// The colour index of the title picture at (x, y) of the picture.
+uint8_t title_colour(int x, int y);
 // The colours of the title palette (image 1 of MAIN.CO), $0RGB.
 extern const uint16_t kTitlePalette[16];
 
