@@ -15,6 +15,8 @@ extern const SubsystemMap drawing_map;
 extern const SubsystemMap text_map;
 extern const SubsystemMap scene_map;
 extern const SubsystemMap collision_map;
+extern const SubsystemMap queries_map;
+extern const SubsystemMap compositor_map;
 extern const SubsystemMap sound_map;
 extern const SubsystemMap music_map;
 extern const SubsystemMap dispatch_map;
@@ -22,8 +24,8 @@ extern const SubsystemMap dispatch_map;
 const std::vector<const SubsystemMap*>& image_maps() {
     static const std::vector<const SubsystemMap*> maps = {
         &platform_map, &scripts_map,   &files_map,     &interpreter_map, &interpreter_targets_map,
-        &interpreter_statements_map, &interpreter_functions_map, &drawing_map, &text_map, &scene_map, &collision_map,
-        &sound_map, &music_map, &dispatch_map};
+        &interpreter_statements_map, &interpreter_functions_map, &drawing_map, &text_map, &scene_map, &compositor_map,
+        &collision_map, &queries_map, &sound_map, &music_map, &dispatch_map};
     return maps;
 }
 

@@ -192,8 +192,8 @@ void res_unload_script() {
     // The image slots of the nodes in the active views' chains.
     AT(0x470EE):  // MOVE.W $47CCC,D0
         cyc(16); mov_d_w(0, mem_read16(kViewList));
-    AT(0x470F4):  // BEQ.S $47152
-        cyc(10); if (cc_eq()) GOTO(0x47152);
+    AT(0x470F4):  // BEQ.S $4715E (the cursor)
+        cyc(10); if (cc_eq()) GOTO(0x4715E);
     AT(0x470F6):  // MOVEA.L $47CAA,A0
         cyc(20); cpu.a[0] = mem_read32(kGlobalVars);
     AT(0x470FC):  // ADDA.W D0,A0
@@ -255,6 +255,41 @@ void res_unload_script() {
         movem_pop(kUnloadSaved);
     AT(0x4715C):  // RTS
         cyc(16); RTS();
+    // The cursor node's image slots, lowered like a chain node's; when its
+    // image lay in the unloaded script the cursor is switched off, so that it
+    // never draws from memory that no longer holds the image.
+    AT(0x4715E):  // MOVEA.L $47C9C,A1
+        cyc(20); cpu.a[1] = mem_read32(kSpritePool);
+    AT(0x47164):  // ADDA.W $47CA6,A1
+        cyc(20); cpu.a[1] += sext16(mem_read16(kCursorNode));
+    AT(0x4716A):  // MOVE.L A5,D1
+        cyc(4); mov_d_l(1, cpu.a[5]);
+    AT(0x4716C):  // ADD.L D4,D1 (the end of the unloaded script)
+        cyc(8); cpu.d[1] += cpu.d[4];
+    AT(0x4716E):  // MOVE.L $12(A1),D2
+        cyc(16); mov_d_l(2, mem_read32(cpu.a[1] + kSpriteNodeImage));
+    AT(0x47172):  // CMP.L A5,D2
+        cyc(6); cmp(cpu.a[5], cpu.d[2], 4);
+    AT(0x47174):  // BLS.S $47184
+        cyc(10); if (cc_ls()) GOTO(0x47184);
+    AT(0x47176):  // CMP.L D1,D2
+        cyc(6); cmp(cpu.d[1], cpu.d[2], 4);
+    AT(0x47178):  // BCC.S $47180
+        cyc(10); if (!cpu.flag_c) GOTO(0x47180);
+    AT(0x4717A):  // CLR.B $47CA8
+        cyc(20); mem_write8(kCursorEnabled, 0); m68k_flags_logic(0, 1);
+    AT(0x47180):  // SUB.L D4,$12(A1)
+        cyc(24); sub_m_l(cpu.a[1] + kSpriteNodeImage, cpu.d[4]);
+    AT(0x47184):  // MOVE.L 8(A1),D2
+        cyc(16); mov_d_l(2, mem_read32(cpu.a[1] + kSpriteNodeDrawnImage));
+    AT(0x47188):  // CMP.L A5,D2
+        cyc(6); cmp(cpu.a[5], cpu.d[2], 4);
+    AT(0x4718A):  // BLS.S $47190
+        cyc(10); if (cc_ls()) GOTO(0x47190);
+    AT(0x4718C):  // SUB.L D4,8(A1)
+        cyc(24); sub_m_l(cpu.a[1] + kSpriteNodeDrawnImage, cpu.d[4]);
+    AT(0x47190):  // BRA.S $47152
+        cyc(10); BACK_TO(0x47152);
     BAD_ENTRY();
     }
 }

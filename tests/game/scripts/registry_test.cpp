@@ -202,6 +202,49 @@ TEST(ScriptsRegistryTest, UnloadCompactsAndLowersPointers) {
     (void)rec_b1;
 }
 
+// The cursor node's image slots are lowered like a chain node's when its
+// script moves; when its image lay in the unloaded script the cursor is
+// switched off. With or without an active view.
+TEST(ScriptsRegistryTest, UnloadRelocatesOrSwitchesOffTheCursor) {
+    struct Row {
+        const char* what;
+        int script;   // 0 = A (below), 1 = B (unloaded), 2 = C (moved down)
+        bool view;
+    };
+    const Row rows[] = {{"in A", 0, false}, {"in B", 1, false}, {"in C", 2, false},
+                        {"in C with a view", 2, true}, {"in B with a view", 1, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        UnloadScene s;
+        const uint32_t base[3] = {s.ha, s.hb, s.hc};
+        const uint32_t pool = mem_peek32(kSpritePool);
+        const uint32_t cursor = pool + static_cast<uint32_t>(static_cast<int16_t>(mem_peek16(kCursorNode)));
+        mem_poke32(cursor + kSpriteNodeImage, base[r.script] + 40);
+        mem_poke32(cursor + kSpriteNodeDrawnImage, base[r.script] + 36);
+        mem_poke8(kCursorEnabled, 1);
+        if (r.view) {
+            uint32_t globals = mem_peek32(kGlobalVars);
+            mem_poke16(kViewList, 0x40);
+            mem_poke16(globals + 0x40 + kViewRootNode, 0x806C);
+            mem_poke16(globals + 0x40 + kViewNextView, 0);
+            mem_poke16(pool + static_cast<uint32_t>(static_cast<int16_t>(0x806C)) + kSpriteNodeNextInView, 0);
+        } else {
+            mem_poke16(kViewList, 0);
+        }
+        cpu.a[6] = s.rig.record(s.a);
+        set_word(cpu.d[5], s.a);
+        set_word(cpu.d[2], 11);
+        cpu.a[3] = s.ha;
+        ASSERT_TRUE(call_routine(s.rig.h, kResUnloadScript)) << s.rig.h.error();
+        const uint32_t shift = r.script == 0 ? 0 : s.size_b;
+        if (r.script != 1) {
+            EXPECT_EQ(mem_peek32(cursor + kSpriteNodeImage), base[r.script] + 40 - shift);
+            EXPECT_EQ(mem_peek32(cursor + kSpriteNodeDrawnImage), base[r.script] + 36 - shift);
+        }
+        EXPECT_EQ(mem_peek8(kCursorEnabled), r.script == 1 ? 0 : 1);
+    }
+}
+
 // The script last in memory: nothing moves, the end comes down by its even size.
 TEST(ScriptsRegistryTest, UnloadOfTheLastScriptMovesNothing) {
     UnloadScene s;

@@ -1,0 +1,111 @@
+// The object queries: the box-overlap query with its shape tests, the touch
+// statements and the result cursor, the selection queries by class mask,
+// script, tag, distance and view cone, the distance test and the sort by
+// distance. Addresses come from the address plan; the routines are
+// registered at them in queries_map.cpp.
+#pragma once
+#include <cstdint>
+
+#include "game/address_plan.h"
+#include "machine/instr.h"
+
+// ObjectTable entries: record pointer (long), link (word).
+constexpr uint32_t kQueryEntryLink = 4;
+// ObjectRecord fields read by the queries (offsets from the record).
+constexpr int32_t kQPosX = 0, kQPosY = 2, kQPosZ = 4, kQRoom = 6, kQVelocity = 9, kQObjectTag = 12;
+constexpr int32_t kQMirrored = -3, kQScriptId = -16, kQScriptHeader = -20, kQCollisionShape = -26;
+// ScriptHeader +$0E: the offset of the ResourceBlock; ResourceBlock +6: of the shape table.
+constexpr uint32_t kQResources = 0x0E, kQShapeTable = 0x06;
+
+// The end of result_list's room for ids: 255 ids, then the end marker in its
+// last word. A query stops collecting when it reaches it.
+constexpr uint32_t kResultListLimit = kResultList + 2 * 255;
+
+// Cells reached as displacements from result_list (the box query keeps the
+// list's address in A5).
+constexpr int32_t rel_to_results(uint32_t cell) { return static_cast<int32_t>(cell) - static_cast<int32_t>(kResultList); }
+static_assert(rel_to_results(scripts_layer::kObjectTable) >= -32768 && rel_to_results(kAllMatchesFlag) >= -32768);
+
+// Out-of-line parts of the routines, in the spare room of neighbouring ranges.
+constexpr uint32_t kBoxQueryHit = 0x04413E;      // in coll_test_own_part: an id found
+constexpr uint32_t kBoxQueryDone = 0x044154;     // in coll_test_own_part: the end marker, return
+constexpr uint32_t kBoxQueryNext = 0x0440E0;     // in coll_box_query: the next entry
+constexpr uint32_t kTargetByteBox = 0x04433A;    // in coll_match_part: a byte box's corner and size
+constexpr uint32_t kTargetPlace = 0x044256;      // in coll_test_target_box: place and compare
+constexpr uint32_t kTargetBoxTest = 0x044236;    // in coll_test_target_box: a target shape in A2
+constexpr uint32_t kQueryEndMarker = 0x04460C;   // in op_first_result: end marker, then the common end
+constexpr uint32_t kQueryCommonEnd = 0x044610;   // in op_first_result: A2, the flag, the first result
+constexpr uint32_t kNearWalkMask = 0x04477C;     // in op_find_near_by_mask
+constexpr uint32_t kNearWalkScript = 0x0447C6;   // in op_find_near_by_script
+constexpr uint32_t kNearWalkTag = 0x044816;      // in op_find_near_by_tag
+constexpr uint32_t kCheckBody = 0x044866;        // in op_check_near
+constexpr uint32_t kNearStart = 0x0448BC;        // in op_find_seen_by_mask: the lists' start values
+constexpr uint32_t kNearMatch = 0x044916;        // in op_find_seen_by_script: keep a match
+constexpr uint32_t kNearFinish = 0x044976;       // in op_find_seen_by_tag: end marker, sort, common end
+constexpr uint32_t kCheckTail = 0x0449D6;        // in op_check_seen: the range test of a check
+
+// MULS.W / MULU.W <ea>,Dn: 32-bit product, N and Z from it, V and C cleared.
+inline void muls_w(uint32_t source, int dn) {
+    const int32_t r = static_cast<int32_t>(static_cast<int16_t>(source)) * static_cast<int16_t>(cpu.d[dn]);
+    cpu.d[dn] = static_cast<uint32_t>(r);
+    m68k_flags_logic(cpu.d[dn], 4);
+}
+inline void mulu_w(uint32_t source, int dn) {
+    cpu.d[dn] = (source & 0xFFFF) * (cpu.d[dn] & 0xFFFF);
+    m68k_flags_logic(cpu.d[dn], 4);
+}
+// EXT.W Dn.
+inline void ext_w(int dn) { set_word(cpu.d[dn], sext8(cpu.d[dn])); m68k_flags_logic(cpu.d[dn], 2); }
+// MOVE.B (An)+,Dn then EXT.W Dn, the byte fields of a byte box.
+inline void byte_field(int an, int dn) { mov_d_b(dn, mem_read8(cpu.a[an])); cpu.a[an] += 1; }
+// EXG Dx,Dy.
+inline void exg_d(int x, int y) { const uint32_t t = cpu.d[x]; cpu.d[x] = cpu.d[y]; cpu.d[y] = t; }
+// MOVEM.W (An)+,<first..last data registers>: words sign-extended.
+inline void movem_w_load(int an, int first, int last) {
+    cyc(12 + 4 * (last - first + 1));
+    for (int n = first; n <= last; ++n) {
+        cpu.d[n] = sext16(mem_read16(cpu.a[an]));
+        cpu.a[an] += 2;
+    }
+}
+
+// ---- The translated routines ----
+void coll_empty_hook();
+void coll_view_test_hook();
+void coll_box_query();
+void coll_test_own_compound();
+void coll_test_own_part();
+void coll_test_own_box();
+void coll_test_target_compound();
+void coll_test_target_box();
+void coll_has_matching_shape();
+void coll_match_compound();
+void coll_match_part();
+void coll_match_mask();
+void op_touch_hotspot();
+void op_touch_hotspot_shape();
+void op_touch_shape();
+void op_touch_offset();
+void op_touch_point();
+void op_touch_offset_shape();
+void op_touch_point_shape();
+void op_touch_ahead();
+void op_touch_ahead_shape();
+void op_first_result();
+void op_next_result();
+void op_previous_result();
+void op_find_by_mask();
+void op_find_by_script();
+void op_find_by_tag();
+void op_find_all_objects();
+void op_find_near_by_mask();
+void op_find_near_by_script();
+void op_find_near_by_tag();
+void op_check_near();
+void op_find_seen_by_mask();
+void op_find_seen_by_script();
+void op_find_seen_by_tag();
+void op_check_seen();
+void op_all_matches();
+void coll_range_test();
+void coll_sort_by_distance();

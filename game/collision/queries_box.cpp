@@ -1,0 +1,579 @@
+// The box-overlap query: the query shape placed at query_point against the
+// collision shape of every other object of the querying object's room, in
+// ObjectTable order, with compound shapes taken part by part on both sides;
+// and the class-mask match of the selection queries.
+#include "game/collision/queries.h"
+
+namespace {
+using scripts_layer::kObjectTable;
+inline uint32_t a5_cell(uint32_t cell) { return cpu.a[5] + static_cast<uint32_t>(rel_to_results(cell)); }
+}  // namespace
+
+// Does nothing; called after every image drawn at once.
+// range $40438-$4043A
+static_assert(kCollEmptyHook == 0x40438 && kCollEmptyHookEnd == 0x4043A);
+void coll_empty_hook() {
+    switch (cpu.pc) {
+    AT(0x40438):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// A6 = the querying object; query_point, query_shape, query_mask and
+// all_matches_flag set. Fills result_list and leaves result_cursor past its
+// end marker; keeps every register. D7 is the list pointer, A5 the list's
+// address (the cells are reached from it).
+// range $44078-$440E8
+static_assert(kCollBoxQuery == 0x44078 && kCollBoxQueryEnd == 0x440E8);
+void coll_box_query() {
+    switch (cpu.pc) {
+    AT(0x44078):  // MOVEM.L D0-D7/A0-A6,-(A7)
+        movem_push(0x7FFF);
+    AT(0x4407C):  // LEA result_list,A5
+        cyc(12); cpu.a[5] = kResultList;
+    AT(0x44082):  // MOVE.L A5,D7
+        cyc(4); mov_d_l(7, cpu.a[5]);
+    AT(0x44084):  // TST.W query_shape(A5)
+        cyc(12); tst(mem_read16(a5_cell(kQueryShape)), 2);
+    AT(0x44088):  // BMI.W done
+        cyc(10); if (cc_mi()) JUMP(kBoxQueryDone);
+    // The querying object's shape table, kept for the parts of its shape.
+    AT(0x4408C):  // MOVEA.L -20(A6),A3
+        cyc(16); cpu.a[3] = mem_read32(cpu.a[6] + kQScriptHeader);
+    AT(0x44090):  // ADDA.L $E(A3),A3
+        cyc(18); cpu.a[3] += mem_read32(cpu.a[3] + kQResources);
+    AT(0x44094):  // ADDA.L 6(A3),A3
+        cyc(18); cpu.a[3] += mem_read32(cpu.a[3] + kQShapeTable);
+    AT(0x44098):  // MOVE.L A3,query_shape_table(A5)
+        cyc(16); mov_m_l(a5_cell(kQueryShapeTable), cpu.a[3]);
+    AT(0x4409C):  // MOVEA.L object_table(A5),A0
+        cyc(16); cpu.a[0] = mem_read32(a5_cell(kObjectTable));
+    AT(0x440A0):  // MOVEQ #0,D1
+        cyc(4); mov_d_l(1, 0);
+    // The walk: room, shape, self, then the shapes.
+    AT(0x440A2):  // MOVEA.L 0(A0,D1.W),A1
+        cyc(18); cpu.a[1] = mem_read32(cpu.a[0] + sext16(cpu.d[1]));
+    AT(0x440A6):  // MOVE.W 6(A1),D0
+        cyc(12); mov_d_w(0, mem_read16(cpu.a[1] + kQRoom));
+    AT(0x440AA):  // CMP.W 6(A6),D0
+        cyc(12); cmp(mem_read16(cpu.a[6] + kQRoom), cpu.d[0], 2);
+    AT(0x440AE):  // BNE.S next
+        cyc(10); if (cc_ne()) GOTO(0x440E0);
+    AT(0x440B0):  // MOVE.W -26(A1),D0
+        cyc(12); mov_d_w(0, mem_read16(cpu.a[1] + kQCollisionShape));
+    AT(0x440B4):  // BMI.S next
+        cyc(10); if (cc_mi()) GOTO(0x440E0);
+    AT(0x440B6):  // CMPA.L A6,A1
+        cyc(6); cmp(cpu.a[6], cpu.a[1], 4);
+    AT(0x440B8):  // BEQ.S next
+        cyc(10); if (cc_eq()) GOTO(0x440E0);
+    // The target's shape table in A4 and its shape in A2.
+    AT(0x440BA):  // MOVEA.L -20(A1),A4
+        cyc(16); cpu.a[4] = mem_read32(cpu.a[1] + kQScriptHeader);
+    AT(0x440BE):  // ADDA.L $E(A4),A4
+        cyc(18); cpu.a[4] += mem_read32(cpu.a[4] + kQResources);
+    AT(0x440C2):  // ADDA.L 6(A4),A4
+        cyc(18); cpu.a[4] += mem_read32(cpu.a[4] + kQShapeTable);
+    AT(0x440C6):  // ADD.W D0,D0
+        cyc(4); set_word(cpu.d[0], m68k_add(cpu.d[0], cpu.d[0], 2));
+    AT(0x440C8):  // MOVEA.W 0(A4,D0.W),A2
+        cyc(14); cpu.a[2] = sext16(mem_read16(cpu.a[4] + sext16(cpu.d[0])));
+    AT(0x440CC):  // ADDA.L A4,A2
+        cyc(8); cpu.a[2] += cpu.a[4];
+    // The query shape, looked up as a part of its own table.
+    AT(0x440CE):  // MOVE.W query_shape(A5),D0
+        cyc(12); mov_d_w(0, mem_read16(a5_cell(kQueryShape)));
+    AT(0x440D2):  // MOVE.L D1,-(A7)
+        cyc(12); push_l(cpu.d[1]);
+    AT(0x440D4):  // BSR.W coll_test_own_part
+        cyc(18); CALL(kCollTestOwnPart, 0x440D8);
+    AT(0x440D8):  // MOVEM.L (A7)+,D1
+        movem_pop(reg_d(1));
+    AT(0x440DC):  // BNE.W hit
+        cyc(10); if (cc_ne()) JUMP(kBoxQueryHit);
+    AT(0x440E0):  // MOVE.W 4(A0,D1.W),D1
+        cyc(14); mov_d_w(1, mem_read16(cpu.a[0] + sext16(cpu.d[1]) + kQueryEntryLink));
+    AT(0x440E4):  // BNE.S loop
+        cyc(10); if (cc_ne()) BACK_TO(0x440A2);
+    AT(0x440E6):  // BRA.S done
+        cyc(10); JUMP(kBoxQueryDone);
+    BAD_ENTRY();
+    }
+}
+
+// A3 = the part list of a compound query shape (its count in the byte
+// before), A2 = the target shape. Z clear at the first part that hits.
+// range $440E8-$44128
+static_assert(kCollTestOwnCompound == 0x440E8 && kCollTestOwnCompoundEnd == 0x44128);
+void coll_test_own_compound() {
+    switch (cpu.pc) {
+    AT(0x440E8):  // MOVEQ #0,D2
+        cyc(4); mov_d_l(2, 0);
+    AT(0x440EA):  // MOVE.B -1(A3),D2
+        cyc(12); mov_d_b(2, mem_read8(cpu.a[3] - 1));
+    AT(0x440EE):  // BRA.S test
+        cyc(10); GOTO(0x44102);
+    AT(0x440F0):  // MOVE.W (A3)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[3])); cpu.a[3] += 2;
+    AT(0x440F2):  // BMI.S test
+        cyc(10); if (cc_mi()) GOTO(0x44102);
+    AT(0x440F4):  // MOVEM.L D1-D2/A2-A3,-(A7)
+        movem_push(reg_d(1) | reg_d(2) | reg_a(2) | reg_a(3));
+    AT(0x440F8):  // BSR.W coll_test_own_part
+        cyc(18); CALL(kCollTestOwnPart, 0x440FC);
+    AT(0x440FC):  // MOVEM.L (A7)+,D1-D2/A2-A3
+        movem_pop(reg_d(1) | reg_d(2) | reg_a(2) | reg_a(3));
+    AT(0x44100):  // BNE.S return
+        cyc(10); if (cc_ne()) GOTO(0x44108);
+    AT(0x44102):  // DBF D2,loop
+        cyc(10); if (dbf(2)) BACK_TO(0x440F0);
+    AT(0x44106):  // MOVEQ #0,D0  (Z set: no part hit)
+        cyc(4); mov_d_l(0, 0);
+    AT(0x44108):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// D0 = a shape number of the querying object's script, A2 = the target
+// shape: a compound part goes on part by part, any other shape is placed
+// and tested. Behind it, the box query's tail: an id found, and the end.
+// range $44128-$44168
+static_assert(kCollTestOwnPart == 0x44128 && kCollTestOwnPartEnd == 0x44168);
+static_assert(kBoxQueryHit == 0x4413E && kBoxQueryDone == 0x44154);
+void coll_test_own_part() {
+    switch (cpu.pc) {
+    AT(0x44128):  // MOVEA.L query_shape_table,A3
+        cyc(20); cpu.a[3] = mem_read32(kQueryShapeTable);
+    AT(0x4412E):  // ADD.W D0,D0
+        cyc(4); set_word(cpu.d[0], m68k_add(cpu.d[0], cpu.d[0], 2));
+    AT(0x44130):  // ADDA.W 0(A3,D0.W),A3
+        cyc(18); cpu.a[3] += sext16(mem_read16(cpu.a[3] + sext16(cpu.d[0])));
+    AT(0x44134):  // MOVE.W (A3)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[3])); cpu.a[3] += 2;
+    AT(0x44136):  // BMI.W coll_test_own_compound
+        cyc(10); if (cc_mi()) JUMP(kCollTestOwnCompound);
+    AT(0x4413A):  // BRA.W coll_test_own_box
+        cyc(10); JUMP(kCollTestOwnBox);
+    // The box query (A5 = result_list, D7 = the list pointer): an id found.
+    AT(0x4413E):  // MOVEA.L D7,A3
+        cyc(4); cpu.a[3] = cpu.d[7];
+    AT(0x44140):  // MOVE.W D1,(A3)+
+        cyc(8); mov_m_w(cpu.a[3], cpu.d[1]); cpu.a[3] += 2;
+    AT(0x44142):  // MOVE.L A3,D7
+        cyc(4); mov_d_l(7, cpu.a[3]);
+    // 255 ids fill the list but for its end marker.
+    AT(0x44144):  // CMPI.L #result_list+510,D7
+        cyc(14); cmp(kResultListLimit, cpu.d[7], 4);
+    AT(0x4414A):  // BCC.S done
+        cyc(10); if (!cpu.flag_c) GOTO(0x44154);
+    AT(0x4414C):  // TST.B all_matches_flag(A5)
+        cyc(12); tst(mem_read8(a5_cell(kAllMatchesFlag)), 1);
+    AT(0x44150):  // BNE.W next
+        cyc(10); if (cc_ne()) JUMP(kBoxQueryNext);
+    AT(0x44154):  // MOVEA.L D7,A3
+        cyc(4); cpu.a[3] = cpu.d[7];
+    AT(0x44156):  // MOVE.W #-1,(A3)+
+        cyc(12); mov_m_w(cpu.a[3], 0xFFFF); cpu.a[3] += 2;
+    AT(0x4415A):  // MOVE.L A3,result_cursor(A5)
+        cyc(16); mov_m_l(a5_cell(kResultCursor), cpu.a[3]);
+    AT(0x4415E):  // MOVEM.L (A7)+,D0-D7/A0-A6
+        movem_pop(0x7FFF);
+    AT(0x44162):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// A3 = a non-compound query shape + 2 (N and Z from its kind word), A2 = the
+// target shape. Places the query box, then tests the target.
+// range $44168-$441E8
+static_assert(kCollTestOwnBox == 0x44168 && kCollTestOwnBoxEnd == 0x441E8);
+void coll_test_own_box() {
+    switch (cpu.pc) {
+    AT(0x44168):  // BEQ.S byte_box
+        cyc(10); if (cc_eq()) GOTO(0x44176);
+    AT(0x4416A):  // CMPI.B #1,-2(A3)
+        cyc(16); cmp(1, mem_read8(cpu.a[3] - 2), 1);
+    AT(0x44170):  // BEQ.S word_box
+        cyc(10); if (cc_eq()) GOTO(0x44192);
+    // Points and the other kinds never hit.
+    AT(0x44172):  // MOVEQ #0,D0
+        cyc(4); mov_d_l(0, 0);
+    AT(0x44174):  // RTS
+        cyc(16); RTS();
+    // Byte box: corner into D0-D2, size into D3-D5; the class mask skipped.
+    AT(0x44176):  // ADDQ.L #2,A3
+        cyc(8); cpu.a[3] += 2;
+    AT(0x44178):  // MOVE.B (A3)+,D0
+        cyc(8); byte_field(3, 0);
+    AT(0x4417A):  // EXT.W D0
+        cyc(4); ext_w(0);
+    AT(0x4417C):  // MOVE.B (A3)+,D1
+        cyc(8); byte_field(3, 1);
+    AT(0x4417E):  // EXT.W D1
+        cyc(4); ext_w(1);
+    AT(0x44180):  // MOVE.B (A3)+,D2
+        cyc(8); byte_field(3, 2);
+    AT(0x44182):  // EXT.W D2
+        cyc(4); ext_w(2);
+    AT(0x44184):  // MOVE.B (A3)+,D3
+        cyc(8); byte_field(3, 3);
+    AT(0x44186):  // EXT.W D3
+        cyc(4); ext_w(3);
+    AT(0x44188):  // MOVE.B (A3)+,D4
+        cyc(8); byte_field(3, 4);
+    AT(0x4418A):  // EXT.W D4
+        cyc(4); ext_w(4);
+    AT(0x4418C):  // MOVE.B (A3)+,D5
+        cyc(8); byte_field(3, 5);
+    AT(0x4418E):  // EXT.W D5
+        cyc(4); ext_w(5);
+    AT(0x44190):  // BRA.S place
+        cyc(10); GOTO(0x44198);
+    // Word box.
+    AT(0x44192):  // ADDQ.L #2,A3
+        cyc(8); cpu.a[3] += 2;
+    AT(0x44194):  // MOVEM.W (A3)+,D0-D5
+        movem_w_load(3, 0, 5);
+    // A mirrored querier mirrors the box about query_point's x.
+    AT(0x44198):  // TST.B -3(A6)
+        cyc(12); tst(mem_read8(cpu.a[6] + kQMirrored), 1);
+    AT(0x4419C):  // BEQ.S not_mirrored
+        cyc(10); if (cc_eq()) GOTO(0x441A2);
+    AT(0x4419E):  // NEG.W D0
+        cyc(4); set_word(cpu.d[0], m68k_sub(cpu.d[0], 0, 2));
+    AT(0x441A0):  // NEG.W D3
+        cyc(4); set_word(cpu.d[3], m68k_sub(cpu.d[3], 0, 2));
+    AT(0x441A2):  // ADD.W query_point,D0
+        cyc(16); set_word(cpu.d[0], m68k_add(mem_read16(kQueryPoint), cpu.d[0], 2));
+    AT(0x441A8):  // ADD.W query_point+2,D1
+        cyc(16); set_word(cpu.d[1], m68k_add(mem_read16(kQueryPoint + 2), cpu.d[1], 2));
+    AT(0x441AE):  // ADD.W query_point+4,D2
+        cyc(16); set_word(cpu.d[2], m68k_add(mem_read16(kQueryPoint + 4), cpu.d[2], 2));
+    AT(0x441B4):  // ADD.W D0,D3
+        cyc(4); set_word(cpu.d[3], m68k_add(cpu.d[0], cpu.d[3], 2));
+    AT(0x441B6):  // ADD.W D1,D4
+        cyc(4); set_word(cpu.d[4], m68k_add(cpu.d[1], cpu.d[4], 2));
+    AT(0x441B8):  // ADD.W D2,D5
+        cyc(4); set_word(cpu.d[5], m68k_add(cpu.d[2], cpu.d[5], 2));
+    // Each pair smaller first: y, z, x.
+    AT(0x441BA):  // CMP.W D1,D4
+        cyc(4); cmp(cpu.d[1], cpu.d[4], 2);
+    AT(0x441BC):  // BGE.S +2
+        cyc(10); if (cc_ge()) GOTO(0x441C0);
+    AT(0x441BE):  // EXG D1,D4
+        cyc(6); exg_d(1, 4);
+    AT(0x441C0):  // CMP.W D2,D5
+        cyc(4); cmp(cpu.d[2], cpu.d[5], 2);
+    AT(0x441C2):  // BGE.S +2
+        cyc(10); if (cc_ge()) GOTO(0x441C6);
+    AT(0x441C4):  // EXG D2,D5
+        cyc(6); exg_d(2, 5);
+    AT(0x441C6):  // CMP.W D0,D3
+        cyc(4); cmp(cpu.d[0], cpu.d[3], 2);
+    AT(0x441C8):  // BGE.S +2
+        cyc(10); if (cc_ge()) GOTO(0x441CC);
+    AT(0x441CA):  // EXG D0,D3
+        cyc(6); exg_d(0, 3);
+    AT(0x441CC):  // MOVEM.W D0-D5,query_box
+        cyc(12 + 4 * 6);
+        for (int n = 0; n < 6; ++n) mem_write16(kQueryBox + 2 * n, cpu.d[n]);
+    // The target: compound part by part, else its box.
+    AT(0x441D2):  // MOVE.W (A2)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
+    AT(0x441D4):  // BMI.W coll_test_target_compound
+        cyc(10); if (cc_mi()) JUMP(kCollTestTargetCompound);
+    AT(0x441D8):  // BRA.W box_test
+        cyc(10); JUMP(kTargetBoxTest);
+    BAD_ENTRY();
+    }
+}
+
+// A2 = the part list of a compound target shape (its count in the byte
+// before), A4 = the target's shape table. Z clear at the first part that hits.
+// range $441E8-$44228
+static_assert(kCollTestTargetCompound == 0x441E8 && kCollTestTargetCompoundEnd == 0x44228);
+void coll_test_target_compound() {
+    switch (cpu.pc) {
+    AT(0x441E8):  // MOVEQ #0,D2
+        cyc(4); mov_d_l(2, 0);
+    AT(0x441EA):  // MOVE.B -1(A2),D2
+        cyc(12); mov_d_b(2, mem_read8(cpu.a[2] - 1));
+    AT(0x441EE):  // BRA.S test
+        cyc(10); GOTO(0x44202);
+    AT(0x441F0):  // MOVE.W (A2)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
+    AT(0x441F2):  // BMI.S test
+        cyc(10); if (cc_mi()) GOTO(0x44202);
+    AT(0x441F4):  // MOVEM.L D1-D2/A2,-(A7)
+        movem_push(reg_d(1) | reg_d(2) | reg_a(2));
+    AT(0x441F8):  // BSR.W coll_test_target_box
+        cyc(18); CALL(kCollTestTargetBox, 0x441FC);
+    AT(0x441FC):  // MOVEM.L (A7)+,D1-D2/A2
+        movem_pop(reg_d(1) | reg_d(2) | reg_a(2));
+    AT(0x44200):  // BNE.S return
+        cyc(10); if (cc_ne()) GOTO(0x44208);
+    AT(0x44202):  // DBF D2,loop
+        cyc(10); if (dbf(2)) BACK_TO(0x441F0);
+    AT(0x44206):  // MOVEQ #0,D0
+        cyc(4); mov_d_l(0, 0);
+    AT(0x44208):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// D0 = a part number of the target's table A4 (at the first PC), or A2 = a
+// non-compound target shape + 2 with N and Z from its kind (at the box test).
+// Tests its class mask, places it at the target's position and compares it
+// with query_box: D1's low byte 1 and Z clear on a hit, 0 and Z set on a miss.
+// range $44228-$442B8
+static_assert(kCollTestTargetBox == 0x44228 && kCollTestTargetBoxEnd == 0x442B8);
+static_assert(kTargetBoxTest == 0x44236 && kTargetPlace == 0x44256);
+void coll_test_target_box() {
+    switch (cpu.pc) {
+    AT(0x44228):  // ADD.W D0,D0
+        cyc(4); set_word(cpu.d[0], m68k_add(cpu.d[0], cpu.d[0], 2));
+    AT(0x4422A):  // MOVEA.L A4,A2
+        cyc(4); cpu.a[2] = cpu.a[4];
+    AT(0x4422C):  // ADDA.W 0(A4,D0.W),A2
+        cyc(18); cpu.a[2] += sext16(mem_read16(cpu.a[4] + sext16(cpu.d[0])));
+    AT(0x44230):  // MOVE.W (A2)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
+    AT(0x44232):  // BMI.W coll_test_target_compound
+        cyc(10); if (cc_mi()) JUMP(kCollTestTargetCompound);
+    AT(0x44236):  // BEQ.S class
+        cyc(10); if (cc_eq()) GOTO(0x44240);
+    AT(0x44238):  // CMPI.B #1,-2(A2)
+        cyc(16); cmp(1, mem_read8(cpu.a[2] - 2), 1);
+    AT(0x4423E):  // BNE.S miss
+        cyc(10); if (cc_ne()) GOTO(0x442B0);
+    AT(0x44240):  // MOVE.W (A2)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
+    AT(0x44242):  // AND.W query_mask,D0
+        cyc(16); set_word(cpu.d[0], cpu.d[0] & mem_read16(kQueryMask)); m68k_flags_logic(cpu.d[0], 2);
+    AT(0x44248):  // BEQ.S miss
+        cyc(10); if (cc_eq()) GOTO(0x442B0);
+    AT(0x4424A):  // TST.W -4(A2)
+        cyc(12); tst(mem_read16(cpu.a[2] - 4), 2);
+    AT(0x4424E):  // BEQ.W byte_box
+        cyc(10); if (cc_eq()) JUMP(kTargetByteBox);
+    AT(0x44252):  // MOVEM.W (A2)+,D1-D6
+        movem_w_load(2, 1, 6);
+    // Corner D1-D3 and size D4-D6, mirrored for a mirrored target.
+    AT(0x44256):  // TST.B -3(A1)
+        cyc(12); tst(mem_read8(cpu.a[1] + kQMirrored), 1);
+    AT(0x4425A):  // BEQ.S not_mirrored
+        cyc(10); if (cc_eq()) GOTO(0x44260);
+    AT(0x4425C):  // NEG.W D1
+        cyc(4); set_word(cpu.d[1], m68k_sub(cpu.d[1], 0, 2));
+    AT(0x4425E):  // NEG.W D4
+        cyc(4); set_word(cpu.d[4], m68k_sub(cpu.d[4], 0, 2));
+    AT(0x44260):  // ADD.W (A1),D1
+        cyc(8); set_word(cpu.d[1], m68k_add(mem_read16(cpu.a[1] + kQPosX), cpu.d[1], 2));
+    AT(0x44262):  // ADD.W 2(A1),D2
+        cyc(12); set_word(cpu.d[2], m68k_add(mem_read16(cpu.a[1] + kQPosY), cpu.d[2], 2));
+    AT(0x44266):  // ADD.W 4(A1),D3
+        cyc(12); set_word(cpu.d[3], m68k_add(mem_read16(cpu.a[1] + kQPosZ), cpu.d[3], 2));
+    AT(0x4426A):  // ADD.W D1,D4
+        cyc(4); set_word(cpu.d[4], m68k_add(cpu.d[1], cpu.d[4], 2));
+    AT(0x4426C):  // ADD.W D2,D5
+        cyc(4); set_word(cpu.d[5], m68k_add(cpu.d[2], cpu.d[5], 2));
+    AT(0x4426E):  // ADD.W D3,D6
+        cyc(4); set_word(cpu.d[6], m68k_add(cpu.d[3], cpu.d[6], 2));
+    AT(0x44270):  // LEA query_box,A3
+        cyc(12); cpu.a[3] = kQueryBox;
+    // y: order the pair, then no hit when it lies wholly below or above.
+    AT(0x44276):  // CMP.W D2,D5
+        cyc(4); cmp(cpu.d[2], cpu.d[5], 2);
+    AT(0x44278):  // BGE.S +2
+        cyc(10); if (cc_ge()) GOTO(0x4427C);
+    AT(0x4427A):  // EXG D2,D5
+        cyc(6); exg_d(2, 5);
+    AT(0x4427C):  // CMP.W 2(A3),D5
+        cyc(12); cmp(mem_read16(cpu.a[3] + 2), cpu.d[5], 2);
+    AT(0x44280):  // BLT.S miss
+        cyc(10); if (cc_lt()) GOTO(0x442B0);
+    AT(0x44282):  // CMP.W 8(A3),D2
+        cyc(12); cmp(mem_read16(cpu.a[3] + 8), cpu.d[2], 2);
+    AT(0x44286):  // BGT.S miss
+        cyc(10); if (cc_gt()) GOTO(0x442B0);
+    // z.
+    AT(0x44288):  // CMP.W D3,D6
+        cyc(4); cmp(cpu.d[3], cpu.d[6], 2);
+    AT(0x4428A):  // BGE.S +2
+        cyc(10); if (cc_ge()) GOTO(0x4428E);
+    AT(0x4428C):  // EXG D3,D6
+        cyc(6); exg_d(3, 6);
+    AT(0x4428E):  // CMP.W 4(A3),D6
+        cyc(12); cmp(mem_read16(cpu.a[3] + 4), cpu.d[6], 2);
+    AT(0x44292):  // BLT.S miss
+        cyc(10); if (cc_lt()) GOTO(0x442B0);
+    AT(0x44294):  // CMP.W 10(A3),D3
+        cyc(12); cmp(mem_read16(cpu.a[3] + 10), cpu.d[3], 2);
+    AT(0x44298):  // BGT.S miss
+        cyc(10); if (cc_gt()) GOTO(0x442B0);
+    // x.
+    AT(0x4429A):  // CMP.W D1,D4
+        cyc(4); cmp(cpu.d[1], cpu.d[4], 2);
+    AT(0x4429C):  // BGE.S +2
+        cyc(10); if (cc_ge()) GOTO(0x442A0);
+    AT(0x4429E):  // EXG D1,D4
+        cyc(6); exg_d(1, 4);
+    AT(0x442A0):  // CMP.W (A3),D4
+        cyc(8); cmp(mem_read16(cpu.a[3]), cpu.d[4], 2);
+    AT(0x442A2):  // BLT.S miss
+        cyc(10); if (cc_lt()) GOTO(0x442B0);
+    AT(0x442A4):  // CMP.W 6(A3),D1
+        cyc(12); cmp(mem_read16(cpu.a[3] + 6), cpu.d[1], 2);
+    AT(0x442A8):  // BGT.S miss
+        cyc(10); if (cc_gt()) GOTO(0x442B0);
+    AT(0x442AA):  // MOVEQ #1,D1
+        cyc(4); mov_d_l(1, 1);
+    AT(0x442AC):  // RTS
+        cyc(16); RTS();
+    AT(0x442B0):  // MOVEQ #0,D1
+        cyc(4); mov_d_l(1, 0);
+    AT(0x442B2):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// A1 = an object, A6 = the querying object: Z clear when A1 is another
+// object whose collision shape, or a part of it, meets query_mask.
+// range $442B8-$442E8
+static_assert(kCollHasMatchingShape == 0x442B8 && kCollHasMatchingShapeEnd == 0x442E8);
+void coll_has_matching_shape() {
+    switch (cpu.pc) {
+    AT(0x442B8):  // MOVEM.L D1/A0-A2/A4,-(A7)
+        movem_push(reg_d(1) | reg_a(0) | reg_a(1) | reg_a(2) | reg_a(4));
+    AT(0x442BC):  // CMPA.L A6,A1
+        cyc(6); cmp(cpu.a[6], cpu.a[1], 4);
+    AT(0x442BE):  // BEQ.S no_match
+        cyc(10); if (cc_eq()) GOTO(0x442D8);
+    AT(0x442C0):  // MOVE.W -26(A1),D0
+        cyc(12); mov_d_w(0, mem_read16(cpu.a[1] + kQCollisionShape));
+    AT(0x442C4):  // BMI.S no_match
+        cyc(10); if (cc_mi()) GOTO(0x442D8);
+    AT(0x442C6):  // MOVEA.L -20(A1),A4
+        cyc(16); cpu.a[4] = mem_read32(cpu.a[1] + kQScriptHeader);
+    AT(0x442CA):  // ADDA.L $E(A4),A4
+        cyc(18); cpu.a[4] += mem_read32(cpu.a[4] + kQResources);
+    AT(0x442CE):  // ADDA.L 6(A4),A4
+        cyc(18); cpu.a[4] += mem_read32(cpu.a[4] + kQShapeTable);
+    AT(0x442D2):  // BSR.W coll_match_part
+        cyc(18); CALL(kCollMatchPart, 0x442D6);
+    AT(0x442D6):  // BRA.S return
+        cyc(10); GOTO(0x442DA);
+    AT(0x442D8):  // MOVEQ #0,D0
+        cyc(4); mov_d_l(0, 0);
+    AT(0x442DA):  // MOVEM.L (A7)+,D1/A0-A2/A4
+        movem_pop(reg_d(1) | reg_a(0) | reg_a(1) | reg_a(2) | reg_a(4));
+    AT(0x442DE):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// A2 = the part list of a compound shape, A4 = its shape table: Z clear at
+// the first part that matches query_mask.
+// range $442E8-$44328
+static_assert(kCollMatchCompound == 0x442E8 && kCollMatchCompoundEnd == 0x44328);
+void coll_match_compound() {
+    switch (cpu.pc) {
+    AT(0x442E8):  // MOVEQ #0,D1
+        cyc(4); mov_d_l(1, 0);
+    AT(0x442EA):  // MOVE.B -1(A2),D1
+        cyc(12); mov_d_b(1, mem_read8(cpu.a[2] - 1));
+    AT(0x442EE):  // BRA.S test
+        cyc(10); GOTO(0x44302);
+    AT(0x442F0):  // MOVE.W (A2)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
+    AT(0x442F2):  // BMI.S test
+        cyc(10); if (cc_mi()) GOTO(0x44302);
+    AT(0x442F4):  // MOVEM.L D1/A2,-(A7)
+        movem_push(reg_d(1) | reg_a(2));
+    AT(0x442F8):  // BSR.W coll_match_part
+        cyc(18); CALL(kCollMatchPart, 0x442FC);
+    AT(0x442FC):  // MOVEM.L (A7)+,D1/A2
+        movem_pop(reg_d(1) | reg_a(2));
+    AT(0x44300):  // BNE.S return
+        cyc(10); if (cc_ne()) GOTO(0x44308);
+    AT(0x44302):  // DBF D1,loop
+        cyc(10); if (dbf(1)) BACK_TO(0x442F0);
+    AT(0x44306):  // MOVEQ #0,D0
+        cyc(4); mov_d_l(0, 0);
+    AT(0x44308):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// D0 = a part number of the table A4: a compound part goes on part by part,
+// any other is matched by the word after its kind. Behind it, the byte box
+// of the target box test.
+// range $44328-$44358
+static_assert(kCollMatchPart == 0x44328 && kCollMatchPartEnd == 0x44358 && kTargetByteBox == 0x4433A);
+void coll_match_part() {
+    switch (cpu.pc) {
+    AT(0x44328):  // ADD.W D0,D0
+        cyc(4); set_word(cpu.d[0], m68k_add(cpu.d[0], cpu.d[0], 2));
+    AT(0x4432A):  // MOVEA.L A4,A2
+        cyc(4); cpu.a[2] = cpu.a[4];
+    AT(0x4432C):  // ADDA.W 0(A4,D0.W),A2
+        cyc(18); cpu.a[2] += sext16(mem_read16(cpu.a[4] + sext16(cpu.d[0])));
+    AT(0x44330):  // MOVE.W (A2)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
+    AT(0x44332):  // BMI.W coll_match_compound
+        cyc(10); if (cc_mi()) JUMP(kCollMatchCompound);
+    AT(0x44336):  // BRA.W coll_match_mask
+        cyc(10); JUMP(kCollMatchMask);
+    // The target box test: a byte box's corner into D1-D3, size into D4-D6.
+    AT(0x4433A):  // MOVE.B (A2)+,D1
+        cyc(8); byte_field(2, 1);
+    AT(0x4433C):  // EXT.W D1
+        cyc(4); ext_w(1);
+    AT(0x4433E):  // MOVE.B (A2)+,D2
+        cyc(8); byte_field(2, 2);
+    AT(0x44340):  // EXT.W D2
+        cyc(4); ext_w(2);
+    AT(0x44342):  // MOVE.B (A2)+,D3
+        cyc(8); byte_field(2, 3);
+    AT(0x44344):  // EXT.W D3
+        cyc(4); ext_w(3);
+    AT(0x44346):  // MOVE.B (A2)+,D4
+        cyc(8); byte_field(2, 4);
+    AT(0x44348):  // EXT.W D4
+        cyc(4); ext_w(4);
+    AT(0x4434A):  // MOVE.B (A2)+,D5
+        cyc(8); byte_field(2, 5);
+    AT(0x4434C):  // EXT.W D5
+        cyc(4); ext_w(5);
+    AT(0x4434E):  // MOVE.B (A2)+,D6
+        cyc(8); byte_field(2, 6);
+    AT(0x44350):  // EXT.W D6
+        cyc(4); ext_w(6);
+    AT(0x44352):  // BRA.W place
+        cyc(10); JUMP(kTargetPlace);
+    BAD_ENTRY();
+    }
+}
+
+// A2 = a non-compound shape + 2: D0's low word := the word there AND
+// query_mask, Z set when 0; A2 past it.
+// range $44358-$44378
+static_assert(kCollMatchMask == 0x44358 && kCollMatchMaskEnd == 0x44378);
+void coll_match_mask() {
+    switch (cpu.pc) {
+    AT(0x44358):  // MOVE.W (A2)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
+    AT(0x4435A):  // AND.W query_mask,D0
+        cyc(16); set_word(cpu.d[0], cpu.d[0] & mem_read16(kQueryMask)); m68k_flags_logic(cpu.d[0], 2);
+    AT(0x44360):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}

@@ -1,0 +1,91 @@
+// The frame compositor's rectangles: the dirty list of double-buffer mode and
+// its replay, and the clip of a redraw rectangle to a view. Addresses come
+// from the address plan; the routines are registered at them in
+// compositor_map.cpp.
+#pragma once
+#include <cstdint>
+
+#include "game/address_plan.h"
+
+namespace frame {
+using scripts_layer::kCursorEnabled;
+using scripts_layer::kCursorNode;
+using scripts_layer::kScreenRootNode;
+using scripts_layer::kSpritePool;
+// SpriteNode fields read here (a root node's clip rectangle is drawn_x,
+// drawn_y to x, y).
+constexpr uint32_t kNodeDrawnX = 0x0C, kNodeX = 0x16;
+// DirtyRect: x1, quarter width, y1, y2 (words).
+constexpr uint32_t kDirtyRectSize = 8, kDirtyRectCount = 50;
+static_assert(kDirtyRectSize * kDirtyRectCount == kDirtyListSize);
+// Fatal error code: the dirty list is full.
+constexpr uint16_t kErrDirtyListFull = 22;
+}  // namespace frame
+
+// ---- The translated routines ----
+void scene_record_dirty_rect();
+void scene_replay_dirty_rects();
+void scene_clip_to_view();
+
+namespace frame {
+// More SpriteNode fields: state, layer, the chain link, the drawn image and
+// depth, group and sort key.
+constexpr uint32_t kNodeState = 0x00, kNodeLayer = 0x01, kNodeNextInView = 0x06, kNodeDrawnImage = 0x08,
+                   kNodeDrawnDepth = 0x10, kNodeGroup = 0x1E, kNodeSortKey = 0x20;
+// The rest of scene_bbox_add_node, in the free room after scene_sort_insert.
+constexpr uint32_t kSceneBboxGrow = 0x043BB0, kSceneBboxGrowEnd = 0x043BE0;
+}  // namespace frame
+
+void scene_bbox_reset();
+void scene_bbox_add_node();
+void scene_bbox_grow();
+void scene_sort_insert();
+
+namespace frame {
+// ViewRecord fields read here.
+constexpr uint32_t kViewFlags = 0x00, kViewMode = 0x01, kViewRootNode = 0x02, kViewNextView = 0x04;
+constexpr int kFlagDisabled = 6, kModeNoClear = 6, kModeNoFlush = 5;
+// projection_result: image slot (long), x, y, depth (words), mirror (byte).
+constexpr uint32_t kProjX = kProjectionResult + 4, kProjY = kProjectionResult + 6,
+                   kProjDepth = kProjectionResult + 8;
+// Out-of-line parts of the redraw routines, in the frame routine's and the
+// view update's ranges behind their own code.
+constexpr uint32_t kSceneRedrawTail = 0x04367A, kSceneRedrawTailEnd = 0x0436D0;
+constexpr uint32_t kSceneOverlapBody = 0x043800, kSceneOverlapBodyEnd = 0x043886;
+constexpr uint32_t kScenePrepareTail = 0x043886, kScenePrepareTailEnd = 0x0438EA;
+}  // namespace frame
+
+void scene_redraw_rect();
+void scene_redraw_rect_tail();
+void scene_prepare_redraw_rect();
+void scene_prepare_redraw_tail();
+void scene_rects_overlap();
+void scene_rects_overlap_body();
+
+namespace frame {
+using scripts_layer::kSpriteFreeList;
+constexpr uint32_t kNodeNextInObject = 0x04, kNodeImage = 0x12, kNodeZ = 0x1A;
+constexpr uint32_t kViewLeft = 0x0E, kViewTop = 0x10, kViewWidth = 0x12, kViewHeight = 0x14;
+constexpr int kModeFullRedraw = 4;
+// The frame routine's own part of its range, before the redraw's tail; the
+// end of a view update; the full redraw's drawing, behind the incremental
+// cases in their range.
+constexpr uint32_t kSceneRenderFrameOwnEnd = kSceneRedrawTail;
+constexpr uint32_t kSceneUpdateViewOwnEnd = kSceneOverlapBody;
+constexpr uint32_t kSceneDoneUpdate = 0x043710;
+constexpr uint32_t kSceneNodeCasesOwnEnd = 0x0439C0;
+constexpr uint32_t kSceneFullDraw = 0x0439C0;
+}  // namespace frame
+
+void scene_render_frame();
+void scene_update_view();
+void scene_node_cases();
+void scene_place_node();
+void scene_drop_node();
+void scene_group_redraw();
+
+void op_show_cursor();
+void op_hide_cursor();
+void op_read_mouse();
+void op_set_cursor_image();
+void op_move_cursor();

@@ -1,0 +1,595 @@
+// The frame: pacing to tick_frames, in double-buffer mode the replay of the
+// last frame's rectangles, the update of every view (a full redraw of its
+// viewport, or the incremental redraw of the nodes that are new, changed or to
+// be erased, alone or by group), the mouse cursor, and in double-buffer mode
+// the exchange of the buffers.
+#include "game/platform/platform.h"
+#include "game/scene/compositor.h"
+#include "machine/instr.h"
+
+using namespace frame;
+
+namespace {
+inline uint32_t node_at(int dn) { return cpu.a[1] + sext16(cpu.d[dn]); }
+// MOVE.B <value>,-(A7) and TST.B (A7)+: a byte on the stack takes a word.
+inline void push_byte(uint32_t v) { cpu.a[7] -= 2; mov_m_b(cpu.a[7], v); }
+inline void pop_byte_test() { tst(mem_read8(cpu.a[7]), 1); cpu.a[7] += 2; }
+}  // namespace
+
+static_assert(kSceneRenderFrame == 0x43500 && kSceneRenderFrameEnd == 0x436D0);
+// The frame, called by the scheduler when its walk of the ObjectTable wraps.
+// Keeps every register but D0 (its low byte returns holding tick_frames).
+// range $43500-$4367A
+static void render_frame_part() {
+    switch (cpu.pc) {
+    AT(0x43500):  // TST.B double_buffer
+        cyc(16); tst(mem_read8(kDoubleBuffer), 1);
+    AT(0x43506):  // BEQ.S pace
+        cyc(10); if (cc_eq()) GOTO(0x4350C);
+    AT(0x43508):  // BSR.W sys_wait_frame
+        cyc(18); CALL(kSysWaitFrame, 0x4350C);
+    AT(0x4350C):  // MOVE.B tick_frames,D0
+        cyc(16); mov_d_b(0, mem_read8(kTickFrames));
+    AT(0x43512):  // CMP.B vblank_count,D0
+        cyc(16); cmp(mem_read8(kVblankCount), cpu.d[0], 1);
+    AT(0x43518):  // BHI.S wait  (tick_frames above the count)
+        cyc(10); if (!cpu.flag_c && !cpu.flag_z) BACK_TO(0x43512);
+    AT(0x4351A):  // MOVEM.L D0-D7/A0-A6,-(A7)
+        movem_push(0x7FFF);
+    AT(0x4351E):  // CLR.B vblank_count
+        cyc(20); mem_write8(kVblankCount, 0); m68k_flags_logic(0, 1);
+    AT(0x43524):  // TST.B double_buffer
+        cyc(16); tst(mem_read8(kDoubleBuffer), 1);
+    AT(0x4352A):  // BEQ.S views
+        cyc(10); if (cc_eq()) GOTO(0x4353A);
+    AT(0x4352C):  // BSR.W scene_replay_dirty_rects
+        cyc(18); CALL(kSceneReplayDirtyRects, 0x43530);
+    AT(0x43530):  // MOVE.L #dirty_list,dirty_list_end
+        cyc(28); mov_m_l(kDirtyListEnd, kDirtyList);
+    AT(0x4353A):  // MOVE.W view_list,D0
+        cyc(16); mov_d_w(0, mem_read16(kViewList));
+    AT(0x43540):  // BEQ.S after
+        cyc(10); if (cc_eq()) GOTO(0x43558);
+    AT(0x43542):  // MOVEA.L global_vars,A2
+        cyc(20); cpu.a[2] = mem_read32(scripts_layer::kGlobalVars);
+    AT(0x43548):  // ADDA.W D0,A2
+        cyc(8); cpu.a[2] += sext16(cpu.d[0]);
+    AT(0x4354A):  // MOVE.W 2(A2),D3
+        cyc(12); mov_d_w(3, mem_read16(cpu.a[2] + kViewRootNode));
+    AT(0x4354E):  // BSR.W scene_update_view
+        cyc(18); CALL(kSceneUpdateView, 0x43552);
+    AT(0x43552):  // MOVE.W 4(A2),D0
+        cyc(12); mov_d_w(0, mem_read16(cpu.a[2] + kViewNextView));
+    AT(0x43556):  // BNE.S view
+        cyc(10); if (cc_ne()) BACK_TO(0x43542);
+    AT(0x43558):  // CLR.B reproject_all
+        cyc(20); mem_write8(kReprojectAll, 0); m68k_flags_logic(0, 1);
+    AT(0x4355E):  // TST.B cursor_enabled
+        cyc(16); tst(mem_read8(kCursorEnabled), 1);
+    AT(0x43564):  // BEQ.W flip
+        cyc(10); if (cc_eq()) GOTO(0x4364E);
+    AT(0x43568):  // MOVEA.L sprite_pool,A1
+        cyc(20); cpu.a[1] = mem_read32(kSpritePool);
+    AT(0x4356E):  // MOVE.W cursor_node,D1
+        cyc(16); mov_d_w(1, mem_read16(kCursorNode));
+    AT(0x43574):  // LEA 0(A1,D1.W),A0
+        cyc(12); cpu.a[0] = node_at(1);
+    AT(0x43578):  // TST.B double_buffer
+        cyc(16); tst(mem_read8(kDoubleBuffer), 1);
+    AT(0x4357E):  // BNE.W cursor_double
+        cyc(10); if (cc_ne()) GOTO(0x43604);
+    AT(0x43582):  // MOVE.W screen_root_node,D3
+        cyc(16); mov_d_w(3, mem_read16(kScreenRootNode));
+    AT(0x43588):  // CLR.B bbox_valid
+        cyc(20); mem_write8(kBboxValid, 0); m68k_flags_logic(0, 1);
+    AT(0x4358E):  // MOVE.B (A0),D0
+        cyc(8); mov_d_b(0, mem_read8(cpu.a[0] + kNodeState));
+    AT(0x43590):  // BEQ.W flip  (drawn)
+        cyc(10); if (cc_eq()) GOTO(0x4364E);
+    AT(0x43594):  // CMPI.B #$FE,D0
+        cyc(8); cmp(0xFE, cpu.d[0], 1);
+    AT(0x43598):  // BEQ.W flip  (inactive)
+        cyc(10); if (cc_eq()) GOTO(0x4364E);
+    AT(0x4359C):  // CMPI.B #1,D0
+        cyc(8); cmp(1, cpu.d[0], 1);
+    AT(0x435A0):  // BEQ.S erase
+        cyc(10); if (cc_eq()) GOTO(0x435BE);
+    AT(0x435A2):  // CMPI.B #2,D0
+        cyc(8); cmp(2, cpu.d[0], 1);
+    AT(0x435A6):  // BEQ.S changed
+        cyc(10); if (cc_eq()) GOTO(0x435CA);
+    AT(0x435A8):  // MOVE.L $12(A0),8(A0)  (drawn_image := image)
+        cyc(28); mov_m_l(cpu.a[0] + kNodeDrawnImage, mem_read32(cpu.a[0] + kNodeImage));
+    AT(0x435AE):  // MOVE.L $16(A0),$C(A0)  (drawn_x, drawn_y := x, y)
+        cyc(28); mov_m_l(cpu.a[0] + kNodeDrawnX, mem_read32(cpu.a[0] + kNodeX));
+    AT(0x435B4):  // CLR.B (A0)
+        cyc(12); mem_write8(cpu.a[0] + kNodeState, 0); m68k_flags_logic(0, 1);
+    AT(0x435B6):  // BSR.W scene_redraw_rect
+        cyc(18); CALL(kSceneRedrawRect, 0x435BA);
+    AT(0x435BA):  // BRA.W flip
+        cyc(10); GOTO(0x4364E);
+    AT(0x435BE):  // MOVE.B #$FE,(A0)
+        cyc(12); mov_m_b(cpu.a[0] + kNodeState, 0xFE);
+    AT(0x435C2):  // BSR.W scene_redraw_rect
+        cyc(18); CALL(kSceneRedrawRect, 0x435C6);
+    AT(0x435C6):  // BRA.W flip
+        cyc(10); GOTO(0x4364E);
+    AT(0x435CA):  // MOVE.L $12(A0),D0
+        cyc(16); mov_d_l(0, mem_read32(cpu.a[0] + kNodeImage));
+    AT(0x435CE):  // ANDI.L #$FFFFFF,D0
+        cyc(16); mov_d_l(0, cpu.d[0] & 0xFFFFFF);
+    AT(0x435D4):  // MOVE.L D0,projection_result
+        cyc(20); mov_m_l(kProjectionResult, cpu.d[0]);
+    AT(0x435DA):  // MOVE.L $16(A0),projection_result+4
+        cyc(28); mov_m_l(kProjX, mem_read32(cpu.a[0] + kNodeX));
+    AT(0x435E0):  // CLR.W projection_result+8
+        cyc(20); mem_write16(kProjDepth, 0); m68k_flags_logic(0, 2);
+    AT(0x435E6):  // BSR.W scene_rects_overlap
+        cyc(18); CALL(kSceneRectsOverlap, 0x435EA);
+    AT(0x435EA):  // LEA 0(A1,D1.W),A0
+        cyc(12); cpu.a[0] = node_at(1);
+    AT(0x435EE):  // TST.B bbox_valid
+        cyc(16); tst(mem_read8(kBboxValid), 1);
+    AT(0x435F4):  // BNE.S new  (one redraw of the union)
+        cyc(10); if (cc_ne()) BACK_TO(0x435A8);
+    AT(0x435F6):  // MOVE.B #$FF,(A0)  (new for the moment: not drawn)
+        cyc(12); mov_m_b(cpu.a[0] + kNodeState, 0xFF);
+    AT(0x435FA):  // BSR.W scene_redraw_rect  (the old rectangle)
+        cyc(18); CALL(kSceneRedrawRect, 0x435FE);
+    AT(0x435FE):  // LEA 0(A1,D1.W),A0
+        cyc(12); cpu.a[0] = node_at(1);
+    AT(0x43602):  // BRA.S new
+        cyc(10); BACK_TO(0x435A8);
+    AT(0x43604):  // MOVE.B (A0),D0
+        cyc(8); mov_d_b(0, mem_read8(cpu.a[0] + kNodeState));
+    AT(0x43606):  // BEQ.S flip
+        cyc(10); if (cc_eq()) GOTO(0x4364E);
+    AT(0x43608):  // CMPI.B #$FE,D0
+        cyc(8); cmp(0xFE, cpu.d[0], 1);
+    AT(0x4360C):  // BEQ.S flip
+        cyc(10); if (cc_eq()) GOTO(0x4364E);
+    AT(0x4360E):  // CMPI.B #1,D0
+        cyc(8); cmp(1, cpu.d[0], 1);
+    AT(0x43612):  // BNE.S draw
+        cyc(10); if (cc_ne()) GOTO(0x4361A);
+    AT(0x43614):  // MOVE.B #$FE,(A0)
+        cyc(12); mov_m_b(cpu.a[0] + kNodeState, 0xFE);
+    AT(0x43618):  // BRA.S flip
+        cyc(10); GOTO(0x4364E);
+    AT(0x4361A):  // MOVE.B #2,(A0)  (drawn again next frame)
+        cyc(12); mov_m_b(cpu.a[0] + kNodeState, 2);
+    AT(0x4361E):  // MOVE.L $12(A0),8(A0)
+        cyc(28); mov_m_l(cpu.a[0] + kNodeDrawnImage, mem_read32(cpu.a[0] + kNodeImage));
+    AT(0x43624):  // MOVE.L $16(A0),$C(A0)
+        cyc(28); mov_m_l(cpu.a[0] + kNodeDrawnX, mem_read32(cpu.a[0] + kNodeX));
+    AT(0x4362A):  // MOVE.W $1A(A0),$10(A0)  (drawn_depth := z)
+        cyc(20); mov_m_w(cpu.a[0] + kNodeDrawnDepth, mem_read16(cpu.a[0] + kNodeZ));
+    AT(0x43630):  // MOVEM.L screen_rect,D0/D2
+        cyc(28); cpu.d[0] = mem_read32(kScreenRect); cpu.d[2] = mem_read32(kScreenRect + 4);
+    AT(0x43636):  // MOVEM.L D0/D2,blit_rect
+        cyc(24); mem_write32(kBlitRect, cpu.d[0]); mem_write32(kBlitRect + 4, cpu.d[2]);
+    AT(0x4363C):  // MOVEM.L D0/D2,clip_window
+        cyc(24); mem_write32(kClipWindow, cpu.d[0]); mem_write32(kClipWindow + 4, cpu.d[2]);
+    AT(0x43642):  // MOVE.W #80,blit_rect_quarter_width
+        cyc(20); mov_m_w(kBlitRectQuarterWidth, 80);
+    AT(0x4364A):  // BSR.W draw_sprite_node
+        cyc(18); CALL(kDrawSpriteNode, 0x4364E);
+    AT(0x4364E):  // TST.B double_buffer
+        cyc(16); tst(mem_read8(kDoubleBuffer), 1);
+    AT(0x43654):  // BEQ.S end
+        cyc(10); if (cc_eq()) GOTO(0x43670);
+    AT(0x43656):  // MOVE.L front_planes,D0
+        cyc(20); mov_d_l(0, mem_read32(kFrontPlanes));
+    AT(0x4365C):  // MOVE.L back_planes,front_planes
+        cyc(36); mov_m_l(kFrontPlanes, mem_read32(kBackPlanes));
+    AT(0x43666):  // MOVE.L D0,back_planes
+        cyc(20); mov_m_l(kBackPlanes, cpu.d[0]);
+    AT(0x4366C):  // BSR.W sys_flip_buffers
+        cyc(18); CALL(kSysFlipBuffers, 0x43670);
+    AT(0x43670):  // MOVEM.L (A7)+,D0-D7/A0-A6
+        movem_pop(0x7FFF);
+    AT(0x43674):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+static_assert(kSceneUpdateView == 0x436D0 && kSceneDoneUpdate == 0x43710);
+// A2 = a ViewRecord, D3 = its root node: the camera step when the view or
+// every view is to be re-projected, then the full redraw or the incremental
+// update. Keeps every register.
+// range $436D0-$43800
+static void update_view_part() {
+    switch (cpu.pc) {
+    AT(0x436D0):  // MOVEM.L D0-D7/A0-A6,-(A7)
+        movem_push(0x7FFF);
+    AT(0x436D4):  // MOVEA.L sprite_pool,A1
+        cyc(20); cpu.a[1] = mem_read32(kSpritePool);
+    AT(0x436DA):  // TST.B reproject_all
+        cyc(16); tst(mem_read8(kReprojectAll), 1);
+    AT(0x436E0):  // BNE.S step
+        cyc(10); if (cc_ne()) GOTO(0x436E6);
+    AT(0x436E2):  // TST.B (A2)  (flags bit 7: reproject)
+        cyc(8); tst(mem_read8(cpu.a[2] + kViewFlags), 1);
+    AT(0x436E4):  // BPL.S mode
+        cyc(10); if (cc_pl()) GOTO(0x436EA);
+    AT(0x436E6):  // BSR.W scene_camera_step
+        cyc(18); CALL(kSceneCameraStep, 0x436EA);
+    AT(0x436EA):  // BTST #4,1(A2)  (full_redraw)
+        cyc(16); btst(kModeFullRedraw, mem_read8(cpu.a[2] + kViewMode));
+    AT(0x436F0):  // BNE.W full
+        cyc(10); if (cc_ne()) GOTO(0x43716);
+    AT(0x436F4):  // MOVE.W D3,D1
+        cyc(4); mov_d_w(1, cpu.d[3]);
+    AT(0x436F6):  // MOVE.W D1,D2
+        cyc(4); mov_d_w(2, cpu.d[1]);
+    AT(0x436F8):  // MOVE.W 6(A1,D1.W),D1
+        cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
+    AT(0x436FC):  // BEQ.S done
+        cyc(10); if (cc_eq()) GOTO(0x43710);
+    AT(0x436FE):  // CLR.B bbox_valid
+        cyc(20); mem_write8(kBboxValid, 0); m68k_flags_logic(0, 1);
+    AT(0x43704):  // MOVE.B 0(A1,D1.W),D0
+        cyc(14); mov_d_b(0, mem_read8(node_at(1) + kNodeState));
+    AT(0x43708):  // BEQ.S walk  (drawn)
+        cyc(10); if (cc_eq()) BACK_TO(0x436F6);
+    AT(0x4370A):  // BSR.W scene_node_cases
+        cyc(18); CALL(kSceneNodeCases, 0x4370E);
+    AT(0x4370E):  // BRA.S walk
+        cyc(10); BACK_TO(0x436F6);
+    AT(0x43710):  // MOVEM.L (A7)+,D0-D7/A0-A6
+        movem_pop(0x7FFF);
+    AT(0x43714):  // RTS
+        cyc(16); RTS();
+    AT(0x43716):  // MOVE.W $E(A2),D4  (left)
+        cyc(12); mov_d_w(4, mem_read16(cpu.a[2] + kViewLeft));
+    AT(0x4371A):  // MOVE.W $10(A2),D5  (top)
+        cyc(12); mov_d_w(5, mem_read16(cpu.a[2] + kViewTop));
+    AT(0x4371E):  // MOVE.W D4,D6
+        cyc(4); mov_d_w(6, cpu.d[4]);
+    AT(0x43720):  // ADD.W $12(A2),D6  (+ width)
+        cyc(12); set_word(cpu.d[6], m68k_add(mem_read16(cpu.a[2] + kViewWidth), cpu.d[6], 2));
+    AT(0x43724):  // MOVE.W D5,D7
+        cyc(4); mov_d_w(7, cpu.d[5]);
+    AT(0x43726):  // ADD.W $14(A2),D7  (+ height)
+        cyc(12); set_word(cpu.d[7], m68k_add(mem_read16(cpu.a[2] + kViewHeight), cpu.d[7], 2));
+    AT(0x4372A):  // MOVEM.W D4-D7,blit_rect
+        cyc(24); for (int n = 0; n < 4; ++n) mem_write16(kBlitRect + 2 * n, cpu.d[4 + n]);
+    AT(0x43730):  // MOVE.W screen_root_node,D1  (the viewport cut to the screen)
+        cyc(16); mov_d_w(1, mem_read16(kScreenRootNode));
+    AT(0x43736):  // BSR.W scene_clip_to_view
+        cyc(18); CALL(kSceneClipToView, 0x4373A);
+    AT(0x4373A):  // MOVE.L clip_window,blit_rect
+        cyc(36); mov_m_l(kBlitRect, mem_read32(kClipWindow));
+    AT(0x43744):  // MOVE.L clip_window+4,blit_rect+4
+        cyc(36); mov_m_l(kBlitRect + 4, mem_read32(kClipWindow + 4));
+    AT(0x4374E):  // MOVE.W blit_rect+4,D0
+        cyc(16); mov_d_w(0, mem_read16(kBlitRect + 4));
+    AT(0x43754):  // SUB.W blit_rect,D0
+        cyc(16); set_word(cpu.d[0], m68k_sub(mem_read16(kBlitRect), cpu.d[0], 2));
+    AT(0x4375A):  // ADDQ.W #1,D0
+        cyc(4); set_word(cpu.d[0], m68k_add(1, cpu.d[0], 2));
+    AT(0x4375C):  // LSR.W #2,D0
+        cyc(10); set_word(cpu.d[0], m68k_shift_right(cpu.d[0], 2, 2));
+    AT(0x4375E):  // MOVE.W D0,blit_rect_quarter_width
+        cyc(16); mov_m_w(kBlitRectQuarterWidth, cpu.d[0]);
+    AT(0x43764):  // MOVE.B clip_nonempty,-(A7)
+        cyc(20); push_byte(mem_read8(kClipNonempty));
+    AT(0x4376A):  // BEQ.S nodes  (off the screen)
+        cyc(10); if (cc_eq()) GOTO(0x43778);
+    AT(0x4376C):  // BTST #6,1(A2)  (no_clear)
+        cyc(16); btst(kModeNoClear, mem_read8(cpu.a[2] + kViewMode));
+    AT(0x43772):  // BNE.S nodes
+        cyc(10); if (cc_ne()) GOTO(0x43778);
+    AT(0x43774):  // BSR.W draw_clear_rect
+        cyc(18); CALL(kDrawClearRect, 0x43778);
+    AT(0x43778):  // MOVE.W D3,D1
+        cyc(4); mov_d_w(1, cpu.d[3]);
+    AT(0x4377A):  // MOVE.W D1,D2
+        cyc(4); mov_d_w(2, cpu.d[1]);
+    AT(0x4377C):  // MOVE.W 6(A1,D1.W),D1
+        cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
+    AT(0x43780):  // BEQ.S draw
+        cyc(10); if (cc_eq()) GOTO(0x4379A);
+    AT(0x43782):  // MOVE.B 0(A1,D1.W),D0
+        cyc(14); mov_d_b(0, mem_read8(node_at(1) + kNodeState));
+    AT(0x43786):  // BEQ.S walk  (drawn)
+        cyc(10); if (cc_eq()) BACK_TO(0x4377A);
+    AT(0x43788):  // CMPI.B #1,D0
+        cyc(8); cmp(1, cpu.d[0], 1);
+    AT(0x4378C):  // BNE.S place
+        cyc(10); if (cc_ne()) GOTO(0x43794);
+    AT(0x4378E):  // BSR.W scene_drop_node
+        cyc(18); CALL(kSceneDropNode, 0x43792);
+    AT(0x43792):  // BRA.S walk
+        cyc(10); BACK_TO(0x4377A);
+    AT(0x43794):  // BSR.W scene_place_node
+        cyc(18); CALL(kScenePlaceNode, 0x43798);
+    AT(0x43798):  // BRA.S walk
+        cyc(10); BACK_TO(0x4377A);
+    AT(0x4379A):  // BRA.W full_draw
+        cyc(10); JUMP(kSceneFullDraw);
+    BAD_ENTRY();
+    }
+}
+
+static_assert(kSceneNodeCases == 0x43910);
+// The incremental cases, entered from the walk of scene_update_view with D0 =
+// the node's state (new, changed or erase), D1 = the node, D2 = its
+// predecessor; they return with D1 = that predecessor.
+// range $43910-$439C0
+static void node_cases_part() {
+    switch (cpu.pc) {
+    AT(0x43910):  // MOVE.W D2,-(A7)
+        cyc(8); cpu.a[7] -= 2; mem_write16(cpu.a[7], cpu.d[2]);
+    AT(0x43912):  // MOVE.W D1,-(A7)
+        cyc(8); cpu.a[7] -= 2; mem_write16(cpu.a[7], cpu.d[1]);
+    AT(0x43914):  // BSR.W scene_bbox_reset  (D4 := the group)
+        cyc(18); CALL(kSceneBboxReset, 0x43918);
+    AT(0x43918):  // CMPI.B #2,D0
+        cyc(8); cmp(2, cpu.d[0], 1);
+    AT(0x4391C):  // BEQ.S changed
+        cyc(10); if (cc_eq()) GOTO(0x43930);
+    AT(0x4391E):  // CMPI.B #1,D0
+        cyc(8); cmp(1, cpu.d[0], 1);
+    AT(0x43922):  // BEQ.S erase
+        cyc(10); if (cc_eq()) GOTO(0x4392A);
+    AT(0x43924):  // BSR.W scene_place_node  (new)
+        cyc(18); CALL(kScenePlaceNode, 0x43928);
+    AT(0x43928):  // BRA.S group_or_alone
+        cyc(10); GOTO(0x4393A);
+    AT(0x4392A):  // BSR.W scene_drop_node
+        cyc(18); CALL(kSceneDropNode, 0x4392E);
+    AT(0x4392E):  // BRA.S group_or_alone
+        cyc(10); GOTO(0x4393A);
+    AT(0x43930):  // TST.W D4
+        cyc(4); tst(cpu.d[4], 2);
+    AT(0x43932):  // BMI.S alone
+        cyc(10); if (cc_mi()) GOTO(0x4394E);
+    AT(0x43934):  // BSR.W scene_group_redraw
+        cyc(18); CALL(kSceneGroupRedraw, 0x43938);
+    AT(0x43938):  // BRA.S gather
+        cyc(10); GOTO(0x4397E);
+    AT(0x4393A):  // TST.W D4
+        cyc(4); tst(cpu.d[4], 2);
+    AT(0x4393C):  // BPL.S gather
+        cyc(10); if (cc_pl()) GOTO(0x4397E);
+    AT(0x4393E):  // MOVE.B #1,bbox_valid
+        cyc(20); mov_m_b(kBboxValid, 1);
+    AT(0x43946):  // MOVE.W (A7),D1
+        cyc(8); mov_d_w(1, mem_read16(cpu.a[7]));
+    AT(0x43948):  // BSR.W scene_redraw_rect
+        cyc(18); CALL(kSceneRedrawRect, 0x4394C);
+    AT(0x4394C):  // BRA.S end
+        cyc(10); GOTO(0x439AE);
+    AT(0x4394E):  // BSR.W scene_project_node
+        cyc(18); CALL(kSceneProjectNode, 0x43952);
+    AT(0x43952):  // BSR.W scene_rects_overlap
+        cyc(18); CALL(kSceneRectsOverlap, 0x43956);
+    AT(0x43956):  // BEQ.S apart
+        cyc(10); if (cc_eq()) GOTO(0x4395E);
+    AT(0x43958):  // BSR.W scene_place_node
+        cyc(18); CALL(kScenePlaceNode, 0x4395C);
+    AT(0x4395C):  // BRA.S one  (the union)
+        cyc(10); BACK_TO(0x4393E);
+    AT(0x4395E):  // LEA 0(A1,D1.W),A0
+        cyc(12); cpu.a[0] = node_at(1);
+    AT(0x43962):  // MOVE.W 6(A0),6(A1,D2.W)  (out of the chain)
+        cyc(22); mov_m_w(node_at(2) + kNodeNextInView, mem_read16(cpu.a[0] + kNodeNextInView));
+    AT(0x43968):  // BSR.W scene_redraw_rect  (the old rectangle, without it)
+        cyc(18); CALL(kSceneRedrawRect, 0x4396C);
+    AT(0x4396C):  // BSR.W scene_place_node
+        cyc(18); CALL(kScenePlaceNode, 0x43970);
+    AT(0x43970):  // MOVE.W (A7),D1
+        cyc(8); mov_d_w(1, mem_read16(cpu.a[7]));
+    AT(0x43972):  // CLR.B bbox_valid
+        cyc(20); mem_write8(kBboxValid, 0); m68k_flags_logic(0, 1);
+    AT(0x43978):  // BSR.W scene_redraw_rect  (the new one)
+        cyc(18); CALL(kSceneRedrawRect, 0x4397C);
+    AT(0x4397C):  // BRA.S end
+        cyc(10); GOTO(0x439AE);
+    AT(0x4397E):  // MOVE.W D1,D2
+        cyc(4); mov_d_w(2, cpu.d[1]);
+    AT(0x43980):  // MOVE.W 6(A1,D1.W),D1
+        cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
+    AT(0x43984):  // BEQ.S gathered
+        cyc(10); if (cc_eq()) GOTO(0x439AC);
+    AT(0x43986):  // CMP.W $1E(A1,D1.W),D4
+        cyc(14); cmp(mem_read16(node_at(1) + kNodeGroup), cpu.d[4], 2);
+    AT(0x4398A):  // BNE.S gather
+        cyc(10); if (cc_ne()) BACK_TO(0x4397E);
+    AT(0x4398C):  // MOVE.B 0(A1,D1.W),D0
+        cyc(14); mov_d_b(0, mem_read8(node_at(1) + kNodeState));
+    AT(0x43990):  // BEQ.S gather  (drawn)
+        cyc(10); if (cc_eq()) BACK_TO(0x4397E);
+    AT(0x43992):  // BMI.S g_new
+        cyc(10); if (cc_mi()) GOTO(0x439A0);
+    AT(0x43994):  // CMPI.B #1,D0
+        cyc(8); cmp(1, cpu.d[0], 1);
+    AT(0x43998):  // BEQ.S g_erase
+        cyc(10); if (cc_eq()) GOTO(0x439A6);
+    AT(0x4399A):  // BSR.W scene_group_redraw
+        cyc(18); CALL(kSceneGroupRedraw, 0x4399E);
+    AT(0x4399E):  // BRA.S gather
+        cyc(10); BACK_TO(0x4397E);
+    AT(0x439A0):  // BSR.W scene_place_node
+        cyc(18); CALL(kScenePlaceNode, 0x439A4);
+    AT(0x439A4):  // BRA.S gather
+        cyc(10); BACK_TO(0x4397E);
+    AT(0x439A6):  // BSR.W scene_drop_node
+        cyc(18); CALL(kSceneDropNode, 0x439AA);
+    AT(0x439AA):  // BRA.S gather
+        cyc(10); BACK_TO(0x4397E);
+    AT(0x439AC):  // BRA.S one
+        cyc(10); BACK_TO(0x4393E);
+    AT(0x439AE):  // ADDQ.L #2,A7
+        cyc(8); cpu.a[7] += 2;
+    AT(0x439B0):  // MOVE.W (A7)+,D1  (the walk goes on from the node's predecessor)
+        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
+    AT(0x439B2):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+static_assert(kSceneFullDraw == 0x439C0 && kSceneNodeCasesEnd == 0x43A50);
+// The rest of a full redraw, behind the incremental cases: the enabled
+// views' nodes drawn into the viewport (cut to the screen), then in single-
+// buffer mode the copy to the screen. The flag on the stack: the viewport
+// meets the screen.
+// range $439C0-$43A50
+static void full_draw_part() {
+    switch (cpu.pc) {
+    AT(0x439C0):  // TST.B (A7)+
+        cyc(8); pop_byte_test();
+    AT(0x439C2):  // BEQ.W done
+        cyc(10); if (cc_eq()) JUMP(kSceneDoneUpdate);
+    AT(0x439C6):  // MOVE.W view_list,D0
+        cyc(16); mov_d_w(0, mem_read16(kViewList));
+    AT(0x439CC):  // BEQ.S flush
+        cyc(10); if (cc_eq()) GOTO(0x43A1E);
+    AT(0x439CE):  // MOVEA.L global_vars,A3
+        cyc(20); cpu.a[3] = mem_read32(scripts_layer::kGlobalVars);
+    AT(0x439D4):  // ADDA.W D0,A3
+        cyc(8); cpu.a[3] += sext16(cpu.d[0]);
+    AT(0x439D6):  // BTST #6,(A3)
+        cyc(12); btst(kFlagDisabled, mem_read8(cpu.a[3] + kViewFlags));
+    AT(0x439DA):  // BNE.S next_view
+        cyc(10); if (cc_ne()) GOTO(0x43A18);
+    AT(0x439DC):  // MOVE.W 2(A3),D1
+        cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + kViewRootNode));
+    AT(0x439E0):  // BSR.W scene_clip_to_view
+        cyc(18); CALL(kSceneClipToView, 0x439E4);
+    AT(0x439E4):  // TST.B clip_nonempty
+        cyc(16); tst(mem_read8(kClipNonempty), 1);
+    AT(0x439EA):  // BEQ.S next_view
+        cyc(10); if (cc_eq()) GOTO(0x43A18);
+    AT(0x439EC):  // MOVE.W 2(A3),D1
+        cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + kViewRootNode));
+    AT(0x439F0):  // MOVE.W 6(A1,D1.W),D1
+        cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
+    AT(0x439F4):  // BEQ.S next_view
+        cyc(10); if (cc_eq()) GOTO(0x43A18);
+    AT(0x439F6):  // LEA 0(A1,D1.W),A0
+        cyc(12); cpu.a[0] = node_at(1);
+    AT(0x439FA):  // TST.B (A0)
+        cyc(8); tst(mem_read8(cpu.a[0] + kNodeState), 1);
+    AT(0x439FC):  // BMI.S nodes
+        cyc(10); if (cc_mi()) BACK_TO(0x439F0);
+    AT(0x439FE):  // TST.B 8(A0)
+        cyc(12); tst(mem_read8(cpu.a[0] + kNodeDrawnImage), 1);
+    AT(0x43A02):  // BMI.S nodes
+        cyc(10); if (cc_mi()) BACK_TO(0x439F0);
+    AT(0x43A04):  // TST.W $10(A0)
+        cyc(12); tst(mem_read16(cpu.a[0] + kNodeDrawnDepth), 2);
+    AT(0x43A08):  // BMI.S nodes
+        cyc(10); if (cc_mi()) BACK_TO(0x439F0);
+    AT(0x43A0A):  // MOVEM.L D1/A1-A3,-(A7)
+        movem_push(reg_d(1) | reg_a(1) | reg_a(2) | reg_a(3));
+    AT(0x43A0E):  // BSR.W draw_sprite_node
+        cyc(18); CALL(kDrawSpriteNode, 0x43A12);
+    AT(0x43A12):  // MOVEM.L (A7)+,D1/A1-A3
+        movem_pop(reg_d(1) | reg_a(1) | reg_a(2) | reg_a(3));
+    AT(0x43A16):  // BRA.S nodes
+        cyc(10); BACK_TO(0x439F0);
+    AT(0x43A18):  // MOVE.W 4(A3),D0
+        cyc(12); mov_d_w(0, mem_read16(cpu.a[3] + kViewNextView));
+    AT(0x43A1C):  // BNE.S view
+        cyc(10); if (cc_ne()) BACK_TO(0x439CE);
+    AT(0x43A1E):  // TST.B double_buffer
+        cyc(16); tst(mem_read8(kDoubleBuffer), 1);
+    AT(0x43A24):  // BNE.W done
+        cyc(10); if (cc_ne()) JUMP(kSceneDoneUpdate);
+    AT(0x43A28):  // BSR.W draw_flush_rect
+        cyc(18); CALL(kDrawFlushRect, 0x43A2C);
+    AT(0x43A2C):  // BRA.W done
+        cyc(10); JUMP(kSceneDoneUpdate);
+    BAD_ENTRY();
+    }
+}
+
+static_assert(kScenePlaceNode == 0x43A50 && kScenePlaceNodeEnd == 0x43AA0);
+// A1, D1 = node, D2 = predecessor, D3 = root: projected, out of the chain,
+// its new drawn fields, its new rectangle into the bounding box, back into
+// the chain in order; D1 := D2. D0 and A0 change.
+// range $43A50-$43AA0
+void scene_place_node() {
+    switch (cpu.pc) {
+    AT(0x43A50):  // BSR.W scene_project_node
+        cyc(18); CALL(kSceneProjectNode, 0x43A54);
+    AT(0x43A54):  // LEA 0(A1,D1.W),A0
+        cyc(12); cpu.a[0] = node_at(1);
+    AT(0x43A58):  // MOVE.W 6(A0),6(A1,D2.W)  (out of the chain)
+        cyc(22); mov_m_w(node_at(2) + kNodeNextInView, mem_read16(cpu.a[0] + kNodeNextInView));
+    AT(0x43A5E):  // MOVE.L projection_result,8(A0)
+        cyc(28); mov_m_l(cpu.a[0] + kNodeDrawnImage, mem_read32(kProjectionResult));
+    AT(0x43A66):  // MOVE.L projection_result+4,$C(A0)
+        cyc(28); mov_m_l(cpu.a[0] + kNodeDrawnX, mem_read32(kProjX));
+    AT(0x43A6E):  // MOVE.W projection_result+8,$10(A0)
+        cyc(20); mov_m_w(cpu.a[0] + kNodeDrawnDepth, mem_read16(kProjDepth));
+    AT(0x43A76):  // MOVE.B projection_result+10,8(A0)  (the mirror byte on top)
+        cyc(20); mov_m_b(cpu.a[0] + kNodeDrawnImage, mem_read8(kProjectionResult + 10));
+    AT(0x43A7E):  // BSR.W scene_bbox_add_node
+        cyc(18); CALL(kSceneBboxAddNode, 0x43A82);
+    AT(0x43A82):  // BSR.W scene_sort_insert
+        cyc(18); CALL(kSceneSortInsert, 0x43A86);
+    AT(0x43A86):  // MOVE.W D2,D1
+        cyc(4); mov_d_w(1, cpu.d[2]);
+    AT(0x43A88):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+static_assert(kSceneDropNode == 0x43AA0 && kSceneDropNodeEnd == 0x43AD0);
+// A1, D1 = node, D2 = predecessor: its rectangle into the bounding box, out
+// of the chain, freed; D1 := D2. D0 and A0 change.
+// range $43AA0-$43AD0
+void scene_drop_node() {
+    switch (cpu.pc) {
+    AT(0x43AA0):  // BSR.W scene_bbox_add_node
+        cyc(18); CALL(kSceneBboxAddNode, 0x43AA4);
+    AT(0x43AA4):  // LEA 0(A1,D1.W),A0
+        cyc(12); cpu.a[0] = node_at(1);
+    AT(0x43AA8):  // MOVE.W 6(A0),6(A1,D2.W)
+        cyc(22); mov_m_w(node_at(2) + kNodeNextInView, mem_read16(cpu.a[0] + kNodeNextInView));
+    AT(0x43AAE):  // MOVE.W sprite_free_list,4(A0)
+        cyc(20); mov_m_w(cpu.a[0] + kNodeNextInObject, mem_read16(kSpriteFreeList));
+    AT(0x43AB6):  // MOVE.W D1,sprite_free_list
+        cyc(16); mov_m_w(kSpriteFreeList, cpu.d[1]);
+    AT(0x43ABC):  // MOVE.W D2,D1
+        cyc(4); mov_d_w(1, cpu.d[2]);
+    AT(0x43ABE):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+static_assert(kSceneGroupRedraw == 0x43AD0 && kSceneGroupRedrawEnd == 0x43AE4);
+// The node's old rectangle into the bounding box, then scene_place_node.
+// range $43AD0-$43AE4
+void scene_group_redraw() {
+    switch (cpu.pc) {
+    AT(0x43AD0):  // BSR.W scene_bbox_add_node  (the old rectangle)
+        cyc(18); CALL(kSceneBboxAddNode, 0x43AD4);
+    AT(0x43AD4):  // BRA.W scene_place_node
+        cyc(10); JUMP(kScenePlaceNode);
+    BAD_ENTRY();
+    }
+}
+
+// Each range holds its routine and, behind it, the out-of-line parts of
+// neighbouring routines.
+void scene_render_frame() {
+    if (cpu.pc >= kSceneRedrawTail) scene_redraw_rect_tail();
+    else render_frame_part();
+}
+void scene_update_view() {
+    if (cpu.pc >= kScenePrepareTail) scene_prepare_redraw_tail();
+    else if (cpu.pc >= kSceneOverlapBody) scene_rects_overlap_body();
+    else update_view_part();
+}
+void scene_node_cases() {
+    if (cpu.pc >= kSceneFullDraw) full_draw_part();
+    else node_cases_part();
+}

@@ -1,0 +1,147 @@
+// The dirty list of double-buffer mode: each rectangle redrawn in a frame is
+// recorded, and at the start of the next double-buffer frame every recorded
+// rectangle is copied from the buffer on display into the new back buffer.
+// And the clip of the redraw rectangle to a view's root rectangle.
+#include "game/scene/compositor.h"
+#include "machine/instr.h"
+
+// blit_rect and blit_rect_quarter_width appended to dirty_list; with 50
+// entries already there the game stops with fatal error 22. A0 changes.
+// range $43C00-$43C40
+static_assert(kSceneRecordDirtyRect == 0x43C00 && kSceneRecordDirtyRectEnd == 0x43C40);
+void scene_record_dirty_rect() {
+    switch (cpu.pc) {
+    AT(0x43C00):  // MOVEA.L dirty_list_end,A0
+        cyc(20); cpu.a[0] = mem_read32(kDirtyListEnd);
+    AT(0x43C06):  // CMPA.L #dirty_list+400,A0
+        cyc(14); cmp(kDirtyList + kDirtyListSize, cpu.a[0], 4);
+    AT(0x43C0C):  // BCS.S store
+        cyc(10); if (cpu.flag_c) GOTO(0x43C18);
+    AT(0x43C0E):  // MOVE.W #22,D0
+        cyc(8); mov_d_w(0, frame::kErrDirtyListFull);
+    AT(0x43C12):  // JMP res_fatal_error
+        cyc(12); JUMP(scripts_layer::kResFatalError);
+    AT(0x43C18):  // MOVE.W blit_rect,(A0)+
+        cyc(20); mov_m_w(cpu.a[0], mem_read16(kBlitRect)); cpu.a[0] += 2;
+    AT(0x43C1E):  // MOVE.W blit_rect_quarter_width,(A0)+
+        cyc(20); mov_m_w(cpu.a[0], mem_read16(kBlitRectQuarterWidth)); cpu.a[0] += 2;
+    AT(0x43C24):  // MOVE.W blit_rect+2,(A0)+
+        cyc(20); mov_m_w(cpu.a[0], mem_read16(kBlitRect + 2)); cpu.a[0] += 2;
+    AT(0x43C2A):  // MOVE.W blit_rect+6,(A0)+
+        cyc(20); mov_m_w(cpu.a[0], mem_read16(kBlitRect + 6)); cpu.a[0] += 2;
+    AT(0x43C30):  // MOVE.L A0,dirty_list_end
+        cyc(20); mov_m_l(kDirtyListEnd, cpu.a[0]);
+    AT(0x43C36):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// Every recorded rectangle copied from the front planes to the back planes
+// (x2 of blit_rect is left as it was); the list is not emptied. Keeps every
+// register.
+// range $43C40-$43C90
+static_assert(kSceneReplayDirtyRects == 0x43C40 && kSceneReplayDirtyRectsEnd == 0x43C90);
+void scene_replay_dirty_rects() {
+    switch (cpu.pc) {
+    AT(0x43C40):  // MOVEM.L D0-D7/A0-A6,-(A7)
+        movem_push(0x7FFF);
+    AT(0x43C44):  // LEA dirty_list,A0
+        cyc(12); cpu.a[0] = kDirtyList;
+    AT(0x43C4A):  // BRA.S test
+        cyc(10); GOTO(0x43C6A);
+    AT(0x43C4C):  // MOVE.W (A0)+,blit_rect
+        cyc(20); mov_m_w(kBlitRect, mem_read16(cpu.a[0])); cpu.a[0] += 2;
+    AT(0x43C52):  // MOVE.W (A0)+,blit_rect_quarter_width
+        cyc(20); mov_m_w(kBlitRectQuarterWidth, mem_read16(cpu.a[0])); cpu.a[0] += 2;
+    AT(0x43C58):  // MOVE.W (A0)+,blit_rect+2
+        cyc(20); mov_m_w(kBlitRect + 2, mem_read16(cpu.a[0])); cpu.a[0] += 2;
+    AT(0x43C5E):  // MOVE.W (A0)+,blit_rect+6
+        cyc(20); mov_m_w(kBlitRect + 6, mem_read16(cpu.a[0])); cpu.a[0] += 2;
+    AT(0x43C64):  // JSR draw_copy_front_to_back
+        cyc(20); CALL(kDrawCopyFrontToBack, 0x43C6A);
+    AT(0x43C6A):  // CMPA.L dirty_list_end,A0
+        cyc(22); cmp(mem_read32(kDirtyListEnd), cpu.a[0], 4);
+    AT(0x43C70):  // BCS.S loop
+        cyc(10); if (cpu.flag_c) BACK_TO(0x43C4C);
+    AT(0x43C72):  // MOVEM.L (A7)+,D0-D7/A0-A6
+        movem_pop(0x7FFF);
+    AT(0x43C76):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// A1 = sprite_pool, D1 = a root node: clip_nonempty := 1 and clip_window :=
+// the intersection of its clip rectangle and blit_rect when they meet, else
+// clip_nonempty := 0. D0-D7 change.
+// range $43D70-$43DC0
+static_assert(kSceneClipToView == 0x43D70 && kSceneClipToViewEnd == 0x43DC0);
+void scene_clip_to_view() {
+    switch (cpu.pc) {
+    AT(0x43D70):  // MOVEM.W $C(A1,D1.W),D4-D5  (the root's x1, y1)
+        cyc(22);
+        cpu.d[4] = sext16(mem_read16(cpu.a[1] + sext16(cpu.d[1]) + frame::kNodeDrawnX));
+        cpu.d[5] = sext16(mem_read16(cpu.a[1] + sext16(cpu.d[1]) + frame::kNodeDrawnX + 2));
+    AT(0x43D76):  // MOVEM.W $16(A1,D1.W),D6-D7  (its x2, y2)
+        cyc(22);
+        cpu.d[6] = sext16(mem_read16(cpu.a[1] + sext16(cpu.d[1]) + frame::kNodeX));
+        cpu.d[7] = sext16(mem_read16(cpu.a[1] + sext16(cpu.d[1]) + frame::kNodeX + 2));
+    AT(0x43D7C):  // MOVEM.W blit_rect,D0-D3
+        cyc(32); for (int n = 0; n < 4; ++n) cpu.d[n] = sext16(mem_read16(kBlitRect + 2 * n));
+    AT(0x43D82):  // CMP.W D2,D4
+        cyc(4); cmp(cpu.d[2], cpu.d[4], 2);
+    AT(0x43D84):  // BGT.S apart
+        cyc(10); if (cc_gt()) GOTO(0x43DB4);
+    AT(0x43D86):  // CMP.W D3,D5
+        cyc(4); cmp(cpu.d[3], cpu.d[5], 2);
+    AT(0x43D88):  // BGT.S apart
+        cyc(10); if (cc_gt()) GOTO(0x43DB4);
+    AT(0x43D8A):  // CMP.W D0,D6
+        cyc(4); cmp(cpu.d[0], cpu.d[6], 2);
+    AT(0x43D8C):  // BLT.S apart
+        cyc(10); if (cc_lt()) GOTO(0x43DB4);
+    AT(0x43D8E):  // CMP.W D1,D7
+        cyc(4); cmp(cpu.d[1], cpu.d[7], 2);
+    AT(0x43D90):  // BLT.S apart
+        cyc(10); if (cc_lt()) GOTO(0x43DB4);
+    // The larger left and top edges, the smaller right and bottom ones.
+    AT(0x43D92):  // CMP.W D0,D4
+        cyc(4); cmp(cpu.d[0], cpu.d[4], 2);
+    AT(0x43D94):  // BGE.S +2
+        cyc(10); if (cc_ge()) GOTO(0x43D98);
+    AT(0x43D96):  // MOVE.W D0,D4
+        cyc(4); mov_d_w(4, cpu.d[0]);
+    AT(0x43D98):  // CMP.W D1,D5
+        cyc(4); cmp(cpu.d[1], cpu.d[5], 2);
+    AT(0x43D9A):  // BGE.S +2
+        cyc(10); if (cc_ge()) GOTO(0x43D9E);
+    AT(0x43D9C):  // MOVE.W D1,D5
+        cyc(4); mov_d_w(5, cpu.d[1]);
+    AT(0x43D9E):  // CMP.W D2,D6
+        cyc(4); cmp(cpu.d[2], cpu.d[6], 2);
+    AT(0x43DA0):  // BLE.S +2
+        cyc(10); if (cc_le()) GOTO(0x43DA4);
+    AT(0x43DA2):  // MOVE.W D2,D6
+        cyc(4); mov_d_w(6, cpu.d[2]);
+    AT(0x43DA4):  // CMP.W D3,D7
+        cyc(4); cmp(cpu.d[3], cpu.d[7], 2);
+    AT(0x43DA6):  // BLE.S +2
+        cyc(10); if (cc_le()) GOTO(0x43DAA);
+    AT(0x43DA8):  // MOVE.W D3,D7
+        cyc(4); mov_d_w(7, cpu.d[3]);
+    AT(0x43DAA):  // MOVEM.W D4-D7,clip_window
+        cyc(28); for (int n = 0; n < 4; ++n) mem_write16(kClipWindow + 2 * n, cpu.d[4 + n]);
+    AT(0x43DB0):  // MOVEQ #1,D0
+        cyc(4); mov_d_l(0, 1);
+    AT(0x43DB2):  // BRA.S store
+        cyc(10); GOTO(0x43DB6);
+    AT(0x43DB4):  // MOVEQ #0,D0
+        cyc(4); mov_d_l(0, 0);
+    AT(0x43DB6):  // MOVE.B D0,clip_nonempty
+        cyc(16); mov_m_b(kClipNonempty, cpu.d[0]);
+    AT(0x43DBC):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
