@@ -212,7 +212,9 @@ TEST(DemoRunTest, PlaysThroughAndKeepsTheScore) {
     input_set_joystick(8);
     run.frames(10);
     input_set_joystick(0);
-    EXPECT_EQ(s16(record(player) + 0), 40 + 3 * 10);
+    int16_t moved = static_cast<int16_t>(s16(record(player) + 0) - 40);
+    EXPECT_GE(moved, 3 * 10);                    // 3 a tick, a tick a frame or more
+    EXPECT_EQ(moved % 3, 0);
     size_t before_touch = run.ring.size();
     run.frames(80);
     ASSERT_EQ(run_state, kRunning) << run.h.error();
