@@ -18,6 +18,9 @@
 #include "machine/chips.h"
 #include "machine/dispatch.h"
 #include "machine/paula.h"
+#include "machine/memory.h"
+#include "machine/fatal.h"
+#include "machine/dispatch.h"
 
 namespace {
 
@@ -39,7 +42,38 @@ bool install_program(std::string* message) { return image_install(message); }
 
 constexpr uint32_t kScanReturn = 0x1C, kScanEsc = 0x01, kScanRight = 0x14D;
 
+// A screen and where the objects were when it was taken.
+struct Shot {
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int player_x = 0, player_y = 0, roamer_x[2] = {}, roamer_y[2] = {};
+    uint16_t score = 0;
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+uint32_t record(uint16_t id) { return mem_read32(mem_read32(scripts_layer::kObjectTable) + id); }
+
+Shot shoot() {
+    Shot s;
+    s.pixels.assign(front_frame.pixels, front_frame.pixels + front_frame.width * front_frame.height);
+    s.width = front_frame.width;
+    uint32_t vars = mem_read32(scripts_layer::kGlobalVars);
+    s.score = mem_read16(vars + 0x20);
+    uint32_t p = record(mem_read16(vars + 0x26));
+    s.player_x = static_cast<int16_t>(mem_read16(p));
+    s.player_y = static_cast<int16_t>(mem_read16(p + 2));
+    for (int i = 0; i < 2; ++i) {
+        uint32_t r = record(mem_read16(vars + 0x28 + 2 * i));
+        s.roamer_x[i] = static_cast<int16_t>(mem_read16(r));
+        s.roamer_y[i] = static_cast<int16_t>(mem_read16(r + 2));
+    }
+    return s;
+}
+
 struct Script {
+    Shot scene;                          // at 3.5 s
+    Shot touched;                        // 100 ms after the first point
+    int64_t first_point_ms = -1;
     int64_t start = 0;
     int step = 0;
     std::vector<uint32_t> title_frame;   // the screen at 2 s
@@ -82,6 +116,13 @@ void on_wait() {
         } else {
             headless.key(s.scan, s.pressed);
         }
+    }
+    if (ms >= 3500 && g_script.scene.pixels.empty()) g_script.scene = shoot();
+    if (g_script.step >= 3 && g_script.step < 7 && run_state == kRunning) {
+        uint16_t score = mem_read16(mem_read32(scripts_layer::kGlobalVars) + 0x20);
+        if (score > 0 && g_script.first_point_ms < 0) g_script.first_point_ms = ms;
+        if (g_script.first_point_ms >= 0 && ms >= g_script.first_point_ms + 100 && g_script.touched.pixels.empty())
+            g_script.touched = shoot();
     }
     if (ms > 5900 && ms < 6000 && g_script.ring_frames > 0)
         g_script.song_rms = std::sqrt(g_script.sum / double(g_script.ring_frames));
@@ -136,10 +177,27 @@ TEST(DemoProgramTest, RunsThroughTheRealProgram) {
         EXPECT_EQ(g_script.title_frame[(top + y) * front_frame.width + left + x],
                   rgb(demo::kTitlePalette[demo::title_colour(x, y)]))
             << x << "," << y;
-    // The song between 4 and 6 s.
+    // The scene at 3.5 s: the background, the player and the roamers where
+    // their objects are (each sprite centred on its object's position).
+    const Shot& sc = g_script.scene;
+    ASSERT_FALSE(sc.pixels.empty());
+    EXPECT_EQ(sc.at(4, 20), rgb(demo::kTitlePalette[demo::kSkyColour]));
+    EXPECT_EQ(sc.at(4, 190), rgb(demo::kTitlePalette[demo::kFloorColour]));
+    EXPECT_GT(sc.player_x, 40);   // moved right by the arrow key
+    EXPECT_EQ(sc.at(sc.player_x, sc.player_y), rgb(demo::kTitlePalette[demo::kPlayerColour]));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(sc.at(sc.roamer_x[i], sc.roamer_y[i]), rgb(demo::kTitlePalette[demo::kRoamerColour])) << i;
+    EXPECT_EQ(sc.at(sc.player_x - 10, sc.player_y), rgb(demo::kTitlePalette[demo::kSkyColour]));
+    // A touch: the player flashes.
+    ASSERT_FALSE(g_script.touched.pixels.empty()) << "no touch by 6 s";
+    const Shot& t = g_script.touched;
+    EXPECT_EQ(t.at(t.player_x, t.player_y), rgb(demo::kTitlePalette[demo::kFlashColour]));
+    // The song (and the touch's tone) between 4 and 6 s.
     EXPECT_GT(g_script.song_rms, 200.0);
     // The save file holds a score.
-    EXPECT_EQ(read_all(exe / "saves" / "SCORE.DAT").size(), 2u);
+    std::vector<uint8_t> saved = read_all(exe / "saves" / "SCORE.DAT");
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_GE((saved[0] << 8) | saved[1], 1);
     host_reset_state();
     fs::remove_all(root);
 }

@@ -83,6 +83,8 @@ uint8_t player_colour(int x, int y) {
     if (x == 0 || y == 0 || x == 15 || y == 15) return 1;
     return 5;
 }
+// The player touching a roamer: the same square in colour 7.
+uint8_t flash_colour(int x, int y) { return player_colour(x, y) == 5 ? 7 : player_colour(x, y); }
 // A roamer: a diamond of colour 2.
 uint8_t roamer_colour(int x, int y) { return std::abs(x - 8) + std::abs(y - 8) < 8 ? 2 : 0; }
 
@@ -120,6 +122,7 @@ bool build_files(const std::filesystem::path& sources, std::map<std::string, sf:
     // PLAYER.CO: chunky image in a compact file, RLE-packed.
     sf::ScriptSpec player_spec = bytecode::script_spec(player_p);
     player_spec.images.push_back(pattern(16, 16, 0, player_colour));
+    player_spec.images.push_back(pattern(16, 16, 0, flash_colour));
     player_spec.chunky = true;
     (*files)["PLAYER.CO"] = sf::script_file(sf::build_script(player_spec), {.packed = true, .compact = true});
 

@@ -23,6 +23,9 @@ bool write_folder(const std::filesystem::path& sources, const std::filesystem::p
 constexpr int kTitleX = 160, kTitleY = 48, kTitleWidth = 128, kTitleHeight = 32;
 // The colour index of the title picture at (x, y) of the picture.
 uint8_t title_colour(int x, int y);
+// Colours of the scene: the player, its flash on a touch, the roamers, the
+// background's sky and floor (the floor from y = 150).
+constexpr int kPlayerColour = 5, kFlashColour = 7, kRoamerColour = 2, kSkyColour = 14, kFloorColour = 9;
 // The colours of the title palette (image 1 of MAIN.CO), $0RGB.
 extern const uint16_t kTitlePalette[16];
 
