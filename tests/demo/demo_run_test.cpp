@@ -137,6 +137,20 @@ int colour_at(uint32_t table_cell, int x, int y) {
     return c;
 }
 
+// The pitch of a stretch of samples by its rising zero crossings.
+double pitch_hz(const std::vector<int16_t>& v, size_t from, size_t to) {
+    double first = -1, last = -1;
+    int crossings = 0;
+    for (size_t i = from + 1; i < to && i < v.size(); ++i)
+        if (v[i - 1] < 0 && v[i] >= 0) {
+            double t = double(i) - 1 + double(-v[i - 1]) / double(v[i] - v[i - 1]);
+            if (first < 0) first = t;
+            last = t;
+            ++crossings;
+        }
+    return crossings > 1 ? (crossings - 1) * 48000.0 / (last - first) : 0;
+}
+
 constexpr uint8_t kRawReturn = 0x44, kRawEsc = 0x45;
 
 }  // namespace
@@ -184,8 +198,11 @@ TEST(DemoRunTest, PlaysThroughAndKeepsTheScore) {
     }
 
     // Return starts the game: the view, the player and two roamers.
+    size_t song_start = run.ring.size();
     run.key(kRawReturn, 3);
     run.frames(3);
+    // The song's first note, 69, on its 32-byte looped wave: period 358.
+    EXPECT_NEAR(pitch_hz(run.ring, song_start, run.ring.size()), 3546895.0 / (358 * 32), 1.0);
     ASSERT_EQ(run_state, kRunning) << run.h.error();
     EXPECT_EQ(w16(kViewList), 0x100);
     uint16_t player = w16(v + 0x26), roamer1 = w16(v + 0x28), roamer2 = w16(v + 0x2A);
