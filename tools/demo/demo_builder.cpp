@@ -85,6 +85,16 @@ uint8_t player_colour(int x, int y) {
 }
 // The player touching a roamer: the same square in colour 7.
 uint8_t flash_colour(int x, int y) { return player_colour(x, y) == 5 ? 7 : player_colour(x, y); }
+// A collision box of byte corners and sizes: its kind (0, a byte box), its
+// class mask, the corner and the size.
+sf::Bytes byte_box(uint16_t classes, int8_t cx, int8_t cy, int8_t cz, int8_t sx, int8_t sy, int8_t sz) {
+    sf::Bytes b;
+    sf::put16(b, 0);
+    sf::put16(b, classes);
+    for (int8_t v : {cx, cy, cz, sx, sy, sz}) sf::put8(b, static_cast<uint8_t>(v));
+    return b;
+}
+
 // A roamer: a diamond of colour 2.
 uint8_t roamer_colour(int x, int y) { return std::abs(x - 8) + std::abs(y - 8) < 8 ? 2 : 0; }
 
@@ -123,12 +133,14 @@ bool build_files(const std::filesystem::path& sources, std::map<std::string, sf:
     sf::ScriptSpec player_spec = bytecode::script_spec(player_p);
     player_spec.images.push_back(pattern(16, 16, 0, player_colour));
     player_spec.images.push_back(pattern(16, 16, 0, flash_colour));
+    player_spec.shapes.push_back(byte_box(0, -7, -7, 0, 14, 14, 0));   // the square, centred
     player_spec.chunky = true;
     (*files)["PLAYER.CO"] = sf::script_file(sf::build_script(player_spec), {.packed = true, .compact = true});
 
     // ROAMER.CO: planar image, RLE-packed in eight columns.
     sf::ScriptSpec roamer_spec = bytecode::script_spec(roamer_p);
     roamer_spec.images.push_back(pattern(16, 16, 0, roamer_colour));
+    roamer_spec.shapes.push_back(byte_box(1, -6, -6, 0, 12, 12, 0));
     (*files)["ROAMER.CO"] = sf::script_file(sf::build_script(roamer_spec), {.packed = true, .columns = true});
 
     // BLANC.SND: the 2,000 bytes of noise the sound layer reads at start-up.
