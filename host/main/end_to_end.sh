@@ -19,12 +19,17 @@
 # 7. Under a window manager (openbox, when installed) the saved window position
 #    is the frame's and comes back the same: five starts do not move it, nor
 #    does a trip to full screen and back.
+# 8. With a third argument, the demonstration folder: the program plays it with
+#    key presses sent by xdotool (Return, the right arrow, Esc), ends through the
+#    game's own end (exit 0, no message box), leaves the score in the saves
+#    folder and the game folder unchanged; its CPU use is printed.
 # Skips (exit 77) when xvfb-run or xdotool is missing. Every wait is bounded, and
 # generously: a loaded machine (or a sanitizer build) only makes it slower.
 set -uo pipefail
 
 program="$1"
 steady="$2"
+demo="${3:-}"
 if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
   echo "xvfb-run or xdotool is missing: skipped"
   exit 77
@@ -281,6 +286,47 @@ EOF
     fail "the window's saved place moved over five starts"
 else
   echo "[window place under a window manager: openbox is missing, skipped]"
+fi
+
+# --- 8. The demonstration played to its end --------------------------------------
+if [ -n "$demo" ] && [ -f "$demo/MAIN.CO" ]; then
+  rm -rf "$work/bin/saves" "$work/bin/dravone64.cfg" "$work/demo"
+  cp -r "$demo" "$work/demo"
+  cat >"$work/demo.sh" <<EOF
+"$work/bin/dravone64" --data "$work/demo" &
+pid=\$!
+wid=\$(timeout 60 xdotool search --sync --name '^Dravone 64rov\$' | head -1)
+[ -n "\$wid" ] || { echo "no window found"; kill \$pid; wait \$pid; exit 3; }
+sleep 2
+# Held for a while: the game polls its keys once a tick.
+timeout 30 xdotool windowfocus --sync "\$wid" keydown Return
+sleep 0.3
+timeout 30 xdotool keyup Return
+sleep 1
+timeout 30 xdotool windowfocus --sync "\$wid" keydown Right
+sleep 0.5
+timeout 30 xdotool keyup Right
+t0=\$(awk '{print \$14+\$15}' /proc/\$pid/stat)
+sleep 3
+t1=\$(awk '{print \$14+\$15}' /proc/\$pid/stat)
+echo "demo cpu: \$(( (t1 - t0) * 100 / (3 * \$(getconf CLK_TCK)) ))% of one core over 3 s"
+timeout 30 xdotool windowfocus --sync "\$wid" keydown Escape
+sleep 0.3
+timeout 30 xdotool keyup Escape
+# Saving waits 400 game ticks after the write before the game ends.
+for i in \$(seq 1 600); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 \$pid 2>/dev/null; then echo "did not end"; kill -9 \$pid; wait \$pid; exit 4; fi
+wait \$pid
+EOF
+  SDL_AUDIODRIVER=dummy timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/demo.sh" \
+    >"$work/out8" 2>"$work/err8"
+  code=$?
+  echo "[demonstration]"
+  cat "$work/out8" "$work/err8"
+  [ "$code" -eq 0 ] || fail "demonstration exit code $code (expected 0)"
+  grep -q '^message box' "$work/err8" && fail "unexpected message box in the demonstration"
+  [ "$(stat -c %s "$work/bin/saves/SCORE.DAT" 2>/dev/null)" = 2 ] || fail "no score in the saves folder"
+  diff -r "$demo" "$work/demo" >/dev/null || fail "the demonstration's game folder changed"
 fi
 
 if [ "$failures" -ne 0 ]; then

@@ -1,0 +1,258 @@
+// The demonstration folder end to end: the files the builder writes run
+// through the real start-up, loader, scheduler, statements, files and sound,
+// with a scripted input sequence over a few hundred frames. Routines of layers
+// that the program map does not hold yet are stood in for (the frame routine
+// by one that does what a frame does to the node states).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "demo_builder.h"
+#include "game/address_plan.h"
+#include "harness/harness.h"
+#include "image/address_map.h"
+#include "machine/cpu.h"
+#include "machine/fatal.h"
+#include "machine/input.h"
+#include "machine/instr.h"
+#include "game/platform/platform.h"
+#include "machine/memory.h"
+#include "machine/paula.h"
+#include "machine/chips.h"
+
+namespace {
+
+namespace res = scripts_layer;
+
+bool covered(uint32_t pc) {
+    for (const SubsystemMap* m : image_maps())
+        for (uint32_t i = 0; i < m->routine_count; ++i)
+            if (m->routines[i].first_pc <= pc && pc < m->routines[i].end_pc) return true;
+    return false;
+}
+
+uint16_t w16(uint32_t a) { return mem_read16(a); }
+int16_t s16(uint32_t a) { return static_cast<int16_t>(mem_read16(a)); }
+uint32_t node(uint16_t h) { return mem_read32(res::kSpritePool) + static_cast<uint32_t>(static_cast<int16_t>(h)); }
+
+int g_frames = 0;          // ticks the frame stand-in ended
+int g_frame_number = 0;    // emulated frames begun
+int g_last_tick_frame = -1;
+// The frame: one tick a frame (it waits for the next frame as the real one
+// waits for the vertical blank); new and changed nodes become drawn, erase
+// nodes go free.
+void render_frame_stand_in() {
+    if (g_frame_number == g_last_tick_frame) {
+        cyc(200);   // PC stays: entered again until the frame has ended
+        return;
+    }
+    g_last_tick_frame = g_frame_number;
+    ++g_frames;
+    uint32_t vars = mem_read32(res::kGlobalVars);
+    for (uint16_t v = w16(kViewList); v; v = w16(vars + v + 4)) {
+        uint16_t prev = w16(vars + v + 2);
+        for (uint16_t h = w16(node(prev) + 6); h;) {
+            uint16_t next = w16(node(h) + 6);
+            if (mem_read8(node(h)) == 1) {
+                mem_write16(node(prev) + 6, next);
+                mem_write16(node(h) + 4, w16(res::kSpriteFreeList));
+                mem_write16(res::kSpriteFreeList, h);
+            } else {
+                mem_write8(node(h), 0);
+                prev = h;
+            }
+            h = next;
+        }
+    }
+    cyc(100);
+    cpu.pc = m68k_pop32();
+}
+
+std::map<std::string, std::vector<uint8_t>> demo_files() {
+    std::map<std::string, std::vector<uint8_t>> files;
+    std::string error;
+    EXPECT_TRUE(demo::build_files(DEMO_SOURCES, &files, &error)) << error;
+    return files;
+}
+
+std::vector<uint8_t> read_all(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct DemoRun {
+    Harness h{Harness::Base::GameMap};
+    std::vector<int16_t> ring;   // left channel of everything the ring produced
+
+    explicit DemoRun(const std::map<std::string, std::vector<uint8_t>>& files) {
+        if (!covered(kSceneRenderFrame)) h.add_routine(kSceneRenderFrame, kSceneRenderFrame + 2, render_frame_stand_in);
+        // Every other planned routine the map lacks returns at once.
+        for (const PlannedRoutine& r : kPlannedRoutines)
+            if (r.first_pc != kSceneRenderFrame && !covered(r.first_pc)) h.add_stub(r.first_pc);
+        for (const auto& [name, bytes] : files) h.write_game_file(name, bytes);
+    }
+    bool start() {
+        g_frames = 0;
+        input_clear_keys();
+        input_set_joystick(0);
+        return h.reset() == 0;
+    }
+    // Runs n frames (fewer when the program stops), keeping the audio.
+    void frames(int n) {
+        int16_t buf[2 * 1024];
+        for (int i = 0; i < n && run_state == kRunning; ++i) {
+            ++g_frame_number;
+            h.run_frame();
+            for (uint32_t got; (got = paula_read_ring(buf, 1024)) != 0;)
+                for (uint32_t k = 0; k < got; ++k) ring.push_back(buf[2 * k]);
+        }
+    }
+    void key(uint8_t raw, int frames_held) {
+        input_set_key(raw, 1);
+        frames(frames_held);
+        input_set_key(raw, 0);
+        frames(2);
+    }
+    uint32_t vars() const { return mem_read32(res::kGlobalVars); }
+};
+
+double rms(const std::vector<int16_t>& s, size_t from, size_t to) {
+    double sum = 0;
+    for (size_t i = from; i < to && i < s.size(); ++i) sum += double(s[i]) * s[i];
+    return to > from ? std::sqrt(sum / double(to - from)) : 0;
+}
+
+// The colour index (planes 0-4) at (x, y) of the buffer whose plane table the
+// cell points at.
+int colour_at(uint32_t table_cell, int x, int y) {
+    uint32_t table = mem_read32(table_cell);
+    int c = 0;
+    for (int plane = 0; plane < 5; ++plane) {
+        uint32_t base = mem_read32(table + 4 * plane);
+        c |= ((mem_read8(base + static_cast<uint32_t>(y * 40 + x / 8)) >> (7 - x % 8)) & 1) << plane;
+    }
+    return c;
+}
+
+// The pitch of a stretch of samples by its rising zero crossings.
+double pitch_hz(const std::vector<int16_t>& v, size_t from, size_t to) {
+    double first = -1, last = -1;
+    int crossings = 0;
+    for (size_t i = from + 1; i < to && i < v.size(); ++i)
+        if (v[i - 1] < 0 && v[i] >= 0) {
+            double t = double(i) - 1 + double(-v[i - 1]) / double(v[i] - v[i - 1]);
+            if (first < 0) first = t;
+            last = t;
+            ++crossings;
+        }
+    return crossings > 1 ? (crossings - 1) * 48000.0 / (last - first) : 0;
+}
+
+constexpr uint8_t kRawReturn = 0x44, kRawEsc = 0x45;
+
+}  // namespace
+
+// The files of the folder: MAIN.CO plain, the scripts packed (one in eight
+// columns, one compact with chunky images), BLANC.SND of 2,000 bytes.
+TEST(DemoRunTest, FolderHoldsTheScriptsInTheirForms) {
+    auto files = demo_files();
+    ASSERT_EQ(files.count("MAIN.CO"), 1u);
+    EXPECT_EQ(files["MAIN.CO"][0] & 0x80, 0);
+    EXPECT_EQ(files["MAIN.CO"][5], 0);              // a main file
+    EXPECT_EQ(files["PLAYER.CO"][0], 0x80 | 0x01);  // packed, compact
+    EXPECT_EQ(files["ROAMER.CO"][0], 0x80 | 0x40);  // packed in columns
+    EXPECT_EQ(files["BLANC.SND"].size(), 2000u);
+    EXPECT_EQ(files["SCORE.DAT"], (std::vector<uint8_t>{0, 0}));
+}
+
+// Title, a key press, the scene with its three objects, touches that score
+// and sound, Esc writing the score and ending the program; the next start
+// reads the score back. The game folder stays as the builder wrote it.
+TEST(DemoRunTest, PlaysThroughAndKeepsTheScore) {
+    auto files = demo_files();
+    DemoRun run(files);
+    ASSERT_TRUE(run.start()) << run.h.reset_message();
+
+    // The title: waiting for a key, the fade running towards the title palette.
+    run.frames(60);
+    ASSERT_EQ(run_state, kRunning) << run.h.error();
+    uint32_t v = run.vars();
+    EXPECT_EQ(w16(v + 0x22), 0);                 // the best score of the shipped file
+    for (int i = 1; i < 8; ++i) EXPECT_EQ(w16(kPaletteCurrent + 2 * i), demo::kTitlePalette[i]) << i;
+    EXPECT_EQ(w16(kViewList), 0);                // no view yet
+    // The picture is in the back buffer, centred on the pen; the copper shows
+    // the title palette.
+    const int left = demo::kTitleX - (demo::kTitleWidth - 1) / 2, top = demo::kTitleY - (demo::kTitleHeight - 1) / 2;
+    for (auto [x, y] : {std::pair{0, 0}, {127, 31}, {1, 1}, {2, 2}, {20, 10}, {40, 20}, {70, 16}, {100, 29}})
+        EXPECT_EQ(colour_at(kBackPlanes, left + x, top + y), demo::title_colour(x, y)) << x << "," << y;
+    EXPECT_EQ(colour_at(kBackPlanes, left - 1, top + 5), 0);
+    EXPECT_EQ(colour_at(kBackPlanes, left + demo::kTitleWidth, top + 5), 0);
+    for (int i = 1; i < 8; ++i) EXPECT_EQ(chip_state.color[i] & 0xFFF, demo::kTitlePalette[i]) << i;
+    if (covered(kSceneRenderFrame)) {
+        // The frame routine shows what was drawn: the picture's colours on the screen.
+        auto rgb = [](uint16_t c) { return ((c >> 8) & 15) * 0x110000u + ((c >> 4) & 15) * 0x1100u + (c & 15) * 0x11u; };
+        EXPECT_EQ(front_frame.pixels[(top + 10) * front_frame.width + left + 20], rgb(demo::kTitlePalette[3]));
+    }
+
+    // Return starts the game: the view, the player and two roamers.
+    size_t song_start = run.ring.size();
+    run.key(kRawReturn, 3);
+    run.frames(3);
+    // The song's first note, 69, on its 32-byte looped wave: period 358.
+    EXPECT_NEAR(pitch_hz(run.ring, song_start, run.ring.size()), 3546895.0 / (358 * 32), 1.0);
+    ASSERT_EQ(run_state, kRunning) << run.h.error();
+    EXPECT_EQ(w16(kViewList), 0x100);
+    uint16_t player = w16(v + 0x26), roamer1 = w16(v + 0x28), roamer2 = w16(v + 0x2A);
+    EXPECT_NE(player, 0);
+    EXPECT_NE(roamer1, player);
+    EXPECT_NE(roamer2, roamer1);
+    auto record = [](uint16_t id) { return mem_read32(mem_read32(res::kObjectTable) + id); };
+    ASSERT_NE(record(player), 0u);
+    EXPECT_EQ(s16(record(player) + 0), 40);
+    EXPECT_EQ(s16(record(player) + 2), 100);
+    int16_t r1_x = s16(record(roamer1) + 0);
+    EXPECT_LT(r1_x, 200);                        // moving left by itself
+    EXPECT_GT(r1_x, 180);
+    EXPECT_EQ(s16(record(roamer1) + 2), 100);
+    EXPECT_GT(s16(record(roamer2) + 0), 60);     // moving right
+    // Each object keeps one sprite node at its position.
+    for (uint16_t id : {player, roamer1, roamer2}) {
+        uint16_t head = w16(record(id) - 0x18);
+        ASSERT_NE(head, 0) << id;
+        EXPECT_EQ(s16(node(head) + 0x16), s16(record(id) + 0)) << id;
+    }
+
+    // The joystick moves the player right; the first roamer comes to meet it.
+    input_set_joystick(8);
+    run.frames(10);
+    input_set_joystick(0);
+    int16_t moved = static_cast<int16_t>(s16(record(player) + 0) - 40);
+    EXPECT_GE(moved, 3 * 10);                    // 3 a tick, a tick a frame or more
+    EXPECT_EQ(moved % 3, 0);
+    size_t before_touch = run.ring.size();
+    run.frames(80);
+    ASSERT_EQ(run_state, kRunning) << run.h.error();
+    uint16_t score = w16(v + 0x20);
+    EXPECT_GE(score, 1);                         // touched
+    EXPECT_GT(rms(run.ring, before_touch, run.ring.size()), 200.0);   // the tone and the song
+
+    // Esc: the score goes to the save file, then the program ends.
+    run.key(kRawEsc, 3);
+    run.frames(600);
+    ASSERT_EQ(run_state, kProgramEnded) << run.h.error();
+    std::vector<uint8_t> saved = read_all(run.h.saves_folder() / "SCORE.DAT");
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ((saved[0] << 8) | saved[1], score);
+    for (const auto& [name, bytes] : files) EXPECT_EQ(read_all(run.h.game_folder() / name), bytes) << name;
+
+    // The next start reads the score back on the title, and Esc there ends it.
+    ASSERT_TRUE(run.start()) << run.h.reset_message();
+    run.frames(20);
+    EXPECT_EQ(w16(run.vars() + 0x22), score);
+    run.key(kRawEsc, 3);
+    run.frames(20);
+    EXPECT_EQ(run_state, kProgramEnded) << run.h.error();
+}
