@@ -99,7 +99,8 @@ t0=\$(awk '{print \$14+\$15}' /proc/\$pid/stat)
 sleep 3
 t1=\$(awk '{print \$14+\$15}' /proc/\$pid/stat)
 echo "cpu: \$(( (t1 - t0) * 100 / (3 * \$(getconf CLK_TCK)) ))% of one core over 3 s"
-timeout 30 xdotool windowfocus --sync "\$wid" key alt+F4
+timeout 30 xdotool windowfocus --sync "\$wid"
+timeout 30 xdotool key alt+F4  # through the server, not sent to the window: it is gone once the keys are up
 for i in \$(seq 1 300); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 \$pid 2>/dev/null; then echo "did not close"; kill -9 \$pid; wait \$pid; exit 4; fi
 wait \$pid
@@ -157,7 +158,8 @@ cat >"$work/quiet.sh" <<EOF
 pid=\$!
 wid=\$(timeout 60 xdotool search --sync --name '^Dravone 64rov\$' | head -1)
 sleep 4
-timeout 30 xdotool windowfocus --sync "\$wid" key alt+F4
+timeout 30 xdotool windowfocus --sync "\$wid"
+timeout 30 xdotool key alt+F4  # through the server, not sent to the window: it is gone once the keys are up
 for i in \$(seq 1 300); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
 wait \$pid
 EOF
@@ -268,7 +270,8 @@ for i in 1 2 3 4 5; do
     timeout 30 xdotool windowfocus --sync "\$wid" key alt+Return
     sleep 1
   fi
-  timeout 30 xdotool windowfocus --sync "\$wid" key alt+F4
+  timeout 30 xdotool windowfocus --sync "\$wid"
+  timeout 30 xdotool key alt+F4  # through the server, not sent to the window: it is gone once the keys are up
   for k in \$(seq 1 300); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
   wait \$pid
   grep '^window frame' "$work/place-err"
