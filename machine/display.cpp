@@ -85,6 +85,20 @@ static inline void or_pixels(uint8_t* dst, uint32_t byte, int plane) {
     std::memcpy(dst, &cur, 8);
 }
 
+// The 32 colour registers as output pixels, converted again only when a
+// register has changed since the last line.
+static const uint32_t* palette_rgb(const uint16_t* color) {
+    static uint16_t converted[32];
+    static uint32_t rgb[32];
+    static bool valid = false;
+    if (!valid || std::memcmp(converted, color, sizeof converted) != 0) {
+        std::memcpy(converted, color, sizeof converted);
+        for (int i = 0; i < 32; ++i) rgb[i] = chip_rgb(color[i]);
+        valid = true;
+    }
+    return rgb;
+}
+
 void render_line() {
     ChipState& c = chip_state;
     int32_t row = static_cast<int32_t>(c.line) - c.display_top;
@@ -159,8 +173,18 @@ void render_line() {
     for (int p = 0; p < planes; ++p)
         c.bplpt[p] = base[p] + static_cast<uint32_t>(fetch_bytes) + static_cast<uint32_t>(static_cast<int32_t>(c.bplmod[p & 1]));
 
-    uint32_t rgb[32];
-    for (int i = 0; i < 32; ++i) rgb[i] = chip_rgb(c.color[i]);
+    const uint32_t* rgb = palette_rgb(c.color);
     const uint8_t* idx = index + kPad;
-    for (int32_t x = 0; x < w; ++x) out[x] = rgb[idx[x] & 0x1F];
+    int32_t x = 0;
+    for (; x + 8 <= w; x += 8) {
+        out[x] = rgb[idx[x] & 0x1F];
+        out[x + 1] = rgb[idx[x + 1] & 0x1F];
+        out[x + 2] = rgb[idx[x + 2] & 0x1F];
+        out[x + 3] = rgb[idx[x + 3] & 0x1F];
+        out[x + 4] = rgb[idx[x + 4] & 0x1F];
+        out[x + 5] = rgb[idx[x + 5] & 0x1F];
+        out[x + 6] = rgb[idx[x + 6] & 0x1F];
+        out[x + 7] = rgb[idx[x + 7] & 0x1F];
+    }
+    for (; x < w; ++x) out[x] = rgb[idx[x] & 0x1F];
 }
