@@ -22,7 +22,9 @@
 # 8. With a third argument, the demonstration folder: the program plays it with
 #    key presses sent by xdotool (Return, the right arrow, Esc), ends through the
 #    game's own end (exit 0, no message box), leaves the score in the saves
-#    folder and the game folder unchanged; its CPU use is printed.
+#    folder and the game folder unchanged; its CPU use is printed. A screenshot
+#    of the scene (by xwd, when installed) shows the background and the sprites
+#    at a few pixels. Played in the window and again in full screen.
 # Skips (exit 77) when xvfb-run or xdotool is missing. Every wait is bounded, and
 # generously: a loaded machine (or a sanitizer build) only makes it slower.
 set -uo pipefail
@@ -292,10 +294,83 @@ else
 fi
 
 # --- 8. The demonstration played to its end --------------------------------------
+# shot_colour FILE X Y: the colour ("RRGGBB") at (X, Y) of an X window dump (xwd's
+# format: a header of big-endian words, a colour table, then the rows), or
+# nothing when the dump is not one of 32-bit true-colour pixels.
+shot_colour() {
+  local header
+  read -r -a header < <(od -An -v -tu4 --endian=big -N 100 "$1" 2>/dev/null | tr -s ' \n' ' ')
+  [ "${#header[@]}" -eq 25 ] || return
+  # Words: 0 header size, 4 width, 5 height, 7 byte order, 11 bits a pixel,
+  # 12 bytes a row, 14-16 red, green and blue masks, 19 colour table entries.
+  [ "${header[11]}" -eq 32 ] && [ "${header[14]}" -eq $((0xFF0000)) ] && [ "${header[15]}" -eq $((0xFF00)) ] &&
+    [ "${header[16]}" -eq $((0xFF)) ] || return
+  [ "$2" -ge 0 ] && [ "$2" -lt "${header[4]}" ] && [ "$3" -ge 0 ] && [ "$3" -lt "${header[5]}" ] || return
+  local offset=$(( header[0] + header[19] * 12 + $3 * header[12] + $2 * 4 )) b
+  read -r -a b < <(od -An -v -tu1 -j "$offset" -N 4 "$1")
+  [ "${#b[@]}" -eq 4 ] || return
+  if [ "${header[7]}" -eq 0 ]; then
+    printf '%02X%02X%02X\n' "${b[2]}" "${b[1]}" "${b[0]}"
+  else
+    printf '%02X%02X%02X\n' "${b[1]}" "${b[2]}" "${b[3]}"
+  fi
+}
+# shot_size FILE: the dump's width and height.
+shot_size() { od -An -v -tu4 --endian=big -j 16 -N 8 "$1" 2>/dev/null | tr -s ' \n' ' '; }
+# near COLOUR EXPECTED: within 8 of it in each component (the two greys of the
+# scene are 17 apart).
+near() {
+  [ -n "$1" ] || return 1
+  local i a b
+  for i in 0 2 4; do
+    a=$((16#${1:i:2})); b=$((16#${2:i:2}))
+    [ $((a - b)) -le 8 ] && [ $((b - a)) -le 8 ] || return 1
+  done
+}
+# check_shot FILE LABEL: the scene in a screenshot of the window, which shows
+# the 320x200 picture scaled by a whole factor and centred on black: the sky
+# and the floor of the background, a black border where there is one, and on
+# the objects' row (y = 100) the player (yellow, or magenta while it flashes on
+# a touch) and a roamer (red). Each point is the middle of its scaled pixel.
+check_shot() {
+  local size w h n x0 y0 c x player=0 roamer=0
+  size=$(shot_size "$1")
+  read -r w h <<<"$size"
+  if [ -z "$w" ] || [ -z "$(shot_colour "$1" 0 0)" ]; then
+    fail "the screenshot of the $2 is no readable 32-bit window dump"
+    return
+  fi
+  n=$(( w / 320 < h / 200 ? w / 320 : h / 200 ))
+  [ "$n" -ge 1 ] || { fail "the $2 (${w}x${h}) is smaller than the picture"; return; }
+  x0=$(( (w - 320 * n) / 2 )); y0=$(( (h - 200 * n) / 2 ))
+  at() { shot_colour "$1" $(( x0 + $2 * n + n / 2 )) $(( y0 + $3 * n + n / 2 )); }
+  echo "[screenshot of the $2: ${w}x${h}, the picture scaled by $n at $x0,$y0]"
+  c=$(at "$1" 4 20); near "$c" 333333 || fail "the $2's sky at (4, 20) is $c, not 333333"
+  c=$(at "$1" 4 190); near "$c" 444444 || fail "the $2's floor at (4, 190) is $c, not 444444"
+  c=$(at "$1" 316 140); near "$c" 333333 || fail "the $2's sky at (316, 140) is $c, not 333333"
+  if [ "$x0" -gt 0 ]; then
+    c=$(shot_colour "$1" $(( x0 / 2 )) $(( h / 2 ))); near "$c" 000000 || fail "the $2's left border is $c, not black"
+  fi
+  if [ "$y0" -gt 0 ]; then
+    c=$(shot_colour "$1" $(( w / 2 )) $(( y0 / 2 ))); near "$c" 000000 || fail "the $2's top border is $c, not black"
+  fi
+  for x in $(seq 0 2 319); do
+    c=$(at "$1" "$x" 100)
+    if near "$c" EEEE00 || near "$c" EE00EE; then player=$((player + 1)); fi
+    if near "$c" EE0000; then roamer=$((roamer + 1)); fi
+  done
+  echo "on the objects' row: $player samples of the player, $roamer of the roamers"
+  [ "$player" -gt 0 ] || fail "no player on the objects' row of the $2"
+  [ "$roamer" -gt 0 ] || fail "no roamer on the objects' row of the $2"
+}
+
 if [ -n "$demo" ] && [ -f "$demo/MAIN.CO" ]; then
-  rm -rf "$work/bin/saves" "$work/bin/dravone64.cfg" "$work/demo"
-  cp -r "$demo" "$work/demo"
+  # demo.sh SHOT [wm]: plays the demonstration, with a screenshot of its scene
+  # taken into the file SHOT (when xwd is there) before its CPU use is measured;
+  # with wm under openbox.
   cat >"$work/demo.sh" <<EOF
+wm=
+if [ "\${2:-}" = wm ]; then openbox >/dev/null 2>&1 & wm=\$!; sleep 1; fi
 "$work/bin/dravone64" --data "$work/demo" &
 pid=\$!
 wid=\$(timeout 60 xdotool search --sync --name '^Dravone 64rov\$' | head -1)
@@ -309,6 +384,7 @@ sleep 1
 timeout 30 xdotool windowfocus --sync "\$wid" keydown Right
 sleep 0.5
 timeout 30 xdotool keyup Right
+if command -v xwd >/dev/null; then timeout 30 xwd -silent -id "\$wid" -out "\$1" || echo "no screenshot"; fi
 t0=\$(awk '{print \$14+\$15}' /proc/\$pid/stat)
 sleep 3
 t1=\$(awk '{print \$14+\$15}' /proc/\$pid/stat)
@@ -320,16 +396,41 @@ timeout 30 xdotool keyup Escape
 for i in \$(seq 1 600); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 \$pid 2>/dev/null; then echo "did not end"; kill -9 \$pid; wait \$pid; exit 4; fi
 wait \$pid
+code=\$?
+[ -z "\$wm" ] || kill \$wm
+exit \$code
 EOF
-  SDL_AUDIODRIVER=dummy timeout 200 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/demo.sh" \
-    >"$work/out8" 2>"$work/err8"
-  code=$?
-  echo "[demonstration]"
-  cat "$work/out8" "$work/err8"
-  [ "$code" -eq 0 ] || fail "demonstration exit code $code (expected 0)"
-  grep -q '^message box' "$work/err8" && fail "unexpected message box in the demonstration"
-  [ "$(stat -c %s "$work/bin/saves/SCORE.DAT" 2>/dev/null)" = 2 ] || fail "no score in the saves folder"
-  diff -r "$demo" "$work/demo" >/dev/null || fail "the demonstration's game folder changed"
+  # In the default 960x600 window, then in full screen on a 1920x1080 display:
+  # under a window manager, which makes the window as large as the screen
+  # (without one it keeps its size).
+  modes=window
+  if command -v openbox >/dev/null; then modes="window full"; else echo "[demonstration in full screen: openbox is missing, skipped]"; fi
+  for mode in $modes; do
+    rm -rf "$work/bin/saves" "$work/bin/dravone64.cfg" "$work/demo" "$work/shot-$mode.xwd"
+    cp -r "$demo" "$work/demo"
+    screen="1280x1024x24"
+    if [ "$mode" = full ]; then
+      screen="1920x1080x24"
+      printf '# Dravone 64rov 1.0.0 settings\r\ndata=%s\r\nfullscreen=1\r\n' "$work/demo" >"$work/bin/dravone64.cfg"
+    fi
+    SDL_AUDIODRIVER=dummy timeout 200 xvfb-run -a -s "-screen 0 $screen" bash "$work/demo.sh" "$work/shot-$mode.xwd" \
+      "$([ "$mode" = full ] && echo wm)" \
+      >"$work/out8" 2>"$work/err8"
+    code=$?
+    echo "[demonstration: $mode]"
+    cat "$work/out8" "$work/err8"
+    [ "$code" -eq 0 ] || fail "demonstration exit code $code (expected 0, $mode)"
+    grep -q '^message box' "$work/err8" && fail "unexpected message box in the demonstration ($mode)"
+    [ "$(stat -c %s "$work/bin/saves/SCORE.DAT" 2>/dev/null)" = 2 ] || fail "no score in the saves folder ($mode)"
+    diff -r "$demo" "$work/demo" >/dev/null || fail "the demonstration's game folder changed ($mode)"
+    if ! command -v xwd >/dev/null; then
+      echo "[screenshot: xwd is missing, skipped]"
+    elif [ "$mode" = window ]; then
+      check_shot "$work/shot-$mode.xwd" "window"
+    else
+      check_shot "$work/shot-$mode.xwd" "full screen"
+    fi
+  done
 fi
 
 if [ "$failures" -ne 0 ]; then
