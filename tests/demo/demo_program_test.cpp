@@ -158,14 +158,7 @@ TEST(DemoProgramTest, RunsThroughTheRealProgram) {
     // The game folder is as the builder wrote it.
     for (const auto& [name, bytes] : files) EXPECT_EQ(read_all(game / name), bytes) << name;
 
-    if (!covered(kSceneRenderFrame)) {
-        // Until the frame routine is in the map, the program stops at the first frame.
-        ASSERT_EQ(headless.boxes.size(), 1u);
-        EXPECT_NE(headless.boxes[0].text.find("$043500"), std::string::npos) << headless.boxes[0].text;
-        host_reset_state();
-        fs::remove_all(root);
-        GTEST_SKIP() << "the frame routine is not in the program map yet";
-    }
+    ASSERT_TRUE(covered(kSceneRenderFrame)) << "the frame routine is not in the program map";
     EXPECT_TRUE(headless.boxes.empty()) << (headless.boxes.empty() ? "" : headless.boxes[0].text);
     EXPECT_EQ(headless.auto_closes, 0);
     EXPECT_LT(seconds_ms(headless.now), 40000) << "ended by Esc, not by the time-out";

@@ -158,7 +158,7 @@ TEST_F(QueryTest, QueryPointTable) {
 // The hotspot forms: own position + the hotspot of a shape of the object's
 // script (a point shape here: the hotspot is the point).
 TEST_F(QueryTest, HotspotForms) {
-    if (!built("coll_read_hotspot")) GTEST_SKIP() << "the hotspot reader is not in the map yet";
+    ASSERT_TRUE(built("coll_read_hotspot")) << "the hotspot reader is not in the map";
     ObjectSetup querier;
     querier.x = 100, querier.y = 10;
     querier.shapes = {byte_box(0, 0, 0, 0, 0, 0, 0), point_shape(3, 4, 5)};
@@ -372,7 +372,9 @@ TEST_F(QueryTest, QueriesStopAt255) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
         poke_bytes(kDirtyList, guard);
-        if (r.all) ASSERT_TRUE(run("all_matches"));
+        if (r.all) {
+            ASSERT_TRUE(run("all_matches"));
+        }
         ASSERT_TRUE(run(r.line));
         const std::vector<int> got = results();
         ASSERT_EQ(got.size(), 255u);

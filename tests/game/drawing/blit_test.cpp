@@ -482,7 +482,7 @@ TEST(DrawingBlitTest, ChunkyImagesDrawAsPlanarOnes) {
     for (const SubsystemMap* map : image_maps())
         for (uint32_t i = 0; i < map->routine_count; ++i)
             converter |= std::string(map->routines[i].name) == "res_convert_images";
-    if (!converter) GTEST_SKIP() << "the loader's image conversion is not built into this program";
+    ASSERT_TRUE(converter) << "the loader's image conversion is not in the program map";
     DrawingMachine m;
     ASSERT_TRUE(m.started);
     std::mt19937 rng(77);
