@@ -41,16 +41,12 @@
 #include "machine/chips.h"
 #include "machine/instr.h"
 #include "machine/paula.h"
+#include "sound_rig.h"
 
 namespace fs = std::filesystem;
+using namespace sound_rig;
 
 namespace {
-
-constexpr int kSampleRate = 48000;
-constexpr uint32_t kIdle = 0x4ACF0;         // where the machine waits between statements
-constexpr uint32_t kOperands = 0x60000;
-constexpr uint32_t kObject = 0x61000;
-constexpr uint32_t kScript = 0x64000;
 
 const char* const kBuiltInScore =
     "# a tone, its fading cousins, the two noises, then samples over a held tone\n"
@@ -71,43 +67,6 @@ struct Event {
     std::string statement;
     std::vector<int> operands;
 };
-
-// The stand-in for the item evaluator: one big-endian word per operand.
-void eval_word_item() {
-    cyc(24);
-    cpu.d[7] = sext16(mem_read16(cpu.a[3]));
-    cpu.a[3] += 2;
-    cpu.pc = m68k_pop32();
-}
-void idle_loop() {
-    for (;;) {
-        cyc(10);
-        if (leave_at(kIdle)) return;
-    }
-}
-void return_at_once() {
-    cyc(16);
-    cpu.pc = m68k_pop32();
-}
-
-bool step() {
-    if (run_state != kRunning) return false;
-    if (cpu.cycles >= cpu.next_event_cycle) emu_chip_event_step();
-    else emu_dispatch();
-    return run_state == kRunning;
-}
-bool run_to_idle() {
-    for (int64_t i = 0; i < 20000000; ++i) {
-        if ((cpu.pc & 0xFFFFFF) == kIdle) return true;
-        if (!step()) return false;
-    }
-    return false;
-}
-bool call(uint32_t pc) {
-    m68k_push32(kIdle);
-    cpu.pc = pc;
-    return run_to_idle();
-}
 
 // Three sounds in the object's script, each a SoundResource of kind 1.
 std::vector<std::vector<uint8_t>> demo_sounds() {
@@ -209,29 +168,6 @@ uint32_t statement_pc(const std::string& s) {
     return kOpStopSounds;
 }
 
-void put16(unsigned char* p, uint32_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-void put32(unsigned char* p, uint32_t v) {
-    put16(p, v & 0xFFFF);
-    put16(p + 2, v >> 16);
-}
-void wav_header(unsigned char* h, uint32_t frames) {
-    const uint32_t data_bytes = frames * 4;
-    std::memcpy(h, "RIFF", 4);
-    put32(h + 4, 36 + data_bytes);
-    std::memcpy(h + 8, "WAVEfmt ", 8);
-    put32(h + 16, 16);
-    put16(h + 20, 1);
-    put16(h + 22, 2);
-    put32(h + 24, kSampleRate);
-    put32(h + 28, kSampleRate * 4);
-    put16(h + 32, 4);
-    put16(h + 34, 16);
-    std::memcpy(h + 36, "data", 4);
-    put32(h + 40, data_bytes);
-}
 
 }  // namespace
 
@@ -263,60 +199,7 @@ int main(int argc, char** argv) {
     if (end_frame < 0)
         for (const Event& e : events) end_frame = std::max(end_frame, e.frame + 100);
 
-    // A scratch game folder with a main file and a noise file.
-    const fs::path dir = fs::temp_directory_path() / ("sound-demo-" + std::to_string(getpid()));
-    std::error_code ec;
-    fs::create_directories(dir / "game", ec);
-    fs::create_directories(dir / "saves", ec);
-    {
-        std::ofstream(dir / "game" / "MAIN.CO", std::ios::binary).put(0);
-        std::ofstream noise(dir / "game" / "BLANC.SND", std::ios::binary);
-        uint32_t x = 12345;
-        for (uint32_t i = 0; i < kNoiseBytes; ++i) {
-            x = x * 1664525u + 1013904223u;
-            noise.put(static_cast<char>(int((x >> 24) % 161) - 80));
-        }
-    }
-
-    // The game's program, with the stand-ins that the layers still missing
-    // would provide.
-    std::vector<uint8_t> image;
-    std::vector<HandlerEntry> table;
-    std::vector<std::string> problems;
-    if (!image_assemble(image_maps(), image, table, &problems)) {
-        std::fprintf(stderr, "sound_demo: the program's map is not sound: %s\n", problems[0].c_str());
-        fs::remove_all(dir, ec);
-        return 1;
-    }
-    auto place = [&](uint32_t pc, RoutineFn fn) {
-        std::erase_if(table, [&](const HandlerEntry& e) { return e.first_pc < pc + 2 && pc < e.end_pc; });
-        table.push_back(HandlerEntry{pc, pc + 2, fn});
-    };
-    auto place_if_missing = [&](uint32_t pc, RoutineFn fn) {
-        for (const HandlerEntry& e : table)
-            if (e.first_pc <= pc && pc < e.end_pc) return;
-        place(pc, fn);
-    };
-    place(kIdle, idle_loop);
-    place(kVmEvalItem, eval_word_item);
-    place_if_missing(kVmEmptyTickHook, return_at_once);
-    place_if_missing(kPalFadeStep, return_at_once);
-    std::sort(table.begin(), table.end(),
-              [](const HandlerEntry& a, const HandlerEntry& b) { return a.first_pc < b.first_pc; });
-    emu_set_program(image.data(), table.data(), static_cast<uint32_t>(table.size()));
-    char message[1024] = {0};
-    const bool reset_ok =
-        emu_reset_machine((dir / "game").c_str(), (dir / "saves").c_str(), message, sizeof message) == 0;
-    bool ok = reset_ok;
-    if (ok) {
-        mem_write32(kStartupSp, cpu.a[7]);
-        ok = call(kSysStartup);
-    }
-    fs::remove_all(dir, ec);
-    if (!ok) {
-        std::fprintf(stderr, "sound_demo: the start-up failed: %s\n", reset_ok ? emu_error_text() : message);
-        return 1;
-    }
+    if (!start_machine("sound_demo")) return 1;
     set_up_object();
     {
         int16_t drop[2 * 1024];   // what the start-up made: silence
@@ -331,7 +214,7 @@ int main(int argc, char** argv) {
     }
     unsigned char header[44];
     wav_header(header, 0);
-    ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
+    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
     uint32_t frames = 0;
     double sum_sq[2] = {0, 0};
     int peak[2] = {0, 0};
