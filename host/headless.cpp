@@ -282,6 +282,7 @@ void headless_install() {
     p.audio_reset = h_audio_reset;
     p.audio_close = h_audio_close;
     p.audio_lost = h_audio_lost;
+    p.audio_buffers_ahead = 2;
     p.theme_dark = h_theme_dark;
     p.open_url = h_open_url;
 }

@@ -8,11 +8,6 @@
 #include "machine/input.h"
 
 constexpr int32_t kMaxFramesPerTick = 4;
-// A frame runs while at most this many blocks wait in the queue. The sound
-// server keeps its own buffer behind the queue (see the desktop backend), which
-// covers a late turn of the audio thread; the queue only has to cover the main
-// thread's, so it is kept short and the sound's whole latency stays as it was.
-constexpr int32_t kMaxQueuedToStart = 2;
 constexpr int32_t kLongestWaitMs = 20;
 
 uint64_t frames_run;
@@ -45,7 +40,7 @@ void host_idle_tick() {
     if (audio_out.open) {
         host_audio_restart();
         for (;;) {
-            if (host_audio_queued() > kMaxQueuedToStart) break;
+            if (host_audio_queued() > host_platform.audio_buffers_ahead) break;
             if (frames == kMaxFramesPerTick) break;
             if (!host_run_frame()) break;
             ++frames;

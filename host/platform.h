@@ -154,6 +154,11 @@ struct HostPlatform {
     void (*audio_reset)();  // stops playing and marks every queued buffer done
     void (*audio_close)();
     int32_t (*audio_lost)();
+    // A frame runs while at most this many buffers wait to be played. With the
+    // device's queue as the only buffer five are kept; a backend whose sound
+    // server keeps a buffer of its own behind the queue keeps fewer, so that
+    // the sound's whole latency stays short.
+    int32_t audio_buffers_ahead = 5;
 
     // The desktop's light or dark choice (1 = dark), as last read: answers at
     // once (it may read the desktop's setting in the background, and then

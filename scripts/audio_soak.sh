@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Audio soak benchmark: audio_soak.sh SECONDS [--load] [--build DIR]
+# Audio soak benchmark: audio_soak.sh SECONDS [--load] [--server-as-user] [--build DIR]
 #
 # Plays a steady tone through the emulated audio channels for SECONDS, through a
 # real sound server, and counts what went wrong on the way:
@@ -14,22 +14,32 @@
 #    Xvfb, with SDL's pulseaudio driver; its CPU use and frame rate are reported.
 # --load runs stress-ng with one CPU worker per core for the whole time.
 #
-# Everything runs as an ordinary user, so the audio threads have no raised
+# The program runs as an ordinary user, so its audio thread has no raised
 # priority (nice 0, no real-time scheduling), as for a player without root or
-# rtkit; started as root, the script runs itself as the user "nobody".
+# rtkit; started as root, the script runs itself as the user "nobody". The sound
+# server is started first, as root, so that it takes the priorities a desktop's
+# sound server is given (nice -11, real-time scheduling for its sink thread):
+# a player's program is an ordinary user's, the server they play through is not.
+# With --server-as-user the server runs as that user too, at nice 0 like the
+# program (a harsher case than any desktop's).
+# Besides the program, a stream of silence with a short latency plays through
+# the same sink ("keeper"); its underruns are the server's own (a late turn of
+# the sink's thread), told apart from the program's.
 # A benchmark: not run by the tests. Needs pulseaudio, pulseaudio-utils, xvfb,
 # xdotool and (for --load) stress-ng, which scripts/setup.sh installs.
 set -uo pipefail
 
-usage() { echo "usage: audio_soak.sh SECONDS [--load] [--build DIR]" >&2; exit 2; }
+usage() { echo "usage: audio_soak.sh SECONDS [--load] [--server-as-user] [--build DIR]" >&2; exit 2; }
 [ $# -ge 1 ] || usage
 seconds="$1"; shift
 [[ "$seconds" =~ ^[0-9]+$ ]] && [ "$seconds" -ge 5 ] || usage
 load=0
+server_as_user=0
 build="$(cd "$(dirname "$0")/.." && pwd)/build"
 while [ $# -gt 0 ]; do
   case "$1" in
     --load) load=1 ;;
+    --server-as-user) server_as_user=1 ;;
     --build) shift; [ $# -gt 0 ] || usage; build="$(cd "$1" && pwd)" ;;
     *) usage ;;
   esac
@@ -58,11 +68,38 @@ if [ "$(id -u)" -eq 0 ] && [ -z "${AUDIO_SOAK_AS_USER:-}" ]; then
   chown -R nobody:nogroup "$home"
   args=("$seconds")
   [ "$load" -eq 1 ] && args+=(--load)
+  [ "$server_as_user" -eq 1 ] && args+=(--server-as-user)
+  server_dir=""
+  server_pid=""
+  if [ "$server_as_user" -eq 0 ]; then
+    # The server as root, reachable by the user through its socket (the
+    # protocol module takes clients without a cookie); its log is read there.
+    server_dir="$(mktemp -d /tmp/audio-soak-server.XXXXXX)"
+    chmod 755 "$server_dir"
+    mkdir -p "$server_dir/runtime"
+    chmod 700 "$server_dir/runtime"
+    ( umask 000
+      exec env -i PATH="$PATH" HOME="$server_dir" XDG_RUNTIME_DIR="$server_dir/runtime" \
+        pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
+        --high-priority=yes --realtime=yes \
+        --log-target="file:$server_dir/pulse.log" --log-time=true -vvv \
+        --load="module-null-sink sink_name=soak rate=48000 format=s16le channels=2" \
+        --load="module-native-protocol-unix socket=$server_dir/pulse.sock auth-anonymous=1" \
+        >"$server_dir/pulse.out" 2>&1 ) &
+    server_pid=$!
+    for i in $(seq 1 100); do [ -S "$server_dir/pulse.sock" ] && break; sleep 0.1; done
+    chmod 644 "$server_dir/pulse.log" 2>/dev/null
+  fi
   env -i PATH="$PATH" HOME="$home" AUDIO_SOAK_AS_USER=1 AUDIO_SOAK_BIN="$home/bin" \
-    ${AUDIO_SOAK_KEEP:+AUDIO_SOAK_KEEP=1} \
+    ${AUDIO_SOAK_KEEP:+AUDIO_SOAK_KEEP=1} ${server_dir:+AUDIO_SOAK_SERVER_DIR="$server_dir"} \
     setpriv --reuid=nobody --regid=nogroup --clear-groups --inh-caps=-all \
     bash "$home/bin/audio_soak.sh" "${args[@]}"
   code=$?
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null
+    wait "$server_pid" 2>/dev/null
+    [ -n "${AUDIO_SOAK_KEEP:-}" ] && echo "kept: $server_dir" || rm -rf "$server_dir"
+  fi
   rm -rf "$home"
   exit $code
 fi
@@ -82,18 +119,26 @@ chmod 700 "$work/runtime"
 printf 'fixture' > "$work/game/MAIN.CO"
 cp "$program" "$work/bin/dravone64_tone"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config"
-export PULSE_SERVER="unix:$work/pulse.sock"
 unset PULSE_LATENCY_MSEC
 
 # --- The sound server ----------------------------------------------------------------
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
-  --log-target="file:$work/pulse.log" --log-time=true -vvv \
-  --load="module-null-sink sink_name=soak rate=48000 format=s16le channels=2" \
-  --load="module-native-protocol-unix socket=$work/pulse.sock auth-anonymous=1" \
-  >"$work/pulse.out" 2>&1 &
-pids+=($!)
+if [ -n "${AUDIO_SOAK_SERVER_DIR:-}" ]; then
+  # Started by the root part of this script, with a desktop server's priorities.
+  server_dir="$AUDIO_SOAK_SERVER_DIR"
+  server_kind="started as root (nice -11, real-time sink thread)"
+else
+  server_dir="$work"
+  server_kind="as this user (nice 0)"
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
+    --log-target="file:$work/pulse.log" --log-time=true -vvv \
+    --load="module-null-sink sink_name=soak rate=48000 format=s16le channels=2" \
+    --load="module-native-protocol-unix socket=$work/pulse.sock auth-anonymous=1" \
+    >"$work/pulse.out" 2>&1 &
+  pids+=($!)
+fi
+export PULSE_SERVER="unix:$server_dir/pulse.sock"
 for i in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null 2>&1 || { echo "the sound server did not start:"; cat "$work/pulse.out"; exit 1; }
+pactl info >/dev/null 2>&1 || { echo "the sound server did not start:"; cat "$server_dir/pulse.out"; exit 1; }
 pactl set-default-sink soak
 server="$(pactl info | sed -n 's/^Server Name: //p') $(pactl info | sed -n 's/^Server Version: //p')"
 
@@ -147,7 +192,7 @@ kill $recorder 2>/dev/null
 wait $recorder 2>/dev/null
 
 # --- Figures ----------------------------------------------------------------------------
-echo "audio soak: $seconds s$([ "$load" -eq 1 ] && echo ", stress-ng --cpu $(nproc)"), as user $(id -un), server $server"
+echo "audio soak: $seconds s$([ "$load" -eq 1 ] && echo ", stress-ng --cpu $(nproc)"), as user $(id -un), server $server $server_kind"
 [ "$code" -eq 0 ] || { echo "the program failed (exit $code):"; cat "$work/run.out" "$work/run.err"; exit 1; }
 grep -q '^audio: ' "$work/run.err" && grep '^audio: ' "$work/run.err"
 frames=$(sed -n 's/^window closed after \([0-9]*\) emulated and [0-9]* presented frames in [0-9]* ms$/\1/p' "$work/run.err")
@@ -163,15 +208,17 @@ awk -v name="'Dravone 64rov'" '
   { t = $2 + 0 }
   index($0, "Implicit underrun of " name) { n++; at[n] = t; line[n] = $0 }
   /Freeing input/ && index($0, "\"Dravone 64rov\"") { freed = t }
+  index($0, "Implicit underrun of '"'"'keeper'"'"'") { keeper++ }
   END {
     count = 0
     for (i = 1; i <= n; i++) if (!freed || at[i] < freed - 1) { count++; if (count <= 20) print "  " line[i] }
-    print count
-  }' "$work/pulse.log" >"$work/underruns"
-echo "server: $(tail -1 "$work/underruns") underrun(s) of the program's stream"
+    print count " " keeper + 0
+  }' "$server_dir/pulse.log" >"$work/underruns"
+echo "server: $(tail -1 "$work/underruns" | cut -d' ' -f1) underrun(s) of the program's stream;" \
+  "$(tail -1 "$work/underruns" | cut -d' ' -f2) of the server's own stream of silence (10 ms latency)"
 sed '$d' "$work/underruns"
 server_ms=$(awk '/Created input/ && index($0, "\"Dravone 64rov\"") { mine = 1 }
-  mine && /Final latency/ { sub(/.*Final latency /, ""); sub(/ ms.*/, ""); print; exit }' "$work/pulse.log")
+  mine && /Final latency/ { sub(/.*Final latency /, ""); sub(/ ms.*/, ""); print; exit }' "$server_dir/pulse.log")
 queue_ms=$(sed -n 's/^audio: closed after [0-9]* ms; \([0-9.]*\) ms of sound waited in the queue on average$/\1/p' "$work/run.err")
 echo "latency: ${queue_ms:-?} ms in the program's queue on average + ${server_ms:-?} ms in the server" \
   "= $(awk -v a="$queue_ms" -v b="$server_ms" 'BEGIN { printf "%.0f", a + b }') ms"

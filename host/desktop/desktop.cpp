@@ -84,8 +84,12 @@ std::mutex audio_lock;
 std::deque<AudioBuffer*> audio_queue;
 uint32_t audio_offset;  // frames of the front buffer already played
 // Test log: the frames waiting in the queue each time the device took more,
-// summed, and how often it took (the queue's share of the sound's latency).
+// summed, and how often it took (the queue's share of the sound's latency); the
+// longest time between two takes (a late turn of the audio thread), and how
+// often the queue had run dry since the first buffer came (a late main thread).
 uint64_t audio_waiting_sum, audio_takes;
+uint64_t audio_last_take_us, audio_longest_take_gap_us, audio_dry_takes;
+bool audio_had_buffer;
 
 // ---- Helper programs -------------------------------------------------------------
 
@@ -784,6 +788,10 @@ void audio_callback(void*, Uint8* stream, int bytes) {
     int16_t* out = reinterpret_cast<int16_t*>(stream);
     uint32_t frames = static_cast<uint32_t>(bytes) / 4;
     bool finished = false;
+    uint64_t now_us = SDL_GetPerformanceCounter() * 1000000ull / SDL_GetPerformanceFrequency();
+    if (audio_last_take_us && now_us - audio_last_take_us > audio_longest_take_gap_us)
+        audio_longest_take_gap_us = now_us - audio_last_take_us;
+    audio_last_take_us = now_us;
     {
         std::lock_guard<std::mutex> guard(audio_lock);
         if (!audio_queue.empty()) audio_waiting_sum += audio_queue.size() * kAudioBufferFrames - audio_offset;
@@ -804,7 +812,10 @@ void audio_callback(void*, Uint8* stream, int bytes) {
             }
         }
     }
-    if (frames > 0) std::memset(out, 0, frames * 4);
+    if (frames > 0) {
+        std::memset(out, 0, frames * 4);
+        if (audio_had_buffer) ++audio_dry_takes;
+    }
     if (finished) wake_main_thread();
 }
 
@@ -843,6 +854,8 @@ int32_t d_audio_open() {
     desk.audio_gone = false;
     audio_offset = 0;
     audio_waiting_sum = audio_takes = 0;
+    audio_last_take_us = audio_longest_take_gap_us = audio_dry_takes = 0;
+    audio_had_buffer = false;
     SDL_PauseAudioDevice(desk.audio, 0);
     if (desk.test_log) {
         std::fprintf(stderr, "audio: %s, %d Hz, device buffer %u frames\n", SDL_GetCurrentAudioDriver(), have.freq,
@@ -856,6 +869,7 @@ int32_t d_audio_write(AudioBuffer* buffer) {
     if (!desk.audio || desk.audio_gone) return 0;
     std::lock_guard<std::mutex> guard(audio_lock);
     audio_queue.push_back(buffer);
+    audio_had_buffer = true;
     return 1;
 }
 
@@ -882,6 +896,9 @@ void d_audio_close() {
         std::fprintf(stderr, "audio: closed after %u ms; %.1f ms of sound waited in the queue on average\n",
                      SDL_GetTicks(),
                      audio_takes ? audio_waiting_sum * 1000.0 / 48000.0 / static_cast<double>(audio_takes) : 0.0);
+        std::fprintf(stderr, "audio: longest time between two takes of the device %.1f ms; the queue ran dry %llu times\n",
+                     static_cast<double>(audio_longest_take_gap_us) / 1000.0,
+                     static_cast<unsigned long long>(audio_dry_takes));
         std::fflush(stderr);
     }
 }
@@ -1055,6 +1072,10 @@ void desktop_install(int argc, char** argv) {
     p.audio_reset = d_audio_reset;
     p.audio_close = d_audio_close;
     p.audio_lost = d_audio_lost;
+    // The sound server's buffer (see d_audio_open) covers a late turn of the
+    // audio thread; the queue only has to cover the main thread's, which runs
+    // the next frame as soon as the device has taken the last buffer.
+    p.audio_buffers_ahead = 0;
     p.theme_dark = d_theme_dark;
     p.open_url = d_open_url;
 }

@@ -38,6 +38,22 @@ TEST_F(PacingTest, AudioThreeQueuedRunsNothing) {
     EXPECT_GT(idle_calls, calls);
 }
 
+// A backend whose device queue is the only buffer keeps five ahead: frames
+// still run with three waiting and stop with six.
+TEST_F(PacingTest, AudioBuffersAheadIsTheBackendsChoice) {
+    start_shell();
+    host_platform.audio_buffers_ahead = 5;
+    for (int i = 0; i < 3; ++i) audio_out.buffers[i].done.store(0);
+    uint64_t calls = idle_calls;
+    host_idle_tick();
+    EXPECT_GT(idle_calls, calls);
+    for (AudioBuffer& b : audio_out.buffers) b.done.store(1);
+    for (int i = 0; i < 6; ++i) audio_out.buffers[i].done.store(0);
+    calls = idle_calls;
+    host_idle_tick();
+    EXPECT_EQ(idle_calls, calls);
+}
+
 TEST_F(PacingTest, ClockRunsOneFramePerPeriod) {
     headless.audio_available = 0;
     start_shell();
