@@ -221,9 +221,12 @@ TEST(DemoRunTest, PlaysThroughAndKeepsTheScore) {
     input_set_joystick(8);
     run.frames(10);
     input_set_joystick(0);
+    // 3 a tick, one tick a frame: the game sets no tick_frames, so the frame
+    // waits for no vertical blank, but a double-buffered frame waits for the
+    // copper's pass over the last flip (a single-buffered one would run as
+    // many ticks as the frame's time holds).
     int16_t moved = static_cast<int16_t>(s16(record(player) + 0) - 40);
-    EXPECT_GE(moved, 3 * 10);                    // 3 a tick, a tick a frame or more
-    EXPECT_EQ(moved % 3, 0);
+    EXPECT_EQ(moved, 3 * 10);
     // Frame by frame up to the first touch.
     for (int i = 0; i < 80 && w16(v + 0x20) == 0 && run_state == kRunning; ++i) run.frames(1);
     ASSERT_EQ(run_state, kRunning) << run.h.error();
