@@ -11,6 +11,7 @@
 #include <map>
 
 #include "demo_builder.h"
+#include "demo_measures.h"
 #include "game/address_plan.h"
 #include "host/headless.h"
 #include "host/shell.h"
@@ -80,6 +81,12 @@ struct Script {
     double song_rms = 0;
     int64_t ring_frames = 0;
     double sum = 0;
+    // The touch's effect: when channel 0 was first seen playing it, whether
+    // the song played then, and the audio from a little after.
+    int64_t effect_ms = -1;
+    int music_at_effect = -1;
+    std::vector<int16_t> effect_audio;
+    int effect_skip = 0;
 };
 Script g_script;
 
@@ -91,6 +98,11 @@ uint32_t measured_audio(int16_t* destination, uint32_t max_frames) {
     for (uint32_t k = 0; k < got; ++k) {
         g_script.sum += double(destination[2 * k]) * destination[2 * k];
         ++g_script.ring_frames;
+        // Past the two blocks that may wait in the queue, 50 ms of the effect.
+        if (g_script.effect_ms >= 0 && g_script.effect_audio.size() < 2400) {
+            if (g_script.effect_skip < 1024) ++g_script.effect_skip;
+            else g_script.effect_audio.push_back(destination[2 * k]);
+        }
     }
     return got;
 }
@@ -123,6 +135,14 @@ void on_wait() {
         if (score > 0 && g_script.first_point_ms < 0) g_script.first_point_ms = ms;
         if (g_script.first_point_ms >= 0 && ms >= g_script.first_point_ms + 100 && g_script.touched.pixels.empty())
             g_script.touched = shoot();
+        if (g_script.first_point_ms >= 0 && g_script.effect_ms < 0) {
+            uint32_t player = record(mem_read16(mem_read32(scripts_layer::kGlobalVars) + 0x26));
+            uint32_t effect = demo_test::sound_resource(player, 0);
+            if (paula_channels[0].dma_on && paula_channels[0].location == effect + 16) {
+                g_script.effect_ms = ms;
+                g_script.music_at_effect = mem_read8(kMusicPlaying);
+            }
+        }
     }
     if (ms > 5900 && ms < 6000 && g_script.ring_frames > 0)
         g_script.song_rms = std::sqrt(g_script.sum / double(g_script.ring_frames));
@@ -185,7 +205,16 @@ TEST(DemoProgramTest, RunsThroughTheRealProgram) {
     ASSERT_FALSE(g_script.touched.pixels.empty()) << "no touch by 6 s";
     const Shot& t = g_script.touched;
     EXPECT_EQ(t.at(t.player_x, t.player_y), rgb(demo::kTitlePalette[demo::kFlashColour]));
-    // The song (and the touch's tone) between 4 and 6 s.
+    // The touch's effect on channel 0 after the song has faded out, at its
+    // pitch in the audio the shell took.
+    ASSERT_GE(g_script.effect_ms, 0) << "no effect after the touch";
+    EXPECT_EQ(g_script.music_at_effect, 0);
+    EXPECT_GE(g_script.effect_ms - g_script.first_point_ms, 100);
+    EXPECT_LE(g_script.effect_ms - g_script.first_point_ms, 700);
+    ASSERT_EQ(g_script.effect_audio.size(), 2400u);
+    EXPECT_NEAR(demo_test::pitch_hz(g_script.effect_audio, 0, 2400),
+                3546895.0 / (demo::kEffectPeriod * demo::kEffectWave), 3.0);
+    // The song and the touch's effect between 4 and 6 s.
     EXPECT_GT(g_script.song_rms, 200.0);
     // The save file holds a score.
     std::vector<uint8_t> saved = read_all(exe / "saves" / "SCORE.DAT");

@@ -5,12 +5,15 @@
 // by one that does what a frame does to the node states).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "demo_builder.h"
+#include "demo_measures.h"
 #include "game/address_plan.h"
 #include "harness/harness.h"
 #include "image/address_map.h"
@@ -26,6 +29,8 @@
 namespace {
 
 namespace res = scripts_layer;
+using demo_test::pitch_hz;
+using demo_test::sound_resource;
 
 bool covered(uint32_t pc) {
     for (const SubsystemMap* m : image_maps())
@@ -137,20 +142,6 @@ int colour_at(uint32_t table_cell, int x, int y) {
     return c;
 }
 
-// The pitch of a stretch of samples by its rising zero crossings.
-double pitch_hz(const std::vector<int16_t>& v, size_t from, size_t to) {
-    double first = -1, last = -1;
-    int crossings = 0;
-    for (size_t i = from + 1; i < to && i < v.size(); ++i)
-        if (v[i - 1] < 0 && v[i] >= 0) {
-            double t = double(i) - 1 + double(-v[i - 1]) / double(v[i] - v[i - 1]);
-            if (first < 0) first = t;
-            last = t;
-            ++crossings;
-        }
-    return crossings > 1 ? (crossings - 1) * 48000.0 / (last - first) : 0;
-}
-
 constexpr uint8_t kRawReturn = 0x44, kRawEsc = 0x45;
 
 }  // namespace
@@ -168,9 +159,10 @@ TEST(DemoRunTest, FolderHoldsTheScriptsInTheirForms) {
     EXPECT_EQ(files["SCORE.DAT"], (std::vector<uint8_t>{0, 0}));
 }
 
-// Title, a key press, the scene with its three objects, touches that score
-// and sound, Esc writing the score and ending the program; the next start
-// reads the score back. The game folder stays as the builder wrote it.
+// Title, a key press, the scene with its three objects and the song, a touch
+// that scores and sounds its effect (the song fading out for it and starting
+// again after it), Esc writing the score and ending the program; the next
+// start reads the score back. The game folder stays as the builder wrote it.
 TEST(DemoRunTest, PlaysThroughAndKeepsTheScore) {
     auto files = demo_files();
     DemoRun run(files);
@@ -229,15 +221,60 @@ TEST(DemoRunTest, PlaysThroughAndKeepsTheScore) {
     input_set_joystick(8);
     run.frames(10);
     input_set_joystick(0);
+    // 3 a tick, one tick a frame: the game sets no tick_frames, so the frame
+    // waits for no vertical blank, but a double-buffered frame waits for the
+    // copper's pass over the last flip (a single-buffered one would run as
+    // many ticks as the frame's time holds).
     int16_t moved = static_cast<int16_t>(s16(record(player) + 0) - 40);
-    EXPECT_GE(moved, 3 * 10);                    // 3 a tick, a tick a frame or more
-    EXPECT_EQ(moved % 3, 0);
-    size_t before_touch = run.ring.size();
-    run.frames(80);
+    EXPECT_EQ(moved, 3 * 10);
+    // Frame by frame up to the first touch.
+    for (int i = 0; i < 80 && w16(v + 0x20) == 0 && run_state == kRunning; ++i) run.frames(1);
+    ASSERT_EQ(run_state, kRunning) << run.h.error();
+    ASSERT_EQ(w16(v + 0x20), 1) << "no touch";
+    // The touch fades the song out, and once it has stopped the effect plays:
+    // sound 0 of the player's script, unpacked by the loader, one pass on
+    // channel 0 at full volume and its rate.
+    uint32_t effect = sound_resource(record(player), 0);
+    uint32_t effect_data = effect + 16, effect_bytes = mem_read32(effect + 2) - 16;
+    ASSERT_GE(effect_bytes, static_cast<uint32_t>(demo::kEffectBytes));
+    scriptfile::Bytes ping = demo::touch_effect();
+    int worst = 0;
+    for (size_t i = 0; i < ping.size(); ++i)
+        worst = std::max(worst, std::abs(int8_t(mem_read8(effect_data + uint32_t(i))) - int8_t(ping[i])));
+    EXPECT_LE(worst, 8);                         // the packed steps keep the ping's shape
+    const PaulaChannel& ch0 = paula_channels[0];
+    int until_effect = 0;
+    for (; until_effect < 20 && !(ch0.dma_on && ch0.location == effect_data); ++until_effect) {
+        if (mem_read8(kMusicPlaying)) EXPECT_NE(ch0.location, effect_data);   // never over the song
+        run.frames(1);
+    }
+    ASSERT_TRUE(ch0.dma_on && ch0.location == effect_data) << "no effect on channel 0";
+    EXPECT_GE(until_effect, 8);                  // the fade, then the sample's three frames
+    EXPECT_EQ(mem_read8(kMusicPlaying), 0);
+    EXPECT_EQ(ch0.length, effect_bytes / 2);
+    EXPECT_EQ(ch0.period, demo::kEffectPeriod);
+    EXPECT_EQ(ch0.volume, 64);
+    // Its pitch in the ring, over the next two frames: none of the song's.
+    size_t effect_start = run.ring.size();
+    run.frames(2);
+    EXPECT_NEAR(pitch_hz(run.ring, effect_start, run.ring.size()), 3546895.0 / (demo::kEffectPeriod * demo::kEffectWave),
+                2.0);
+    EXPECT_GT(rms(run.ring, effect_start, run.ring.size()), 2000.0);
+    // One pass, then the channel is off until the song starts again with the
+    // end of the wait after the touch, from its first note.
+    run.frames(12);
+    EXPECT_FALSE(ch0.dma_on);
+    EXPECT_EQ(mem_read8(kMusicPlaying), 0);
+    for (int i = 0; i < 10 && !mem_read8(kMusicPlaying); ++i) run.frames(1);
+    EXPECT_EQ(mem_read8(kMusicPlaying), 1);
+    run.frames(1);
+    size_t song_again = run.ring.size();
+    run.frames(3);
+    EXPECT_NEAR(pitch_hz(run.ring, song_again, run.ring.size()), 3546895.0 / (358 * 32), 1.0);
+    run.frames(60);
     ASSERT_EQ(run_state, kRunning) << run.h.error();
     uint16_t score = w16(v + 0x20);
-    EXPECT_GE(score, 1);                         // touched
-    EXPECT_GT(rms(run.ring, before_touch, run.ring.size()), 200.0);   // the tone and the song
+    EXPECT_GE(score, 1);
 
     // Esc: the score goes to the save file, then the program ends.
     run.key(kRawEsc, 3);

@@ -100,6 +100,19 @@ uint8_t roamer_colour(int x, int y) { return std::abs(x - 8) + std::abs(y - 8) <
 
 }  // namespace
 
+// A sine of amplitude 84 falling to a fifteenth over its length: its steps stay
+// within the largest of the packing's step table (34), so the packed ping keeps
+// its shape.
+sf::Bytes touch_effect() {
+    const double pi = 3.14159265358979323846, fall = std::log(15.0) / kEffectBytes;
+    sf::Bytes out(kEffectBytes);
+    for (int i = 0; i < kEffectBytes; ++i) {
+        double v = 84.0 * std::exp(-fall * i) * std::sin(2 * pi * i / kEffectWave);
+        out[static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<int8_t>(std::lround(v)));
+    }
+    return out;
+}
+
 bool build_files(const std::filesystem::path& sources, std::map<std::string, sf::Bytes>* files, std::string* error) {
     bytecode::Program main_p, player_p, roamer_p;
     if (!assemble_file(sources / "MAIN.txt", &main_p, error)) return false;
@@ -129,11 +142,13 @@ bool build_files(const std::filesystem::path& sources, std::map<std::string, sf:
                               .sprite_node_count = main_p.header.sprite_node_count};
     (*files)["MAIN.CO"] = sf::main_file(layout, sf::build_script(main_spec));
 
-    // PLAYER.CO: chunky image in a compact file, RLE-packed.
+    // PLAYER.CO: chunky images and the delta-packed touch effect (expanded by
+    // the loader) in a compact file, RLE-packed.
     sf::ScriptSpec player_spec = bytecode::script_spec(player_p);
     player_spec.images.push_back(pattern(16, 16, 0, player_colour));
     player_spec.images.push_back(pattern(16, 16, 0, flash_colour));
     player_spec.shapes.push_back(byte_box(0, -7, -7, 0, 14, 14, 0));   // the square, centred
+    player_spec.sounds.push_back(sf::Sound::delta_packed(sf::delta_pack(touch_effect())));
     player_spec.chunky = true;
     (*files)["PLAYER.CO"] = sf::script_file(sf::build_script(player_spec), {.packed = true, .compact = true});
 

@@ -29,4 +29,12 @@ constexpr int kPlayerColour = 5, kFlashColour = 7, kRoamerColour = 2, kSkyColour
 // The colours of the title palette (image 1 of MAIN.CO), $0RGB.
 extern const uint16_t kTitlePalette[16];
 
+// The touch's sound effect (sound 0 of PLAYER.CO, stored delta-packed): a ping
+// that dies away, kEffectWave bytes a cycle, played at rate index kEffectRate
+// (Paula period kEffectPeriod): about 744 Hz, apart from every note of the song.
+constexpr int kEffectWave = 16, kEffectRate = 12, kEffectPeriod = 298;
+constexpr int kEffectBytes = 2400;   // a fifth of a second
+// The ping as signed 8-bit samples, before packing.
+scriptfile::Bytes touch_effect();
+
 }  // namespace demo
