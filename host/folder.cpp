@@ -11,6 +11,16 @@
 static const char* const kTooLongText =
     "This folder's path is longer than the 1,023 bytes Dravone 64rov can use:\n\n";
 
+bool host_ascii_names_equal(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return false;
+        if (!x) return true;
+    }
+}
+
 int32_t host_probe_game_folder(const std::string& folder, std::string* result) {
     if (folder.empty()) return 0;
     const std::string candidates[3] = {folder, folder + "/data", folder + "/Dravone/data"};

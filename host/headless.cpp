@@ -284,4 +284,6 @@ void headless_install() {
     p.audio_lost = h_audio_lost;
     p.theme_dark = h_theme_dark;
     p.open_url = h_open_url;
+    p.about_dialog = nullptr;  // the About box is drawn into the window
+    p.own_cursor_timer = 0;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/shell.h"
+#include "machine/dispatch.h"
 
 Settings settings;
 int32_t kept_aspect = -1;
@@ -113,7 +114,7 @@ static bool path_within(const std::filesystem::path& inner, const std::filesyste
     auto i = inner.begin(), o = outer.begin();
     for (; o != outer.end(); ++o, ++i) {
         if (o->empty()) continue;  // a trailing separator
-        if (i == inner.end() || *i != *o) return false;
+        if (i == inner.end() || !emu_folder_names_equal(i->string().c_str(), o->string().c_str())) return false;
     }
     return true;
 }

@@ -95,6 +95,10 @@ int32_t host_probe_game_folder(const std::string& folder, std::string* result);
 // The whole search with its boxes and the picker; answers 1 with the folder, or 0
 // when the program must end with exit code 1.
 int32_t host_find_game_folder(const HostOptions& options, std::string* folder);
+// Whether two names of a path are equal when the letters A-Z and a-z are taken
+// alike (every other byte exactly): for the folder checks of a system whose
+// file names ignore case.
+bool host_ascii_names_equal(const char* a, const char* b);
 
 // ---- Idle loop, pacing, frame hand-over ------------------------------------------
 

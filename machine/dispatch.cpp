@@ -94,9 +94,21 @@ static std::vector<std::string> canonical_names(const char* folder) {
     return names;
 }
 
+static FolderNameEqualFn folder_name_equal;
+
+void emu_set_folder_name_equal(FolderNameEqualFn equal) { folder_name_equal = equal; }
+
+bool emu_folder_names_equal(const char* a, const char* b) {
+    return folder_name_equal ? folder_name_equal(a, b) : std::strcmp(a, b) == 0;
+}
+
+static bool same_names(const std::string& a, const std::string& b) {
+    return emu_folder_names_equal(a.c_str(), b.c_str());
+}
+
 // Whether `inner` is `outer` or lies inside it.
 static bool names_within(const std::vector<std::string>& inner, const std::vector<std::string>& outer) {
-    return inner.size() >= outer.size() && std::equal(outer.begin(), outer.end(), inner.begin());
+    return inner.size() >= outer.size() && std::equal(outer.begin(), outer.end(), inner.begin(), same_names);
 }
 
 // The game folder is only ever read and the saves folder takes every write, so
@@ -106,7 +118,7 @@ static bool folders_overlap(const char* game, const char* saves, std::string& te
     std::vector<std::string> g = canonical_names(game);
     std::vector<std::string> s = canonical_names(saves);
     const char* advice = " Keep the game's files and the saves folder apart, neither inside the other.";
-    if (g == s) {
+    if (g.size() == s.size() && names_within(s, g)) {
         text = std::string("The saves folder \"") + saves + "\" is the game folder, so the game's saves would overwrite "
                "its own files." + advice;
         return true;

@@ -136,3 +136,21 @@ TEST_F(FolderTest, PathTooLongIsRefusedNotCut) {
     ASSERT_GE(headless.boxes.size(), 1u);
     EXPECT_NE(headless.boxes[0].text.find("longer than the 1,023 bytes"), std::string::npos);
 }
+
+TEST(FolderNames, AsciiLettersCompareAlike) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {
+        {"Dravone", "dRAVONE", true},  {"saves", "SAVES", true},   {"", "", true},
+        {"C:", "c:", true},            {"Game", "Games", false},   {"Game", "Gam", false},
+        {"a-b_c", "A-B_C", true},      {"@[`{", "`{@[", false},    // the neighbours of the letters differ
+        {"\xC3\x84rger", "\xC3\xA4rger", false},                // other letters: not by this rule
+        {"\xC3\x84rger", "\xC3\x84RGER", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(host_ascii_names_equal(c.a, c.b), c.equal) << c.a << " | " << c.b;
+        EXPECT_EQ(host_ascii_names_equal(c.b, c.a), c.equal) << c.b << " | " << c.a;
+    }
+}
