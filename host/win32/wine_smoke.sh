@@ -10,8 +10,8 @@
 #    drawn into it), the system menu's About item (Alt+Space, then its access
 #    letter) opens the About dialog: its controls, its icon, the link (written
 #    by the test hook, the dialog stays open), closed with its OK button; opened
-#    again with the dark theme in the registry it shows the dark colours and
-#    closes with Esc. Alt+Enter switches to full screen, where the cursor at
+#    again with the dark theme in the registry it shows the dark colours (OK's
+#    pressed face while the button is held) and closes with Esc. Alt+Enter switches to full screen, where the cursor at
 #    rest is hidden by the window's timer and shown again when the mouse moves;
 #    a scripted Alt+F4 closes
 #    it (exit 0, settings written with full screen and the window from before), and
@@ -131,6 +131,13 @@ if wait_line '^about dialog open ' 1; then
     about_item 1 >"$work/about_ok_dark"
     about_item 203 >"$work/about_licence_dark"
     about_item 65535 >"$work/about_static_dark"
+    # OK held down shows its pressed face; let go away from it, it does nothing.
+    read -r ox oy ow oh <"$work/about_ok_dark"
+    xdotool mousemove $((ox + ow / 2)) $((oy + oh / 2)) mousedown 1
+    sleep 1
+    cp "$work/fb/Xvfb_screen0" "$work/about_pressed.xwd"
+    xdotool mousemove $((ox - 60)) $((oy - 60)) mouseup 1
+    sleep 0.5
     xdotool key Escape
     wait_line '^about dialog closed after ' 2
   fi
@@ -317,6 +324,9 @@ if [ -f "$work/about_dark.xwd" ] && [ -s "$work/about_ok_dark" ]; then
   [ "$box" = 2b2b2b ] || fail "the dark licence box is not (43,43,43) ($box)"
   [ "$button" = 3c3c3c ] || fail "the dark OK button is not (60,60,60) ($button)"
   [ "$edge" = 60cdff ] || fail "the focused dark OK button has no (96,205,255) edge ($edge)"
+  pressed=$(pixel "$work/about_pressed.xwd" $((ox + 4)) $((oy + 4)))
+  echo "dark OK button held down: face $pressed"
+  [ "$pressed" = 2d2d2d ] || fail "the dark OK button held down is not (45,45,45) ($pressed)"
 else
   fail "no screenshot of the dark About dialog"
 fi
