@@ -11,6 +11,23 @@
 static const char* const kTooLongText =
     "This folder's path is longer than the 1,023 bytes Dravone 64rov can use:\n\n";
 
+std::filesystem::path host_utf8_path(const std::string& text) {
+    try {
+        return std::filesystem::path(std::u8string(text.begin(), text.end()));
+    } catch (...) {
+        return std::filesystem::path(text);
+    }
+}
+
+std::string host_path_text(const std::filesystem::path& path) {
+    try {
+        std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
+    } catch (...) {
+        return path.string();
+    }
+}
+
 bool host_ascii_names_equal(const char* a, const char* b) {
     for (;; ++a, ++b) {
         unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
@@ -40,9 +57,9 @@ int32_t host_probe_game_folder(const std::string& folder, std::string* result) {
 static std::string absolute_folder(const std::string& folder) {
     if (folder.empty()) return folder;
     std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(folder, ec);
+    std::filesystem::path p = std::filesystem::absolute(host_utf8_path(folder), ec);
     if (ec) return folder;
-    std::string text = p.lexically_normal().string();
+    std::string text = host_path_text(p.lexically_normal());
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
 }

@@ -3,7 +3,7 @@
 // letters and other letters), the machine's reset must refuse a saves folder
 // that is the game folder, or lies in it, or holds it, named in another case,
 // and the shell must move the saves of a program kept in its game folder given
-// in another case. Real folders are
+// in another case; a folder named beyond ASCII is found. Real folders are
 // made in the temporary folder and removed again. Prints each failure and ends
 // with exit code 0 when all cases hold, else 1.
 #define WIN32_LEAN_AND_MEAN
@@ -65,6 +65,8 @@ int main() {
     const std::string root = win32_utf8(temp) + "dravone-names-" + std::to_string(GetCurrentProcessId());
     make_folder(root);
     make_game(root + "\\Spiel");
+    make_game(root + "\\\xC3\x84rger");                                 // Ärger
+    make_game(root + "\\\xCE\xA3\xCE\xBF\xCF\x86\xCE\xB9\xCE\xB1");  // Σοφια
     make_folder(root + "\\Outer");
     make_game(root + "\\Outer\\inner");
 
@@ -89,9 +91,12 @@ int main() {
         check(win32_names_equal(c.b, c.a) == c.equal, std::string("names ") + c.b + " | " + c.a);
     }
 
-    // The machine's reset (folders with ASCII names: the C++ library here reads
-    // a path's other UTF-8 characters byte by byte, so such a folder is not
-    // found at all).
+    // A folder whose name is beyond ASCII is found.
+    std::string found;
+    check(host_probe_game_folder(root + "\\\xC3\x84rger", &found) == 1 && found == root + "\\\xC3\x84rger",
+          "the game in a folder named beyond ASCII not found: " + found);
+
+    // The machine's reset.
     const struct {
         std::string game, saves;
         const char* refusal;  // nullptr: accepted
@@ -100,6 +105,11 @@ int main() {
         {root + "\\Spiel", root + "\\spiel\\", "\" is the game folder"},
         {root + "\\Spiel", root + "\\sPiEl\\saves", "\" lies inside the game folder \""},
         {root + "\\Outer\\inner", root + "\\OUTER", "\" lies inside the saves folder \""},
+        {root + "\\\xC3\x84rger", root + "\\\xC3\xA4RGER", "\" is the game folder"},
+        {root + "\\\xC3\x84rger", root + "\\\xC3\xA4rger\\saves", "\" lies inside the game folder \""},
+        {root + "\\\xCE\xA3\xCE\xBF\xCF\x86\xCE\xB9\xCE\xB1", root + "\\\xCE\xA3\xCE\x9F\xCE\xA6\xCE\x99\xCE\x91",
+         "\" is the game folder"},
+        {root + "\\\xC3\x84rger", root + "\\Arger", nullptr},
         {root + "\\Spiel", root + "\\SPIEL-saves", nullptr},
         {root + "\\Spiel", root + "\\saves", nullptr},
     };

@@ -154,3 +154,14 @@ TEST(FolderNames, AsciiLettersCompareAlike) {
         EXPECT_EQ(host_ascii_names_equal(c.b, c.a), c.equal) << c.b << " | " << c.a;
     }
 }
+
+// Paths are made from UTF-8 and read back as UTF-8; here, where paths are
+// bytes, every text comes back unchanged, valid UTF-8 or not.
+TEST_F(FolderTest, PathsKeepTheirUtf8Names) {
+    for (const char* text : {"/tmp/\xC3\x84rger/saves", "relative/\xCE\xA3\xCE\xBF\xCF\x86\xCE\xB9\xCE\xB1", "\xFF\xFE", ""})
+        EXPECT_EQ(host_path_text(host_utf8_path(text)), text);
+    fs::path game = make_game("\xC3\x84rger");
+    std::string found;
+    EXPECT_EQ(host_probe_game_folder(game.string(), &found), 1);
+    EXPECT_EQ(found, game.string());
+}
