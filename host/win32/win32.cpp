@@ -290,6 +290,10 @@ int32_t w_theme_dark() {
 
 void w_window_set_title_dark(int32_t dark) {
     if (!w32.window) return;
+    if (w32.test_log) {
+        std::fprintf(stderr, "title bar %s\n", dark ? "dark" : "light");
+        std::fflush(stderr);
+    }
     init_theme_api();
     if (w32.allow_dark_window) w32.allow_dark_window(w32.window, dark ? TRUE : FALSE);
     if (w32.os_build >= 17763 && w32.dwm_set_attribute) {
@@ -482,6 +486,10 @@ INT_PTR CALLBACK about_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
                       CSTR_EQUAL) {
             about_apply_theme(dialog);
             RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+            if (w32.test_log) {
+                std::fprintf(stderr, "about dialog theme changed (%s)\n", about_dark ? "dark" : "light");
+                std::fflush(stderr);
+            }
         }
         return FALSE;
     case WM_SETCURSOR:

@@ -11,10 +11,11 @@
 // (its client size and the client area's screen position) and how many frames it
 // ran and presented before it closed (up to the close, not counting the window
 // system's time to remove the window), whether the window's icons loaded,
-// and each time the cursor is hidden or shown; a web address is written there
+// each light or dark title bar set, and each time the cursor is hidden or shown; a web address is written there
 // ("open address: <url>") instead of opened; the About dialog, which does
 // wait for a person (or a test's click), writes where it and its controls lie
-// on the screen when it opens, and a line when it closes. Nothing else then
+// on the screen when it opens, a line when it follows a theme change, and one
+// when it closes. Nothing else then
 // ever waits for a person, so the program can run unattended.
 #pragma once
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Smoke test of the Windows program under Wine and a virtual X display:
-#   wine_smoke.sh PROGRAM.exe STEADY_PROGRAM.exe NAMES_CHECK.exe
+#   wine_smoke.sh PROGRAM.exe STEADY_PROGRAM.exe NAMES_CHECK.exe THEME_BROADCAST.exe
 # 1. The program on a fixture game folder opens its window, stops with a fatal
 #    error in the "The game stopped:" box (answered by the test hook), closes,
 #    writes its settings beside the executable and exits 0.
@@ -10,8 +10,9 @@
 #    drawn into it), the system menu's About item (Alt+Space, then its access
 #    letter) opens the About dialog: its controls, its icon, the link (written
 #    by the test hook, the dialog stays open), closed with its OK button; opened
-#    again with the dark theme in the registry it shows the dark colours (OK's
-#    pressed face while the button is held) and closes with Esc. Alt+Enter switches to full screen, where the cursor at
+#    again, it turns dark when the dark theme is chosen in the registry and the
+#    change is announced to the windows as the system does (the dark colours,
+#    OK's pressed face while the button is held), and closes with Esc. Alt+Enter switches to full screen, where the cursor at
 #    rest is hidden by the window's timer and shown again when the mouse moves;
 #    a scripted Alt+F4 closes
 #    it (exit 0, settings written with full screen and the window from before), and
@@ -29,6 +30,7 @@ set -uo pipefail
 program="$1"
 steady="$2"
 names="$3"
+broadcast="$4"
 for tool in wine wineboot wineserver winepath xvfb-run xdotool od; do
   if ! command -v "$tool" >/dev/null; then
     echo "$tool is missing: skipped"
@@ -48,6 +50,7 @@ printf 'fixture' > "$work/game/MAIN.CO"
 cp "$program" "$work/bin/dravone64.exe"
 cp "$steady" "$work/bin/dravone64_steady.exe"
 cp "$names" "$work/bin/dravone64_names_check.exe"
+cp "$broadcast" "$work/bin/dravone64_theme_broadcast.exe"
 # No sound driver, no .NET or HTML engine installers; quiet Wine.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,winepulse.drv,wineoss.drv=" \
        DRAVONE64_TEST_LOG=1
@@ -119,13 +122,16 @@ if wait_line '^about dialog open ' 1; then
   read -r ox oy ow oh <"$work/about_ok"
   xdotool mousemove $((ox + ow / 2)) $((oy + oh / 2)) click 1
   wait_line '^about dialog closed after ' 1
-  # Dark apps in the registry: the dialog opened again reads it.
-  timeout 30 wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize' \
-    /v AppsUseLightTheme /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  # Opened again, then dark apps are chosen in the registry and the change is
+  # announced: the open dialog follows it.
   timeout 30 xdotool windowfocus --sync "$wid" key alt+space
   sleep 1
   xdotool key a
-  if wait_line '^about dialog open (dark)' 1; then
+  wait_line '^about dialog open (light)' 2
+  timeout 30 wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize' \
+    /v AppsUseLightTheme /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  timeout 30 wine "$work/bin/dravone64_theme_broadcast.exe" >/dev/null 2>&1
+  if wait_line '^about dialog theme changed (dark)$' 1; then
     sleep 1
     cp "$work/fb/Xvfb_screen0" "$work/about_dark.xwd"
     about_item 1 >"$work/about_ok_dark"
@@ -141,6 +147,11 @@ if wait_line '^about dialog open ' 1; then
     xdotool key Escape
     wait_line '^about dialog closed after ' 2
   fi
+  # Light apps again, announced: the window follows (its title bar and menu).
+  timeout 30 wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize' \
+    /v AppsUseLightTheme /t REG_DWORD /d 1 /f >/dev/null 2>&1
+  timeout 30 wine "$work/bin/dravone64_theme_broadcast.exe" >/dev/null 2>&1
+  sleep 1
 fi
 sleep 1
 # Alt+Enter: full screen over the whole screen; closed in full screen, the
@@ -254,7 +265,9 @@ if [ -f "$work/before.xwd" ] && [ -f "$work/menu.xwd" ] && [ -f "$work/full.xwd"
   far=$(pixel "$work/menu.xwd" $((cx + 900)) $((cy + 550)))
   # In full screen the client area covers the whole screen: the menu opened at
   # the screen's (20,20) is drawn there.
-  full_menu=$(pixel "$work/full.xwd" 25 25)
+  # (Right of the second item's text, clear of the pointer; the menu is drawn
+  # at twice the scale from 900 lines.)
+  full_menu=$(pixel "$work/full.xwd" 320 86)
   echo "screenshot: before $inside_before, menu face $inside, menu edge $edge, far corner $far;" \
        "full screen at the menu $full_menu"
   grey_within "$full_menu" 224 255 || fail "the picture does not cover the screen in full screen ($full_menu)"
@@ -289,7 +302,11 @@ link_at=$(grep -n '^open address: ' "$work/err2" | head -1 | cut -d: -f1)
 closed_at=$(grep -n '^about dialog closed after ' "$work/err2" | head -1 | cut -d: -f1)
 [ -n "$link_at" ] && [ -n "$closed_at" ] && [ "$link_at" -lt "$closed_at" ] || fail "the dialog did not stay open after the link"
 [ "$(grep -c '^about dialog closed after [0-9]* ms$' "$work/err2")" -eq 2 ] || fail "the About dialog did not close twice (OK, Esc)"
-grep -q '^about dialog open (dark) at ' "$work/err2" || fail "the About dialog did not open dark"
+[ "$(grep -c '^about dialog open (light) at ' "$work/err2")" -eq 2 ] || fail "the About dialog did not open light twice"
+grep -q '^about dialog theme changed (dark)$' "$work/err2" || fail "the open About dialog did not turn dark"
+# The window followed the theme's changes while it ran: dark, then light again.
+tr '\n' ' ' <"$work/err2" | grep -q 'title bar light .*title bar dark .*title bar light ' ||
+  fail "the window's title bar did not follow the theme (dark, then light)"
 # Full screen: the resting cursor hidden by the timer, shown again on a move.
 grep -q '^cursor hidden$' "$work/err2" || fail "the cursor was not hidden in full screen"
 grep -q '^cursor shown$' "$work/err2" || fail "the cursor was not shown again"
