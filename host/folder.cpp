@@ -11,6 +11,33 @@
 static const char* const kTooLongText =
     "This folder's path is longer than the 1,023 bytes Dravone 64rov can use:\n\n";
 
+std::filesystem::path host_utf8_path(const std::string& text) {
+    try {
+        return std::filesystem::path(std::u8string(text.begin(), text.end()));
+    } catch (...) {
+        return std::filesystem::path(text);
+    }
+}
+
+std::string host_path_text(const std::filesystem::path& path) {
+    try {
+        std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
+    } catch (...) {
+        return path.string();
+    }
+}
+
+bool host_ascii_names_equal(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return false;
+        if (!x) return true;
+    }
+}
+
 int32_t host_probe_game_folder(const std::string& folder, std::string* result) {
     if (folder.empty()) return 0;
     const std::string candidates[3] = {folder, folder + "/data", folder + "/Dravone/data"};
@@ -30,9 +57,9 @@ int32_t host_probe_game_folder(const std::string& folder, std::string* result) {
 static std::string absolute_folder(const std::string& folder) {
     if (folder.empty()) return folder;
     std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(folder, ec);
+    std::filesystem::path p = std::filesystem::absolute(host_utf8_path(folder), ec);
     if (ec) return folder;
-    std::string text = p.lexically_normal().string();
+    std::string text = host_path_text(p.lexically_normal());
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
 }

@@ -285,4 +285,6 @@ void headless_install() {
     p.audio_buffers_ahead = 2;
     p.theme_dark = h_theme_dark;
     p.open_url = h_open_url;
+    p.about_dialog = nullptr;  // the About box is drawn into the window
+    p.own_cursor_timer = 0;
 }

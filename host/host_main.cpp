@@ -141,7 +141,7 @@ int host_main(int argc, char** argv, HostInstallFn install) {
             host_handle_event(event);
             continue;
         }
-        host_cursor_timer();
+        if (!host_platform.own_cursor_timer) host_cursor_timer();
         host_idle_tick();
         host_idle_wait();
     }

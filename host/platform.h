@@ -165,6 +165,15 @@ struct HostPlatform {
     // reports a kEventThemeChanged when the answer is there). Opening a web address.
     int32_t (*theme_dark)();
     void (*open_url)(const char* url);
+
+    // Optional: the system's own modal About dialog, run from the template the
+    // shell has built (dialog_template, with about_licence_text for its licence
+    // box); returns when the dialog has closed. Without one the shell draws its
+    // own About box into the window.
+    void (*about_dialog)();
+    // 1 when the backend calls host_cursor_timer from a timer of its own (every
+    // 500 ms while the window exists); the shell's loop then leaves it out.
+    int32_t own_cursor_timer;
 };
 
 // The backend in use; set before host_main.

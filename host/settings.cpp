@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/shell.h"
+#include "machine/dispatch.h"
 
 Settings settings;
 int32_t kept_aspect = -1;
@@ -100,7 +101,7 @@ void host_locate_settings() {
     if (home.empty()) return;
     std::string folder = home + "/" + kProgramTitle;
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    std::filesystem::create_directories(host_utf8_path(folder), ec);
     settings_path = folder + "/dravone64.cfg";
     saves_path = folder + "/saves";
 }
@@ -113,7 +114,8 @@ static bool path_within(const std::filesystem::path& inner, const std::filesyste
     auto i = inner.begin(), o = outer.begin();
     for (; o != outer.end(); ++o, ++i) {
         if (o->empty()) continue;  // a trailing separator
-        if (i == inner.end() || *i != *o) return false;
+        if (i == inner.end() || !emu_folder_names_equal(host_path_text(*i).c_str(), host_path_text(*o).c_str()))
+            return false;
     }
     return true;
 }
@@ -121,14 +123,14 @@ static bool path_within(const std::filesystem::path& inner, const std::filesyste
 void host_keep_saves_apart(const std::string& game_folder) {
     if (saves_path.empty() || game_folder.empty()) return;
     std::error_code ec;
-    std::filesystem::path game = std::filesystem::weakly_canonical(game_folder, ec);
+    std::filesystem::path game = std::filesystem::weakly_canonical(host_utf8_path(game_folder), ec);
     if (ec) return;
-    std::filesystem::path saves = std::filesystem::weakly_canonical(saves_path, ec);
+    std::filesystem::path saves = std::filesystem::weakly_canonical(host_utf8_path(saves_path), ec);
     if (ec || !path_within(saves, game)) return;
     std::string home = host_platform.config_home ? host_platform.config_home() : std::string();
     if (home.empty()) return;  // the machine's refusal says what is wrong
     std::string folder = home + "/" + kProgramTitle;
-    std::filesystem::create_directories(folder, ec);
+    std::filesystem::create_directories(host_utf8_path(folder), ec);
     saves_path = folder + "/saves";
 }
 

@@ -5,6 +5,7 @@
 // host_platform (host/platform.h). State lives in single global variables.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "host/platform.h"
@@ -95,6 +96,15 @@ int32_t host_probe_game_folder(const std::string& folder, std::string* result);
 // The whole search with its boxes and the picker; answers 1 with the folder, or 0
 // when the program must end with exit code 1.
 int32_t host_find_game_folder(const HostOptions& options, std::string* folder);
+// Whether two names of a path are equal when the letters A-Z and a-z are taken
+// alike (every other byte exactly): for the folder checks of a system whose
+// file names ignore case.
+bool host_ascii_names_equal(const char* a, const char* b);
+// A path made from a UTF-8 text, and a path's UTF-8 text: the shell's folder
+// names are UTF-8 on every system, whatever encoding the C++ library takes a
+// plain string in (a text that is not valid UTF-8 is taken as it is).
+std::filesystem::path host_utf8_path(const std::string& text);
+std::string host_path_text(const std::filesystem::path& path);
 
 // ---- Idle loop, pacing, frame hand-over ------------------------------------------
 

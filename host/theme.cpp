@@ -1,5 +1,6 @@
 // The light or dark theme, and the About box: built as a dialog template of
-// 16-bit words in dialog units, shown as a modal box drawn into the window.
+// 16-bit words in dialog units, run as the system's own dialog where the
+// backend has one, else shown as a modal box drawn into the window.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -476,6 +477,11 @@ void host_about_run() {
     host_audio_pause();
     host_release_all_input();
     about_dark = host_platform.theme_dark ? host_platform.theme_dark() : 0;
+    if (host_platform.about_dialog) {
+        host_platform.about_dialog();
+        --modal_depth;
+        return;
+    }
     about_view = AboutView{};
     about_view.dirty = 1;
     about_open = 1;

@@ -29,9 +29,30 @@ void emu_set_program(const uint8_t* image, const HandlerEntry* table, uint32_t c
     handler_count = count;
 }
 
+// Folder and file names are UTF-8 on every system. A path is made from them as
+// UTF-8, not as the plain string the C++ library may read in another encoding
+// (byte by byte on Windows); a name that is not valid UTF-8 there is taken as
+// the plain string.
+static std::filesystem::path utf8_path(const std::string& text) {
+    try {
+        return std::filesystem::path(std::u8string(text.begin(), text.end()));
+    } catch (...) {
+        return std::filesystem::path(text);
+    }
+}
+
+static std::string utf8_text(const std::filesystem::path& path) {
+    try {
+        std::u8string text = path.u8string();
+        return std::string(text.begin(), text.end());
+    } catch (...) {
+        return path.string();
+    }
+}
+
 static bool file_opens(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    if (!std::filesystem::is_regular_file(utf8_path(path), ec)) return false;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::fclose(f);
@@ -45,9 +66,9 @@ int emu_folder_has_main(const char* folder) {
     if (base.size() + 8 > 1100) return 0;  // never probe a path cut short
     if (file_opens(base + "/MAIN.CO") || file_opens(base + "/main.co")) return 1;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(base.empty() ? "/" : base, ec), end; !ec && it != end;
+    for (std::filesystem::directory_iterator it(utf8_path(base.empty() ? "/" : base), ec), end; !ec && it != end;
          it.increment(ec)) {
-        std::string name = it->path().filename().string();
+        std::string name = utf8_text(it->path().filename());
         if (name.size() != 7) continue;
         bool same = true;
         for (size_t i = 0; i < 7 && same; ++i) {
@@ -86,17 +107,29 @@ static void build_pc_index() {
 static std::vector<std::string> canonical_names(const char* folder) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path p = fs::weakly_canonical(fs::path(folder), ec);
-    if (ec) p = fs::absolute(fs::path(folder), ec).lexically_normal();
+    fs::path p = fs::weakly_canonical(utf8_path(folder), ec);
+    if (ec) p = fs::absolute(utf8_path(folder), ec).lexically_normal();
     std::vector<std::string> names;
     for (const fs::path& part : p)
-        if (!part.empty()) names.push_back(part.string());
+        if (!part.empty()) names.push_back(utf8_text(part));
     return names;
+}
+
+static FolderNameEqualFn folder_name_equal;
+
+void emu_set_folder_name_equal(FolderNameEqualFn equal) { folder_name_equal = equal; }
+
+bool emu_folder_names_equal(const char* a, const char* b) {
+    return folder_name_equal ? folder_name_equal(a, b) : std::strcmp(a, b) == 0;
+}
+
+static bool same_names(const std::string& a, const std::string& b) {
+    return emu_folder_names_equal(a.c_str(), b.c_str());
 }
 
 // Whether `inner` is `outer` or lies inside it.
 static bool names_within(const std::vector<std::string>& inner, const std::vector<std::string>& outer) {
-    return inner.size() >= outer.size() && std::equal(outer.begin(), outer.end(), inner.begin());
+    return inner.size() >= outer.size() && std::equal(outer.begin(), outer.end(), inner.begin(), same_names);
 }
 
 // The game folder is only ever read and the saves folder takes every write, so
@@ -106,7 +139,7 @@ static bool folders_overlap(const char* game, const char* saves, std::string& te
     std::vector<std::string> g = canonical_names(game);
     std::vector<std::string> s = canonical_names(saves);
     const char* advice = " Keep the game's files and the saves folder apart, neither inside the other.";
-    if (g == s) {
+    if (g.size() == s.size() && names_within(s, g)) {
         text = std::string("The saves folder \"") + saves + "\" is the game folder, so the game's saves would overwrite "
                "its own files." + advice;
         return true;

@@ -36,6 +36,13 @@ inline RoutineFn emu_routine_at(uint32_t pc) {
 }
 
 int emu_folder_has_main(const char* folder);
+// How the reset's check that the game and saves folders lie apart compares one
+// name of a path with another: exactly, unless the host supplies a comparison
+// of its own (one that ignores case where file names do); nullptr restores the
+// exact one. The host's own check of the saves folder uses the same.
+using FolderNameEqualFn = bool (*)(const char* a, const char* b);
+void emu_set_folder_name_equal(FolderNameEqualFn equal);
+bool emu_folder_names_equal(const char* a, const char* b);
 int emu_reset_machine(const char* game, const char* saves, char* message, uint32_t message_size);
 int emu_run_frame();
 const uint32_t* video_front_frame(int32_t* width, int32_t* height);

@@ -9,6 +9,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
+#include <uxtheme.h>
+#include <vssym32.h>
 #include <xinput.h>
 
 #include <atomic>
@@ -21,6 +23,7 @@
 
 #include "host/shell.h"
 #include "host/win32/win32.h"
+#include "machine/dispatch.h"
 #include "host/win32/win32_text.h"
 
 namespace {
@@ -29,6 +32,7 @@ constexpr const wchar_t* kClassName = L"Dravone64Window";
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kFullscreenStyle = WS_POPUP | WS_VISIBLE | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr UINT_PTR kTimerModal = 1;   // runs frames inside a menu or move/size loop
+constexpr UINT_PTR kTimerCursor = 2;  // hides the resting cursor in full screen
 constexpr DWORD kWakeMask = 0x1CFF;   // all input, plus touch and pointer input
 constexpr int kHeaders = kAudioBuffers;
 
@@ -38,6 +42,10 @@ using AllowDarkWindowFn = BOOL(WINAPI*)(HWND, BOOL);
 using VoidFn = void(WINAPI*)();
 using DwmSetAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
 using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+using OpenThemeDataFn = HTHEME(WINAPI*)(HWND, LPCWSTR);
+using CloseThemeDataFn = HRESULT(WINAPI*)(HTHEME);
+using DrawThemeBackgroundFn = HRESULT(WINAPI*)(HTHEME, HDC, int, int, const RECT*, const RECT*);
+using SetWindowThemeFn = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
 
 struct Win32 {
     bool test_log = false;
@@ -68,6 +76,17 @@ struct Win32 {
     VoidFn refresh_policy = nullptr;
     VoidFn flush_menus = nullptr;
     DwmSetAttributeFn dwm_set_attribute = nullptr;
+    // Visual styles, for the About dialog's controls (loaded at run time).
+    bool styles_ready = false;
+    OpenThemeDataFn open_theme_data = nullptr;
+    CloseThemeDataFn close_theme_data = nullptr;
+    DrawThemeBackgroundFn draw_theme_background = nullptr;
+    SetWindowThemeFn set_window_theme = nullptr;
+    // The About dialog, while it is open.
+    bool about_running = false;
+    HBRUSH about_dialog_brush = nullptr;
+    HBRUSH about_edit_brush = nullptr;
+    HICON about_icon = nullptr;
 };
 Win32 w32;
 
@@ -250,12 +269,17 @@ void init_theme_api() {
 
 // Dark when the user's apps use the dark theme; also sets the program's menus to
 // that mode.
-int32_t w_theme_dark() {
-    init_theme_api();
+// The user's choice: dark when "AppsUseLightTheme" was read and is 0.
+int32_t read_dark_setting() {
     DWORD light = 1, size = sizeof light;
     bool read = RegGetValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
                              L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size) == ERROR_SUCCESS;
-    int32_t dark = read && light == 0 ? 1 : 0;
+    return read && light == 0 ? 1 : 0;
+}
+
+int32_t w_theme_dark() {
+    init_theme_api();
+    int32_t dark = read_dark_setting();
     if (w32.set_app_mode) {
         w32.set_app_mode(dark ? 2 : 3);
         w32.refresh_policy();
@@ -266,6 +290,10 @@ int32_t w_theme_dark() {
 
 void w_window_set_title_dark(int32_t dark) {
     if (!w32.window) return;
+    if (w32.test_log) {
+        std::fprintf(stderr, "title bar %s\n", dark ? "dark" : "light");
+        std::fflush(stderr);
+    }
     init_theme_api();
     if (w32.allow_dark_window) w32.allow_dark_window(w32.window, dark ? TRUE : FALSE);
     if (w32.os_build >= 17763 && w32.dwm_set_attribute) {
@@ -277,8 +305,238 @@ void w_window_set_title_dark(int32_t dark) {
 }
 
 void w_open_url(const char* url) {
+    if (w32.test_log) {
+        std::fprintf(stderr, "open address: %s\n", url);
+        std::fflush(stderr);
+        return;
+    }
     std::wstring w = win32_wide(url);
     ShellExecuteW(nullptr, L"open", w.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+// ---- The About dialog -------------------------------------------------------------------
+
+constexpr int kAboutIcon = 201, kAboutLink = 202, kAboutLicence = 203;
+
+void init_styles_api() {
+    if (w32.styles_ready) return;
+    w32.styles_ready = true;
+    HMODULE ux = LoadLibraryExW(L"uxtheme.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!ux) return;
+    auto find = [ux](const char* name) { return reinterpret_cast<void*>(GetProcAddress(ux, name)); };
+    w32.open_theme_data = reinterpret_cast<OpenThemeDataFn>(find("OpenThemeData"));
+    w32.close_theme_data = reinterpret_cast<CloseThemeDataFn>(find("CloseThemeData"));
+    w32.draw_theme_background = reinterpret_cast<DrawThemeBackgroundFn>(find("DrawThemeBackground"));
+    w32.set_window_theme = reinterpret_cast<SetWindowThemeFn>(find("SetWindowTheme"));
+    if (!w32.open_theme_data || !w32.close_theme_data || !w32.draw_theme_background) {
+        w32.open_theme_data = nullptr;
+        w32.close_theme_data = nullptr;
+        w32.draw_theme_background = nullptr;
+    }
+}
+
+void set_dark_attribute(HWND hwnd, int32_t dark) {
+    if (w32.os_build >= 17763 && w32.dwm_set_attribute) {
+        BOOL value = dark ? TRUE : FALSE;
+        w32.dwm_set_attribute(hwnd, w32.os_build < 18985 ? 19 : 20, &value, sizeof value);
+    }
+}
+
+// The dialog and its licence box in the user's light or dark theme, read anew.
+void about_apply_theme(HWND dialog) {
+    HWND licence = GetDlgItem(dialog, kAboutLicence);
+    about_dark = read_dark_setting();
+    init_theme_api();
+    init_styles_api();
+    if (w32.allow_dark_window) w32.allow_dark_window(dialog, about_dark ? TRUE : FALSE);
+    set_dark_attribute(dialog, about_dark);
+    if (licence) {
+        if (w32.allow_dark_window) w32.allow_dark_window(licence, about_dark ? TRUE : FALSE);
+        if (w32.set_window_theme) w32.set_window_theme(licence, about_dark ? L"DarkMode_Explorer" : nullptr, nullptr);
+        SendMessageW(licence, WM_THEMECHANGED, 0, 0);
+    }
+    InvalidateRect(GetDlgItem(dialog, IDOK), nullptr, TRUE);
+}
+
+// The OK button, drawn to match the theme.
+void about_draw_ok(const DRAWITEMSTRUCT* item) {
+    HDC dc = item->hDC;
+    RECT r = item->rcItem;
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(item->hwndItem, WM_GETFONT, 0, 0));
+    HGDIOBJ old_font = font ? SelectObject(dc, font) : nullptr;
+    wchar_t text[33] = {};
+    GetWindowTextW(item->hwndItem, text, 33);
+    bool pressed = (item->itemState & ODS_SELECTED) != 0;
+    bool focused = (item->itemState & ODS_FOCUS) != 0;
+    if (about_dark) {
+        if (w32.about_dialog_brush) FillRect(dc, &r, w32.about_dialog_brush);
+        HBRUSH face = CreateSolidBrush(pressed ? RGB(45, 45, 45) : RGB(60, 60, 60));
+        HBRUSH edge = CreateSolidBrush(focused ? RGB(96, 205, 255) : RGB(100, 100, 100));
+        FillRect(dc, &r, face);
+        FrameRect(dc, &r, edge);
+        DeleteObject(face);
+        DeleteObject(edge);
+        SetTextColor(dc, RGB(255, 255, 255));
+    } else {
+        HTHEME theme = w32.open_theme_data ? w32.open_theme_data(item->hwndItem, L"BUTTON") : nullptr;
+        if (theme) {
+            FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+            w32.draw_theme_background(theme, dc, BP_PUSHBUTTON, pressed ? PBS_PRESSED : PBS_DEFAULTED, &r, nullptr);
+            w32.close_theme_data(theme);
+        } else {
+            DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+        }
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        if (focused && !(item->itemState & ODS_NOFOCUSRECT)) {
+            RECT f = r;
+            InflateRect(&f, -3, -3);
+            DrawFocusRect(dc, &f);
+        }
+    }
+    SetBkMode(dc, TRANSPARENT);
+    if (pressed) OffsetRect(&r, 1, 1);
+    DrawTextW(dc, text, -1, &r,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | ((item->itemState & ODS_NOACCEL) ? DT_HIDEPREFIX : 0));
+    if (font) SelectObject(dc, old_font);
+}
+
+// The colours of the statics and of the read-only licence box.
+INT_PTR about_static_colour(HDC dc, HWND control) {
+    int id = GetDlgCtrlID(control);
+    if (about_dark && w32.about_dialog_brush) {
+        if (id == kAboutLink) {
+            SetTextColor(dc, w32.about_edit_brush ? RGB(96, 205, 255) : RGB(0, 0, 204));
+            SetBkMode(dc, TRANSPARENT);
+            return reinterpret_cast<INT_PTR>(w32.about_edit_brush ? w32.about_dialog_brush
+                                                                  : GetSysColorBrush(COLOR_BTNFACE));
+        }
+        if (!w32.about_edit_brush) return 0;
+        SetTextColor(dc, RGB(255, 255, 255));
+        if (id == kAboutLicence) {
+            SetBkColor(dc, RGB(43, 43, 43));
+            return reinterpret_cast<INT_PTR>(w32.about_edit_brush);
+        }
+        SetBkColor(dc, RGB(32, 32, 32));
+        return reinterpret_cast<INT_PTR>(w32.about_dialog_brush);
+    }
+    if (id == kAboutLink) {
+        SetTextColor(dc, RGB(0, 0, 204));
+        SetBkMode(dc, TRANSPARENT);
+        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    return 0;
+}
+
+// Test hook: the dialog's controls with where they lie on the screen.
+void about_log(HWND dialog) {
+    RECT d;
+    GetWindowRect(dialog, &d);
+    std::fprintf(stderr, "about dialog open (%s) at %ld,%ld size %ldx%ld\n", about_dark ? "dark" : "light",
+                 static_cast<long>(d.left), static_cast<long>(d.top), static_cast<long>(d.right - d.left),
+                 static_cast<long>(d.bottom - d.top));
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t cls[32] = {};
+        GetClassNameW(child, cls, 32);
+        int length = GetWindowTextLengthW(child);
+        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+        GetWindowTextW(child, text.data(), length + 1);
+        text.resize(static_cast<size_t>(length));
+        std::string shown = win32_utf8(text.c_str());
+        size_t line_end = shown.find_first_of("\r\n");
+        if (line_end != std::string::npos) shown = shown.substr(0, line_end) + " ...";
+        RECT r;
+        GetWindowRect(child, &r);
+        std::fprintf(stderr, "about item %d %s at %ld,%ld size %ldx%ld, %d characters: %s\n", GetDlgCtrlID(child),
+                     win32_utf8(cls).c_str(), static_cast<long>(r.left), static_cast<long>(r.top),
+                     static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top), length, shown.c_str());
+    }
+    std::fprintf(stderr, "about icon %s\n", w32.about_icon ? "loaded" : "missing");
+    std::fflush(stderr);
+}
+
+INT_PTR CALLBACK about_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_INITDIALOG: {
+        w32.about_icon = static_cast<HICON>(LoadImageW(w32.instance, MAKEINTRESOURCEW(1), IMAGE_ICON, 32, 32, 0));
+        if (w32.about_icon)
+            SendDlgItemMessageW(dialog, kAboutIcon, STM_SETICON, reinterpret_cast<WPARAM>(w32.about_icon), 0);
+        // The edit box breaks lines at CR LF.
+        std::string licence;
+        for (const char* p = about_licence_text; *p; ++p) {
+            if (*p == '\n') licence += '\r';
+            licence += *p;
+        }
+        SetDlgItemTextW(dialog, kAboutLicence, win32_wide(licence).c_str());
+        w32.about_dialog_brush = CreateSolidBrush(RGB(32, 32, 32));
+        w32.about_edit_brush = CreateSolidBrush(RGB(43, 43, 43));
+        about_apply_theme(dialog);
+        SetFocus(GetDlgItem(dialog, IDOK));
+        if (w32.test_log) about_log(dialog);
+        return FALSE;  // the focus is set here
+    }
+    case WM_DESTROY:
+        if (w32.about_dialog_brush) DeleteObject(w32.about_dialog_brush);
+        if (w32.about_edit_brush) DeleteObject(w32.about_edit_brush);
+        if (w32.about_icon) DestroyIcon(w32.about_icon);
+        w32.about_dialog_brush = w32.about_edit_brush = nullptr;
+        w32.about_icon = nullptr;
+        return FALSE;
+    case WM_SETTINGCHANGE:
+        if (lp && CompareStringOrdinal(reinterpret_cast<LPCWSTR>(lp), -1, L"ImmersiveColorSet", -1, TRUE) ==
+                      CSTR_EQUAL) {
+            about_apply_theme(dialog);
+            RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+            if (w32.test_log) {
+                std::fprintf(stderr, "about dialog theme changed (%s)\n", about_dark ? "dark" : "light");
+                std::fflush(stderr);
+            }
+        }
+        return FALSE;
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wp) == GetDlgItem(dialog, kAboutLink)) {
+            SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));
+            SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_COMMAND:
+        if (wp == kAboutLink) {  // a click on the link (STN_CLICKED is 0)
+            w_open_url(kProjectUrl);
+            return TRUE;
+        }
+        if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) {
+            EndDialog(dialog, 1);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_DRAWITEM:
+        if (wp == IDOK) {
+            about_draw_ok(reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+            return TRUE;
+        }
+        return FALSE;
+    case WM_CTLCOLORDLG:
+        return about_dark ? reinterpret_cast<INT_PTR>(w32.about_dialog_brush) : 0;
+    case WM_CTLCOLORSTATIC:
+        return about_static_colour(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
+    default: return FALSE;
+    }
+}
+
+// The About dialog from the shell's template, run modally over the window.
+void w_about_dialog() {
+    // A dialog template is read in 4-byte units from a 4-byte boundary.
+    alignas(4) static uint16_t aligned[sizeof dialog_template / sizeof dialog_template[0]];
+    std::memcpy(aligned, dialog_template, sizeof dialog_template);
+    w32.about_running = true;
+    DWORD opened = GetTickCount();
+    DialogBoxIndirectParamW(w32.instance, reinterpret_cast<LPCDLGTEMPLATEW>(aligned), w32.window, about_proc, 0);
+    w32.about_running = false;
+    if (w32.test_log) {
+        // No frames run meanwhile: the time lets a test tell the frame rate apart.
+        std::fprintf(stderr, "about dialog closed after %u ms\n", static_cast<unsigned>(GetTickCount() - opened));
+        std::fflush(stderr);
+    }
 }
 
 // ---- The window -----------------------------------------------------------------------
@@ -370,7 +628,8 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         BeginPaint(hwnd, &ps);
         EndPaint(hwnd, &ps);
         // Inside a move or size loop the shell's loop does not run: draw now.
-        if (w32.in_modal_loop && modal_depth == 0) host_redraw();
+        // The same while the About dialog's own loop runs (no frames then).
+        if ((w32.in_modal_loop && modal_depth == 0) || w32.about_running) host_redraw();
         else push_kind(kEventExpose);
         return 0;
     }
@@ -457,6 +716,7 @@ LRESULT CALLBACK window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_INITMENUPOPUP: update_menu_checks(); break;
     case WM_TIMER:
         if (wp == kTimerModal) host_idle_tick();
+        else if (wp == kTimerCursor) host_cursor_timer();
         return 0;
     case WM_MOUSEMOVE: push(mouse_event(kEventMouseMove, lp, wp)); return 0;
     case WM_LBUTTONDOWN:
@@ -516,6 +776,11 @@ int32_t w_window_create(const char* title, HostRect client) {
         wc.lpszClassName = kClassName;
         if (!RegisterClassExW(&wc)) return 0;
         w32.class_registered = true;
+        if (w32.test_log) {
+            std::fprintf(stderr, "window icons: large %s, small %s\n", wc.hIcon ? "loaded" : "missing",
+                         wc.hIconSm ? "loaded" : "missing");
+            std::fflush(stderr);
+        }
     }
     int32_t fw, fh;
     frame_size(&fw, &fh);
@@ -525,6 +790,8 @@ int32_t w_window_create(const char* title, HostRect client) {
     if (!hwnd) return 0;
     w32.window = hwnd;
     w32.presents = 0;
+    // For the window's whole life; it only acts in full screen.
+    SetTimer(hwnd, kTimerCursor, 500, nullptr);
     return 1;
 }
 
@@ -635,6 +902,10 @@ void w_window_present(const uint32_t* pixels, int32_t w, int32_t h) {
 }
 
 void w_set_cursor_visible(int32_t visible) {
+    if (w32.test_log && w32.cursor_visible != (visible != 0)) {
+        std::fprintf(stderr, "cursor %s\n", visible ? "shown" : "hidden");
+        std::fflush(stderr);
+    }
     w32.cursor_visible = visible != 0;
     POINT p;
     if (w32.window && GetCursorPos(&p) && WindowFromPoint(p) == w32.window)
@@ -793,9 +1064,41 @@ void w_audio_close() {
 
 int32_t w_audio_lost() { return w32.wave_out ? 0 : 1; }
 
+// ---- Folder names ------------------------------------------------------------------------
+
+// A UTF-8 name as UTF-16; false when it is not valid UTF-8.
+bool strict_wide(const char* text, std::wstring* out) {
+    out->clear();
+    if (!*text) return true;
+    int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
+    if (n <= 0) return false;
+    out->assign(static_cast<size_t>(n), L'\0');
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, out->data(), n) != n) return false;
+    out->resize(static_cast<size_t>(n - 1));
+    return true;
+}
+
 }  // namespace
 
+bool win32_names_equal(const char* a, const char* b) {
+    if (host_ascii_names_equal(a, b)) return true;
+    bool ascii = true;
+    for (const char* p : {a, b})
+        for (; *p; ++p)
+            if (static_cast<unsigned char>(*p) >= 0x80) ascii = false;
+    if (ascii) return false;
+    // Other letters as the file system takes them: by the system's upper-case
+    // table. A name that is not valid UTF-8 is only ever equal to itself.
+    std::wstring wa, wb;
+    if (!strict_wide(a, &wa) || !strict_wide(b, &wb)) return std::strcmp(a, b) == 0;
+    return CompareStringOrdinal(wa.c_str(), static_cast<int>(wa.size()), wb.c_str(), static_cast<int>(wb.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
 void win32_install() {
+    // File names ignore case here: so do the checks that keep the game and
+    // saves folders apart.
+    emu_set_folder_name_equal(win32_names_equal);
     const char* log = std::getenv("DRAVONE64_TEST_LOG");
     w32.test_log = log && log[0] == '1';
     w32.instance = GetModuleHandleW(nullptr);
@@ -846,6 +1149,8 @@ void win32_install() {
     p.audio_lost = w_audio_lost;
     p.theme_dark = w_theme_dark;
     p.open_url = w_open_url;
+    p.about_dialog = w_about_dialog;
+    p.own_cursor_timer = 1;
 }
 
 void win32_shutdown() {

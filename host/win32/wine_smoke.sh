@@ -1,24 +1,36 @@
 #!/usr/bin/env bash
 # Smoke test of the Windows program under Wine and a virtual X display:
-#   wine_smoke.sh PROGRAM.exe STEADY_PROGRAM.exe
+#   wine_smoke.sh PROGRAM.exe STEADY_PROGRAM.exe NAMES_CHECK.exe THEME_BROADCAST.exe
 # 1. The program on a fixture game folder opens its window, stops with a fatal
 #    error in the "The game stopped:" box (answered by the test hook), closes,
 #    writes its settings beside the executable and exits 0.
 # 2. The idling variant runs frames without a sound device (Wine's audio drivers
 #    are switched off), so it is paced by the clock: a screenshot of the screen
 #    shows the shell's own picture in the client area (the right button's menu
-#    drawn into it), Alt+Enter switches to full screen, a scripted Alt+F4 closes
+#    drawn into it), the system menu's About item (Alt+Space, then its access
+#    letter) opens the About dialog: its controls, its icon, the link (written
+#    by the test hook, the dialog stays open), closed with its OK button; opened
+#    again, it turns dark when the dark theme is chosen in the registry and the
+#    change is announced to the windows as the system does (the dark colours,
+#    OK's pressed face while the button is held), and closes with Esc. Alt+Enter switches to full screen, where the cursor at
+#    rest is hidden by the window's timer and shown again when the mouse moves;
+#    a scripted Alt+F4 closes
 #    it (exit 0, settings written with full screen and the window from before), and
 #    its frame rate is the PAL rate (never faster; far slower is a fault, a little
 #    slower is only reported, as the machine's load cannot be measured from
 #    inside Wine).
-# Before that, the program is checked to import only the system's own DLLs.
+# 3. The check of folder names (NAMES_CHECK.exe): names alike but for case are
+#    the same folder for the reset's and the shell's folder checks.
+# Before that, the program is checked to import only the system's own DLLs and
+# to hold its icon among its resources.
 # Skips (exit 77) when wine, xvfb-run or xdotool is missing. Every wait is
 # bounded; a fresh Wine prefix is made in a temporary folder and removed again.
 set -uo pipefail
 
 program="$1"
 steady="$2"
+names="$3"
+broadcast="$4"
 for tool in wine wineboot wineserver winepath xvfb-run xdotool od; do
   if ! command -v "$tool" >/dev/null; then
     echo "$tool is missing: skipped"
@@ -37,6 +49,8 @@ mkdir -p "$work/game" "$work/bin" "$work/fb"
 printf 'fixture' > "$work/game/MAIN.CO"
 cp "$program" "$work/bin/dravone64.exe"
 cp "$steady" "$work/bin/dravone64_steady.exe"
+cp "$names" "$work/bin/dravone64_names_check.exe"
+cp "$broadcast" "$work/bin/dravone64_theme_broadcast.exe"
 # No sound driver, no .NET or HTML engine installers; quiet Wine.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,winepulse.drv,wineoss.drv=" \
        DRAVONE64_TEST_LOG=1
@@ -48,6 +62,10 @@ set -uo pipefail
 work="$1"
 timeout 180 wineboot -i >/dev/null 2>&1
 game="$(winepath -w "$work/game")"
+
+# --- 3. Folder names -------------------------------------------------------------------
+timeout 60 wine "$work/bin/dravone64_names_check.exe" 2>/dev/null | tr -d '\r' >"$work/names"
+echo "$?" >"$work/code3"
 
 # --- 1. The program stops with the game's fatal error -----------------------------
 timeout 120 wine "$work/bin/dravone64.exe" --data "$game" >"$work/out1" 2>"$work/raw1"
@@ -77,10 +95,74 @@ sleep 1
 cp "$work/fb/Xvfb_screen0" "$work/menu.xwd"
 xdotool key Escape
 sleep 1
+# The About dialog through the system menu; its controls' places come from the
+# test hook's lines.
+about_item() { tr -d '\r' <"$work/raw2" | sed -n "s/^about item $1 [A-Za-z]* at \(-\?[0-9]*\),\(-\?[0-9]*\) size \([0-9]*\)x\([0-9]*\),.*/\1 \2 \3 \4/p" | tail -1; }
+wait_line() {
+  local i
+  for i in $(seq 1 100); do [ "$(tr -d '\r' <"$work/raw2" | grep -c "$1")" -ge "$2" ] && return 0; sleep 0.1; done
+  return 1
+}
+timeout 30 xdotool windowfocus --sync "$wid" key alt+space
+sleep 1
+xdotool key a
+if wait_line '^about dialog open ' 1; then
+  timeout 10 xdotool search --sync --name '^About Dravone 64rov v1.0.0$' | head -1 >"$work/about_window"
+  sleep 1
+  cp "$work/fb/Xvfb_screen0" "$work/about.xwd"
+  about_item 202 >"$work/about_link"
+  about_item 1 >"$work/about_ok"
+  about_item 201 >"$work/about_icon"
+  about_item 203 >"$work/about_licence"
+  about_item 65535 >"$work/about_static"
+  read -r lx ly lw lh <"$work/about_link"
+  xdotool mousemove $((lx + 20)) $((ly + lh / 2)) click 1
+  wait_line '^open address: ' 1
+  sleep 0.5
+  read -r ox oy ow oh <"$work/about_ok"
+  xdotool mousemove $((ox + ow / 2)) $((oy + oh / 2)) click 1
+  wait_line '^about dialog closed after ' 1
+  # Opened again, then dark apps are chosen in the registry and the change is
+  # announced: the open dialog follows it.
+  timeout 30 xdotool windowfocus --sync "$wid" key alt+space
+  sleep 1
+  xdotool key a
+  wait_line '^about dialog open (light)' 2
+  timeout 30 wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize' \
+    /v AppsUseLightTheme /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  timeout 30 wine "$work/bin/dravone64_theme_broadcast.exe" >/dev/null 2>&1
+  if wait_line '^about dialog theme changed (dark)$' 1; then
+    sleep 1
+    cp "$work/fb/Xvfb_screen0" "$work/about_dark.xwd"
+    about_item 1 >"$work/about_ok_dark"
+    about_item 203 >"$work/about_licence_dark"
+    about_item 65535 >"$work/about_static_dark"
+    # OK held down shows its pressed face; let go away from it, it does nothing.
+    read -r ox oy ow oh <"$work/about_ok_dark"
+    xdotool mousemove $((ox + ow / 2)) $((oy + oh / 2)) mousedown 1
+    sleep 1
+    cp "$work/fb/Xvfb_screen0" "$work/about_pressed.xwd"
+    xdotool mousemove $((ox - 60)) $((oy - 60)) mouseup 1
+    sleep 0.5
+    xdotool key Escape
+    wait_line '^about dialog closed after ' 2
+  fi
+  # Light apps again, announced: the window follows (its title bar and menu).
+  timeout 30 wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize' \
+    /v AppsUseLightTheme /t REG_DWORD /d 1 /f >/dev/null 2>&1
+  timeout 30 wine "$work/bin/dravone64_theme_broadcast.exe" >/dev/null 2>&1
+  sleep 1
+fi
+sleep 1
 # Alt+Enter: full screen over the whole screen; closed in full screen, the
 # settings keep the window as it was before.
 timeout 30 xdotool windowfocus --sync "$wid" key alt+Return
-sleep 2
+sleep 1
+# The cursor rests over the picture: hidden after two seconds, shown on a move.
+xdotool mousemove 640 512
+sleep 3
+xdotool mousemove 600 500
+sleep 1
 # The menu opened near the screen's corner, outside where the window was.
 xdotool mousemove 20 20 click 3
 sleep 1
@@ -99,7 +181,8 @@ timeout 480 xvfb-run -a -s "-screen 0 1280x1024x24 -fbdir $work/fb" bash "$work/
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# --- 0. One self-contained file: only the system's own DLLs are imported -----------
+# --- 0. One self-contained file: only the system's own DLLs are imported, and the
+# icon is among its resources (the type ICON, 3, and GROUP_ICON, 14) ------------------
 if command -v x86_64-w64-mingw32-objdump >/dev/null; then
   dlls=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
   echo "imports:" $dlls
@@ -109,7 +192,20 @@ if command -v x86_64-w64-mingw32-objdump >/dev/null; then
       *) fail "imports $dll, which is not part of Windows" ;;
     esac
   done
+  x86_64-w64-mingw32-objdump -h "$program" | grep -q ' \.rsrc ' || fail "no resource section"
+  # The resource directory's types (three spaces in) and the first name under each.
+  types=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n '/^The .rsrc Resource Directory section/,$p' |
+          awk '/^[0-9a-f]+   Entry: ID: / { type = $4 } /^[0-9a-f]+     Entry: ID: / && type { print type, $4; type = "" }')
+  echo "resources (type, first name):" $types
+  echo "$types" | grep -q '^0x000003, ' || fail "no icon images among the resources"
+  echo "$types" | grep -q '^0x00000e, 0x000001,$' || fail "no icon 1 among the resources"
 fi
+grep -q '^window icons: large loaded, small loaded$' "$work/err1" || fail "the window class's icons did not load"
+
+# --- 3. ------------------------------------------------------------------------------
+echo "[folder names]"
+cat "$work/names" 2>/dev/null
+[ "$(cat "$work/code3" 2>/dev/null)" = 0 ] || fail "folder names check"
 
 # --- 1. ------------------------------------------------------------------------------
 cat "$work/err1" 2>/dev/null
@@ -169,7 +265,9 @@ if [ -f "$work/before.xwd" ] && [ -f "$work/menu.xwd" ] && [ -f "$work/full.xwd"
   far=$(pixel "$work/menu.xwd" $((cx + 900)) $((cy + 550)))
   # In full screen the client area covers the whole screen: the menu opened at
   # the screen's (20,20) is drawn there.
-  full_menu=$(pixel "$work/full.xwd" 25 25)
+  # (Right of the second item's text, clear of the pointer; the menu is drawn
+  # at twice the scale from 900 lines.)
+  full_menu=$(pixel "$work/full.xwd" 320 86)
   echo "screenshot: before $inside_before, menu face $inside, menu edge $edge, far corner $far;" \
        "full screen at the menu $full_menu"
   grey_within "$full_menu" 224 255 || fail "the picture does not cover the screen in full screen ($full_menu)"
@@ -181,11 +279,83 @@ else
   fail "no screenshot taken"
 fi
 
+# The About dialog: found by its title, its seven controls with their texts,
+# its icon, the link written (not opened) while it stayed open, closed by OK.
+if [ -s "$work/about_window" ]; then
+  echo "about dialog: window $(cat "$work/about_window")"
+else
+  fail "no About dialog window found by its title"
+fi
+grep -q '^about dialog open (light) at ' "$work/err2" || fail "the About dialog did not open (light)"
+for line in '^about item 201 Static at .*, 0 characters: $' \
+            '^about item 65535 Static at .*: Dravone 64rov 1.0.0: the Amiga game, recompiled\.$' \
+            "^about item 65535 Static at .*: Needs your own copy of the game's files\.\$" \
+            '^about item 202 Static at .*: https://dravone64rov\.example\.org/$' \
+            '^about item 65535 Static at .*: Licenses:$' \
+            '^about item 203 Edit at .*, [0-9]\{4,\} characters: Dravone 64rov \.\.\.$' \
+            '^about item 1 Button at .*: OK$' '^about icon loaded$'; do
+  grep -q "$line" "$work/err2" || fail "About dialog: no line matching $line"
+done
+[ "$(grep -c '^about item ' "$work/err2")" -eq 14 ] || fail "expected seven About items, twice"
+grep -qx 'open address: https://dravone64rov.example.org/' "$work/err2" || fail "the link was not followed"
+link_at=$(grep -n '^open address: ' "$work/err2" | head -1 | cut -d: -f1)
+closed_at=$(grep -n '^about dialog closed after ' "$work/err2" | head -1 | cut -d: -f1)
+[ -n "$link_at" ] && [ -n "$closed_at" ] && [ "$link_at" -lt "$closed_at" ] || fail "the dialog did not stay open after the link"
+[ "$(grep -c '^about dialog closed after [0-9]* ms$' "$work/err2")" -eq 2 ] || fail "the About dialog did not close twice (OK, Esc)"
+[ "$(grep -c '^about dialog open (light) at ' "$work/err2")" -eq 2 ] || fail "the About dialog did not open light twice"
+grep -q '^about dialog theme changed (dark)$' "$work/err2" || fail "the open About dialog did not turn dark"
+# The window followed the theme's changes while it ran: dark, then light again.
+tr '\n' ' ' <"$work/err2" | grep -q 'title bar light .*title bar dark .*title bar light ' ||
+  fail "the window's title bar did not follow the theme (dark, then light)"
+# Full screen: the resting cursor hidden by the timer, shown again on a move.
+grep -q '^cursor hidden$' "$work/err2" || fail "the cursor was not hidden in full screen"
+grep -q '^cursor shown$' "$work/err2" || fail "the cursor was not shown again"
+
+if [ -f "$work/about.xwd" ] && [ -s "$work/about_icon" ]; then
+  read -r ix iy iw ih <"$work/about_icon"
+  read -r ex ey ew eh <"$work/about_licence"
+  read -r sx sy sw sh <"$work/about_static"  # the licence heading
+  casing=$(pixel "$work/about.xwd" $((ix + 2)) $((iy + 16)))
+  sky=$(pixel "$work/about.xwd" $((ix + 16)) $((iy + 7)))
+  face=$(pixel "$work/about.xwd" $((sx + sw - 4)) $((sy + sh / 2)))
+  box=$(pixel "$work/about.xwd" $((ex + 3)) $((ey + eh - 3)))
+  echo "About screenshot: icon casing $casing, sky $sky; face $face; licence box $box"
+  blue() { local p=$1; [ $((16#${p:4:2})) -ge $((16#${p:0:2} + 40)) ]; }
+  blue "$casing" || fail "no icon's casing in the About dialog ($casing)"
+  blue "$sky" || fail "no icon's sky in the About dialog ($sky)"
+  grey_within "$face" 192 255 || fail "the About dialog's face is not light ($face)"
+  grey_within "$box" 240 255 || fail "the licence box is not white ($box)"
+else
+  fail "no screenshot of the About dialog"
+fi
+if [ -f "$work/about_dark.xwd" ] && [ -s "$work/about_ok_dark" ]; then
+  read -r ox oy ow oh <"$work/about_ok_dark"
+  read -r ex ey ew eh <"$work/about_licence_dark"
+  read -r sx sy sw sh <"$work/about_static_dark"
+  face=$(pixel "$work/about_dark.xwd" $((sx + sw - 4)) $((sy + sh / 2)))
+  box=$(pixel "$work/about_dark.xwd" $((ex + 3)) $((ey + eh - 3)))
+  button=$(pixel "$work/about_dark.xwd" $((ox + 4)) $((oy + 4)))
+  edge=$(pixel "$work/about_dark.xwd" "$ox" $((oy + oh / 2)))
+  echo "dark About screenshot: face $face, licence box $box, OK face $button, OK edge $edge"
+  [ "$face" = 202020 ] || fail "the dark About dialog's face is not (32,32,32) ($face)"
+  [ "$box" = 2b2b2b ] || fail "the dark licence box is not (43,43,43) ($box)"
+  [ "$button" = 3c3c3c ] || fail "the dark OK button is not (60,60,60) ($button)"
+  [ "$edge" = 60cdff ] || fail "the focused dark OK button has no (96,205,255) edge ($edge)"
+  pressed=$(pixel "$work/about_pressed.xwd" $((ox + 4)) $((oy + 4)))
+  echo "dark OK button held down: face $pressed"
+  [ "$pressed" = 2d2d2d ] || fail "the dark OK button held down is not (45,45,45) ($pressed)"
+else
+  fail "no screenshot of the dark About dialog"
+fi
+
 frames=$(sed -n 's/^window closed after \([0-9]*\) emulated and [0-9]* presented frames in [0-9]* ms$/\1/p' "$work/err2")
 ms=$(sed -n 's/^window closed after [0-9]* emulated and [0-9]* presented frames in \([0-9]*\) ms$/\1/p' "$work/err2")
+# No frames run while the About dialog is open: that time is left out.
+about_ms=$(sed -n 's/^about dialog closed after \([0-9]*\) ms$/\1/p' "$work/err2" | awk '{ t += $1 } END { print t + 0 }')
+[ -n "$ms" ] && ms=$((ms - about_ms))
 if [ -n "$frames" ] && [ -n "$ms" ] && [ "$ms" -gt 0 ]; then
   rate=$((frames * 1000 / ms))
-  echo "ran $frames frames in $ms ms: $rate a second (PAL: 49.92)"
+  echo "ran $frames frames in $ms ms outside the About dialog: $rate a second (PAL: 49.92)"
   [ "$frames" -gt 0 ] || fail "no frame ran"
   # Paced by the clock, never ahead of it: at most one frame period early overall.
   [ "$rate" -le 51 ] || fail "frames faster than the PAL rate: $rate a second"

@@ -136,3 +136,32 @@ TEST_F(FolderTest, PathTooLongIsRefusedNotCut) {
     ASSERT_GE(headless.boxes.size(), 1u);
     EXPECT_NE(headless.boxes[0].text.find("longer than the 1,023 bytes"), std::string::npos);
 }
+
+TEST(FolderNames, AsciiLettersCompareAlike) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {
+        {"Dravone", "dRAVONE", true},  {"saves", "SAVES", true},   {"", "", true},
+        {"C:", "c:", true},            {"Game", "Games", false},   {"Game", "Gam", false},
+        {"a-b_c", "A-B_C", true},      {"@[`{", "`{@[", false},    // the neighbours of the letters differ
+        {"\xC3\x84rger", "\xC3\xA4rger", false},                // other letters: not by this rule
+        {"\xC3\x84rger", "\xC3\x84RGER", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(host_ascii_names_equal(c.a, c.b), c.equal) << c.a << " | " << c.b;
+        EXPECT_EQ(host_ascii_names_equal(c.b, c.a), c.equal) << c.b << " | " << c.a;
+    }
+}
+
+// Paths are made from UTF-8 and read back as UTF-8; here, where paths are
+// bytes, every text comes back unchanged, valid UTF-8 or not.
+TEST_F(FolderTest, PathsKeepTheirUtf8Names) {
+    for (const char* text : {"/tmp/\xC3\x84rger/saves", "relative/\xCE\xA3\xCE\xBF\xCF\x86\xCE\xB9\xCE\xB1", "\xFF\xFE", ""})
+        EXPECT_EQ(host_path_text(host_utf8_path(text)), text);
+    fs::path game = make_game("\xC3\x84rger");
+    std::string found;
+    EXPECT_EQ(host_probe_game_folder(game.string(), &found), 1);
+    EXPECT_EQ(found, game.string());
+}

@@ -1,4 +1,5 @@
 #include "host_fixture.h"
+#include "machine/dispatch.h"
 
 using HostMainTest = HostTest;
 
@@ -50,6 +51,21 @@ TEST_F(HostMainTest, ProgramInTheGameFolderKeepsItsSavesInTheConfigFolder) {
     host_locate_settings();
     host_keep_saves_apart((root() / "bi").string());
     EXPECT_EQ(saves_path, (exe_dir() / "saves").string());
+}
+
+// Where file names ignore case the game folder given in another case is the
+// same folder: the saves beside a program kept in it still move away.
+TEST_F(HostMainTest, SavesMoveAwayFromTheGameFolderNamedInAnotherCase) {
+    exe_folder = exe_dir().string();
+    host_locate_settings();
+    const std::string beside = (exe_dir() / "saves").string();
+    ASSERT_EQ(saves_path, beside);
+    host_keep_saves_apart((root() / "BIN").string());
+    EXPECT_EQ(saves_path, beside);  // compared exactly: another folder
+    emu_set_folder_name_equal(host_ascii_names_equal);
+    host_keep_saves_apart((root() / "Bin" / "").string());
+    emu_set_folder_name_equal(nullptr);
+    EXPECT_EQ(saves_path, (root() / "config" / "Dravone 64rov" / "saves").string());
 }
 
 TEST_F(HostMainTest, WindowFailureEndsWithExitCode1) {

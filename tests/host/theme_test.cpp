@@ -200,3 +200,49 @@ TEST_F(AboutTest, TheLicenceHasAScrollBarThatScrolls) {
     EXPECT_EQ(dragged.thumb.y + dragged.thumb.h, dragged.track.y + dragged.track.h);
     EXPECT_EQ(before.scroll, dragged.max_scroll - 1);
 }
+
+// A backend with an About dialog of its own runs it instead of the box drawn
+// into the window: from the template just built, with frames held, the sound
+// paused and the input released, as for the drawn box.
+struct DialogSeen {
+    int32_t runs, depth, paused, key_held, drawn_open;
+    uint64_t words;
+    uint16_t items;
+};
+static DialogSeen dialog_seen;
+
+TEST_F(AboutTest, ABackendsOwnDialogRunsInsteadOfTheDrawnBox) {
+    start_shell();
+    host_idle_tick();
+    host_handle_event(HostEvent{kEventKey, 0x1E, 1, 0, 0, 0, 0, 0, 0, 0, 0});  // A held
+    ASSERT_NE(key_state[0x1E], 0);
+    template_words = 0;
+    dialog_seen = DialogSeen{};
+    host_platform.about_dialog = [] {
+        ++dialog_seen.runs;
+        dialog_seen.depth = modal_depth;
+        dialog_seen.paused = headless.audio_paused;
+        dialog_seen.key_held = key_state[0x1E];
+        dialog_seen.drawn_open = about_open;
+        dialog_seen.words = template_words;
+        dialog_seen.items = dialog_template[4];
+    };
+    size_t waits = headless.waits.size();
+    uint64_t calls = idle_calls;
+    host_menu_command(kMenuAbout);
+    host_platform.about_dialog = nullptr;
+    EXPECT_EQ(dialog_seen.runs, 1);
+    EXPECT_EQ(dialog_seen.depth, 1);
+    EXPECT_EQ(dialog_seen.paused, 1);
+    EXPECT_EQ(dialog_seen.key_held, 0);
+    EXPECT_EQ(dialog_seen.drawn_open, 0);
+    EXPECT_GT(dialog_seen.words, 100u);
+    EXPECT_EQ(dialog_seen.items, 7);
+    EXPECT_EQ(headless.waits.size(), waits);  // no loop of the shell's own ran
+    EXPECT_EQ(modal_depth, 0);
+    EXPECT_EQ(about_open, 0);
+    headless.play_audio(12);
+    host_idle_tick();
+    EXPECT_EQ(headless.audio_paused, 0);
+    EXPECT_GT(idle_calls, calls);
+}

@@ -310,6 +310,27 @@ TEST_F(WindowTest, CursorHidesTwoSecondsAfterTheLastMoveInFullScreen) {
     EXPECT_EQ(headless.cursor_visible, 1);
 }
 
+// A backend that runs the cursor's timer itself calls it from there: the
+// shell's loop then never hides the cursor on its own.
+TEST_F(WindowTest, TheLoopLeavesTheCursorToABackendsOwnTimer) {
+    for (int32_t own : {0, 1}) {
+        SCOPED_TRACE(own);
+        headless_install();
+        host_reset_state();
+        headless.exe_folder = exe_dir().string();
+        headless.config_home = (root() / "config").string();
+        write_file(exe_dir() / "dravone64.cfg", "# Dravone 64rov 1.0.0 settings\r\nfullscreen=1\r\n");
+        host_platform.own_cursor_timer = own;
+        headless.on_wait = [] {
+            if (headless.now > 1000000 + 3000000) headless.close();  // three virtual seconds at rest
+        };
+        EXPECT_EQ(run_main({"--data", harness.game_folder().string()}), 0);
+        EXPECT_EQ(fullscreen_on, 1);
+        EXPECT_EQ(headless.cursor_visible, own ? 1 : 0);
+    }
+    host_platform.own_cursor_timer = 0;
+}
+
 TEST_F(WindowTest, FocusLossReleasesInput) {
     start_shell();
     host_handle_event(HostEvent{kEventKey, 0x1E, 1, 0, 0, 0, 0, 0, 0, 0, 0});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +205,57 @@ TEST(Reset, OverlappingGameAndSavesFoldersAreRefused) {
         EXPECT_NE(std::string(message).find("Keep the game's files and the saves folder apart"), std::string::npos);
         EXPECT_STREQ(saves_folder, "before");
     }
+}
+
+// Names are compared exactly unless the host supplies its comparison: on a
+// system whose file names ignore case, one that does too makes the same folder
+// in another case the same folder, and a folder inside it inside it.
+static bool fold_ascii(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        int x = *a >= 'A' && *a <= 'Z' ? *a - 'A' + 'a' : *a, y = *b >= 'A' && *b <= 'Z' ? *b - 'A' + 'a' : *b;
+        if (x != y) return false;
+        if (!x) return true;
+    }
+}
+
+TEST(Reset, TheHostsNameComparisonDecidesWhetherFoldersOverlap) {
+    namespace fs = std::filesystem;
+    Harness h;
+    ASSERT_EQ(h.reset(), 0) << h.reset_message();
+    fs::path root = h.game_folder().parent_path();
+    const std::string game = h.game_folder().string();
+    std::string upper = h.game_folder().filename().string();
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ASSERT_NE(upper, h.game_folder().filename().string());
+    fs::create_directories(root / "Outer" / "inner");
+    std::ofstream(root / "Outer" / "inner" / "MAIN.CO") << 'x';
+    const struct {
+        std::string game, saves;
+        const char* refusal;  // with the comparison that ignores case; nullptr: accepted
+    } cases[] = {
+        {game, (root / upper).string(), "\" is the game folder"},
+        {game, (root / upper / "saves").string(), "\" lies inside the game folder \""},
+        {(root / "Outer" / "inner").string(), (root / "OUTER").string(), "\" lies inside the saves folder \""},
+        {game, (root / (upper + "-saves")).string(), nullptr},
+        {game, (root / "saves").string(), nullptr},
+    };
+    for (bool ignore_case : {false, true}) {
+        emu_set_folder_name_equal(ignore_case ? fold_ascii : nullptr);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.game + " | " + c.saves + (ignore_case ? " | ignoring case" : " | exact"));
+            char message[1024] = {0};
+            int r = emu_reset_machine(c.game.c_str(), c.saves.c_str(), message, sizeof message);
+            if (!ignore_case || !c.refusal) {
+                EXPECT_EQ(r, 0) << message;  // exactly compared, the names differ: other folders
+                continue;
+            }
+            EXPECT_EQ(r, 1);
+            EXPECT_NE(std::string(message).find(c.refusal), std::string::npos) << message;
+        }
+    }
+    emu_set_folder_name_equal(nullptr);
+    EXPECT_TRUE(emu_folder_names_equal("Game", "Game"));
+    EXPECT_FALSE(emu_folder_names_equal("Game", "game"));
 }
 
 TEST(Reset, TableEntryWhoseFirstPcIsNotBelowItsEndCoversNothing) {
