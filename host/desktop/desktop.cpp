@@ -59,6 +59,11 @@ struct Desktop {
     std::string exe_path;                  // this program, run again to show a message box
 };
 Desktop desk;
+// Held while another thread sends a wake-up, and while the window goes: SDL
+// sends a wake-up to the window the main thread waits on, and one sent to a
+// window that has just been destroyed is an error of the window system.
+std::mutex wake_lock;
+
 
 // The desktop's light or dark choice, read by a helper program on a thread of
 // its own so that no frame ever waits for it; the main thread takes the answer
@@ -496,6 +501,11 @@ int32_t d_window_create(const char* title, HostRect client) {
 
 void d_window_destroy() {
     if (!desk.window) return;
+    {
+        // From here on the main thread is woken by its waits' timeouts only.
+        std::lock_guard<std::mutex> guard(wake_lock);
+        desk.events_alive = false;
+    }
     SDL_DestroyWindow(desk.window);
     desk.window = nullptr;
     if (desk.test_log) {
@@ -604,6 +614,21 @@ void d_window_present(const uint32_t* pixels, int32_t w, int32_t h) {
     }
     desk.present_ns += (SDL_GetPerformanceCounter() - start) * 1000000000ull / SDL_GetPerformanceFrequency();
 }
+
+#ifdef DRAVONE_HAVE_X11
+// The window system answers a request about a window that has gone (a wake-up
+// or a property change crossing the window's closing) with an error, which
+// Xlib's own handler answers by ending the program. Such an error changes
+// nothing the program relies on: it is noted in the test log and passed over.
+int x_error_noted(Display*, XErrorEvent* error) {
+    if (desk.test_log) {
+        std::fprintf(stderr, "window system error %d on request %d passed over\n", error->error_code,
+                     error->request_code);
+        std::fflush(stderr);
+    }
+    return 0;
+}
+#endif
 
 // Asks the window manager for the dark or light variant of the title bar, where
 // the window system has such a property (X11 with a GTK-aware manager).
@@ -775,6 +800,7 @@ int32_t d_pad_get_state(int32_t slot, PadState* state) {
 // ---- Audio --------------------------------------------------------------------------------
 
 void wake_main_thread() {
+    std::lock_guard<std::mutex> guard(wake_lock);
     if (!desk.events_alive) return;
     if (desk.wake_pending.exchange(true)) return;
     SDL_Event e{};
@@ -1034,6 +1060,10 @@ void desktop_install(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     desk.video = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!desk.video) std::fprintf(stderr, "Dravone 64rov: no display (%s)\n", SDL_GetError());
+#ifdef DRAVONE_HAVE_X11
+    const char* video_driver = desk.video ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (video_driver && std::strcmp(video_driver, "x11") == 0) XSetErrorHandler(x_error_noted);
+#endif
     desk.wake_event = SDL_RegisterEvents(1);
     desk.events_alive = desk.wake_event != static_cast<uint32_t>(-1);
     HostPlatform& p = host_platform;
