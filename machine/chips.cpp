@@ -46,6 +46,7 @@ static void line_start_steps() {
 
 static void vertical_blank() {
     ChipState& c = chip_state;
+    paula_catch_up();  // Paula is never more than a frame behind
     c.line = 0;
     front_frame.width = back_frame.width;
     front_frame.height = back_frame.height;
@@ -78,7 +79,7 @@ void chip_advance(int64_t cpu_cycles) {
         if (cia_event < step_end) step_end = cia_event;
         if (target < step_end) step_end = target;
         if (step_end <= c.chip_clock) step_end = c.chip_clock + 1;
-        paula_advance(step_end - c.chip_clock);
+        paula_run_later(step_end - c.chip_clock);
         c.chip_clock = step_end;
         cia_advance_timers(c.chip_clock);
         if (c.chip_clock < line_end) continue;
@@ -159,7 +160,10 @@ void chip_write_register(uint32_t offset, uint16_t value) {
     case 0x052: set_pointer_half(c.bltapt, offset, value); break;
     case 0x054:
     case 0x056: set_pointer_half(c.bltdpt, offset, value); break;
-    case 0x058: blitter_run(); break;
+    case 0x058:
+        paula_catch_up();  // the blit may write the memory a channel plays
+        blitter_run();
+        break;
     case 0x060: c.bltcmod = static_cast<int16_t>(value & 0xFFFE); break;
     case 0x062: c.bltbmod = static_cast<int16_t>(value & 0xFFFE); break;
     case 0x064: c.bltamod = static_cast<int16_t>(value & 0xFFFE); break;
