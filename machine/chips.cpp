@@ -100,10 +100,25 @@ static void set_clear(uint16_t& reg, uint16_t value, uint16_t mask) {
     else reg &= ~(value & mask);
 }
 
-uint16_t chip_read(uint32_t offset) {
-    chip_advance(cpu.cycles);
+// True when bringing the chips up to the CPU's time would be one step with no
+// line start, CIA underflow or Paula request in it: nothing a register other than
+// the beam position shows can change, and leaving the step to the next advance
+// gives the same state (the timers and Paula run the same over one longer step).
+static bool nothing_due_before_cpu() {
     const ChipState& c = chip_state;
-    switch (offset & 0x1FE) {
+    const int64_t target = cpu.cycles >> 1;
+    if (target >= c.line_start + kColourClocksPerLine) return false;
+    if (target >= cia_next_event()) return false;
+    return paula_backlog.clocks + (target - c.chip_clock) < paula_backlog.request_due;
+}
+
+uint16_t chip_read(uint32_t offset) {
+    offset &= 0x1FE;
+    // The registers polled in waiting loops skip a step that cannot change them.
+    const bool timeless = offset == 0x002 || offset == 0x010 || offset == 0x01C || offset == 0x01E;
+    if (!timeless || !nothing_due_before_cpu()) chip_advance(cpu.cycles);
+    const ChipState& c = chip_state;
+    switch (offset) {
     case 0x002: return static_cast<uint16_t>((c.dmacon & 0x07FF) | (c.blit_zero ? 0x2000 : 0));
     case 0x004: return static_cast<uint16_t>(0x8000 | ((c.line >> 8) & 1));
     case 0x006: {
