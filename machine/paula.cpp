@@ -146,6 +146,25 @@ template <bool kLed>
 void filter_frames(PaulaMixer& m, const int64_t* sums, int16_t* out, int count, int side) {
     SideFilter f;
     f.load(m, side);
+    if (count >= 2 && f.lowpass == 0 && f.x1 == 0 && f.x2 == 0 && f.y1 == 0 && f.y2 == 0 && f.dc_x == 0 &&
+        f.dc_y == 0) {
+        int i = 0;
+        while (i < count && sums[i] == 0) ++i;
+        if (i == count) {
+            // Silence into filters at rest: two frames of the chain leave every
+            // state at +0 and every sample 0.
+            std::memset(out, 0, sizeof(int16_t) * static_cast<size_t>(count));
+            f = SideFilter{0, 0, 0, 0, 0, 0, 0};
+            if (!kLed) {  // the LED filter's states are kept while it is off
+                f.x1 = m.led_x1[side];
+                f.x2 = m.led_x2[side];
+                f.y1 = m.led_y1[side];
+                f.y2 = m.led_y2[side];
+            }
+            f.store(m, side);
+            return;
+        }
+    }
     for (int i = 0; i < count; ++i) out[i] = filter_frame<kLed>(m, f, sums[i]);
     f.store(m, side);
 }
