@@ -153,6 +153,29 @@ void chip_write(uint32_t offset, uint16_t value) {
     chip_write_register(offset, value);
 }
 
+// Whether the blit a BLTSIZE write starts may write memory that a playing channel
+// fetches in the time Paula owes. An area blit writes D row by row from BLTDPT,
+// each row 2 * width bytes on from the last one's start plus the modulo (back
+// from it when descending); a line may go anywhere near its start.
+static bool blit_may_write_audio(uint16_t size) {
+    const ChipState& c = chip_state;
+    if (paula_backlog.clocks <= 0) return false;
+    if (c.bltcon1 & 1) return true;
+    if (!(c.bltcon0 & 0x0100)) return false;  // D off: nothing is written
+    const int64_t height = (size >> 6) ? (size >> 6) : 1024;
+    const int64_t width = (size & 0x3F) ? (size & 0x3F) : 64;
+    const bool descending = c.bltcon1 & 2;
+    const int64_t row = 2 * width + c.bltdmod;
+    const int64_t first_row = c.bltdpt & 0x1FFFFE;
+    const int64_t last_row = first_row + (height - 1) * (descending ? -row : row);
+    int64_t low = first_row < last_row ? first_row : last_row;
+    int64_t high = first_row < last_row ? last_row : first_row;
+    low -= descending ? 2 * width - 2 : 0;
+    high += descending ? 2 : 2 * width;
+    if (low < 0 || high > 0x200000) return true;  // wraps round chip memory
+    return paula_may_fetch(static_cast<uint32_t>(low), static_cast<uint32_t>(high));
+}
+
 void chip_write_register(uint32_t offset, uint16_t value) {
     ChipState& c = chip_state;
     offset &= 0x1FE;
@@ -176,7 +199,7 @@ void chip_write_register(uint32_t offset, uint16_t value) {
     case 0x054:
     case 0x056: set_pointer_half(c.bltdpt, offset, value); break;
     case 0x058:
-        paula_catch_up();  // the blit may write the memory a channel plays
+        if (blit_may_write_audio(value)) paula_catch_up();
         blitter_run();
         break;
     case 0x060: c.bltcmod = static_cast<int16_t>(value & 0xFFFE); break;

@@ -366,6 +366,7 @@ void paula_write_channel(uint32_t offset, uint16_t value) {
 }
 
 void paula_dma_changed(uint16_t old_dmacon, uint16_t new_dmacon) {
+    if (((old_dmacon ^ new_dmacon) & (kDmaEnable | 0x000F)) == 0) return;  // no audio bit changed
     paula_catch_up();
     for (int n = 0; n < 4; ++n) {
         uint16_t bits = static_cast<uint16_t>(kDmaEnable | (1u << n));
@@ -379,6 +380,22 @@ void paula_dma_changed(uint16_t old_dmacon, uint16_t new_dmacon) {
         }
     }
     update_request_due();
+}
+
+bool paula_may_fetch(uint32_t first, uint32_t end) {
+    if (paula_backlog.clocks <= 0) return false;  // every fetch still to come sees the change
+    constexpr int64_t kChipEnd = int64_t{kAudioDmaMask} + 2;
+    auto overlaps = [&](int64_t from, int64_t bytes) {
+        return from + bytes > kChipEnd || (from < end && first < from + bytes);
+    };
+    for (const PaulaChannel& ch : paula_channels) {
+        if (!ch.dma_on) continue;
+        // The rest of the block under way, and the block from its location again.
+        const int64_t rest = 2 * int64_t{ch.words_left > 0 ? ch.words_left : 0};
+        if (overlaps(ch.pointer & kAudioDmaMask, rest)) return true;
+        if (overlaps(ch.location & kAudioDmaMask, 2 * int64_t{block_words(ch)})) return true;
+    }
+    return false;
 }
 
 void paula_channel_step(int channel) {

@@ -61,7 +61,8 @@ struct AudioRing {
 // Paula runs behind the chip clock: the chips hand it their colour clocks with
 // paula_run_later, and it runs what it owes (paula_catch_up) before anything can
 // see or change its state, so that the result is the same as running it step by
-// step: a write to its registers or DMACON, the LED filter switch, a blit, an OS
+// step: a write to its registers or DMACON, the LED filter switch, a blit over a
+// playing block, an OS
 // call, the vertical blank, a read of the ring, and the colour clock of its next
 // block-end interrupt request.
 struct PaulaBacklog {
@@ -88,6 +89,9 @@ void paula_channel_step(int channel);
 void paula_advance(int64_t colour_clocks);
 // Runs the backlog.
 void paula_catch_up();
+// Whether a playing channel may fetch a word of the chip memory bytes [first, end)
+// in the colour clocks Paula owes: a write there must wait for paula_catch_up.
+bool paula_may_fetch(uint32_t first, uint32_t end);
 // Hands Paula colour clocks to run later; runs them at once when they reach its
 // next interrupt request.
 inline void paula_run_later(int64_t colour_clocks) {

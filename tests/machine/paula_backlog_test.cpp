@@ -208,6 +208,70 @@ TEST_F(PaulaTest, BlitOverAPlayingBlockChangesOnlyWordsFetchedAfterIt) {
     EXPECT_EQ(paula_channels[0].data_word, 0x6666) << "fetched after the blit";
 }
 
+// Blits whose farthest written word is the one a playing channel fetched since
+// Paula last ran (its second and last word, at 800 colour clocks, the blit at
+// 1,000): ascending rows with a modulo, descending rows, a line. The channel keeps
+// what it fetched before the blit.
+struct FarBlit {
+    const char* name;
+    uint16_t con0, con1;
+    uint16_t size;
+    int16_t dmod;
+    int32_t d_offset;  // BLTDPT from the block
+};
+
+void PrintTo(const FarBlit& b, std::ostream* os) { *os << b.name; }
+
+class PaulaFarBlit : public PaulaTest, public ::testing::WithParamInterface<FarBlit> {};
+
+TEST_P(PaulaFarBlit, FetchedWordKeepsItsValue) {
+    const FarBlit b = GetParam();
+    place_words(kBlock, {0x1111, 0x2222});
+    cpu.cycles = 2 * 1000;
+    play(0, kBlock, 2, 400, 64);  // words fetched at 0 and 800 colour clocks, again from 1,600
+    const int64_t start = chip_state.chip_clock;
+    cpu.cycles = 2 * (start + 1000);
+    chip_write(0x040, b.con0);
+    chip_write(0x042, b.con1);
+    chip_write(0x044, 0xFFFF);
+    chip_write(0x046, 0xFFFF);
+    chip_write(0x074, 0xA5C3);  // BLTADAT: A is off, so D is this word
+    chip_write(0x066, static_cast<uint16_t>(b.dmod));
+    chip_write(0x060, static_cast<uint16_t>(b.dmod));  // a line's row width
+    const uint32_t d = static_cast<uint32_t>(static_cast<int32_t>(kBlock) + b.d_offset);
+    chip_write(0x048, static_cast<uint16_t>(d >> 16));
+    chip_write(0x04A, static_cast<uint16_t>(d));
+    chip_write(0x054, static_cast<uint16_t>(d >> 16));
+    chip_write(0x056, static_cast<uint16_t>(d));
+    chip_write(0x058, b.size);
+    ASSERT_NE(mem_peek16(kBlock + 2), 0x2222) << "the blit must reach the second word";
+    cpu.cycles = 2 * (start + 1500);
+    chip_advance(cpu.cycles);
+    paula_catch_up();
+    EXPECT_EQ(paula_channels[0].data_word, 0x2222);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blits, PaulaFarBlit,
+                         ::testing::Values(FarBlit{"ascending", 0x01F0, 0x0000, (3 << 6) | 1, 6, 2 - 16},
+                                           FarBlit{"descending", 0x01F0, 0x0002, (3 << 6) | 2, 4, 2 + 18},
+                                           FarBlit{"line", 0x0BFA, 0x0001, (3 << 6) | 2, 2, 2}),
+                         [](const ::testing::TestParamInfo<FarBlit>& info) { return std::string(info.param.name); });
+
+// A blit that writes nowhere near the playing block leaves Paula behind.
+TEST_F(PaulaTest, BlitElsewhereLeavesPaulaBehind) {
+    place_words(kBlock, {0x1111, 0x2222, 0x3333, 0x4444});
+    cpu.cycles = 2 * 1000;
+    play(0, kBlock, 4, 400, 64);
+    cpu.cycles += 2 * 1000;
+    chip_write(0x040, 0x01F0);
+    chip_write(0x042, 0x0000);
+    chip_write(0x066, 0);
+    chip_write(0x054, 0x0003);
+    chip_write(0x056, 0x0000);
+    chip_write(0x058, (10 << 6) | 20);
+    EXPECT_GT(paula_backlog.clocks, 0);
+}
+
 // The ring holds every frame up to the chips' time once it is read, however long
 // Paula was behind.
 TEST_F(PaulaTest, ReadingTheRingCatchesUp) {
