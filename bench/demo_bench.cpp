@@ -1,12 +1,14 @@
 // One emulated frame of the running demonstration (translated code, OS, chips,
 // Paula): the folder from tools/demo/, through the real start-up, past the
-// title into the scene, the player moved back and forth by the joystick.
+// title into the scene, the player moved back and forth by the joystick; and in
+// the same run the display-only frame of chips_bench, for the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <string>
 
 #include "demo_builder.h"
+#include "display_frame.h"
 #include "harness/harness.h"
 #include "machine/fatal.h"
 #include "machine/input.h"
@@ -54,6 +56,17 @@ void BM_DemoFrame(benchmark::State& state) {
     input_set_joystick(0);
 }
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMicrosecond);
+
+// The display-only frame of chips_bench, in the same run for the ratio.
+void BM_DisplayOnlyFrame(benchmark::State& state) {
+    display_frame::set_up();
+    for (auto _ : state) {
+        display_frame::run();
+        benchmark::DoNotOptimize(front_frame.pixels[0]);
+    }
+    state.SetLabel("chips_bench's BM_DisplayFrame");
+}
+BENCHMARK(BM_DisplayOnlyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

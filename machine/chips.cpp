@@ -46,6 +46,7 @@ static void line_start_steps() {
 
 static void vertical_blank() {
     ChipState& c = chip_state;
+    paula_catch_up();  // Paula is never more than a frame behind
     c.line = 0;
     front_frame.width = back_frame.width;
     front_frame.height = back_frame.height;
@@ -78,7 +79,7 @@ void chip_advance(int64_t cpu_cycles) {
         if (cia_event < step_end) step_end = cia_event;
         if (target < step_end) step_end = target;
         if (step_end <= c.chip_clock) step_end = c.chip_clock + 1;
-        paula_advance(step_end - c.chip_clock);
+        paula_run_later(step_end - c.chip_clock);
         c.chip_clock = step_end;
         cia_advance_timers(c.chip_clock);
         if (c.chip_clock < line_end) continue;
@@ -99,10 +100,25 @@ static void set_clear(uint16_t& reg, uint16_t value, uint16_t mask) {
     else reg &= ~(value & mask);
 }
 
-uint16_t chip_read(uint32_t offset) {
-    chip_advance(cpu.cycles);
+// True when bringing the chips up to the CPU's time would be one step with no
+// line start, CIA underflow or Paula request in it: nothing a register other than
+// the beam position shows can change, and leaving the step to the next advance
+// gives the same state (the timers and Paula run the same over one longer step).
+static bool nothing_due_before_cpu() {
     const ChipState& c = chip_state;
-    switch (offset & 0x1FE) {
+    const int64_t target = cpu.cycles >> 1;
+    if (target >= c.line_start + kColourClocksPerLine) return false;
+    if (target >= cia_next_event()) return false;
+    return paula_backlog.clocks + (target - c.chip_clock) < paula_backlog.request_due;
+}
+
+uint16_t chip_read(uint32_t offset) {
+    offset &= 0x1FE;
+    // The registers polled in waiting loops skip a step that cannot change them.
+    const bool timeless = offset == 0x002 || offset == 0x010 || offset == 0x01C || offset == 0x01E;
+    if (!timeless || !nothing_due_before_cpu()) chip_advance(cpu.cycles);
+    const ChipState& c = chip_state;
+    switch (offset) {
     case 0x002: return static_cast<uint16_t>((c.dmacon & 0x07FF) | (c.blit_zero ? 0x2000 : 0));
     case 0x004: return static_cast<uint16_t>(0x8000 | ((c.line >> 8) & 1));
     case 0x006: {
@@ -137,6 +153,29 @@ void chip_write(uint32_t offset, uint16_t value) {
     chip_write_register(offset, value);
 }
 
+// Whether the blit a BLTSIZE write starts may write memory that a playing channel
+// fetches in the time Paula owes. An area blit writes D row by row from BLTDPT,
+// each row 2 * width bytes on from the last one's start plus the modulo (back
+// from it when descending); a line may go anywhere near its start.
+static bool blit_may_write_audio(uint16_t size) {
+    const ChipState& c = chip_state;
+    if (paula_backlog.clocks <= 0) return false;
+    if (c.bltcon1 & 1) return true;
+    if (!(c.bltcon0 & 0x0100)) return false;  // D off: nothing is written
+    const int64_t height = (size >> 6) ? (size >> 6) : 1024;
+    const int64_t width = (size & 0x3F) ? (size & 0x3F) : 64;
+    const bool descending = c.bltcon1 & 2;
+    const int64_t row = 2 * width + c.bltdmod;
+    const int64_t first_row = c.bltdpt & 0x1FFFFE;
+    const int64_t last_row = first_row + (height - 1) * (descending ? -row : row);
+    int64_t low = first_row < last_row ? first_row : last_row;
+    int64_t high = first_row < last_row ? last_row : first_row;
+    low -= descending ? 2 * width - 2 : 0;
+    high += descending ? 2 : 2 * width;
+    if (low < 0 || high > 0x200000) return true;  // wraps round chip memory
+    return paula_may_fetch(static_cast<uint32_t>(low), static_cast<uint32_t>(high));
+}
+
 void chip_write_register(uint32_t offset, uint16_t value) {
     ChipState& c = chip_state;
     offset &= 0x1FE;
@@ -159,7 +198,10 @@ void chip_write_register(uint32_t offset, uint16_t value) {
     case 0x052: set_pointer_half(c.bltapt, offset, value); break;
     case 0x054:
     case 0x056: set_pointer_half(c.bltdpt, offset, value); break;
-    case 0x058: blitter_run(); break;
+    case 0x058:
+        if (blit_may_write_audio(value)) paula_catch_up();
+        blitter_run();
+        break;
     case 0x060: c.bltcmod = static_cast<int16_t>(value & 0xFFFE); break;
     case 0x062: c.bltbmod = static_cast<int16_t>(value & 0xFFFE); break;
     case 0x064: c.bltamod = static_cast<int16_t>(value & 0xFFFE); break;

@@ -1,6 +1,7 @@
 // The chip clock, the raster, INTENA/INTREQ, the custom registers and the
 // framebuffers. The chips run lazily behind the CPU: chip_advance brings them up
-// to a CPU cycle count in steps bounded by line ends, CIA underflows and the target.
+// to a CPU cycle count in steps bounded by line ends, CIA underflows and the target,
+// and hand each step's colour clocks on to Paula, which runs behind them (paula.h).
 #pragma once
 #include <cstdint>
 

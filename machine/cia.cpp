@@ -9,10 +9,16 @@
 
 CiaState cias[2];
 
+// The colour clock of the next underflow stays the same while the timers count
+// down without one; it is worked out again after an underflow or a register write.
+static int64_t next_event_cache;
+static bool next_event_known;
+
 static constexpr uint16_t kCiaIntreqBit[2] = {0x0008, 0x2000};  // PORTS, EXTER
 
 void cia_reset() {
     std::memset(cias, 0, sizeof cias);
+    next_event_known = false;
     for (CiaState& s : cias) {
         s.ta_latch = s.ta_counter = 0xFFFF;
         s.tb_latch = s.tb_counter = 0xFFFF;
@@ -46,6 +52,7 @@ static void run_timer(int index, int64_t delta, uint16_t& counter, uint16_t latc
         }
         delta -= static_cast<int64_t>(counter) + 1;
         counter = latch;
+        next_event_known = false;
         flag_event(index, icr_bit);
         if (one_shot) {
             running = 0;
@@ -70,6 +77,7 @@ void cia_advance_timers(int64_t chip_clock) {
 }
 
 int64_t cia_next_event() {
+    if (next_event_known) return next_event_cache;
     int64_t best = INT64_MAX;
     for (const CiaState& s : cias) {
         if (s.ta_running) {
@@ -81,6 +89,8 @@ int64_t cia_next_event() {
             if (t < best) best = t;
         }
     }
+    next_event_cache = best;
+    next_event_known = true;
     return best;
 }
 
@@ -154,6 +164,7 @@ static void set_byte(uint32_t& value, int shift, uint8_t byte) {
 void cia_write(int index, int reg, uint8_t value) {
     chip_advance(cpu.cycles);
     if (index < 0 || index > 1 || reg < 0 || reg > 15) return;
+    next_event_known = false;
     CiaState& s = cias[index];
     bool alarm = s.crb & 0x80;
     switch (reg) {

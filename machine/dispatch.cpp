@@ -212,6 +212,7 @@ void emu_dispatch() {
         cpu.pc = q;
         routine();
     } else if ((cpu.pc & 0xF80000) == 0xF00000) {
+        paula_catch_up();  // an OS call may load or clear the memory a channel plays
         os_trap(q);
     } else {
         emu_fatal_error("The game jumped to $%06X, which is not recompiled code.", q);

@@ -8,6 +8,7 @@
 PaulaChannel paula_channels[4];
 PaulaMixer paula_mixer;
 AudioRing audio_ring;
+PaulaBacklog paula_backlog;
 
 namespace {
 
@@ -55,129 +56,217 @@ void channel_start(int n) {
     ch.time_left = byte_time(ch);
 }
 
-// One side of an output frame through the filter chain; side 0 left, 1 right.
-inline int16_t filter_side(PaulaMixer& m, int side, int64_t sum) {
-    double x = static_cast<double>(sum) / static_cast<double>(kAudioUnitsPerFrame);
-    m.lowpass[side] += m.lowpass_coef * (x - m.lowpass[side]);
-    double y = m.lowpass[side];
-    if (m.led_filter == 1) {
-        double z = m.led_b0 * y + m.led_b1 * m.led_x1[side] + m.led_b2 * m.led_x2[side] -
-                   m.led_a1 * m.led_y1[side] - m.led_a2 * m.led_y2[side];
-        m.led_x2[side] = m.led_x1[side];
-        m.led_x1[side] = y;
-        m.led_y2[side] = m.led_y1[side];
-        m.led_y1[side] = z;
-        y = z;
-    }
-    m.dc_y[side] = m.dc_coef * (m.dc_y[side] + y - m.dc_x[side]);
-    m.dc_x[side] = y;
-    double out = m.dc_y[side] * kAudioOutputGain;
+// A filter state this small is set to exactly 0 on a silent side. It could only
+// show in an output sample next to values some 2^700 times larger, where it is
+// lost in the rounding of every sum it enters; left alone it would decay to the
+// smallest subnormal doubles and stay there, which are slow to compute with.
+constexpr double kFilterFloor = 1e-250;
+
+inline void snap(double& v) {
+    if (v < kFilterFloor && v > -kFilterFloor) v = 0;
+}
+
+inline int16_t limit_output(double out) {
     // Limited, never wrapped; the comparisons also keep the conversion defined.
     if (!(out < 32767.0)) return 32767;
     if (!(out > -32768.0)) return -32768;
     return static_cast<int16_t>(out);  // toward zero
 }
 
-void output_frame() {
-    PaulaMixer& m = paula_mixer;
-    int16_t left = filter_side(m, 0, m.left_sum);
-    int16_t right = filter_side(m, 1, m.right_sum);
-    AudioRing& r = audio_ring;
-    if (r.count < kAudioRingFrames) {
-        AudioFrame& f = r.frames[(r.read_index + r.count) % kAudioRingFrames];
-        f.left = left;
-        f.right = right;
-        r.count += 1;
+// The filter states of one side, held in locals over a run of output frames.
+struct SideFilter {
+    double lowpass, x1, x2, y1, y2, dc_x, dc_y;
+
+    void load(const PaulaMixer& m, int side) {
+        lowpass = m.lowpass[side];
+        x1 = m.led_x1[side];
+        x2 = m.led_x2[side];
+        y1 = m.led_y1[side];
+        y2 = m.led_y2[side];
+        dc_x = m.dc_x[side];
+        dc_y = m.dc_y[side];
     }
-    m.left_sum = 0;
-    m.right_sum = 0;
+    void store(PaulaMixer& m, int side) const {
+        m.lowpass[side] = lowpass;
+        m.led_x1[side] = x1;
+        m.led_x2[side] = x2;
+        m.led_y1[side] = y1;
+        m.led_y2[side] = y2;
+        m.dc_x[side] = dc_x;
+        m.dc_y[side] = dc_y;
+    }
+};
+
+// One output frame of one side through the filter chain: the one-pole low-pass,
+// the LED filter while it is on, the DC blocker and the output gain.
+template <bool kLed>
+inline int16_t filter_frame(const PaulaMixer& m, SideFilter& f, int64_t sum) {
+    if (sum == 0 && f.lowpass == 0 && f.dc_x == 0 && (!kLed || (f.x1 == 0 && f.x2 == 0 && f.y1 == 0 && f.y2 == 0))) {
+        // Silence into resting filters: the chain below works out exactly this
+        // (every zero it makes is +0), with only the DC blocker's output decaying.
+        f.lowpass = 0;
+        if (kLed) {
+            f.x2 = f.x1;
+            f.x1 = 0;
+            f.y2 = f.y1;
+            f.y1 = 0;
+        }
+        f.dc_y = m.dc_coef * (f.dc_y + 0.0);
+        f.dc_x = 0;
+        snap(f.dc_y);
+        return limit_output(f.dc_y * kAudioOutputGain);
+    }
+    double x = static_cast<double>(sum) / static_cast<double>(kAudioUnitsPerFrame);
+    f.lowpass += m.lowpass_coef * (x - f.lowpass);
+    double y = f.lowpass;
+    if (kLed) {
+        double z = m.led_b0 * y + m.led_b1 * f.x1 + m.led_b2 * f.x2 - m.led_a1 * f.y1 - m.led_a2 * f.y2;
+        f.x2 = f.x1;
+        f.x1 = y;
+        f.y2 = f.y1;
+        f.y1 = z;
+        y = z;
+    }
+    f.dc_y = m.dc_coef * (f.dc_y + y - f.dc_x);
+    f.dc_x = y;
+    double out = f.dc_y * kAudioOutputGain;
+    if (sum == 0) {
+        snap(f.lowpass);
+        snap(f.x1);
+        snap(f.x2);
+        snap(f.y1);
+        snap(f.y2);
+        snap(f.dc_x);
+        snap(f.dc_y);
+    }
+    return limit_output(out);
 }
 
+template <bool kLed>
+void filter_frames(PaulaMixer& m, const int64_t* sums, int16_t* out, int count, int side) {
+    SideFilter f;
+    f.load(m, side);
+    if (count >= 2 && f.lowpass == 0 && f.x1 == 0 && f.x2 == 0 && f.y1 == 0 && f.y2 == 0 && f.dc_x == 0 &&
+        f.dc_y == 0) {
+        int i = 0;
+        while (i < count && sums[i] == 0) ++i;
+        if (i == count) {
+            // Silence into filters at rest: two frames of the chain leave every
+            // state at +0 and every sample 0.
+            std::memset(out, 0, sizeof(int16_t) * static_cast<size_t>(count));
+            f = SideFilter{0, 0, 0, 0, 0, 0, 0};
+            if (!kLed) {  // the LED filter's states are kept while it is off
+                f.x1 = m.led_x1[side];
+                f.x2 = m.led_x2[side];
+                f.y1 = m.led_y1[side];
+                f.y2 = m.led_y2[side];
+            }
+            f.store(m, side);
+            return;
+        }
+    }
+    for (int i = 0; i < count; ++i) out[i] = filter_frame<kLed>(m, f, sums[i]);
+    f.store(m, side);
+}
+
+// Output frames gathered at a time: their sums, then their samples.
+constexpr int kBatchFrames = 256;
+
+// Puts finished frames through the filters and into the ring; a full ring drops them.
+void output_frames(const int64_t (&sums)[2][kBatchFrames], int count) {
+    PaulaMixer& m = paula_mixer;
+    int16_t out[2][kBatchFrames];
+    for (int side = 0; side < 2; ++side) {
+        if (m.led_filter == 1) filter_frames<true>(m, sums[side], out[side], count, side);
+        else filter_frames<false>(m, sums[side], out[side], count, side);
+    }
+    AudioRing& r = audio_ring;
+    for (int i = 0; i < count && r.count < kAudioRingFrames; ++i) {
+        AudioFrame& f = r.frames[(r.read_index + r.count) % kAudioRingFrames];
+        f.left = out[0][i];
+        f.right = out[1][i];
+        r.count += 1;
+    }
+}
+
+// Channels 0 and 3 play on the left, 1 and 2 on the right.
+constexpr int kSide[4] = {0, 1, 1, 0};
+
+void channel_step(int channel);
+
+// Runs the channels and the mixer on by a number of units. The mix is linear, so
+// each output frame's time-weighted sums are gathered channel by channel over a
+// batch of frames: the channels not playing by DMA hold their level for the whole
+// run, and a playing one adds its bytes' levels frame by frame, stepping at each
+// byte's end. The sums are exact integers, so the order of the adding is free.
 void advance_units(int64_t remaining) {
     PaulaMixer& m = paula_mixer;
     PaulaChannel* ch = paula_channels;
-    while (remaining > 0) {
-        int64_t step = kAudioUnitsPerFrame - m.sample_phase;
-        for (int n = 0; n < 4; ++n)
-            if (ch[n].dma_on && ch[n].time_left < step) step = ch[n].time_left;
-        if (remaining < step) step = remaining;
-        if (step < 1) step = 1;
-
-        int64_t left = int64_t{ch[0].sample} * ch[0].volume + int64_t{ch[3].sample} * ch[3].volume;
-        int64_t right = int64_t{ch[1].sample} * ch[1].volume + int64_t{ch[2].sample} * ch[2].volume;
-        m.left_sum += left * step;
-        m.right_sum += right * step;
-        m.sample_phase += step;
-        if (m.sample_phase >= kAudioUnitsPerFrame) {
-            m.sample_phase -= kAudioUnitsPerFrame;
-            output_frame();
-        }
-        for (int n = 0; n < 4; ++n) {
-            if (!ch[n].dma_on) continue;
-            ch[n].time_left -= step;
-            if (ch[n].time_left <= 0) paula_channel_step(n);
-        }
-        remaining -= step;
-    }
-}
-
-}  // namespace
-
-void paula_reset() {
-    std::memset(paula_channels, 0, sizeof paula_channels);
-    std::memset(&paula_mixer, 0, sizeof paula_mixer);
-    // The ring is emptied; its old frame contents are never read again.
-    audio_ring.count = 0;
-    audio_ring.read_index = 0;
-    PaulaMixer& m = paula_mixer;
-    m.led_filter = 1;
-    m.lowpass_coef = kLowpassCoef;
-    m.led_b0 = kLedB0;
-    m.led_b1 = kLedB1;
-    m.led_b2 = kLedB2;
-    m.led_a1 = kLedA1;
-    m.led_a2 = kLedA2;
-    m.dc_coef = kDcCoef;
-}
-
-void paula_set_led_filter(int32_t on) { paula_mixer.led_filter = on != 0 ? 1 : 0; }
-
-void paula_write_channel(uint32_t offset, uint16_t value) {
-    if (offset < 0x0A0 || offset > 0x0DF) return;
-    PaulaChannel& ch = paula_channels[(offset - 0x0A0) / 16];
-    switch (offset & 0x0E) {
-    case 0x00: ch.location = (static_cast<uint32_t>(value & 0x1F) << 16) | (ch.location & 0xFFFF); break;
-    case 0x02: ch.location = (ch.location & 0xFFFF0000u) | (value & 0xFFFEu); break;
-    case 0x04: ch.length = value; break;
-    case 0x06: ch.period = value; break;
-    case 0x08: ch.volume = (value & 0x40) ? 64 : (value & 0x3F); break;
-    case 0x0A:
-        // Manual output: only a channel that is not playing by DMA takes the word.
-        if (!ch.dma_on) {
-            ch.data_word = value;
-            ch.sample = static_cast<int8_t>(value >> 8);
-        }
-        break;
-    default: break;
-    }
-}
-
-void paula_dma_changed(uint16_t old_dmacon, uint16_t new_dmacon) {
+    int64_t held[2] = {0, 0};  // mix of the channels not playing by DMA
+    int playing[4];
+    int playing_count = 0;
     for (int n = 0; n < 4; ++n) {
-        uint16_t bits = static_cast<uint16_t>(kDmaEnable | (1u << n));
-        bool was_on = (old_dmacon & bits) == bits;
-        bool is_on = (new_dmacon & bits) == bits;
-        if (is_on && !was_on) {
-            channel_start(n);
-        } else if (was_on && !is_on) {
-            paula_channels[n].dma_on = 0;
-            paula_channels[n].sample = 0;
+        if (ch[n].dma_on) playing[playing_count++] = n;
+        else held[kSide[n]] += int64_t{ch[n].sample} * ch[n].volume;
+    }
+    int64_t spans[kBatchFrames];
+    int64_t sums[2][kBatchFrames];
+    while (remaining > 0) {
+        // The spans of this batch: to the end of the current frame, then whole
+        // frames, the last one possibly cut short by the end of the run.
+        int count = 0;
+        int64_t phase = m.sample_phase;
+        while (remaining > 0 && count < kBatchFrames) {
+            int64_t span = kAudioUnitsPerFrame - phase;
+            if (remaining < span) span = remaining;
+            spans[count] = span;
+            sums[0][count] = held[0] * span;
+            sums[1][count] = held[1] * span;
+            ++count;
+            remaining -= span;
+            phase = 0;
         }
+        for (int k = 0; k < playing_count; ++k) {
+            const int n = playing[k];
+            PaulaChannel& c = ch[n];
+            int64_t* side_sums = sums[kSide[n]];
+            for (int i = 0; i < count; ++i) {
+                int64_t level = 0;  // the channel's samples times their units in the span
+                int64_t left = spans[i];
+                while (c.time_left <= left) {
+                    if (c.time_left > 0) {
+                        level += int64_t{c.sample} * c.time_left;
+                        left -= c.time_left;
+                    }
+                    c.time_left = 0;
+                    channel_step(n);
+                }
+                level += int64_t{c.sample} * left;
+                c.time_left -= left;
+                side_sums[i] += level * c.volume;
+            }
+        }
+        // The first span continues the frame under way; every span but the last
+        // ends a frame, and the last one too when it reaches the frame's end.
+        sums[0][0] += m.left_sum;
+        sums[1][0] += m.right_sum;
+        int64_t last_phase = (count == 1 ? m.sample_phase : 0) + spans[count - 1];
+        int finished = count;
+        if (last_phase < kAudioUnitsPerFrame) {
+            finished = count - 1;
+            m.sample_phase = last_phase;
+            m.left_sum = sums[0][count - 1];
+            m.right_sum = sums[1][count - 1];
+        } else {
+            m.sample_phase = 0;
+            m.left_sum = 0;
+            m.right_sum = 0;
+        }
+        if (finished > 0) output_frames(sums, finished);
     }
 }
 
-void paula_channel_step(int channel) {
-    if (channel < 0 || channel > 3) return;
+void channel_step(int channel) {
     PaulaChannel& ch = paula_channels[channel];
     if (ch.second_byte) {
         if (ch.words_left <= 0) {
@@ -195,7 +284,22 @@ void paula_channel_step(int channel) {
     ch.time_left += byte_time(ch);
 }
 
-void paula_advance(int64_t colour_clocks) {
+// Colour clocks from Paula's own time to the next block end of a playing channel,
+// whose request comes after its last word's second byte.
+void update_request_due() {
+    int64_t units = INT64_MAX;
+    for (const PaulaChannel& ch : paula_channels) {
+        if (!ch.dma_on) continue;
+        const int64_t byte = byte_time(ch);
+        const int64_t words = ch.words_left > 0 ? ch.words_left : 0;
+        const int64_t t = ch.time_left + (ch.second_byte ? 0 : byte) + words * 2 * byte;
+        if (t < units) units = t;
+    }
+    paula_backlog.request_due =
+        units == INT64_MAX ? INT64_MAX : (units + kAudioUnitsPerColourClock - 1) / kAudioUnitsPerColourClock;
+}
+
+void run_clocks(int64_t colour_clocks) {
     while (colour_clocks > 0) {
         int64_t pass = colour_clocks < kMaxColourClocksPerPass ? colour_clocks : kMaxColourClocksPerPass;
         colour_clocks -= pass;
@@ -203,7 +307,111 @@ void paula_advance(int64_t colour_clocks) {
     }
 }
 
+}  // namespace
+
+void paula_reset() {
+    std::memset(paula_channels, 0, sizeof paula_channels);
+    std::memset(&paula_mixer, 0, sizeof paula_mixer);
+    // The ring is emptied; its old frame contents are never read again.
+    audio_ring.count = 0;
+    audio_ring.read_index = 0;
+    paula_backlog.clocks = 0;
+    paula_backlog.request_due = INT64_MAX;
+    PaulaMixer& m = paula_mixer;
+    m.led_filter = 1;
+    m.lowpass_coef = kLowpassCoef;
+    m.led_b0 = kLedB0;
+    m.led_b1 = kLedB1;
+    m.led_b2 = kLedB2;
+    m.led_a1 = kLedA1;
+    m.led_a2 = kLedA2;
+    m.dc_coef = kDcCoef;
+}
+
+void paula_catch_up() {
+    int64_t clocks = paula_backlog.clocks;
+    if (clocks <= 0) return;
+    paula_backlog.clocks = 0;
+    run_clocks(clocks);
+    update_request_due();
+}
+
+void paula_set_led_filter(int32_t on) {
+    paula_catch_up();
+    paula_mixer.led_filter = on != 0 ? 1 : 0;
+}
+
+void paula_write_channel(uint32_t offset, uint16_t value) {
+    if (offset < 0x0A0 || offset > 0x0DF) return;
+    paula_catch_up();
+    PaulaChannel& ch = paula_channels[(offset - 0x0A0) / 16];
+    switch (offset & 0x0E) {
+    case 0x00: ch.location = (static_cast<uint32_t>(value & 0x1F) << 16) | (ch.location & 0xFFFF); break;
+    case 0x02: ch.location = (ch.location & 0xFFFF0000u) | (value & 0xFFFEu); break;
+    case 0x04: ch.length = value; break;
+    case 0x06:
+        ch.period = value;
+        update_request_due();  // the bytes after the current one take the new period
+        break;
+    case 0x08: ch.volume = (value & 0x40) ? 64 : (value & 0x3F); break;
+    case 0x0A:
+        // Manual output: only a channel that is not playing by DMA takes the word.
+        if (!ch.dma_on) {
+            ch.data_word = value;
+            ch.sample = static_cast<int8_t>(value >> 8);
+        }
+        break;
+    default: break;
+    }
+}
+
+void paula_dma_changed(uint16_t old_dmacon, uint16_t new_dmacon) {
+    if (((old_dmacon ^ new_dmacon) & (kDmaEnable | 0x000F)) == 0) return;  // no audio bit changed
+    paula_catch_up();
+    for (int n = 0; n < 4; ++n) {
+        uint16_t bits = static_cast<uint16_t>(kDmaEnable | (1u << n));
+        bool was_on = (old_dmacon & bits) == bits;
+        bool is_on = (new_dmacon & bits) == bits;
+        if (is_on && !was_on) {
+            channel_start(n);
+        } else if (was_on && !is_on) {
+            paula_channels[n].dma_on = 0;
+            paula_channels[n].sample = 0;
+        }
+    }
+    update_request_due();
+}
+
+bool paula_may_fetch(uint32_t first, uint32_t end) {
+    if (paula_backlog.clocks <= 0) return false;  // every fetch still to come sees the change
+    constexpr int64_t kChipEnd = int64_t{kAudioDmaMask} + 2;
+    auto overlaps = [&](int64_t from, int64_t bytes) {
+        return from + bytes > kChipEnd || (from < end && first < from + bytes);
+    };
+    for (const PaulaChannel& ch : paula_channels) {
+        if (!ch.dma_on) continue;
+        // The rest of the block under way, and the block from its location again.
+        const int64_t rest = 2 * int64_t{ch.words_left > 0 ? ch.words_left : 0};
+        if (overlaps(ch.pointer & kAudioDmaMask, rest)) return true;
+        if (overlaps(ch.location & kAudioDmaMask, 2 * int64_t{block_words(ch)})) return true;
+    }
+    return false;
+}
+
+void paula_channel_step(int channel) {
+    if (channel < 0 || channel > 3) return;
+    paula_catch_up();
+    channel_step(channel);
+    update_request_due();
+}
+
+void paula_advance(int64_t colour_clocks) {
+    if (colour_clocks > 0) paula_backlog.clocks += colour_clocks;
+    paula_catch_up();
+}
+
 uint32_t paula_read_ring(int16_t* destination, uint32_t max_frames) {
+    paula_catch_up();
     AudioRing& r = audio_ring;
     if (!destination) return 0;
     uint64_t n = max_frames < r.count ? max_frames : r.count;

@@ -58,21 +58,46 @@ struct AudioRing {
     AudioFrame frames[kAudioRingFrames];
 };
 
+// Paula runs behind the chip clock: the chips hand it their colour clocks with
+// paula_run_later, and it runs what it owes (paula_catch_up) before anything can
+// see or change its state, so that the result is the same as running it step by
+// step: a write to its registers or DMACON, the LED filter switch, a blit over a
+// playing block, an OS
+// call, the vertical blank, a read of the ring, and the colour clock of its next
+// block-end interrupt request.
+struct PaulaBacklog {
+    int64_t clocks;       // colour clocks handed over and not yet run
+    int64_t request_due;  // from Paula's own time to its next interrupt request; INT64_MAX when none
+};
+
 extern PaulaChannel paula_channels[4];
 extern PaulaMixer paula_mixer;
 extern AudioRing audio_ring;
+extern PaulaBacklog paula_backlog;
 
 void paula_reset();
-// on != 0 switches the LED filter on.
+// on != 0 switches the LED filter on (after the backlog).
 void paula_set_led_filter(int32_t on);
-// An AUDx register write, offset $0A0-$0DE from $DFF000; other offsets are ignored.
+// After the backlog: an AUDx register write, offset $0A0-$0DE from $DFF000; other offsets are ignored.
 void paula_write_channel(uint32_t offset, uint16_t value);
-// DMACON before and after a write: starts the channels turned on, stops those turned off.
+// DMACON before and after a write, after the backlog: starts the channels turned on, stops those turned off.
 void paula_dma_changed(uint16_t old_dmacon, uint16_t new_dmacon);
-// The end of the current byte of a playing channel (0-3): next byte, next word or
-// block restart with its interrupt request.
+// The end of the current byte of a playing channel (0-3), after the backlog: next
+// byte, next word or block restart with its interrupt request.
 void paula_channel_step(int channel);
-// Runs the channels and the mixer on by a number of colour clocks.
+// Runs the channels and the mixer on by the backlog and then a number of colour clocks.
 void paula_advance(int64_t colour_clocks);
-// Copies up to max_frames stereo frames (left, right) out of the ring; returns the count.
+// Runs the backlog.
+void paula_catch_up();
+// Whether a playing channel may fetch a word of the chip memory bytes [first, end)
+// in the colour clocks Paula owes: a write there must wait for paula_catch_up.
+bool paula_may_fetch(uint32_t first, uint32_t end);
+// Hands Paula colour clocks to run later; runs them at once when they reach its
+// next interrupt request.
+inline void paula_run_later(int64_t colour_clocks) {
+    paula_backlog.clocks += colour_clocks;
+    if (paula_backlog.clocks >= paula_backlog.request_due) paula_catch_up();
+}
+// Runs the backlog, then copies up to max_frames stereo frames (left, right) out
+// of the ring; returns the count.
 uint32_t paula_read_ring(int16_t* destination, uint32_t max_frames);
