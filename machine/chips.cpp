@@ -112,6 +112,26 @@ static bool nothing_due_before_cpu() {
     return paula_backlog.clocks + (target - c.chip_clock) < paula_backlog.request_due;
 }
 
+int64_t chip_quiet_until() {
+    const ChipState& c = chip_state;
+    int64_t until = c.line_start + kColourClocksPerLine;
+    int64_t cia_event = cia_next_event();
+    if (cia_event < until) until = cia_event;
+    if (paula_backlog.request_due != INT64_MAX) {
+        int64_t paula_event = c.chip_clock + (paula_backlog.request_due - paula_backlog.clocks);
+        if (paula_event < until) until = paula_event;
+    }
+    return 2 * until;
+}
+
+void chip_skip_quiet_polls(int64_t loop_cycles, int64_t read_offset) {
+    int64_t limit = chip_quiet_until();
+    if (cpu.next_event_cycle < limit) limit = cpu.next_event_cycle;
+    int64_t room = limit - cpu.cycles - read_offset - 1;
+    if (room < 0 || loop_cycles <= 0) return;
+    cpu.cycles += (room / loop_cycles + 1) * loop_cycles;
+}
+
 uint16_t chip_read(uint32_t offset) {
     offset &= 0x1FE;
     // The registers polled in waiting loops skip a step that cannot change them.

@@ -60,6 +60,16 @@ void chip_reset_display();
 void chip_request_interrupt(uint16_t bits);
 void chip_advance(int64_t cpu_cycles);
 int64_t chip_next_event();
+// The first CPU cycle at which a polled register (DMACONR, ADKCONR, INTENAR,
+// INTREQR) may read differently: the next line start, CIA underflow or Paula
+// request. Before it, only the CPU itself changes them.
+int64_t chip_quiet_until();
+// For a waiting loop that polls one of those registers and has just seen its
+// answer unchanged: counts the loop's passes whose reads (read_offset cycles
+// into a pass of loop_cycles) would still come before that cycle or the
+// dispatcher's next event, as if they had run. The passes that remain run as
+// before, so the loop ends at the same cycle with the same registers.
+void chip_skip_quiet_polls(int64_t loop_cycles, int64_t read_offset);
 uint16_t chip_read(uint32_t offset);
 void chip_write(uint32_t offset, uint16_t value);
 // A register write at the chips' current time: stores the value in regs and applies

@@ -2,6 +2,7 @@
 // the two five-plane screen buffers flipped into it, the wait for the copper's
 // pass after a flip, the screen clear through the OS, and the palette upload
 // into the list's colour moves.
+#include "machine/chips.h"
 #include "machine/instr.h"
 #include "game/platform/platform.h"
 
@@ -85,7 +86,12 @@ void sys_wait_frame() {
         CHECK_IO(0x40850);
         cyc(20); btst(4, mem_read8(0xDFF01D));
     AT(0x40858):  // BEQ.S $40850
-        cyc(10); if (cc_eq()) BACK_TO(0x40850);
+        cyc(10);
+        if (cc_eq()) {
+            // The passes whose reads come before the bit can change are counted, not run.
+            chip_skip_quiet_polls(30, 20);
+            BACK_TO(0x40850);
+        }
     AT(0x4085A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

@@ -106,6 +106,12 @@ TEST(PlatformDisplayTest, FlipHandshake) {
     EXPECT_TRUE(chip_state.intena & 0x10);
     EXPECT_GT(cpu.cycles - start, 130000);
     EXPECT_EQ(chip_state.line, 0);
+    // Pass by pass (20 cycles to the read, 10 for the branch), ending on the
+    // first read at or after the start of the line where the copper set the bit.
+    int64_t last_read = cpu.cycles - 16 - 10;
+    EXPECT_EQ((last_read - start - 20) % 30, 0);
+    EXPECT_GE(last_read >> 1, chip_state.line_start);
+    EXPECT_LT((last_read - 30) >> 1, chip_state.line_start);
     EXPECT_EQ(chip_state.bplpt[4], mem_peek32(kPlaneTableB + 16) & 0x1FFFFE);
 }
 
