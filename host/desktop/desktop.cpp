@@ -815,11 +815,11 @@ void audio_callback(void*, Uint8* stream, int bytes) {
     uint32_t frames = static_cast<uint32_t>(bytes) / 4;
     bool finished = false;
     uint64_t now_us = SDL_GetPerformanceCounter() * 1000000ull / SDL_GetPerformanceFrequency();
-    if (audio_last_take_us && now_us - audio_last_take_us > audio_longest_take_gap_us)
-        audio_longest_take_gap_us = now_us - audio_last_take_us;
-    audio_last_take_us = now_us;
     {
         std::lock_guard<std::mutex> guard(audio_lock);
+        if (audio_last_take_us && now_us - audio_last_take_us > audio_longest_take_gap_us)
+            audio_longest_take_gap_us = now_us - audio_last_take_us;
+        audio_last_take_us = now_us;
         if (!audio_queue.empty()) audio_waiting_sum += audio_queue.size() * kAudioBufferFrames - audio_offset;
         ++audio_takes;
         while (frames > 0 && !audio_queue.empty()) {
@@ -900,7 +900,10 @@ int32_t d_audio_write(AudioBuffer* buffer) {
 }
 
 void d_audio_pause() {
-    if (desk.audio) SDL_PauseAudioDevice(desk.audio, 1);
+    if (!desk.audio) return;
+    SDL_PauseAudioDevice(desk.audio, 1);
+    std::lock_guard<std::mutex> guard(audio_lock);
+    audio_last_take_us = 0;  // a paused device takes nothing: not a late turn
 }
 void d_audio_restart() {
     if (desk.audio) SDL_PauseAudioDevice(desk.audio, 0);
