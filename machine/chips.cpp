@@ -100,18 +100,6 @@ static void set_clear(uint16_t& reg, uint16_t value, uint16_t mask) {
     else reg &= ~(value & mask);
 }
 
-// True when bringing the chips up to the CPU's time would be one step with no
-// line start, CIA underflow or Paula request in it: nothing a register other than
-// the beam position shows can change, and leaving the step to the next advance
-// gives the same state (the timers and Paula run the same over one longer step).
-static bool nothing_due_before_cpu() {
-    const ChipState& c = chip_state;
-    const int64_t target = cpu.cycles >> 1;
-    if (target >= c.line_start + kColourClocksPerLine) return false;
-    if (target >= cia_next_event()) return false;
-    return paula_backlog.clocks + (target - c.chip_clock) < paula_backlog.request_due;
-}
-
 int64_t chip_quiet_until() {
     const ChipState& c = chip_state;
     int64_t until = c.line_start + kColourClocksPerLine;
@@ -123,6 +111,12 @@ int64_t chip_quiet_until() {
     }
     return 2 * until;
 }
+
+// True when bringing the chips up to the CPU's time would be one step with no
+// line start, CIA underflow or Paula request in it: nothing a register other than
+// the beam position shows can change, and leaving the step to the next advance
+// gives the same state (the timers and Paula run the same over one longer step).
+static bool nothing_due_before_cpu() { return cpu.cycles < chip_quiet_until(); }
 
 void chip_skip_quiet_polls(int64_t loop_cycles, int64_t read_offset) {
     int64_t limit = chip_quiet_until();
