@@ -29,6 +29,7 @@
 #include <X11/Xlib.h>
 #endif
 
+#include "host/device_queue.h"
 #include "host/shell.h"
 
 extern char** environ;
@@ -85,22 +86,7 @@ void theme_request();
 void wake_main_thread();
 
 // The queue of buffers the device plays, shared with the audio thread.
-std::mutex audio_lock;
-std::deque<AudioBuffer*> audio_queue;
-uint32_t audio_offset;  // frames of the front buffer already played
-// Test log: the frames waiting in the queue each time the device took more,
-// summed, and how often it took (the queue's share of the sound's latency); the
-// longest time between two takes (a late turn of the audio thread), and how
-// often the queue had run dry since the first buffer came (a late main thread).
-uint64_t audio_waiting_sum, audio_takes;
-uint64_t audio_last_take_us, audio_longest_take_gap_us, audio_dry_takes;
-bool audio_had_buffer;
-// A take that finds too little waits a while for the main thread's next frame
-// (see audio_callback): woken by each write, and by the close.
-std::condition_variable audio_arrived;
-uint64_t audio_last_write_us;
-bool audio_closing;
-uint64_t audio_waited_takes, audio_longest_wait_us;
+DeviceQueue audio_queue;
 
 // ---- Helper programs -------------------------------------------------------------
 
@@ -814,63 +800,11 @@ void wake_main_thread() {
     SDL_PushEvent(&e);
 }
 
-uint64_t audio_now_us() { return SDL_GetPerformanceCounter() * 1000000ull / SDL_GetPerformanceFrequency(); }
-
-// The sound server asks for a block when it has room for one, so it still holds
-// its buffer less one block (about 29 of its 40 ms). A take that finds less than
-// a block waits up to kTakeWaitUs for the main thread's next frame instead of
-// handing over silence at once: the server's buffer then also covers a late
-// turn of the main thread, and about 9 ms are left for the audio thread's own.
-// It waits only while frames are coming (a write within kWritingUs), so a device
-// left running with nothing to play is not held up.
-constexpr uint64_t kTakeWaitUs = 20000;
-constexpr uint64_t kWritingUs = 100000;
-
-uint32_t audio_frames_waiting() {
-    return audio_queue.empty() ? 0 : static_cast<uint32_t>(audio_queue.size()) * kAudioBufferFrames - audio_offset;
-}
-
 // The device's thread: plays the queued buffers in order, marks each one done
 // as it finishes and wakes the main thread's wait.
 void audio_callback(void*, Uint8* stream, int bytes) {
-    int16_t* out = reinterpret_cast<int16_t*>(stream);
-    uint32_t frames = static_cast<uint32_t>(bytes) / 4;
-    bool finished = false;
-    uint64_t now_us = audio_now_us();
-    {
-        std::unique_lock<std::mutex> guard(audio_lock);
-        if (audio_last_take_us && now_us - audio_last_take_us > audio_longest_take_gap_us)
-            audio_longest_take_gap_us = now_us - audio_last_take_us;
-        audio_last_take_us = now_us;
-        if (audio_frames_waiting() < frames && audio_had_buffer && !audio_closing &&
-            now_us - audio_last_write_us < kWritingUs) {
-            audio_arrived.wait_for(guard, std::chrono::microseconds(kTakeWaitUs),
-                                   [&] { return audio_closing || audio_frames_waiting() >= frames; });
-            uint64_t waited = audio_now_us() - now_us;
-            ++audio_waited_takes;
-            if (waited > audio_longest_wait_us) audio_longest_wait_us = waited;
-        }
-        audio_waiting_sum += audio_frames_waiting();
-        ++audio_takes;
-        while (frames > 0 && !audio_queue.empty()) {
-            AudioBuffer* b = audio_queue.front();
-            uint32_t n = kAudioBufferFrames - audio_offset;
-            if (n > frames) n = frames;
-            std::memcpy(out, b->samples + audio_offset * 2, n * 4);
-            out += n * 2;
-            frames -= n;
-            audio_offset += n;
-            if (audio_offset == kAudioBufferFrames) {
-                audio_offset = 0;
-                audio_queue.pop_front();
-                b->done.store(1);
-                finished = true;
-            }
-        }
-        if (frames > 0 && audio_had_buffer) ++audio_dry_takes;
-    }
-    if (frames > 0) std::memset(out, 0, frames * 4);
-    if (finished) wake_main_thread();
+    if (device_queue_take(audio_queue, reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(bytes) / 4))
+        wake_main_thread();
 }
 
 // The ALSA library reports every failure (no card, no such device) on standard
@@ -906,13 +840,7 @@ int32_t d_audio_open() {
     desk.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!desk.audio) return 0;
     desk.audio_gone = false;
-    audio_offset = 0;
-    audio_waiting_sum = audio_takes = 0;
-    audio_last_take_us = audio_longest_take_gap_us = audio_dry_takes = 0;
-    audio_had_buffer = false;
-    audio_last_write_us = 0;
-    audio_closing = false;
-    audio_waited_takes = audio_longest_wait_us = 0;
+    device_queue_open(audio_queue);
     SDL_PauseAudioDevice(desk.audio, 0);
     if (desk.test_log) {
         std::fprintf(stderr, "audio: %s, %d Hz, device buffer %u frames\n", SDL_GetCurrentAudioDriver(), have.freq,
@@ -924,59 +852,36 @@ int32_t d_audio_open() {
 
 int32_t d_audio_write(AudioBuffer* buffer) {
     if (!desk.audio || desk.audio_gone) return 0;
-    {
-        std::lock_guard<std::mutex> guard(audio_lock);
-        audio_queue.push_back(buffer);
-        audio_had_buffer = true;
-        audio_last_write_us = audio_now_us();
-    }
-    audio_arrived.notify_one();
+    device_queue_write(audio_queue, buffer);
     return 1;
 }
 
 void d_audio_pause() {
     if (!desk.audio) return;
-    {
-        // A take waiting for frames that will not come now gives up first.
-        std::lock_guard<std::mutex> guard(audio_lock);
-        audio_last_write_us = 0;
-    }
-    audio_arrived.notify_one();
+    device_queue_pause(audio_queue);  // a take waiting for frames gives up first
     SDL_PauseAudioDevice(desk.audio, 1);
-    std::lock_guard<std::mutex> guard(audio_lock);
-    audio_last_take_us = 0;  // a paused device takes nothing: not a late turn
+    device_queue_pause(audio_queue);  // and a take just before the pause is not a late turn
 }
 void d_audio_restart() {
     if (desk.audio) SDL_PauseAudioDevice(desk.audio, 0);
 }
 
-void d_audio_reset() {
-    std::lock_guard<std::mutex> guard(audio_lock);
-    for (AudioBuffer* b : audio_queue) b->done.store(1);
-    audio_queue.clear();
-    audio_offset = 0;
-}
+void d_audio_reset() { device_queue_reset(audio_queue); }
 
 void d_audio_close() {
     if (!desk.audio) return;
-    {
-        std::lock_guard<std::mutex> guard(audio_lock);
-        audio_closing = true;
-    }
-    audio_arrived.notify_one();
+    device_queue_close(audio_queue);
     SDL_CloseAudioDevice(desk.audio);  // waits for the callback to finish
     desk.audio = 0;
     d_audio_reset();
     if (desk.test_log) {
+        const DeviceQueue& q = audio_queue;
         std::fprintf(stderr, "audio: closed after %u ms; %.1f ms of sound waited in the queue on average\n",
-                     SDL_GetTicks(),
-                     audio_takes ? audio_waiting_sum * 1000.0 / 48000.0 / static_cast<double>(audio_takes) : 0.0);
+                     SDL_GetTicks(), q.takes ? q.waiting_sum * 1000.0 / 48000.0 / static_cast<double>(q.takes) : 0.0);
         std::fprintf(stderr, "audio: longest time between two takes of the device %.1f ms; the queue ran dry %llu times\n",
-                     static_cast<double>(audio_longest_take_gap_us) / 1000.0,
-                     static_cast<unsigned long long>(audio_dry_takes));
+                     static_cast<double>(q.longest_take_gap_us) / 1000.0, static_cast<unsigned long long>(q.dry_takes));
         std::fprintf(stderr, "audio: %llu takes waited for the next frame, the longest %.1f ms\n",
-                     static_cast<unsigned long long>(audio_waited_takes),
-                     static_cast<double>(audio_longest_wait_us) / 1000.0);
+                     static_cast<unsigned long long>(q.waited_takes), static_cast<double>(q.longest_wait_us) / 1000.0);
         std::fflush(stderr);
     }
 }
