@@ -47,7 +47,7 @@ bool device_queue_take(DeviceQueue& q, int16_t* out, uint32_t frames) {
     if (q.last_take_us >= 0 && start_us - q.last_take_us > q.longest_take_gap_us)
         q.longest_take_gap_us = start_us - q.last_take_us;
     q.last_take_us = start_us;
-    if (device_queue_frames(q) < frames && !q.closing && q.last_write_us >= 0 &&
+    if (device_queue_frames(q) < frames && q.wait_limit_us > 0 && !q.closing && q.last_write_us >= 0 &&
         start_us - q.last_write_us < q.writing_us) {
         q.arrived.wait_for(guard, std::chrono::microseconds(q.wait_limit_us), [&] {
             return q.closing || q.last_write_us < 0 || device_queue_frames(q) >= frames;

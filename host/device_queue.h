@@ -21,7 +21,8 @@ struct DeviceQueue {
     std::condition_variable arrived;
     std::deque<AudioBuffer*> buffers;
     uint32_t offset = 0;  // frames of the front buffer already played
-    // The longest a take waits, and how recent the last write must be for it to.
+    // The longest a take waits (0: it never waits), and how recent the last
+    // write must be for it to.
     int64_t wait_limit_us = 20000;
     int64_t writing_us = 100000;
     int64_t last_write_us = -1;  // -1: no write since the start, a pause or a reset

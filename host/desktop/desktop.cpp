@@ -830,7 +830,17 @@ int32_t d_audio_open() {
     // (also when the server is PipeWire's); a value the user set is kept.
     setenv("PULSE_LATENCY_MSEC", "40", 0);
     quiet_alsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    // Both PulseAudio and PipeWire's PulseAudio server keep that buffer, so the
+    // PulseAudio driver is tried first, unless the user chose a driver; without
+    // a server SDL's own order is tried.
+    const char* chosen = std::getenv("SDL_AUDIODRIVER");
+    bool opened = false;
+    if (!chosen || !*chosen) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio");
+        opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
+    }
+    if (!opened && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     SDL_AudioSpec want{}, have{};
     want.freq = 48000;
     want.format = AUDIO_S16LSB;
@@ -841,10 +851,21 @@ int32_t d_audio_open() {
     if (!desk.audio) return 0;
     desk.audio_gone = false;
     device_queue_open(audio_queue);
+    // A take may wait for the main thread only where a server's buffer lies
+    // behind the device; a device of one or two blocks (ALSA, SDL's dummy) would
+    // itself run dry or fall behind while it waited. It waits up to half of the
+    // server's buffer: the other half is left for a late turn of the audio
+    // thread itself.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const char* latency = std::getenv("PULSE_LATENCY_MSEC");
+    long latency_ms = latency ? std::strtol(latency, nullptr, 10) : 0;
+    if (latency_ms < 0 || latency_ms > 10000) latency_ms = 0;
+    audio_queue.wait_limit_us = driver && std::strcmp(driver, "pulseaudio") == 0 ? latency_ms * 500 : 0;
     SDL_PauseAudioDevice(desk.audio, 0);
     if (desk.test_log) {
-        std::fprintf(stderr, "audio: %s, %d Hz, device buffer %u frames\n", SDL_GetCurrentAudioDriver(), have.freq,
-                     static_cast<unsigned>(have.samples));
+        std::fprintf(stderr, "audio: %s, %d Hz, device buffer %u frames; a take waits up to %.1f ms\n",
+                     driver ? driver : "?", have.freq, static_cast<unsigned>(have.samples),
+                     static_cast<double>(audio_queue.wait_limit_us) / 1000.0);
         std::fflush(stderr);
     }
     return 1;
