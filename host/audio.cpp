@@ -19,6 +19,9 @@ void host_audio_open() {
     audio_out.open = 0;
     audio_out.staged_frames = 0;
     audio_out.paused = 0;
+    audio_out.pulled_frames = 0;
+    audio_out.held_frame_seconds = 0;
+    audio_out.last_hand_over = 0;
     for (AudioBuffer& b : audio_out.buffers) {
         std::memset(b.samples, 0, sizeof b.samples);
         b.done.store(1);
@@ -47,6 +50,7 @@ int32_t host_audio_queued() {
 void host_audio_pause() {
     if (!audio_out.open || audio_out.paused) return;
     audio_out.paused = 1;
+    audio_out.last_hand_over = 0;  // a pause is not time held in staging
     host_platform.audio_pause();
 }
 
@@ -79,6 +83,12 @@ static void drop_front(uint64_t frames) {
 }
 
 void host_audio_hand_over() {
+    const int64_t now = host_platform.counter_now();
+    if (audio_out.open && audio_out.last_hand_over != 0)
+        audio_out.held_frame_seconds += static_cast<double>(audio_out.staged_frames) *
+                                        static_cast<double>(now - audio_out.last_hand_over) /
+                                        static_cast<double>(qpc_frequency);
+    audio_out.last_hand_over = now;
     for (;;) {
         // Without a device everything is pulled and thrown away.
         if (!audio_out.open) audio_out.staged_frames = 0;
@@ -88,6 +98,7 @@ void host_audio_hand_over() {
                                          static_cast<uint32_t>(free_frames));
         if (got == 0) break;
         audio_out.staged_frames += got > free_frames ? free_frames : got;
+        audio_out.pulled_frames += got > free_frames ? free_frames : got;
     }
     if (!audio_out.open) {
         audio_out.staged_frames = 0;

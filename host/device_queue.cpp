@@ -17,13 +17,16 @@ uint32_t device_queue_frames(const DeviceQueue& q) {
 void device_queue_open(DeviceQueue& q) {
     std::lock_guard<std::mutex> guard(q.lock);
     q.buffers.clear();
+    q.written_us.clear();
     q.offset = 0;
     q.last_write_us = -1;
     q.closing = false;
     q.had_buffer = false;
+    q.wanted = false;
     q.last_take_us = -1;
     q.longest_take_gap_us = 0;
-    q.waiting_sum = 0;
+    q.waited_frame_us = 0;
+    q.taken_frames = 0;
     q.takes = 0;
     q.waited_takes = 0;
     q.longest_wait_us = 0;
@@ -35,7 +38,9 @@ void device_queue_write(DeviceQueue& q, AudioBuffer* buffer) {
         std::lock_guard<std::mutex> guard(q.lock);
         q.buffers.push_back(buffer);
         q.had_buffer = true;
+        q.wanted = false;
         q.last_write_us = device_queue_now_us();
+        q.written_us.push_back(q.last_write_us);
     }
     q.arrived.notify_all();
 }
@@ -47,6 +52,14 @@ bool device_queue_take(DeviceQueue& q, int16_t* out, uint32_t frames) {
     if (q.last_take_us >= 0 && start_us - q.last_take_us > q.longest_take_gap_us)
         q.longest_take_gap_us = start_us - q.last_take_us;
     q.last_take_us = start_us;
+    if (device_queue_frames(q) < frames && !q.wanted) {
+        q.wanted = true;
+        if (q.wake) {
+            guard.unlock();
+            q.wake();
+            guard.lock();
+        }
+    }
     if (device_queue_frames(q) < frames && q.wait_limit_us > 0 && !q.closing && q.last_write_us >= 0 &&
         start_us - q.last_write_us < q.writing_us) {
         q.arrived.wait_for(guard, std::chrono::microseconds(q.wait_limit_us), [&] {
@@ -56,12 +69,14 @@ bool device_queue_take(DeviceQueue& q, int16_t* out, uint32_t frames) {
         ++q.waited_takes;
         if (waited > q.longest_wait_us) q.longest_wait_us = waited;
     }
-    q.waiting_sum += device_queue_frames(q);
     ++q.takes;
+    const int64_t taken_us = device_queue_now_us();
     while (frames > 0 && !q.buffers.empty()) {
         AudioBuffer* b = q.buffers.front();
         uint32_t n = kAudioBufferFrames - q.offset;
         if (n > frames) n = frames;
+        q.waited_frame_us += static_cast<double>(n) * static_cast<double>(taken_us - q.written_us.front());
+        q.taken_frames += n;
         std::memcpy(out, b->samples + q.offset * 2, n * 2 * sizeof(int16_t));
         out += n * 2;
         frames -= n;
@@ -69,6 +84,7 @@ bool device_queue_take(DeviceQueue& q, int16_t* out, uint32_t frames) {
         if (q.offset == kAudioBufferFrames) {
             q.offset = 0;
             q.buffers.pop_front();
+            q.written_us.pop_front();
             b->done.store(1);
             finished = true;
         }
@@ -101,5 +117,11 @@ void device_queue_reset(DeviceQueue& q) {
     std::lock_guard<std::mutex> guard(q.lock);
     for (AudioBuffer* b : q.buffers) b->done.store(1);
     q.buffers.clear();
+    q.written_us.clear();
     q.offset = 0;
+}
+
+bool device_queue_wanted(DeviceQueue& q) {
+    std::lock_guard<std::mutex> guard(q.lock);
+    return q.wanted;
 }

@@ -20,6 +20,7 @@ struct DeviceQueue {
     std::mutex lock;
     std::condition_variable arrived;
     std::deque<AudioBuffer*> buffers;
+    std::deque<int64_t> written_us;  // when each queued buffer was written
     uint32_t offset = 0;  // frames of the front buffer already played
     // The longest a take waits (0: it never waits), and how recent the last
     // write must be for it to.
@@ -28,11 +29,17 @@ struct DeviceQueue {
     int64_t last_write_us = -1;  // -1: no write since the start, a pause or a reset
     bool closing = false;
     bool had_buffer = false;
-    // Figures for the test log: time between takes, sound waiting at a take,
-    // takes that waited and takes that ran dry.
+    // Set when a take finds less than it needs, until the next write; `wake`
+    // (optional) is called then, before the take waits, without the lock held.
+    bool wanted = false;
+    void (*wake)() = nullptr;
+    // Figures for the test log: time between takes, how long the frames taken
+    // had waited since their write (summed over the frames), takes that waited
+    // and takes that ran dry.
     int64_t last_take_us = -1;
     int64_t longest_take_gap_us = 0;
-    uint64_t waiting_sum = 0;
+    double waited_frame_us = 0;
+    uint64_t taken_frames = 0;
     uint64_t takes = 0;
     uint64_t waited_takes = 0;
     int64_t longest_wait_us = 0;
@@ -53,6 +60,8 @@ void device_queue_pause(DeviceQueue& q);
 void device_queue_close(DeviceQueue& q);
 // Hands every queued buffer back as done.
 void device_queue_reset(DeviceQueue& q);
+// Whether a take has found too little since the last write.
+bool device_queue_wanted(DeviceQueue& q);
 // Frames waiting in the queue; called with the lock held.
 uint32_t device_queue_frames(const DeviceQueue& q);
 // A steady microsecond clock.

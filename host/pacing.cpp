@@ -41,6 +41,7 @@ void host_idle_tick() {
         host_audio_restart();
         for (;;) {
             if (host_audio_queued() > host_platform.audio_buffers_ahead) break;
+            if (host_platform.audio_wanted && !host_platform.audio_wanted()) break;
             if (frames == kMaxFramesPerTick) break;
             if (!host_run_frame()) break;
             ++frames;

@@ -159,6 +159,11 @@ struct HostPlatform {
     // server keeps a buffer of its own behind the queue keeps fewer, so that
     // the sound's whole latency stays short.
     int32_t audio_buffers_ahead = 5;
+    // Optional: 1 while the device is asking for more than its queue holds.
+    // With it, a frame runs only then (besides the limit above), so that its
+    // sound goes to the device as late as it can and waits in the queue as
+    // little as it can; the backend wakes the wait when the device asks.
+    int32_t (*audio_wanted)() = nullptr;
 
     // The desktop's light or dark choice (1 = dark), as last read: answers at
     // once (it may read the desktop's setting in the background, and then

@@ -126,6 +126,12 @@ struct AudioOut {
     int32_t last_queued;         // queued count at the last look
     uint32_t last_progress_ms;   // tick of the last buffer seen finishing (or of the start)
     uint32_t last_check_ms;      // tick of the last look
+    // Figures for a test log: frames pulled from the machine, and the seconds
+    // each frame was held in staging for a later hand-over (the start of a block
+    // whose rest the next frame brings), summed over the frames.
+    uint64_t pulled_frames;
+    double held_frame_seconds;
+    int64_t last_hand_over;  // counter at the last hand-over, 0 before the first
 };
 extern AudioOut audio_out;
 

@@ -220,6 +220,8 @@ sed '$d' "$work/underruns"
 server_ms=$(awk '/Created input/ && index($0, "\"Dravone 64rov\"") { mine = 1 }
   mine && /Final latency/ { sub(/.*Final latency /, ""); sub(/ ms.*/, ""); print; exit }' "$server_dir/pulse.log")
 queue_ms=$(sed -n 's/^audio: closed after [0-9]* ms; \([0-9.]*\) ms of sound waited in the queue on average$/\1/p' "$work/run.err")
-echo "latency: ${queue_ms:-?} ms in the program's queue on average + ${server_ms:-?} ms in the server" \
-  "= $(awk -v a="$queue_ms" -v b="$server_ms" 'BEGIN { printf "%.0f", a + b }') ms"
+held_ms=$(sed -n 's/^audio: \([0-9.]*\) ms of sound held for the next frame on average$/\1/p' "$work/run.err")
+echo "latency: ${held_ms:-?} ms held for the next frame + ${queue_ms:-?} ms in the program's queue on average" \
+  "+ ${server_ms:-?} ms in the server" \
+  "= $(awk -v h="$held_ms" -v a="$queue_ms" -v b="$server_ms" 'BEGIN { printf "%.0f", h + a + b }') ms"
 "$checker" "$work/capture.raw" --skip 2 --gap-ms 1

@@ -825,10 +825,14 @@ void quiet_alsa() {
 }
 
 int32_t d_audio_open() {
-    // The sound server's own buffer: deep enough that a late turn of the audio
-    // thread never lets the server run dry. Read by the PulseAudio client library
-    // (also when the server is PipeWire's); a value the user set is kept.
-    setenv("PULSE_LATENCY_MSEC", "40", 0);
+    // The sound server's own buffer, the whole latency from our writes to the
+    // speaker: read by the PulseAudio client library (also when the server is
+    // PipeWire's); a value the user set is kept. The server keeps a quarter of it
+    // in the device and the rest in the stream's buffer, and asks for more each
+    // time a quarter has played from that: when it asks, half of the latency
+    // (25 ms) is still in the buffer, the time a turn of the audio thread may
+    // come late before the server runs dry.
+    setenv("PULSE_LATENCY_MSEC", "50", 0);
     quiet_alsa();
     // Both PulseAudio and PipeWire's PulseAudio server keep that buffer, so the
     // PulseAudio driver is tried first, unless the user chose a driver; without
@@ -851,16 +855,17 @@ int32_t d_audio_open() {
     if (!desk.audio) return 0;
     desk.audio_gone = false;
     device_queue_open(audio_queue);
+    audio_queue.wake = wake_main_thread;
     // A take may wait for the main thread only where a server's buffer lies
     // behind the device; a device of one or two blocks (ALSA, SDL's dummy) would
-    // itself run dry or fall behind while it waited. It waits up to half of the
-    // server's buffer: the other half is left for a late turn of the audio
-    // thread itself.
+    // itself run dry or fall behind while it waited. It waits up to a quarter of
+    // the server's latency, half of the time the server can wait for us: the
+    // other half is left for a late turn of the audio thread itself.
     const char* driver = SDL_GetCurrentAudioDriver();
     const char* latency = std::getenv("PULSE_LATENCY_MSEC");
     long latency_ms = latency ? std::strtol(latency, nullptr, 10) : 0;
     if (latency_ms < 0 || latency_ms > 10000) latency_ms = 0;
-    audio_queue.wait_limit_us = driver && std::strcmp(driver, "pulseaudio") == 0 ? latency_ms * 500 : 0;
+    audio_queue.wait_limit_us = driver && std::strcmp(driver, "pulseaudio") == 0 ? latency_ms * 250 : 0;
     SDL_PauseAudioDevice(desk.audio, 0);
     if (desk.test_log) {
         std::fprintf(stderr, "audio: %s, %d Hz, device buffer %u frames; a take waits up to %.1f ms\n",
@@ -898,7 +903,12 @@ void d_audio_close() {
     if (desk.test_log) {
         const DeviceQueue& q = audio_queue;
         std::fprintf(stderr, "audio: closed after %u ms; %.1f ms of sound waited in the queue on average\n",
-                     SDL_GetTicks(), q.takes ? q.waiting_sum * 1000.0 / 48000.0 / static_cast<double>(q.takes) : 0.0);
+                     SDL_GetTicks(),
+                     q.taken_frames ? q.waited_frame_us / 1000.0 / static_cast<double>(q.taken_frames) : 0.0);
+        std::fprintf(stderr, "audio: %.1f ms of sound held for the next frame on average\n",
+                     audio_out.pulled_frames
+                         ? audio_out.held_frame_seconds * 1000.0 / static_cast<double>(audio_out.pulled_frames)
+                         : 0.0);
         std::fprintf(stderr, "audio: longest time between two takes of the device %.1f ms; the queue ran dry %llu times\n",
                      static_cast<double>(q.longest_take_gap_us) / 1000.0, static_cast<unsigned long long>(q.dry_takes));
         std::fprintf(stderr, "audio: %llu takes waited for the next frame, the longest %.1f ms\n",
@@ -906,6 +916,9 @@ void d_audio_close() {
         std::fflush(stderr);
     }
 }
+
+// Where takes do not wait (see d_audio_open) the device is always ready for more.
+int32_t d_audio_wanted() { return audio_queue.wait_limit_us == 0 || device_queue_wanted(audio_queue) ? 1 : 0; }
 
 int32_t d_audio_lost() {
     if (!desk.audio) return 1;
@@ -1036,6 +1049,13 @@ void desktop_install(int argc, char** argv) {
     // The picture is drawn by the shell; the window system only copies it, without
     // going through a (possibly software) 3D renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#ifdef DRAVONE_HAVE_X11
+    // Also before SDL opens its connections: SDL keeps the handler it finds and
+    // puts it back when it closes them, and the errors of its second connection
+    // (the one its wake-ups are sent on, which it never reads) are read only at
+    // that close. The default handler would end the program there with exit 1.
+    XSetErrorHandler(x_error_noted);
+#endif
     desk.video = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!desk.video) std::fprintf(stderr, "Dravone 64rov: no display (%s)\n", SDL_GetError());
 #ifdef DRAVONE_HAVE_X11
@@ -1080,9 +1100,10 @@ void desktop_install(int argc, char** argv) {
     p.audio_reset = d_audio_reset;
     p.audio_close = d_audio_close;
     p.audio_lost = d_audio_lost;
+    p.audio_wanted = d_audio_wanted;
     // The sound server's buffer (see d_audio_open) covers a late turn of the
-    // audio thread; the queue only has to cover the main thread's, which runs
-    // the next frame as soon as the device has taken the last buffer.
+    // audio thread and of the main thread: the next frame runs when the device
+    // asks for more than the queue holds, and the device's take waits for it.
     p.audio_buffers_ahead = 0;
     p.theme_dark = d_theme_dark;
     p.open_url = d_open_url;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -61,29 +62,71 @@ TEST(DeviceQueueTest, TakesPlayTheBuffersInOrderAndMarkThemDone) {
     EXPECT_EQ(q.waited_takes, 0u);
 }
 
-// The main thread's buffer comes while the take waits: the take hands it over
-// instead of silence, and nothing ran dry.
-TEST(DeviceQueueTest, AShortTakeWaitsForTheNextBuffer) {
+// A take that finds too little says so (`wanted`, and its wake-up, called
+// once, before it waits), and the main thread's buffer, written in answer,
+// comes while the take waits: the take hands it over instead of silence, and
+// nothing ran dry. The write ends the want.
+DeviceQueue* woken_queue;
+AudioBuffer* answer;
+std::atomic<int> wakes;
+std::thread* writer;
+
+TEST(DeviceQueueTest, AShortTakeWakesTheMainThreadAndWaitsForItsBuffer) {
     DeviceQueue q;
     device_queue_open(q);
     q.wait_limit_us = 10'000'000;  // far longer than the test: only the write ends it
     AudioBuffer a, b;
     fill(a, 0);
     fill(b, 7000);
+    woken_queue = &q;
+    answer = &b;
+    wakes = 0;
+    std::thread answering;
+    writer = &answering;
+    q.wake = [] {
+        ++wakes;
+        EXPECT_TRUE(device_queue_wanted(*woken_queue));  // callable: the lock is not held
+        *writer = std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            device_queue_write(*woken_queue, answer);
+        });
+    };
     device_queue_write(q, &a);
+    EXPECT_FALSE(device_queue_wanted(q));
     (void)take(q, 512);
-    std::thread writer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        device_queue_write(q, &b);
-    });
+    EXPECT_EQ(wakes.load(), 0);
     Take t = take(q, 512);
-    writer.join();
+    answering.join();
+    EXPECT_EQ(wakes.load(), 1);
     EXPECT_TRUE(t.finished);
     EXPECT_EQ(t.out[0], 7000);
     EXPECT_EQ(t.out[1023], 7000 + 1023);
     EXPECT_EQ(q.dry_takes, 0u);
-    EXPECT_LE(q.waited_takes, 1u);
+    EXPECT_EQ(q.waited_takes, 1u);
+    EXPECT_GE(t.took_us, 30'000);
     EXPECT_LT(t.took_us, 5'000'000);
+    EXPECT_FALSE(device_queue_wanted(q));
+}
+
+// The time a frame waited in the queue is counted from its buffer's write to
+// its take: a buffer taken at once adds next to nothing, one left for 50 ms
+// adds at least 50 ms for each of its frames.
+TEST(DeviceQueueTest, TheWaitInTheQueueRunsFromTheWriteToTheTake) {
+    DeviceQueue q;
+    device_queue_open(q);
+    AudioBuffer a, b;
+    fill(a, 0);
+    fill(b, 0);
+    device_queue_write(q, &a);
+    (void)take(q, 512);
+    EXPECT_EQ(q.taken_frames, 512u);
+    device_queue_write(q, &b);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    double before = q.waited_frame_us;
+    (void)take(q, 256);
+    (void)take(q, 256);
+    EXPECT_EQ(q.taken_frames, 1024u);
+    EXPECT_GE(q.waited_frame_us - before, 512 * 50'000.0);
 }
 
 // A wait ends at its limit with silence when no buffer comes.

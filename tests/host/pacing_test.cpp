@@ -54,6 +54,33 @@ TEST_F(PacingTest, AudioBuffersAheadIsTheBackendsChoice) {
     EXPECT_EQ(idle_calls, calls);
 }
 
+// A backend that says when its device wants more gets each frame only then,
+// however empty the queue: the frame's sound then waits in the queue as little
+// as it can. The limit of buffers ahead still holds.
+static int32_t device_wants;
+TEST_F(PacingTest, AFrameRunsWhenTheDeviceWantsMore) {
+    start_shell();
+    host_platform.audio_buffers_ahead = 0;
+    host_platform.audio_wanted = [] { return device_wants; };
+    device_wants = 0;
+    for (AudioBuffer& b : audio_out.buffers) b.done.store(1);
+    uint64_t calls = idle_calls;
+    int presents = headless.presents;
+    host_idle_tick();
+    EXPECT_EQ(idle_calls, calls);
+    EXPECT_EQ(headless.presents, presents);
+    device_wants = 1;
+    host_idle_tick();
+    // One frame: its blocks are in the queue, which ends the run however much
+    // the device still wants.
+    EXPECT_EQ(frames_from_calls(idle_calls - calls), 1);
+    EXPECT_GE(host_audio_queued(), 1);
+    calls = idle_calls;
+    host_idle_tick();
+    EXPECT_EQ(idle_calls, calls);
+    host_platform.audio_wanted = nullptr;
+}
+
 TEST_F(PacingTest, ClockRunsOneFramePerPeriod) {
     headless.audio_available = 0;
     start_shell();
