@@ -188,9 +188,9 @@ static inline void store_word(uint8_t* p, uint32_t value) {
 // the first 2 MB, so that it needs no mask (the caller checks that). Words are
 // read and written in the same order as above, word by word, so that a
 // destination over a source sees the same words; the first and last word masks
-// are applied by a count of the words left in the row. Lf >= 0 compiles the minterm in, which folds its
-// tree of selects down to the few operations that minterm needs (LF $CA becomes
-// C ^ ((B ^ C) & A)); Lf < 0 takes the minterm from BLTCON0.
+// go by a count of the words left in the row. Lf >= 0 compiles the minterm in,
+// which folds its tree of selects down to the few operations that minterm needs
+// (LF $CA becomes C ^ ((B ^ C) & A)); Lf < 0 takes the minterm from BLTCON0.
 template <bool UseA, bool UseB, bool UseC, bool UseD, bool Desc, int Lf>
 static void blit_area_fast(uint32_t height, uint32_t width) {
     ChipState& c = chip_state;
@@ -281,8 +281,8 @@ static constexpr auto fast_loops = make_fast_loops(std::make_integer_sequence<un
 
 // The channel sets and minterms that the game's drawing writes to BLTCON0
 // (bits 11-0), each with the minterm compiled in: copy and fill from A, the
-// cookie cut with and without the mask channel, the cut of a shape out of C,
-// and the ORs of the shadow masks.
+// cookie cut with and without the mask channel, clearing C under a mask or a
+// rectangle, and the ORs of an image's planes into its mask.
 template <unsigned Con0, bool Desc>
 static constexpr AreaLoop common_loop() {
     return blit_area_fast<(Con0 & 0x800) != 0, (Con0 & 0x400) != 0, (Con0 & 0x200) != 0, (Con0 & 0x100) != 0, Desc,
