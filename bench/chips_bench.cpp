@@ -67,6 +67,42 @@ void BM_BlitCookieCut(benchmark::State& state) {
 }
 BENCHMARK(BM_BlitCookieCut);
 
+// The small blits of drawing 16-pixel shapes into one plane of a 40-byte-wide
+// screen, each 16 rows of 2 or 3 words, in the forms the game's drawing writes:
+// save and restore the background, fill, cut with and without a mask plane,
+// the masks' ORs and the shape cut out of C.
+struct SmallBlit {
+    uint16_t con0, con1, afwm, alwm;
+    int16_t amod, bmod, cmod, dmod;
+    uint16_t width;
+};
+
+void BM_BlitSmallShapes(benchmark::State& state) {
+    static const SmallBlit blits[] = {
+        {0x09F0, 0x0000, 0xFFFF, 0xFFFF, 36, -4, 34, 36, 2}, {0x17CA, 0x1000, 0x0001, 0xFFFE, 34, 34, 34, 34, 3},
+        {0x01F0, 0x0000, 0xFFFF, 0xFFFF, -4, -4, 34, 36, 2}, {0x4FCA, 0x4000, 0xFFFF, 0x0000, -4, -4, 34, 34, 3},
+        {0x0FFE, 0x0000, 0xFFFF, 0xFFFF, -4, -4, -4, -4, 3}, {0x0BFA, 0x0000, 0xFFFF, 0xFFFF, -4, -4, -4, -4, 3},
+        {0x130A, 0x1000, 0x0001, 0xFFFE, 34, 34, 34, 34, 3}, {0x6B0A, 0x6000, 0x0000, 0x0000, -4, -4, 34, 34, 3},
+    };
+    setup_blit(0x09F0, 0x0000);
+    for (auto _ : state) {
+        for (const SmallBlit& b : blits) {
+            chip_write(0x040, b.con0);
+            chip_write(0x042, b.con1);
+            chip_write(0x044, b.afwm);
+            chip_write(0x046, b.alwm);
+            chip_write(0x064, static_cast<uint16_t>(b.amod));
+            chip_write(0x062, static_cast<uint16_t>(b.bmod));
+            chip_write(0x060, static_cast<uint16_t>(b.cmod));
+            chip_write(0x066, static_cast<uint16_t>(b.dmod));
+            run_blit(static_cast<uint16_t>((16 << 6) | b.width));
+        }
+        benchmark::DoNotOptimize(memory.bytes[kDestination]);
+    }
+    state.SetLabel("eight blits of 16 rows of 2-3 words");
+}
+BENCHMARK(BM_BlitSmallShapes);
+
 }  // namespace
 
 BENCHMARK_MAIN();

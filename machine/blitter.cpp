@@ -1,10 +1,15 @@
 // The blitter: a BLTSIZE write carries out the whole blit at once, area or line,
 // leaves the registers as the hardware leaves them, charges the CPU 4 cycles and
 // requests the blit-finished interrupt. Every address is masked into the first
-// 2 MB (even), so no register value reaches outside emulated memory.
+// 2 MB (even), so no register value reaches outside emulated memory; the fast
+// area loops take only blits whose every address is already there, and give the
+// same words and registers as the general loop.
 #include <array>
+#include <bit>
+#include <cstring>
 #include <utility>
 
+#include "machine/blitter.h"
 #include "machine/chips.h"
 #include "machine/cpu.h"
 #include "machine/memory.h"
@@ -27,14 +32,14 @@ static inline void blt_write(uint32_t address, uint16_t value) {
 // whole words (terms[i] is $FFFF when LF bit i is set).
 struct Minterm {
     uint32_t terms[8];
-    explicit Minterm(uint32_t lf) {
+    explicit constexpr Minterm(uint32_t lf) : terms{} {
         for (int i = 0; i < 8; ++i) terms[i] = ((lf >> i) & 1) ? 0xFFFFu : 0u;
     }
 };
 
-static inline uint32_t select_bits(uint32_t s, uint32_t one, uint32_t zero) { return zero ^ ((one ^ zero) & s); }
+static constexpr uint32_t select_bits(uint32_t s, uint32_t one, uint32_t zero) { return zero ^ ((one ^ zero) & s); }
 
-static inline uint16_t minterm(const Minterm& m, uint32_t a, uint32_t b, uint32_t c) {
+static constexpr uint16_t minterm(const Minterm& m, uint32_t a, uint32_t b, uint32_t c) {
     const uint32_t* t = m.terms;
     uint32_t a1 = select_bits(b, select_bits(c, t[7], t[6]), select_bits(c, t[5], t[4]));
     uint32_t a0 = select_bits(b, select_bits(c, t[3], t[2]), select_bits(c, t[1], t[0]));
@@ -165,8 +170,173 @@ static constexpr auto make_area_loops(std::integer_sequence<unsigned, I...>) {
 // Indexed by DESC << 4 | USEA << 3 | USEB << 2 | USEC << 1 | USED.
 static constexpr auto area_loops = make_area_loops(std::make_integer_sequence<unsigned, 32>{});
 
-static void blit_area(uint32_t height, uint32_t width) {
-    unsigned index = ((chip_state.bltcon0 >> 8) & 0xF) | ((chip_state.bltcon1 & 2u) << 3);
+// A big-endian word at p, as one host load and store.
+static inline uint32_t load_word(const uint8_t* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    if constexpr (std::endian::native == std::endian::little) v = static_cast<uint16_t>((v >> 8) | (v << 8));
+    return v;
+}
+
+static inline void store_word(uint8_t* p, uint32_t value) {
+    uint16_t v = static_cast<uint16_t>(value);
+    if constexpr (std::endian::native == std::endian::little) v = static_cast<uint16_t>((v >> 8) | (v << 8));
+    std::memcpy(p, &v, 2);
+}
+
+// The fast area loop: no fill, and every address the blit visits already inside
+// the first 2 MB, so that it needs no mask (the caller checks that). Words are
+// read and written in the same order as above, word by word, so that a
+// destination over a source sees the same words; the first and last word masks
+// go by a count of the words left in the row. Lf >= 0 compiles the minterm in,
+// which folds its tree of selects down to the few operations that minterm needs
+// (LF $CA becomes C ^ ((B ^ C) & A)); Lf < 0 takes the minterm from BLTCON0.
+template <bool UseA, bool UseB, bool UseC, bool UseD, bool Desc, int Lf>
+static void blit_area_fast(uint32_t height, uint32_t width) {
+    ChipState& c = chip_state;
+    uint8_t* const mem = memory.bytes;
+    const uint32_t con0 = c.bltcon0, con1 = c.bltcon1;
+    const Minterm lf(Lf >= 0 ? static_cast<uint32_t>(Lf) : con0 & 0xFF);
+    const uint32_t ash = con0 >> 12, bsh = con1 >> 12;
+    const uint32_t a_shift = Desc ? 16 - ash : ash;
+    const uint32_t b_shift = Desc ? 16 - bsh : bsh;
+    const uint32_t step = Desc ? static_cast<uint32_t>(-2) : 2u;
+    auto mod = [](int16_t m) {
+        uint32_t v = static_cast<uint32_t>(static_cast<int32_t>(m));
+        return Desc ? 0u - v : v;
+    };
+    const uint32_t amod = mod(c.bltamod), bmod = mod(c.bltbmod), cmod = mod(c.bltcmod), dmod = mod(c.bltdmod);
+    const uint32_t first_mask = c.bltafwm, last_mask = c.bltalwm;
+
+    uint32_t apt = c.bltapt, bpt = c.bltbpt, cpt = c.bltcpt, dpt = c.bltdpt;
+    uint32_t a_data = c.bltadat, b_data = c.bltbdat, c_data = c.bltcdat;
+    uint32_t prev_a = 0, prev_b = 0;
+    uint32_t any = 0;
+
+    for (uint32_t row = 0; row < height; ++row) {
+        uint32_t a_mask = first_mask;
+        for (uint32_t left = width;;) {
+            if (UseA) {
+                a_data = load_word(mem + apt);
+                apt += step;
+            }
+            if (UseB) {
+                b_data = load_word(mem + bpt);
+                bpt += step;
+            }
+            if (UseC) {
+                c_data = load_word(mem + cpt);
+                cpt += step;
+            }
+            if (left == 1) a_mask &= last_mask;
+            uint32_t a = a_data & a_mask;
+            uint32_t a_shifted, b_shifted;
+            if (Desc) {
+                a_shifted = (((a << 16) | prev_a) >> a_shift) & 0xFFFF;
+                b_shifted = (((b_data << 16) | prev_b) >> b_shift) & 0xFFFF;
+            } else {
+                a_shifted = (((prev_a << 16) | a) >> a_shift) & 0xFFFF;
+                b_shifted = (((prev_b << 16) | b_data) >> b_shift) & 0xFFFF;
+            }
+            prev_a = a;
+            prev_b = b_data;
+            uint32_t d = minterm(lf, a_shifted, b_shifted, c_data);
+            any |= d;
+            if (UseD) {
+                store_word(mem + dpt, d);
+                dpt += step;
+            }
+            if (--left == 0) break;
+            a_mask = 0xFFFF;
+        }
+        if (UseA) apt += amod;
+        if (UseB) bpt += bmod;
+        if (UseC) cpt += cmod;
+        if (UseD) dpt += dmod;
+    }
+
+    c.bltapt = apt & kDmaMask;
+    c.bltbpt = bpt & kDmaMask;
+    c.bltcpt = cpt & kDmaMask;
+    c.bltdpt = dpt & kDmaMask;
+    c.bltadat = static_cast<uint16_t>(a_data);
+    c.bltbdat = static_cast<uint16_t>(b_data);
+    c.bltcdat = static_cast<uint16_t>(c_data);
+    c.blit_zero = any == 0;
+}
+
+template <unsigned Index>
+static constexpr AreaLoop fast_loop_for() {
+    return blit_area_fast<(Index & 8) != 0, (Index & 4) != 0, (Index & 2) != 0, (Index & 1) != 0, (Index & 16) != 0,
+                          -1>;
+}
+
+template <unsigned... I>
+static constexpr auto make_fast_loops(std::integer_sequence<unsigned, I...>) {
+    return std::array<AreaLoop, sizeof...(I)>{fast_loop_for<I>()...};
+}
+
+// Indexed as area_loops, with the minterm from BLTCON0.
+static constexpr auto fast_loops = make_fast_loops(std::make_integer_sequence<unsigned, 32>{});
+
+// The channel sets and minterms that the game's drawing writes to BLTCON0
+// (bits 11-0), each with the minterm compiled in: copy and fill from A, the
+// cookie cut with and without the mask channel, clearing C under a mask or a
+// rectangle, and the ORs of an image's planes into its mask.
+template <unsigned Con0, bool Desc>
+static constexpr AreaLoop common_loop() {
+    return blit_area_fast<(Con0 & 0x800) != 0, (Con0 & 0x400) != 0, (Con0 & 0x200) != 0, (Con0 & 0x100) != 0, Desc,
+                          static_cast<int>(Con0 & 0xFF)>;
+}
+
+template <bool Desc>
+static AreaLoop common_loop_for(uint32_t con0) {
+    switch (con0 & 0x0FFF) {
+    case 0x9F0: return common_loop<0x9F0, Desc>();
+    case 0x1F0: return common_loop<0x1F0, Desc>();
+    case 0xFCA: return common_loop<0xFCA, Desc>();
+    case 0x7CA: return common_loop<0x7CA, Desc>();
+    case 0x3CA: return common_loop<0x3CA, Desc>();
+    case 0xB0A: return common_loop<0xB0A, Desc>();
+    case 0x30A: return common_loop<0x30A, Desc>();
+    case 0xFFE: return common_loop<0xFFE, Desc>();
+    case 0xBFA: return common_loop<0xBFA, Desc>();
+    default: return nullptr;
+    }
+}
+
+// Whether every word a channel visits, at start + row * (width * step + modulo)
+// + word * step, lies inside the first 2 MB as counted and at an even address, so
+// that masking it would change nothing. The extremes are on the first and the
+// last row. (A line blit can leave BLTAPT odd.)
+static bool stays_inside(uint32_t start, int16_t modulo, uint32_t height, uint32_t width, bool desc) {
+    if ((start | static_cast<uint16_t>(modulo)) & 1) return false;
+    const int64_t row = 2 * static_cast<int64_t>(width) + modulo;
+    const int64_t last_row = row * static_cast<int64_t>(height - 1);
+    int64_t low = last_row < 0 ? last_row : 0;
+    int64_t high = (last_row > 0 ? last_row : 0) + 2 * static_cast<int64_t>(width - 1);
+    if (desc) {
+        const int64_t l = low;
+        low = -high;
+        high = -l;
+    }
+    return static_cast<int64_t>(start) + low >= 0 && static_cast<int64_t>(start) + high <= static_cast<int64_t>(kDmaMask);
+}
+
+static void blit_area(uint32_t height, uint32_t width, bool fast_paths) {
+    const ChipState& c = chip_state;
+    const uint32_t con0 = c.bltcon0, con1 = c.bltcon1;
+    const bool desc = con1 & 2;
+    unsigned index = ((con0 >> 8) & 0xF) | ((con1 & 2u) << 3);
+    if (fast_paths && (con1 & 0x18) == 0 &&
+        (!(con0 & 0x800) || stays_inside(c.bltapt, c.bltamod, height, width, desc)) &&
+        (!(con0 & 0x400) || stays_inside(c.bltbpt, c.bltbmod, height, width, desc)) &&
+        (!(con0 & 0x200) || stays_inside(c.bltcpt, c.bltcmod, height, width, desc)) &&
+        (!(con0 & 0x100) || stays_inside(c.bltdpt, c.bltdmod, height, width, desc))) {
+        AreaLoop loop = desc ? common_loop_for<true>(con0) : common_loop_for<false>(con0);
+        (loop ? loop : fast_loops[index])(height, width);
+        return;
+    }
     area_loops[index](height, width);
 }
 
@@ -237,7 +407,7 @@ static void blit_line(uint32_t height) {
     c.blit_zero = any == 0;
 }
 
-void blitter_run() {
+static void run_blit(bool fast_paths) {
     ChipState& c = chip_state;
     uint16_t size = c.regs[0x058 / 2];
     uint32_t height = size >> 6;
@@ -247,8 +417,12 @@ void blitter_run() {
     } else {
         uint32_t width = size & 0x3F;
         if (width == 0) width = 64;
-        blit_area(height, width);
+        blit_area(height, width, fast_paths);
     }
     cpu.cycles += 4;
     chip_request_interrupt(0x0040);
 }
+
+void blitter_run() { run_blit(true); }
+
+void blitter_run_general() { run_blit(false); }
