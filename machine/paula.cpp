@@ -1,5 +1,6 @@
 #include "machine/paula.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "machine/chips.h"
@@ -172,6 +173,10 @@ void filter_frames(PaulaMixer& m, const int64_t* sums, int16_t* out, int count, 
 // Output frames gathered at a time: their sums, then their samples.
 constexpr int kBatchFrames = 256;
 
+static_assert(sizeof(AudioFrame) == 2 * sizeof(int16_t), "a ring frame is its two samples");
+
+// Copies frames into the ring after its unread ones, in at most two pieces round
+// its end; a full ring drops the frames that do not fit.
 // Puts finished frames through the filters and into the ring; a full ring drops them.
 void output_frames(const int64_t (&sums)[2][kBatchFrames], int count) {
     PaulaMixer& m = paula_mixer;
@@ -181,93 +186,23 @@ void output_frames(const int64_t (&sums)[2][kBatchFrames], int count) {
         else filter_frames<false>(m, sums[side], out[side], count, side);
     }
     AudioRing& r = audio_ring;
-    for (int i = 0; i < count && r.count < kAudioRingFrames; ++i) {
-        AudioFrame& f = r.frames[(r.read_index + r.count) % kAudioRingFrames];
+    const uint64_t room = kAudioRingFrames - r.count;
+    const int take = room < static_cast<uint64_t>(count) ? static_cast<int>(room) : count;
+    const uint64_t at = r.read_index + r.count;
+    for (int i = 0; i < take; ++i) {
+        AudioFrame& f = r.frames[(at + static_cast<uint64_t>(i)) % kAudioRingFrames];
         f.left = out[0][i];
         f.right = out[1][i];
-        r.count += 1;
     }
+    r.count += static_cast<uint64_t>(take);
 }
 
 // Channels 0 and 3 play on the left, 1 and 2 on the right.
 constexpr int kSide[4] = {0, 1, 1, 0};
 
-void channel_step(int channel);
-
-// Runs the channels and the mixer on by a number of units. The mix is linear, so
-// each output frame's time-weighted sums are gathered channel by channel over a
-// batch of frames: the channels not playing by DMA hold their level for the whole
-// run, and a playing one adds its bytes' levels frame by frame, stepping at each
-// byte's end. The sums are exact integers, so the order of the adding is free.
-void advance_units(int64_t remaining) {
-    PaulaMixer& m = paula_mixer;
-    PaulaChannel* ch = paula_channels;
-    int64_t held[2] = {0, 0};  // mix of the channels not playing by DMA
-    int playing[4];
-    int playing_count = 0;
-    for (int n = 0; n < 4; ++n) {
-        if (ch[n].dma_on) playing[playing_count++] = n;
-        else held[kSide[n]] += int64_t{ch[n].sample} * ch[n].volume;
-    }
-    int64_t spans[kBatchFrames];
-    int64_t sums[2][kBatchFrames];
-    while (remaining > 0) {
-        // The spans of this batch: to the end of the current frame, then whole
-        // frames, the last one possibly cut short by the end of the run.
-        int count = 0;
-        int64_t phase = m.sample_phase;
-        while (remaining > 0 && count < kBatchFrames) {
-            int64_t span = kAudioUnitsPerFrame - phase;
-            if (remaining < span) span = remaining;
-            spans[count] = span;
-            sums[0][count] = held[0] * span;
-            sums[1][count] = held[1] * span;
-            ++count;
-            remaining -= span;
-            phase = 0;
-        }
-        for (int k = 0; k < playing_count; ++k) {
-            const int n = playing[k];
-            PaulaChannel& c = ch[n];
-            int64_t* side_sums = sums[kSide[n]];
-            for (int i = 0; i < count; ++i) {
-                int64_t level = 0;  // the channel's samples times their units in the span
-                int64_t left = spans[i];
-                while (c.time_left <= left) {
-                    if (c.time_left > 0) {
-                        level += int64_t{c.sample} * c.time_left;
-                        left -= c.time_left;
-                    }
-                    c.time_left = 0;
-                    channel_step(n);
-                }
-                level += int64_t{c.sample} * left;
-                c.time_left -= left;
-                side_sums[i] += level * c.volume;
-            }
-        }
-        // The first span continues the frame under way; every span but the last
-        // ends a frame, and the last one too when it reaches the frame's end.
-        sums[0][0] += m.left_sum;
-        sums[1][0] += m.right_sum;
-        int64_t last_phase = (count == 1 ? m.sample_phase : 0) + spans[count - 1];
-        int finished = count;
-        if (last_phase < kAudioUnitsPerFrame) {
-            finished = count - 1;
-            m.sample_phase = last_phase;
-            m.left_sum = sums[0][count - 1];
-            m.right_sum = sums[1][count - 1];
-        } else {
-            m.sample_phase = 0;
-            m.left_sum = 0;
-            m.right_sum = 0;
-        }
-        if (finished > 0) output_frames(sums, finished);
-    }
-}
-
-void channel_step(int channel) {
-    PaulaChannel& ch = paula_channels[channel];
+// The end of a playing channel's current byte: its next byte, next word or the
+// block again with its interrupt request. The byte's time is the caller's.
+inline void next_byte(PaulaChannel& ch, int channel) {
     if (ch.second_byte) {
         if (ch.words_left <= 0) {
             // The block's last byte has ended: it starts again from its (possibly
@@ -281,7 +216,107 @@ void channel_step(int channel) {
         ch.second_byte = 1;
         ch.sample = static_cast<int8_t>(ch.data_word & 0xFF);
     }
+}
+
+void channel_step(int channel) {
+    PaulaChannel& ch = paula_channels[channel];
+    next_byte(ch, channel);
     ch.time_left += byte_time(ch);
+}
+
+// Runs the channels and the mixer on by a number of units, a batch of output
+// frames at a time. The mix is linear and holds its level between byte ends, so
+// each side's time-weighted sum over a frame is the side's level at the frame's
+// end times the frame's span, less each change of level within it times the units
+// from the span's start to the change. The channels not playing by DMA hold their
+// level for the whole run; a playing one steps at each of its byte ends and notes
+// the change its new byte makes. The sums are exact integers, so the order of the
+// adding is free.
+void advance_units(int64_t remaining) {
+    PaulaMixer& m = paula_mixer;
+    PaulaChannel* ch = paula_channels;
+    int64_t held[2] = {0, 0};  // mix of the channels not playing by DMA
+    int playing[4];
+    int playing_count = 0;
+    for (int n = 0; n < 4; ++n) {
+        if (ch[n].dma_on) playing[playing_count++] = n;
+        else held[kSide[n]] += int64_t{ch[n].sample} * ch[n].volume;
+    }
+    // Per frame of a batch and side: the changes of level in it, and the changes
+    // times their units from the frame's start.
+    struct Changes {
+        int64_t level[2];
+        int64_t weighted[2];
+    };
+    Changes changes[kBatchFrames];
+    int64_t sums[2][kBatchFrames];
+    while (remaining > 0) {
+        // The batch: the rest of the frame under way, then whole frames, the last
+        // one possibly cut short by the end of the run. Positions in it are
+        // counted from the start of the frame under way.
+        const int64_t phase = m.sample_phase;
+        const int64_t end = std::min(phase + remaining, int64_t{kBatchFrames} * kAudioUnitsPerFrame);
+        const int count = static_cast<int>((end - 1) / kAudioUnitsPerFrame) + 1;
+        const int64_t last_end = end - int64_t{count - 1} * kAudioUnitsPerFrame;  // 1 to a frame
+        remaining -= end - phase;
+
+        int64_t level[2] = {held[0], held[1]};  // each side's level at the batch's start
+        if (playing_count > 0) std::memset(changes, 0, sizeof(Changes) * static_cast<size_t>(count));
+        for (int k = 0; k < playing_count; ++k) {
+            const int n = playing[k];
+            PaulaChannel& c = ch[n];
+            const int side = kSide[n];
+            const int64_t volume = c.volume;
+            const int64_t byte = byte_time(c);
+            int64_t sample = c.sample;
+            level[side] += sample * volume;
+            int64_t at = phase + (c.time_left > 0 ? c.time_left : 0);  // the current byte's end
+            while (at <= end) {
+                // A byte ending on a frame's end belongs to that frame.
+                const int64_t i = (at > 0 ? at - 1 : 0) / kAudioUnitsPerFrame;
+                next_byte(c, n);
+                const int64_t step = (int64_t{c.sample} - sample) * volume;
+                sample = c.sample;
+                changes[i].level[side] += step;
+                changes[i].weighted[side] += step * (at - i * kAudioUnitsPerFrame);
+                at += byte;
+            }
+            c.time_left = at - end;
+        }
+        for (int side = 0; side < 2; ++side) {
+            int64_t* s = sums[side];
+            int64_t at_end = level[side];
+            if (playing_count > 0) {
+                for (int i = 0; i < count; ++i) {
+                    at_end += changes[i].level[side];
+                    s[i] = at_end * kAudioUnitsPerFrame - changes[i].weighted[side];
+                }
+                // The last frame may be cut short, and the first starts at the phase.
+                s[count - 1] = at_end * last_end - changes[count - 1].weighted[side];
+                s[0] -= (level[side] + changes[0].level[side]) * phase - changes[0].level[side] * phase;
+            } else {
+                for (int i = 0; i < count; ++i) s[i] = at_end * kAudioUnitsPerFrame;
+                s[count - 1] = at_end * last_end;
+                s[0] -= at_end * phase;
+            }
+        }
+        // The first frame continues the one under way; every frame but the last
+        // ends, and the last one too when the batch reaches its end.
+        sums[0][0] += m.left_sum;
+        sums[1][0] += m.right_sum;
+        int finished = count;
+        if (last_end < kAudioUnitsPerFrame) {
+            finished = count - 1;
+            m.sample_phase = last_end;
+            m.left_sum = sums[0][count - 1];
+            m.right_sum = sums[1][count - 1];
+        } else {
+            m.sample_phase = 0;
+            m.left_sum = 0;
+            m.right_sum = 0;
+        }
+        if (finished > 0) output_frames(sums, finished);
+    }
 }
 
 // Colour clocks from Paula's own time to the next block end of a playing channel,
