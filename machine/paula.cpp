@@ -173,27 +173,120 @@ void filter_frames(PaulaMixer& m, const int64_t* sums, int16_t* out, int count, 
 // Output frames gathered at a time: their sums, then their samples.
 constexpr int kBatchFrames = 256;
 
-static_assert(sizeof(AudioFrame) == 2 * sizeof(int16_t), "a ring frame is its two samples");
+// Whether every frame of a side's batch takes filter_frame's resting path:
+// silence into a low-pass, DC blocker input and (while on) LED filter at rest,
+// where only the DC blocker's output may still be decaying.
+bool quiet(const PaulaMixer& m, const int64_t* sums, int count, int side) {
+    if (m.lowpass[side] != 0 || m.dc_x[side] != 0) return false;
+    if (m.led_filter == 1 && (m.led_x1[side] != 0 || m.led_x2[side] != 0 || m.led_y1[side] != 0 || m.led_y2[side] != 0))
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (sums[i] != 0) return false;
+    return true;
+}
 
-// Copies frames into the ring after its unread ones, in at most two pieces round
-// its end; a full ring drops the frames that do not fit.
+#if defined(__GNUC__)
+// Both sides through the filter chain at once, one in each lane of a vector: a
+// lane does the very operations of filter_frame in the same order, and takes the
+// same snaps; the resting path of filter_frame is the chain's own result but for
+// the LED filter's states, which that path does not snap.
+typedef double SidePair __attribute__((vector_size(16)));
+typedef int64_t SideMask __attribute__((vector_size(16)));
+
+inline SidePair both(double v) { return SidePair{v, v}; }
+inline SideMask is_zero(SidePair v) { return (SideMask)(v == both(0.0)); }
+// +0 in the lanes of `lanes` where v is below the floor.
+inline SidePair snap_lanes(SidePair v, SideMask lanes) {
+    const SideMask small = (SideMask)(v < both(kFilterFloor)) & (SideMask)(v > both(-kFilterFloor));
+    return (SidePair)((SideMask)v & ~(lanes & small));
+}
+
+template <bool kLed>
+void filter_both(PaulaMixer& m, const int64_t (&sums)[2][kBatchFrames], AudioFrame* out, int count) {
+    SidePair lowpass = {m.lowpass[0], m.lowpass[1]};
+    SidePair x1 = {m.led_x1[0], m.led_x1[1]}, x2 = {m.led_x2[0], m.led_x2[1]};
+    SidePair y1 = {m.led_y1[0], m.led_y1[1]}, y2 = {m.led_y2[0], m.led_y2[1]};
+    SidePair dc_x = {m.dc_x[0], m.dc_x[1]}, dc_y = {m.dc_y[0], m.dc_y[1]};
+    const SidePair lowpass_coef = both(m.lowpass_coef), dc_coef = both(m.dc_coef);
+    const SidePair b0 = both(m.led_b0), b1 = both(m.led_b1), b2 = both(m.led_b2);
+    const SidePair a1 = both(m.led_a1), a2 = both(m.led_a2);
+    const SidePair frame = both(static_cast<double>(kAudioUnitsPerFrame));
+    for (int i = 0; i < count; ++i) {
+        const int64_t left = sums[0][i], right = sums[1][i];
+        const bool any_silent = left == 0 || right == 0;
+        SideMask silent = {0, 0}, led_snap = {0, 0};
+        if (any_silent) {
+            silent = SideMask{left == 0 ? -1 : 0, right == 0 ? -1 : 0};
+            SideMask resting = silent & is_zero(lowpass) & is_zero(dc_x);
+            if (kLed) resting &= is_zero(x1) & is_zero(x2) & is_zero(y1) & is_zero(y2);
+            led_snap = silent & ~resting;
+        }
+        const SidePair x = SidePair{static_cast<double>(left), static_cast<double>(right)} / frame;
+        lowpass += lowpass_coef * (x - lowpass);
+        SidePair y = lowpass;
+        if (kLed) {
+            SidePair z = b0 * y + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = y;
+            y2 = y1;
+            y1 = z;
+            y = z;
+        }
+        dc_y = dc_coef * (dc_y + y - dc_x);
+        dc_x = y;
+        const SidePair o = dc_y * both(kAudioOutputGain);
+        out[i].left = limit_output(o[0]);
+        out[i].right = limit_output(o[1]);
+        if (any_silent) {
+            lowpass = snap_lanes(lowpass, silent);
+            x1 = snap_lanes(x1, led_snap);
+            x2 = snap_lanes(x2, led_snap);
+            y1 = snap_lanes(y1, led_snap);
+            y2 = snap_lanes(y2, led_snap);
+            dc_x = snap_lanes(dc_x, silent);
+            dc_y = snap_lanes(dc_y, silent);
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        m.lowpass[side] = lowpass[side];
+        m.led_x1[side] = x1[side];
+        m.led_x2[side] = x2[side];
+        m.led_y1[side] = y1[side];
+        m.led_y2[side] = y2[side];
+        m.dc_x[side] = dc_x[side];
+        m.dc_y[side] = dc_y[side];
+    }
+}
+#endif
+
 // Puts finished frames through the filters and into the ring; a full ring drops them.
 void output_frames(const int64_t (&sums)[2][kBatchFrames], int count) {
     PaulaMixer& m = paula_mixer;
-    int16_t out[2][kBatchFrames];
-    for (int side = 0; side < 2; ++side) {
-        if (m.led_filter == 1) filter_frames<true>(m, sums[side], out[side], count, side);
-        else filter_frames<false>(m, sums[side], out[side], count, side);
+    const bool led = m.led_filter == 1;
+    AudioFrame frames[kBatchFrames];
+#if defined(__GNUC__)
+    // Two sides with sound to filter run side by side; a quiet side is cheaper alone.
+    if (!quiet(m, sums[0], count, 0) && !quiet(m, sums[1], count, 1)) {
+        if (led) filter_both<true>(m, sums, frames, count);
+        else filter_both<false>(m, sums, frames, count);
+    } else
+#endif
+    {
+        int16_t out[2][kBatchFrames];
+        for (int side = 0; side < 2; ++side) {
+            if (led) filter_frames<true>(m, sums[side], out[side], count, side);
+            else filter_frames<false>(m, sums[side], out[side], count, side);
+        }
+        for (int i = 0; i < count; ++i) {
+            frames[i].left = out[0][i];
+            frames[i].right = out[1][i];
+        }
     }
     AudioRing& r = audio_ring;
     const uint64_t room = kAudioRingFrames - r.count;
     const int take = room < static_cast<uint64_t>(count) ? static_cast<int>(room) : count;
     const uint64_t at = r.read_index + r.count;
-    for (int i = 0; i < take; ++i) {
-        AudioFrame& f = r.frames[(at + static_cast<uint64_t>(i)) % kAudioRingFrames];
-        f.left = out[0][i];
-        f.right = out[1][i];
-    }
+    for (int i = 0; i < take; ++i) r.frames[(at + static_cast<uint64_t>(i)) % kAudioRingFrames] = frames[i];
     r.count += static_cast<uint64_t>(take);
 }
 
