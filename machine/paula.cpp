@@ -143,46 +143,41 @@ inline int16_t filter_frame(const PaulaMixer& m, SideFilter& f, int64_t sum) {
     return limit_output(out);
 }
 
-template <bool kLed>
-void filter_frames(PaulaMixer& m, const int64_t* sums, int16_t* out, int count, int side) {
+// One side's frames of a batch through the filter chain, into that side's samples
+// of `out`; `silent` when every sum of the batch is 0.
+template <bool kLed, int kSide>
+void filter_frames(PaulaMixer& m, const int64_t* sums, bool silent, AudioFrame* out, int count) {
     SideFilter f;
-    f.load(m, side);
-    if (count >= 2 && f.lowpass == 0 && f.x1 == 0 && f.x2 == 0 && f.y1 == 0 && f.y2 == 0 && f.dc_x == 0 &&
+    f.load(m, kSide);
+    if (silent && count >= 2 && f.lowpass == 0 && f.x1 == 0 && f.x2 == 0 && f.y1 == 0 && f.y2 == 0 && f.dc_x == 0 &&
         f.dc_y == 0) {
-        int i = 0;
-        while (i < count && sums[i] == 0) ++i;
-        if (i == count) {
-            // Silence into filters at rest: two frames of the chain leave every
-            // state at +0 and every sample 0.
-            std::memset(out, 0, sizeof(int16_t) * static_cast<size_t>(count));
-            f = SideFilter{0, 0, 0, 0, 0, 0, 0};
-            if (!kLed) {  // the LED filter's states are kept while it is off
-                f.x1 = m.led_x1[side];
-                f.x2 = m.led_x2[side];
-                f.y1 = m.led_y1[side];
-                f.y2 = m.led_y2[side];
-            }
-            f.store(m, side);
-            return;
+        // Silence into filters at rest: two frames of the chain leave every
+        // state at +0 and every sample 0.
+        for (int i = 0; i < count; ++i) (kSide == 0 ? out[i].left : out[i].right) = 0;
+        f = SideFilter{0, 0, 0, 0, 0, 0, 0};
+        if (!kLed) {  // the LED filter's states are kept while it is off
+            f.x1 = m.led_x1[kSide];
+            f.x2 = m.led_x2[kSide];
+            f.y1 = m.led_y1[kSide];
+            f.y2 = m.led_y2[kSide];
         }
+        f.store(m, kSide);
+        return;
     }
-    for (int i = 0; i < count; ++i) out[i] = filter_frame<kLed>(m, f, sums[i]);
-    f.store(m, side);
+    for (int i = 0; i < count; ++i) (kSide == 0 ? out[i].left : out[i].right) = filter_frame<kLed>(m, f, sums[i]);
+    f.store(m, kSide);
 }
 
 // Output frames gathered at a time: their sums, then their samples.
 constexpr int kBatchFrames = 256;
 
-// Whether every frame of a side's batch takes filter_frame's resting path:
-// silence into a low-pass, DC blocker input and (while on) LED filter at rest,
-// where only the DC blocker's output may still be decaying.
-bool quiet(const PaulaMixer& m, const int64_t* sums, int count, int side) {
+// Whether every frame of a side's batch of silence takes filter_frame's resting
+// path: a low-pass, DC blocker input and (while on) LED filter at rest, where only
+// the DC blocker's output may still be decaying.
+bool quiet(const PaulaMixer& m, int side) {
     if (m.lowpass[side] != 0 || m.dc_x[side] != 0) return false;
-    if (m.led_filter == 1 && (m.led_x1[side] != 0 || m.led_x2[side] != 0 || m.led_y1[side] != 0 || m.led_y2[side] != 0))
-        return false;
-    for (int i = 0; i < count; ++i)
-        if (sums[i] != 0) return false;
-    return true;
+    return m.led_filter != 1 ||
+           (m.led_x1[side] == 0 && m.led_x2[side] == 0 && m.led_y1[side] == 0 && m.led_y2[side] == 0);
 }
 
 #if defined(__GNUC__)
@@ -259,34 +254,36 @@ void filter_both(PaulaMixer& m, const int64_t (&sums)[2][kBatchFrames], AudioFra
 }
 #endif
 
-// Puts finished frames through the filters and into the ring; a full ring drops them.
-void output_frames(const int64_t (&sums)[2][kBatchFrames], int count) {
-    PaulaMixer& m = paula_mixer;
-    const bool led = m.led_filter == 1;
-    AudioFrame frames[kBatchFrames];
+template <bool kLed>
+void filter_sides(PaulaMixer& m, const int64_t (&sums)[2][kBatchFrames], const bool (&silent)[2], AudioFrame* out,
+                  int count) {
 #if defined(__GNUC__)
     // Two sides with sound to filter run side by side; a quiet side is cheaper alone.
-    if (!quiet(m, sums[0], count, 0) && !quiet(m, sums[1], count, 1)) {
-        if (led) filter_both<true>(m, sums, frames, count);
-        else filter_both<false>(m, sums, frames, count);
-    } else
-#endif
-    {
-        int16_t out[2][kBatchFrames];
-        for (int side = 0; side < 2; ++side) {
-            if (led) filter_frames<true>(m, sums[side], out[side], count, side);
-            else filter_frames<false>(m, sums[side], out[side], count, side);
-        }
-        for (int i = 0; i < count; ++i) {
-            frames[i].left = out[0][i];
-            frames[i].right = out[1][i];
-        }
+    if (!(silent[0] && quiet(m, 0)) && !(silent[1] && quiet(m, 1))) {
+        filter_both<kLed>(m, sums, out, count);
+        return;
     }
+#endif
+    filter_frames<kLed, 0>(m, sums[0], silent[0], out, count);
+    filter_frames<kLed, 1>(m, sums[1], silent[1], out, count);
+}
+
+// Puts finished frames through the filters and into the ring, straight into it
+// when they fit before its end; a full ring drops them. `silent` tells the sides
+// whose sums are all 0.
+void output_frames(const int64_t (&sums)[2][kBatchFrames], const bool (&silent)[2], int count) {
+    PaulaMixer& m = paula_mixer;
     AudioRing& r = audio_ring;
     const uint64_t room = kAudioRingFrames - r.count;
     const int take = room < static_cast<uint64_t>(count) ? static_cast<int>(room) : count;
-    const uint64_t at = r.read_index + r.count;
-    for (int i = 0; i < take; ++i) r.frames[(at + static_cast<uint64_t>(i)) % kAudioRingFrames] = frames[i];
+    const uint64_t at = (r.read_index + r.count) % kAudioRingFrames;
+    AudioFrame frames[kBatchFrames];
+    const bool direct = take == count && at + static_cast<uint64_t>(count) <= kAudioRingFrames;
+    AudioFrame* out = direct ? &r.frames[at] : frames;
+    if (m.led_filter == 1) filter_sides<true>(m, sums, silent, out, count);
+    else filter_sides<false>(m, sums, silent, out, count);
+    if (!direct)
+        for (int i = 0; i < take; ++i) r.frames[(at + static_cast<uint64_t>(i)) % kAudioRingFrames] = frames[i];
     r.count += static_cast<uint64_t>(take);
 }
 
@@ -354,6 +351,7 @@ void advance_units(int64_t remaining) {
         remaining -= end - phase;
 
         int64_t level[2] = {held[0], held[1]};  // each side's level at the batch's start
+        bool changed[2] = {false, false};         // whether a byte end changed a side's level
         if (playing_count > 0) std::memset(changes, 0, sizeof(Changes) * static_cast<size_t>(count));
         for (int k = 0; k < playing_count; ++k) {
             const int n = playing[k];
@@ -370,6 +368,7 @@ void advance_units(int64_t remaining) {
                 next_byte(c, n);
                 const int64_t step = (int64_t{c.sample} - sample) * volume;
                 sample = c.sample;
+                changed[side] = changed[side] || step != 0;
                 changes[i].level[side] += step;
                 changes[i].weighted[side] += step * (at - i * kAudioUnitsPerFrame);
                 at += byte;
@@ -379,7 +378,7 @@ void advance_units(int64_t remaining) {
         for (int side = 0; side < 2; ++side) {
             int64_t* s = sums[side];
             int64_t at_end = level[side];
-            if (playing_count > 0) {
+            if (changed[side]) {
                 for (int i = 0; i < count; ++i) {
                     at_end += changes[i].level[side];
                     s[i] = at_end * kAudioUnitsPerFrame - changes[i].weighted[side];
@@ -397,6 +396,8 @@ void advance_units(int64_t remaining) {
         // ends, and the last one too when the batch reaches its end.
         sums[0][0] += m.left_sum;
         sums[1][0] += m.right_sum;
+        const bool silent[2] = {!changed[0] && level[0] == 0 && sums[0][0] == 0,
+                                !changed[1] && level[1] == 0 && sums[1][0] == 0};
         int finished = count;
         if (last_end < kAudioUnitsPerFrame) {
             finished = count - 1;
@@ -408,7 +409,7 @@ void advance_units(int64_t remaining) {
             m.left_sum = 0;
             m.right_sum = 0;
         }
-        if (finished > 0) output_frames(sums, finished);
+        if (finished > 0) output_frames(sums, silent, finished);
     }
 }
 
