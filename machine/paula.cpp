@@ -1,6 +1,7 @@
 #include "machine/paula.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "machine/chips.h"
@@ -314,6 +315,84 @@ void channel_step(int channel) {
     ch.time_left += byte_time(ch);
 }
 
+// No channel plays by DMA: every frame's sums are the held mix times its span,
+// and each side goes through the chain in turn.
+template <bool kLed>
+void filter_held_side(PaulaMixer& m, const int64_t* sums, int16_t* out, int count, int side) {
+    SideFilter f;
+    f.load(m, side);
+    if (count >= 2 && f.lowpass == 0 && f.x1 == 0 && f.x2 == 0 && f.y1 == 0 && f.y2 == 0 && f.dc_x == 0 &&
+        f.dc_y == 0) {
+        int i = 0;
+        while (i < count && sums[i] == 0) ++i;
+        if (i == count) {
+            std::memset(out, 0, sizeof(int16_t) * static_cast<size_t>(count));
+            f = SideFilter{0, 0, 0, 0, 0, 0, 0};
+            if (!kLed) {
+                f.x1 = m.led_x1[side];
+                f.x2 = m.led_x2[side];
+                f.y1 = m.led_y1[side];
+                f.y2 = m.led_y2[side];
+            }
+            f.store(m, side);
+            return;
+        }
+    }
+    for (int i = 0; i < count; ++i) out[i] = filter_frame<kLed>(m, f, sums[i]);
+    f.store(m, side);
+}
+
+void output_held_frames(const int64_t (&sums)[2][kBatchFrames], int count) {
+    PaulaMixer& m = paula_mixer;
+    int16_t out[2][kBatchFrames];
+    for (int side = 0; side < 2; ++side) {
+        if (m.led_filter == 1) filter_held_side<true>(m, sums[side], out[side], count, side);
+        else filter_held_side<false>(m, sums[side], out[side], count, side);
+    }
+    AudioRing& r = audio_ring;
+    for (int i = 0; i < count && r.count < kAudioRingFrames; ++i) {
+        AudioFrame& f = r.frames[(r.read_index + r.count) % kAudioRingFrames];
+        f.left = out[0][i];
+        f.right = out[1][i];
+        r.count += 1;
+    }
+}
+
+void advance_held(int64_t remaining, const int64_t (&held)[2]) {
+    PaulaMixer& m = paula_mixer;
+    int64_t spans[kBatchFrames];
+    int64_t sums[2][kBatchFrames];
+    while (remaining > 0) {
+        int count = 0;
+        int64_t phase = m.sample_phase;
+        while (remaining > 0 && count < kBatchFrames) {
+            int64_t span = kAudioUnitsPerFrame - phase;
+            if (remaining < span) span = remaining;
+            spans[count] = span;
+            sums[0][count] = held[0] * span;
+            sums[1][count] = held[1] * span;
+            ++count;
+            remaining -= span;
+            phase = 0;
+        }
+        sums[0][0] += m.left_sum;
+        sums[1][0] += m.right_sum;
+        int64_t last_phase = (count == 1 ? m.sample_phase : 0) + spans[count - 1];
+        int finished = count;
+        if (last_phase < kAudioUnitsPerFrame) {
+            finished = count - 1;
+            m.sample_phase = last_phase;
+            m.left_sum = sums[0][count - 1];
+            m.right_sum = sums[1][count - 1];
+        } else {
+            m.sample_phase = 0;
+            m.left_sum = 0;
+            m.right_sum = 0;
+        }
+        if (finished > 0) output_held_frames(sums, finished);
+    }
+}
+
 // Runs the channels and the mixer on by a number of units, a batch of output
 // frames at a time. The mix is linear and holds its level between byte ends, so
 // each side's time-weighted sum over a frame is the side's level at the frame's
@@ -331,6 +410,10 @@ void advance_units(int64_t remaining) {
     for (int n = 0; n < 4; ++n) {
         if (ch[n].dma_on) playing[playing_count++] = n;
         else held[kSide[n]] += int64_t{ch[n].sample} * ch[n].volume;
+    }
+    if (playing_count == 0) {
+        advance_held(remaining, held);
+        return;
     }
     // Per frame of a batch and side: the changes of level in it, and the changes
     // times their units from the frame's start.
@@ -352,7 +435,7 @@ void advance_units(int64_t remaining) {
 
         int64_t level[2] = {held[0], held[1]};  // each side's level at the batch's start
         bool changed[2] = {false, false};         // whether a byte end changed a side's level
-        if (playing_count > 0) std::memset(changes, 0, sizeof(Changes) * static_cast<size_t>(count));
+        std::memset(changes, 0, sizeof(Changes) * static_cast<size_t>(count));
         for (int k = 0; k < playing_count; ++k) {
             const int n = playing[k];
             PaulaChannel& c = ch[n];
@@ -539,16 +622,19 @@ void paula_advance(int64_t colour_clocks) {
     paula_catch_up();
 }
 
+static_assert(sizeof(AudioFrame) == 2 * sizeof(int16_t) && offsetof(AudioFrame, right) == sizeof(int16_t),
+              "a ring frame is its left and right samples");
+
 uint32_t paula_read_ring(int16_t* destination, uint32_t max_frames) {
     paula_catch_up();
     AudioRing& r = audio_ring;
     if (!destination) return 0;
-    uint64_t n = max_frames < r.count ? max_frames : r.count;
-    for (uint64_t i = 0; i < n; ++i) {
-        const AudioFrame& f = r.frames[(r.read_index + i) % kAudioRingFrames];
-        destination[2 * i] = f.left;
-        destination[2 * i + 1] = f.right;
-    }
+    const uint64_t n = max_frames < r.count ? max_frames : r.count;
+    // In at most two pieces: up to the ring's end, then on from its start.
+    const uint64_t to_end = kAudioRingFrames - r.read_index;
+    const uint64_t first = n < to_end ? n : to_end;
+    std::memcpy(destination, &r.frames[r.read_index], sizeof(AudioFrame) * first);
+    std::memcpy(destination + 2 * first, &r.frames[0], sizeof(AudioFrame) * (n - first));
     r.read_index = (r.read_index + n) % kAudioRingFrames;
     r.count -= n;
     return static_cast<uint32_t>(n);
