@@ -172,6 +172,7 @@ void filter_frames(PaulaMixer& m, const int64_t* sums, bool silent, AudioFrame* 
 // Output frames gathered at a time: their sums, then their samples.
 constexpr int kBatchFrames = 256;
 
+#if defined(__GNUC__)
 // Whether every frame of a side's batch of silence takes filter_frame's resting
 // path: a low-pass, DC blocker input and (while on) LED filter at rest, where only
 // the DC blocker's output may still be decaying.
@@ -181,7 +182,6 @@ bool quiet(const PaulaMixer& m, int side) {
            (m.led_x1[side] == 0 && m.led_x2[side] == 0 && m.led_y1[side] == 0 && m.led_y2[side] == 0);
 }
 
-#if defined(__GNUC__)
 // Both sides through the filter chain at once, one in each lane of a vector: a
 // lane does the very operations of filter_frame in the same order, and takes the
 // same snaps; the resting path of filter_frame is the chain's own result but for
@@ -469,6 +469,8 @@ void advance_units(int64_t remaining) {
                 // The last frame may be cut short, and the first starts at the phase.
                 s[count - 1] = at_end * last_end - changes[count - 1].weighted[side];
                 s[0] -= (level[side] + changes[0].level[side]) * phase - changes[0].level[side] * phase;
+            } else if (at_end == 0) {
+                std::memset(s, 0, sizeof(int64_t) * static_cast<size_t>(count));
             } else {
                 for (int i = 0; i < count; ++i) s[i] = at_end * kAudioUnitsPerFrame;
                 s[count - 1] = at_end * last_end;
