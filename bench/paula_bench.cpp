@@ -55,12 +55,17 @@ void mix_frames(benchmark::State& state, const uint16_t (&periods)[4]) {
         benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
 }
 
-void mix_frames_behind(benchmark::State& state, const uint16_t (&periods)[4]) {
+// Every `write_every` lines (0: never) channel 0's volume is written again, which
+// catches Paula up first, as a player setting its channels does.
+void mix_frames_behind(benchmark::State& state, const uint16_t (&periods)[4], int write_every = 0) {
     set_up(periods);
     static int16_t out[2 * 1024];
     uint64_t frames = 0;
     for (auto _ : state) {
-        for (int line = 0; line < kLinesPerFrame; ++line) paula_run_later(kColourClocksPerLine);
+        for (int line = 0; line < kLinesPerFrame; ++line) {
+            paula_run_later(kColourClocksPerLine);
+            if (write_every > 0 && line % write_every == 0) paula_write_channel(0x0A8, 48);
+        }
         uint32_t n = paula_read_ring(out, 1024);
         frames += n;
         benchmark::DoNotOptimize(out[0]);
@@ -97,6 +102,13 @@ void BM_MixFrameOneChannelBehind(benchmark::State& state) {
     mix_frames_behind(state, periods);
 }
 BENCHMARK(BM_MixFrameOneChannelBehind);
+
+// The same caught up some 27 times a frame, as the demonstration's frame does.
+void BM_MixFrameOneChannelBehindWrites(benchmark::State& state) {
+    static const uint16_t periods[4] = {254, 0, 0, 0};
+    mix_frames_behind(state, periods, 12);
+}
+BENCHMARK(BM_MixFrameOneChannelBehindWrites);
 
 // No channel plays: the cost of the output frames and filters alone.
 void BM_MixFrameSilent(benchmark::State& state) {

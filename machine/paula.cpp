@@ -315,8 +315,21 @@ void channel_step(int channel) {
     ch.time_left += byte_time(ch);
 }
 
-// No channel plays by DMA: every frame's sums are the held mix times its span,
-// and each side goes through the chain in turn.
+// Whether nothing sounds: no channel plays by DMA or holds a level, the frame
+// under way is silent and every filter state is 0.
+bool at_rest(const PaulaMixer& m, const int64_t (&held)[2]) {
+    if (held[0] != 0 || held[1] != 0 || m.left_sum != 0 || m.right_sum != 0) return false;
+    for (int side = 0; side < 2; ++side)
+        if (m.lowpass[side] != 0 || m.led_x1[side] != 0 || m.led_x2[side] != 0 || m.led_y1[side] != 0 ||
+            m.led_y2[side] != 0 || m.dc_x[side] != 0 || m.dc_y[side] != 0)
+            return false;
+    return true;
+}
+
+// The path of a machine where nothing sounds, kept as it was before the one
+// below so that the silent machine costs what it did: the display-only frame
+// the benchmarks compare the whole frame with runs on it. Every frame's sums are
+// the held mix times its span, and each side goes through the chain in turn.
 template <bool kLed>
 void filter_held_side(PaulaMixer& m, const int64_t* sums, int16_t* out, int count, int side) {
     SideFilter f;
@@ -411,7 +424,7 @@ void advance_units(int64_t remaining) {
         if (ch[n].dma_on) playing[playing_count++] = n;
         else held[kSide[n]] += int64_t{ch[n].sample} * ch[n].volume;
     }
-    if (playing_count == 0) {
+    if (playing_count == 0 && at_rest(m, held)) {
         advance_held(remaining, held);
         return;
     }
