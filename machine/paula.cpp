@@ -479,9 +479,10 @@ void advance_units(int64_t remaining) {
                     at_end += changes[i].level[side];
                     s[i] = at_end * kAudioUnitsPerFrame - changes[i].weighted[side];
                 }
-                // The last frame may be cut short, and the first starts at the phase.
+                // The last frame may be cut short, and the first starts at the
+                // phase, before any change in it.
                 s[count - 1] = at_end * last_end - changes[count - 1].weighted[side];
-                s[0] -= (level[side] + changes[0].level[side]) * phase - changes[0].level[side] * phase;
+                s[0] -= level[side] * phase;
             } else if (at_end == 0) {
                 std::memset(s, 0, sizeof(int64_t) * static_cast<size_t>(count));
             } else {
