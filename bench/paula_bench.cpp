@@ -1,6 +1,7 @@
 // Audio mixing cost: one emulated video frame (313 lines of 227 colour clocks,
-// about 961 output frames) with Paula advanced line by line as the chip clock
-// does, and the ring emptied after each frame as the shell does.
+// about 961 output frames) with Paula advanced line by line, or run behind the
+// chip clock as the chips run it (caught up at its block-end requests and when the
+// ring is read), and the ring emptied after each frame as the shell does.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -54,6 +55,26 @@ void mix_frames(benchmark::State& state, const uint16_t (&periods)[4]) {
         benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
 }
 
+// Every `write_every` lines (0: never) channel 0's volume is written again, which
+// catches Paula up first, as a player setting its channels does.
+void mix_frames_behind(benchmark::State& state, const uint16_t (&periods)[4], int write_every = 0) {
+    set_up(periods);
+    static int16_t out[2 * 1024];
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        for (int line = 0; line < kLinesPerFrame; ++line) {
+            paula_run_later(kColourClocksPerLine);
+            if (write_every > 0 && line % write_every == 0) paula_write_channel(0x0A8, 48);
+        }
+        uint32_t n = paula_read_ring(out, 1024);
+        frames += n;
+        benchmark::DoNotOptimize(out[0]);
+        benchmark::ClobberMemory();
+    }
+    state.counters["output_frames_per_frame"] =
+        benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
+}
+
 // Typical note periods on all four channels.
 void BM_MixFrameFourChannels(benchmark::State& state) {
     static const uint16_t periods[4] = {214, 254, 339, 428};
@@ -68,12 +89,39 @@ void BM_MixFrameFourChannelsPeriod64(benchmark::State& state) {
 }
 BENCHMARK(BM_MixFrameFourChannelsPeriod64);
 
+// Run behind the chip clock: all four channels, and one channel on one side as
+// the demonstration plays its song.
+void BM_MixFrameFourChannelsBehind(benchmark::State& state) {
+    static const uint16_t periods[4] = {214, 254, 339, 428};
+    mix_frames_behind(state, periods);
+}
+BENCHMARK(BM_MixFrameFourChannelsBehind);
+
+void BM_MixFrameOneChannelBehind(benchmark::State& state) {
+    static const uint16_t periods[4] = {254, 0, 0, 0};
+    mix_frames_behind(state, periods);
+}
+BENCHMARK(BM_MixFrameOneChannelBehind);
+
+// The same caught up some 27 times a frame, as the demonstration's frame does.
+void BM_MixFrameOneChannelBehindWrites(benchmark::State& state) {
+    static const uint16_t periods[4] = {254, 0, 0, 0};
+    mix_frames_behind(state, periods, 12);
+}
+BENCHMARK(BM_MixFrameOneChannelBehindWrites);
+
 // No channel plays: the cost of the output frames and filters alone.
 void BM_MixFrameSilent(benchmark::State& state) {
     static const uint16_t periods[4] = {0, 0, 0, 0};
     mix_frames(state, periods);
 }
 BENCHMARK(BM_MixFrameSilent);
+
+void BM_MixFrameSilentBehind(benchmark::State& state) {
+    static const uint16_t periods[4] = {0, 0, 0, 0};
+    mix_frames_behind(state, periods);
+}
+BENCHMARK(BM_MixFrameSilentBehind);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "machine/paula.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "machine/chips.h"
@@ -142,8 +144,194 @@ inline int16_t filter_frame(const PaulaMixer& m, SideFilter& f, int64_t sum) {
     return limit_output(out);
 }
 
+// One side's frames of a batch through the filter chain, into that side's samples
+// of `out`; `silent` when every sum of the batch is 0.
+template <bool kLed, int kSide>
+void filter_frames(PaulaMixer& m, const int64_t* sums, bool silent, AudioFrame* out, int count) {
+    SideFilter f;
+    f.load(m, kSide);
+    if (silent && count >= 2 && f.lowpass == 0 && f.x1 == 0 && f.x2 == 0 && f.y1 == 0 && f.y2 == 0 && f.dc_x == 0 &&
+        f.dc_y == 0) {
+        // Silence into filters at rest: two frames of the chain leave every
+        // state at +0 and every sample 0.
+        for (int i = 0; i < count; ++i) (kSide == 0 ? out[i].left : out[i].right) = 0;
+        f = SideFilter{0, 0, 0, 0, 0, 0, 0};
+        if (!kLed) {  // the LED filter's states are kept while it is off
+            f.x1 = m.led_x1[kSide];
+            f.x2 = m.led_x2[kSide];
+            f.y1 = m.led_y1[kSide];
+            f.y2 = m.led_y2[kSide];
+        }
+        f.store(m, kSide);
+        return;
+    }
+    for (int i = 0; i < count; ++i) (kSide == 0 ? out[i].left : out[i].right) = filter_frame<kLed>(m, f, sums[i]);
+    f.store(m, kSide);
+}
+
+// Output frames gathered at a time: their sums, then their samples.
+constexpr int kBatchFrames = 256;
+
+#if defined(__GNUC__)
+// Whether every frame of a side's batch of silence takes filter_frame's resting
+// path: a low-pass, DC blocker input and (while on) LED filter at rest, where only
+// the DC blocker's output may still be decaying.
+bool quiet(const PaulaMixer& m, int side) {
+    if (m.lowpass[side] != 0 || m.dc_x[side] != 0) return false;
+    return m.led_filter != 1 ||
+           (m.led_x1[side] == 0 && m.led_x2[side] == 0 && m.led_y1[side] == 0 && m.led_y2[side] == 0);
+}
+
+// Both sides through the filter chain at once, one in each lane of a vector: a
+// lane does the very operations of filter_frame in the same order, and takes the
+// same snaps; the resting path of filter_frame is the chain's own result but for
+// the LED filter's states, which that path does not snap.
+typedef double SidePair __attribute__((vector_size(16)));
+typedef int64_t SideMask __attribute__((vector_size(16)));
+
+inline SidePair both(double v) { return SidePair{v, v}; }
+inline SideMask is_zero(SidePair v) { return (SideMask)(v == both(0.0)); }
+// +0 in the lanes of `lanes` where v is below the floor.
+inline SidePair snap_lanes(SidePair v, SideMask lanes) {
+    const SideMask small = (SideMask)(v < both(kFilterFloor)) & (SideMask)(v > both(-kFilterFloor));
+    return (SidePair)((SideMask)v & ~(lanes & small));
+}
+
 template <bool kLed>
-void filter_frames(PaulaMixer& m, const int64_t* sums, int16_t* out, int count, int side) {
+void filter_both(PaulaMixer& m, const int64_t (&sums)[2][kBatchFrames], AudioFrame* out, int count) {
+    SidePair lowpass = {m.lowpass[0], m.lowpass[1]};
+    SidePair x1 = {m.led_x1[0], m.led_x1[1]}, x2 = {m.led_x2[0], m.led_x2[1]};
+    SidePair y1 = {m.led_y1[0], m.led_y1[1]}, y2 = {m.led_y2[0], m.led_y2[1]};
+    SidePair dc_x = {m.dc_x[0], m.dc_x[1]}, dc_y = {m.dc_y[0], m.dc_y[1]};
+    const SidePair lowpass_coef = both(m.lowpass_coef), dc_coef = both(m.dc_coef);
+    const SidePair b0 = both(m.led_b0), b1 = both(m.led_b1), b2 = both(m.led_b2);
+    const SidePair a1 = both(m.led_a1), a2 = both(m.led_a2);
+    const SidePair frame = both(static_cast<double>(kAudioUnitsPerFrame));
+    for (int i = 0; i < count; ++i) {
+        const int64_t left = sums[0][i], right = sums[1][i];
+        const bool any_silent = left == 0 || right == 0;
+        SideMask silent = {0, 0}, led_snap = {0, 0};
+        if (any_silent) {
+            silent = SideMask{left == 0 ? -1 : 0, right == 0 ? -1 : 0};
+            SideMask resting = silent & is_zero(lowpass) & is_zero(dc_x);
+            if (kLed) resting &= is_zero(x1) & is_zero(x2) & is_zero(y1) & is_zero(y2);
+            led_snap = silent & ~resting;
+        }
+        const SidePair x = SidePair{static_cast<double>(left), static_cast<double>(right)} / frame;
+        lowpass += lowpass_coef * (x - lowpass);
+        SidePair y = lowpass;
+        if (kLed) {
+            SidePair z = b0 * y + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = y;
+            y2 = y1;
+            y1 = z;
+            y = z;
+        }
+        dc_y = dc_coef * (dc_y + y - dc_x);
+        dc_x = y;
+        const SidePair o = dc_y * both(kAudioOutputGain);
+        out[i].left = limit_output(o[0]);
+        out[i].right = limit_output(o[1]);
+        if (any_silent) {
+            lowpass = snap_lanes(lowpass, silent);
+            x1 = snap_lanes(x1, led_snap);
+            x2 = snap_lanes(x2, led_snap);
+            y1 = snap_lanes(y1, led_snap);
+            y2 = snap_lanes(y2, led_snap);
+            dc_x = snap_lanes(dc_x, silent);
+            dc_y = snap_lanes(dc_y, silent);
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        m.lowpass[side] = lowpass[side];
+        m.led_x1[side] = x1[side];
+        m.led_x2[side] = x2[side];
+        m.led_y1[side] = y1[side];
+        m.led_y2[side] = y2[side];
+        m.dc_x[side] = dc_x[side];
+        m.dc_y[side] = dc_y[side];
+    }
+}
+#endif
+
+template <bool kLed>
+void filter_sides(PaulaMixer& m, const int64_t (&sums)[2][kBatchFrames], const bool (&silent)[2], AudioFrame* out,
+                  int count) {
+#if defined(__GNUC__)
+    // Two sides with sound to filter run side by side; a quiet side is cheaper alone.
+    if (!(silent[0] && quiet(m, 0)) && !(silent[1] && quiet(m, 1))) {
+        filter_both<kLed>(m, sums, out, count);
+        return;
+    }
+#endif
+    filter_frames<kLed, 0>(m, sums[0], silent[0], out, count);
+    filter_frames<kLed, 1>(m, sums[1], silent[1], out, count);
+}
+
+// Puts finished frames through the filters and into the ring, straight into it
+// when they fit before its end; a full ring drops them. `silent` tells the sides
+// whose sums are all 0.
+void output_frames(const int64_t (&sums)[2][kBatchFrames], const bool (&silent)[2], int count) {
+    PaulaMixer& m = paula_mixer;
+    AudioRing& r = audio_ring;
+    const uint64_t room = kAudioRingFrames - r.count;
+    const int take = room < static_cast<uint64_t>(count) ? static_cast<int>(room) : count;
+    const uint64_t at = (r.read_index + r.count) % kAudioRingFrames;
+    AudioFrame frames[kBatchFrames];
+    const bool direct = take == count && at + static_cast<uint64_t>(count) <= kAudioRingFrames;
+    AudioFrame* out = direct ? &r.frames[at] : frames;
+    if (m.led_filter == 1) filter_sides<true>(m, sums, silent, out, count);
+    else filter_sides<false>(m, sums, silent, out, count);
+    if (!direct)
+        for (int i = 0; i < take; ++i) r.frames[(at + static_cast<uint64_t>(i)) % kAudioRingFrames] = frames[i];
+    r.count += static_cast<uint64_t>(take);
+}
+
+// Channels 0 and 3 play on the left, 1 and 2 on the right.
+constexpr int kSide[4] = {0, 1, 1, 0};
+
+// The end of a playing channel's current byte: its next byte, next word or the
+// block again with its interrupt request. The byte's time is the caller's.
+inline void next_byte(PaulaChannel& ch, int channel) {
+    if (ch.second_byte) {
+        if (ch.words_left <= 0) {
+            // The block's last byte has ended: it starts again from its (possibly
+            // rewritten) location and length.
+            ch.pointer = ch.location;
+            ch.words_left = block_words(ch);
+            chip_request_interrupt(interrupt_bit(channel));
+        }
+        fetch_word(ch);
+    } else {
+        ch.second_byte = 1;
+        ch.sample = static_cast<int8_t>(ch.data_word & 0xFF);
+    }
+}
+
+void channel_step(int channel) {
+    PaulaChannel& ch = paula_channels[channel];
+    next_byte(ch, channel);
+    ch.time_left += byte_time(ch);
+}
+
+// Whether nothing sounds: no channel plays by DMA or holds a level, the frame
+// under way is silent and every filter state is 0.
+bool at_rest(const PaulaMixer& m, const int64_t (&held)[2]) {
+    if (held[0] != 0 || held[1] != 0 || m.left_sum != 0 || m.right_sum != 0) return false;
+    for (int side = 0; side < 2; ++side)
+        if (m.lowpass[side] != 0 || m.led_x1[side] != 0 || m.led_x2[side] != 0 || m.led_y1[side] != 0 ||
+            m.led_y2[side] != 0 || m.dc_x[side] != 0 || m.dc_y[side] != 0)
+            return false;
+    return true;
+}
+
+// The path of a machine where nothing sounds, kept as it was before the one
+// below so that the silent machine costs what it did: the display-only frame
+// the benchmarks compare the whole frame with runs on it. Every frame's sums are
+// the held mix times its span, and each side goes through the chain in turn.
+template <bool kLed>
+void filter_held_side(PaulaMixer& m, const int64_t* sums, int16_t* out, int count, int side) {
     SideFilter f;
     f.load(m, side);
     if (count >= 2 && f.lowpass == 0 && f.x1 == 0 && f.x2 == 0 && f.y1 == 0 && f.y2 == 0 && f.dc_x == 0 &&
@@ -151,11 +339,9 @@ void filter_frames(PaulaMixer& m, const int64_t* sums, int16_t* out, int count, 
         int i = 0;
         while (i < count && sums[i] == 0) ++i;
         if (i == count) {
-            // Silence into filters at rest: two frames of the chain leave every
-            // state at +0 and every sample 0.
             std::memset(out, 0, sizeof(int16_t) * static_cast<size_t>(count));
             f = SideFilter{0, 0, 0, 0, 0, 0, 0};
-            if (!kLed) {  // the LED filter's states are kept while it is off
+            if (!kLed) {
                 f.x1 = m.led_x1[side];
                 f.x2 = m.led_x2[side];
                 f.y1 = m.led_y1[side];
@@ -169,16 +355,12 @@ void filter_frames(PaulaMixer& m, const int64_t* sums, int16_t* out, int count, 
     f.store(m, side);
 }
 
-// Output frames gathered at a time: their sums, then their samples.
-constexpr int kBatchFrames = 256;
-
-// Puts finished frames through the filters and into the ring; a full ring drops them.
-void output_frames(const int64_t (&sums)[2][kBatchFrames], int count) {
+void output_held_frames(const int64_t (&sums)[2][kBatchFrames], int count) {
     PaulaMixer& m = paula_mixer;
     int16_t out[2][kBatchFrames];
     for (int side = 0; side < 2; ++side) {
-        if (m.led_filter == 1) filter_frames<true>(m, sums[side], out[side], count, side);
-        else filter_frames<false>(m, sums[side], out[side], count, side);
+        if (m.led_filter == 1) filter_held_side<true>(m, sums[side], out[side], count, side);
+        else filter_held_side<false>(m, sums[side], out[side], count, side);
     }
     AudioRing& r = audio_ring;
     for (int i = 0; i < count && r.count < kAudioRingFrames; ++i) {
@@ -189,31 +371,11 @@ void output_frames(const int64_t (&sums)[2][kBatchFrames], int count) {
     }
 }
 
-// Channels 0 and 3 play on the left, 1 and 2 on the right.
-constexpr int kSide[4] = {0, 1, 1, 0};
-
-void channel_step(int channel);
-
-// Runs the channels and the mixer on by a number of units. The mix is linear, so
-// each output frame's time-weighted sums are gathered channel by channel over a
-// batch of frames: the channels not playing by DMA hold their level for the whole
-// run, and a playing one adds its bytes' levels frame by frame, stepping at each
-// byte's end. The sums are exact integers, so the order of the adding is free.
-void advance_units(int64_t remaining) {
+void advance_held(int64_t remaining, const int64_t (&held)[2]) {
     PaulaMixer& m = paula_mixer;
-    PaulaChannel* ch = paula_channels;
-    int64_t held[2] = {0, 0};  // mix of the channels not playing by DMA
-    int playing[4];
-    int playing_count = 0;
-    for (int n = 0; n < 4; ++n) {
-        if (ch[n].dma_on) playing[playing_count++] = n;
-        else held[kSide[n]] += int64_t{ch[n].sample} * ch[n].volume;
-    }
     int64_t spans[kBatchFrames];
     int64_t sums[2][kBatchFrames];
     while (remaining > 0) {
-        // The spans of this batch: to the end of the current frame, then whole
-        // frames, the last one possibly cut short by the end of the run.
         int count = 0;
         int64_t phase = m.sample_phase;
         while (remaining > 0 && count < kBatchFrames) {
@@ -226,28 +388,6 @@ void advance_units(int64_t remaining) {
             remaining -= span;
             phase = 0;
         }
-        for (int k = 0; k < playing_count; ++k) {
-            const int n = playing[k];
-            PaulaChannel& c = ch[n];
-            int64_t* side_sums = sums[kSide[n]];
-            for (int i = 0; i < count; ++i) {
-                int64_t level = 0;  // the channel's samples times their units in the span
-                int64_t left = spans[i];
-                while (c.time_left <= left) {
-                    if (c.time_left > 0) {
-                        level += int64_t{c.sample} * c.time_left;
-                        left -= c.time_left;
-                    }
-                    c.time_left = 0;
-                    channel_step(n);
-                }
-                level += int64_t{c.sample} * left;
-                c.time_left -= left;
-                side_sums[i] += level * c.volume;
-            }
-        }
-        // The first span continues the frame under way; every span but the last
-        // ends a frame, and the last one too when it reaches the frame's end.
         sums[0][0] += m.left_sum;
         sums[1][0] += m.right_sum;
         int64_t last_phase = (count == 1 ? m.sample_phase : 0) + spans[count - 1];
@@ -262,26 +402,114 @@ void advance_units(int64_t remaining) {
             m.left_sum = 0;
             m.right_sum = 0;
         }
-        if (finished > 0) output_frames(sums, finished);
+        if (finished > 0) output_held_frames(sums, finished);
     }
 }
 
-void channel_step(int channel) {
-    PaulaChannel& ch = paula_channels[channel];
-    if (ch.second_byte) {
-        if (ch.words_left <= 0) {
-            // The block's last byte has ended: it starts again from its (possibly
-            // rewritten) location and length.
-            ch.pointer = ch.location;
-            ch.words_left = block_words(ch);
-            chip_request_interrupt(interrupt_bit(channel));
-        }
-        fetch_word(ch);
-    } else {
-        ch.second_byte = 1;
-        ch.sample = static_cast<int8_t>(ch.data_word & 0xFF);
+// Runs the channels and the mixer on by a number of units, a batch of output
+// frames at a time. The mix is linear and holds its level between byte ends, so
+// each side's time-weighted sum over a frame is the side's level at the frame's
+// end times the frame's span, less each change of level within it times the units
+// from the span's start to the change. The channels not playing by DMA hold their
+// level for the whole run; a playing one steps at each of its byte ends and notes
+// the change its new byte makes. The sums are exact integers, so the order of the
+// adding is free.
+void advance_units(int64_t remaining) {
+    PaulaMixer& m = paula_mixer;
+    PaulaChannel* ch = paula_channels;
+    int64_t held[2] = {0, 0};  // mix of the channels not playing by DMA
+    int playing[4];
+    int playing_count = 0;
+    for (int n = 0; n < 4; ++n) {
+        if (ch[n].dma_on) playing[playing_count++] = n;
+        else held[kSide[n]] += int64_t{ch[n].sample} * ch[n].volume;
     }
-    ch.time_left += byte_time(ch);
+    if (playing_count == 0 && at_rest(m, held)) {
+        advance_held(remaining, held);
+        return;
+    }
+    // Per frame of a batch and side: the changes of level in it, and the changes
+    // times their units from the frame's start.
+    struct Changes {
+        int64_t level[2];
+        int64_t weighted[2];
+    };
+    Changes changes[kBatchFrames];
+    int64_t sums[2][kBatchFrames];
+    while (remaining > 0) {
+        // The batch: the rest of the frame under way, then whole frames, the last
+        // one possibly cut short by the end of the run. Positions in it are
+        // counted from the start of the frame under way.
+        const int64_t phase = m.sample_phase;
+        const int64_t end = std::min(phase + remaining, int64_t{kBatchFrames} * kAudioUnitsPerFrame);
+        const int count = static_cast<int>((end - 1) / kAudioUnitsPerFrame) + 1;
+        const int64_t last_end = end - int64_t{count - 1} * kAudioUnitsPerFrame;  // 1 to a frame
+        remaining -= end - phase;
+
+        int64_t level[2] = {held[0], held[1]};  // each side's level at the batch's start
+        bool changed[2] = {false, false};         // whether a byte end changed a side's level
+        std::memset(changes, 0, sizeof(Changes) * static_cast<size_t>(count));
+        for (int k = 0; k < playing_count; ++k) {
+            const int n = playing[k];
+            PaulaChannel& c = ch[n];
+            const int side = kSide[n];
+            const int64_t volume = c.volume;
+            const int64_t byte = byte_time(c);
+            int64_t sample = c.sample;
+            level[side] += sample * volume;
+            int64_t at = phase + (c.time_left > 0 ? c.time_left : 0);  // the current byte's end
+            while (at <= end) {
+                // A byte ending on a frame's end belongs to that frame.
+                const int64_t i = (at > 0 ? at - 1 : 0) / kAudioUnitsPerFrame;
+                next_byte(c, n);
+                const int64_t step = (int64_t{c.sample} - sample) * volume;
+                sample = c.sample;
+                changed[side] = changed[side] || step != 0;
+                changes[i].level[side] += step;
+                changes[i].weighted[side] += step * (at - i * kAudioUnitsPerFrame);
+                at += byte;
+            }
+            c.time_left = at - end;
+        }
+        for (int side = 0; side < 2; ++side) {
+            int64_t* s = sums[side];
+            int64_t at_end = level[side];
+            if (changed[side]) {
+                for (int i = 0; i < count; ++i) {
+                    at_end += changes[i].level[side];
+                    s[i] = at_end * kAudioUnitsPerFrame - changes[i].weighted[side];
+                }
+                // The last frame may be cut short, and the first starts at the
+                // phase, before any change in it.
+                s[count - 1] = at_end * last_end - changes[count - 1].weighted[side];
+                s[0] -= level[side] * phase;
+            } else if (at_end == 0) {
+                std::memset(s, 0, sizeof(int64_t) * static_cast<size_t>(count));
+            } else {
+                for (int i = 0; i < count; ++i) s[i] = at_end * kAudioUnitsPerFrame;
+                s[count - 1] = at_end * last_end;
+                s[0] -= at_end * phase;
+            }
+        }
+        // The first frame continues the one under way; every frame but the last
+        // ends, and the last one too when the batch reaches its end.
+        sums[0][0] += m.left_sum;
+        sums[1][0] += m.right_sum;
+        const bool silent[2] = {!changed[0] && level[0] == 0 && sums[0][0] == 0,
+                                !changed[1] && level[1] == 0 && sums[1][0] == 0};
+        int finished = count;
+        if (last_end < kAudioUnitsPerFrame) {
+            finished = count - 1;
+            m.sample_phase = last_end;
+            m.left_sum = sums[0][count - 1];
+            m.right_sum = sums[1][count - 1];
+        } else {
+            m.sample_phase = 0;
+            m.left_sum = 0;
+            m.right_sum = 0;
+        }
+        if (finished > 0) output_frames(sums, silent, finished);
+    }
 }
 
 // Colour clocks from Paula's own time to the next block end of a playing channel,
@@ -410,16 +638,19 @@ void paula_advance(int64_t colour_clocks) {
     paula_catch_up();
 }
 
+static_assert(sizeof(AudioFrame) == 2 * sizeof(int16_t) && offsetof(AudioFrame, right) == sizeof(int16_t),
+              "a ring frame is its left and right samples");
+
 uint32_t paula_read_ring(int16_t* destination, uint32_t max_frames) {
     paula_catch_up();
     AudioRing& r = audio_ring;
     if (!destination) return 0;
-    uint64_t n = max_frames < r.count ? max_frames : r.count;
-    for (uint64_t i = 0; i < n; ++i) {
-        const AudioFrame& f = r.frames[(r.read_index + i) % kAudioRingFrames];
-        destination[2 * i] = f.left;
-        destination[2 * i + 1] = f.right;
-    }
+    const uint64_t n = max_frames < r.count ? max_frames : r.count;
+    // In at most two pieces: up to the ring's end, then on from its start.
+    const uint64_t to_end = kAudioRingFrames - r.read_index;
+    const uint64_t first = n < to_end ? n : to_end;
+    std::memcpy(destination, &r.frames[r.read_index], sizeof(AudioFrame) * first);
+    std::memcpy(destination + 2 * first, &r.frames[0], sizeof(AudioFrame) * (n - first));
     r.read_index = (r.read_index + n) % kAudioRingFrames;
     r.count -= n;
     return static_cast<uint32_t>(n);
