@@ -69,24 +69,40 @@ static void vertical_blank() {
     c.display_top = c.diwstrt >> 8;
 }
 
-void chip_advance(int64_t cpu_cycles) {
+// The steps up to target, each ending at a line end, a CIA underflow or target.
+[[gnu::noinline]] static void run_steps(int64_t target) {
     ChipState& c = chip_state;
-    int64_t target = cpu_cycles >> 1;
-    while (c.chip_clock < target) {
+    do {
         int64_t line_end = c.line_start + kColourClocksPerLine;
         int64_t step_end = line_end;
-        int64_t cia_event = cia_next_event();
+        int64_t cia_event = cia_next_underflow;
         if (cia_event < step_end) step_end = cia_event;
         if (target < step_end) step_end = target;
         if (step_end <= c.chip_clock) step_end = c.chip_clock + 1;
         paula_run_later(step_end - c.chip_clock);
         c.chip_clock = step_end;
-        cia_advance_timers(c.chip_clock);
-        if (c.chip_clock < line_end) continue;
+        // The timers run at an underflow; in between they are counted down at the end.
+        if (step_end >= cia_event) cia_advance_timers(step_end);
+        if (step_end < line_end) continue;
         c.line += 1;
         if (c.line >= kLinesPerFrame) vertical_blank();
         line_start_steps();
+    } while (c.chip_clock < target);
+}
+
+void chip_advance(int64_t cpu_cycles) {
+    ChipState& c = chip_state;
+    int64_t target = cpu_cycles >> 1;
+    if (c.chip_clock >= target) return;
+    if (target < c.line_start + kColourClocksPerLine && target < cia_next_underflow) {
+        // The usual case, a register access within a line: one step with no
+        // line start or underflow in it.
+        paula_run_later(target - c.chip_clock);
+        c.chip_clock = target;
+    } else {
+        run_steps(target);
     }
+    cia_count_down(c.chip_clock);
 }
 
 int64_t chip_next_event() {
