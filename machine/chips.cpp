@@ -134,14 +134,6 @@ int64_t chip_quiet_until() {
 // gives the same state (the timers and Paula run the same over one longer step).
 static bool nothing_due_before_cpu() { return cpu.cycles < chip_quiet_until(); }
 
-void chip_skip_quiet_polls(int64_t loop_cycles, int64_t read_offset) {
-    int64_t limit = chip_quiet_until();
-    if (cpu.next_event_cycle < limit) limit = cpu.next_event_cycle;
-    int64_t room = limit - cpu.cycles - read_offset - 1;
-    if (room < 0 || loop_cycles <= 0) return;
-    cpu.cycles += (room / loop_cycles + 1) * loop_cycles;
-}
-
 uint16_t chip_read(uint32_t offset) {
     offset &= 0x1FE;
     // The registers polled in waiting loops skip a step that cannot change them.

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "machine/cpu.h"
+
 constexpr int kColourClocksPerLine = 227;
 constexpr int kLinesPerFrame = 313;
 constexpr int64_t kCpuCyclesPerFrame = 2LL * kColourClocksPerLine * kLinesPerFrame;  // 142,102
@@ -68,8 +70,15 @@ int64_t chip_quiet_until();
 // answer unchanged: counts the loop's passes whose reads (read_offset cycles
 // into a pass of loop_cycles) would still come before that cycle or the
 // dispatcher's next event, as if they had run. The passes that remain run as
-// before, so the loop ends at the same cycle with the same registers.
-void chip_skip_quiet_polls(int64_t loop_cycles, int64_t read_offset);
+// before, so the loop ends at the same cycle with the same registers. Inline, so
+// that a loop's constant length divides without a division instruction.
+inline void chip_skip_quiet_polls(int64_t loop_cycles, int64_t read_offset) {
+    int64_t limit = chip_quiet_until();
+    if (cpu.next_event_cycle < limit) limit = cpu.next_event_cycle;
+    int64_t room = limit - cpu.cycles - read_offset - 1;
+    if (room < 0 || loop_cycles <= 0) return;
+    cpu.cycles += (room / loop_cycles + 1) * loop_cycles;
+}
 uint16_t chip_read(uint32_t offset);
 void chip_write(uint32_t offset, uint16_t value);
 // A register write at the chips' current time: stores the value in regs and applies
