@@ -105,28 +105,12 @@ void chip_advance(int64_t cpu_cycles) {
     cia_count_down(c.chip_clock);
 }
 
-int64_t chip_next_event() {
-    int64_t line_end = chip_state.line_start + kColourClocksPerLine;
-    int64_t cia_event = cia_next_event();
-    return 2 * (cia_event < line_end ? cia_event : line_end);
-}
 
 static void set_clear(uint16_t& reg, uint16_t value, uint16_t mask) {
     if (value & 0x8000) reg |= value & mask;
     else reg &= ~(value & mask);
 }
 
-int64_t chip_quiet_until() {
-    const ChipState& c = chip_state;
-    int64_t until = c.line_start + kColourClocksPerLine;
-    int64_t cia_event = cia_next_event();
-    if (cia_event < until) until = cia_event;
-    if (paula_backlog.request_due != INT64_MAX) {
-        int64_t paula_event = c.chip_clock + (paula_backlog.request_due - paula_backlog.clocks);
-        if (paula_event < until) until = paula_event;
-    }
-    return 2 * until;
-}
 
 // True when bringing the chips up to the CPU's time would be one step with no
 // line start, CIA underflow or Paula request in it: nothing a register other than
