@@ -69,62 +69,54 @@ static void vertical_blank() {
     c.display_top = c.diwstrt >> 8;
 }
 
-void chip_advance(int64_t cpu_cycles) {
+// The steps up to target, each ending at a line end, a CIA underflow or target.
+[[gnu::noinline]] static void run_steps(int64_t target) {
     ChipState& c = chip_state;
-    int64_t target = cpu_cycles >> 1;
-    while (c.chip_clock < target) {
+    do {
         int64_t line_end = c.line_start + kColourClocksPerLine;
         int64_t step_end = line_end;
-        int64_t cia_event = cia_next_event();
+        int64_t cia_event = cia_next_underflow;
         if (cia_event < step_end) step_end = cia_event;
         if (target < step_end) step_end = target;
         if (step_end <= c.chip_clock) step_end = c.chip_clock + 1;
         paula_run_later(step_end - c.chip_clock);
         c.chip_clock = step_end;
-        cia_advance_timers(c.chip_clock);
-        if (c.chip_clock < line_end) continue;
+        // The timers run at an underflow; in between they are counted down at the end.
+        if (step_end >= cia_event) cia_advance_timers(step_end);
+        if (step_end < line_end) continue;
         c.line += 1;
         if (c.line >= kLinesPerFrame) vertical_blank();
         line_start_steps();
-    }
+    } while (c.chip_clock < target);
 }
 
-int64_t chip_next_event() {
-    int64_t line_end = chip_state.line_start + kColourClocksPerLine;
-    int64_t cia_event = cia_next_event();
-    return 2 * (cia_event < line_end ? cia_event : line_end);
+void chip_advance(int64_t cpu_cycles) {
+    ChipState& c = chip_state;
+    int64_t target = cpu_cycles >> 1;
+    if (c.chip_clock >= target) return;
+    if (target < c.line_start + kColourClocksPerLine && target < cia_next_underflow) {
+        // The usual case, a register access within a line: one step with no
+        // line start or underflow in it.
+        paula_run_later(target - c.chip_clock);
+        c.chip_clock = target;
+    } else {
+        run_steps(target);
+    }
+    cia_count_down(c.chip_clock);
 }
+
 
 static void set_clear(uint16_t& reg, uint16_t value, uint16_t mask) {
     if (value & 0x8000) reg |= value & mask;
     else reg &= ~(value & mask);
 }
 
-int64_t chip_quiet_until() {
-    const ChipState& c = chip_state;
-    int64_t until = c.line_start + kColourClocksPerLine;
-    int64_t cia_event = cia_next_event();
-    if (cia_event < until) until = cia_event;
-    if (paula_backlog.request_due != INT64_MAX) {
-        int64_t paula_event = c.chip_clock + (paula_backlog.request_due - paula_backlog.clocks);
-        if (paula_event < until) until = paula_event;
-    }
-    return 2 * until;
-}
 
 // True when bringing the chips up to the CPU's time would be one step with no
 // line start, CIA underflow or Paula request in it: nothing a register other than
 // the beam position shows can change, and leaving the step to the next advance
 // gives the same state (the timers and Paula run the same over one longer step).
 static bool nothing_due_before_cpu() { return cpu.cycles < chip_quiet_until(); }
-
-void chip_skip_quiet_polls(int64_t loop_cycles, int64_t read_offset) {
-    int64_t limit = chip_quiet_until();
-    if (cpu.next_event_cycle < limit) limit = cpu.next_event_cycle;
-    int64_t room = limit - cpu.cycles - read_offset - 1;
-    if (room < 0 || loop_cycles <= 0) return;
-    cpu.cycles += (room / loop_cycles + 1) * loop_cycles;
-}
 
 uint16_t chip_read(uint32_t offset) {
     offset &= 0x1FE;

@@ -5,6 +5,10 @@
 #pragma once
 #include <cstdint>
 
+#include "machine/cia.h"
+#include "machine/cpu.h"
+#include "machine/paula.h"
+
 constexpr int kColourClocksPerLine = 227;
 constexpr int kLinesPerFrame = 313;
 constexpr int64_t kCpuCyclesPerFrame = 2LL * kColourClocksPerLine * kLinesPerFrame;  // 142,102
@@ -59,17 +63,39 @@ extern FrameBuffer back_frame;
 void chip_reset_display();
 void chip_request_interrupt(uint16_t bits);
 void chip_advance(int64_t cpu_cycles);
-int64_t chip_next_event();
+// The CPU cycle of the next line start or CIA underflow, whichever comes first.
+inline int64_t chip_next_event() {
+    int64_t line_end = chip_state.line_start + kColourClocksPerLine;
+    int64_t cia_event = cia_next_event();
+    return 2 * (cia_event < line_end ? cia_event : line_end);
+}
 // The first CPU cycle at which a polled register (DMACONR, ADKCONR, INTENAR,
 // INTREQR) may read differently: the next line start, CIA underflow or Paula
 // request. Before it, only the CPU itself changes them.
-int64_t chip_quiet_until();
+inline int64_t chip_quiet_until() {
+    const ChipState& c = chip_state;
+    int64_t until = c.line_start + kColourClocksPerLine;
+    int64_t cia_event = cia_next_event();
+    if (cia_event < until) until = cia_event;
+    if (paula_backlog.request_due != INT64_MAX) {
+        int64_t paula_event = c.chip_clock + (paula_backlog.request_due - paula_backlog.clocks);
+        if (paula_event < until) until = paula_event;
+    }
+    return 2 * until;
+}
 // For a waiting loop that polls one of those registers and has just seen its
 // answer unchanged: counts the loop's passes whose reads (read_offset cycles
 // into a pass of loop_cycles) would still come before that cycle or the
 // dispatcher's next event, as if they had run. The passes that remain run as
-// before, so the loop ends at the same cycle with the same registers.
-void chip_skip_quiet_polls(int64_t loop_cycles, int64_t read_offset);
+// before, so the loop ends at the same cycle with the same registers. Inline, so
+// that a loop's constant length divides without a division instruction.
+inline void chip_skip_quiet_polls(int64_t loop_cycles, int64_t read_offset) {
+    int64_t limit = chip_quiet_until();
+    if (cpu.next_event_cycle < limit) limit = cpu.next_event_cycle;
+    int64_t room = limit - cpu.cycles - read_offset - 1;
+    if (room < 0 || loop_cycles <= 0) return;
+    cpu.cycles += (room / loop_cycles + 1) * loop_cycles;
+}
 uint16_t chip_read(uint32_t offset);
 void chip_write(uint32_t offset, uint16_t value);
 // A register write at the chips' current time: stores the value in regs and applies

@@ -11,14 +11,27 @@ CiaState cias[2];
 
 // The colour clock of the next underflow stays the same while the timers count
 // down without one; it is worked out again after an underflow or a register write.
-static int64_t next_event_cache;
-static bool next_event_known;
+int64_t cia_next_underflow = INT64_MAX;
+
+static void schedule_next_underflow() {
+    int64_t best = INT64_MAX;
+    for (const CiaState& s : cias) {
+        if (s.ta_running) {
+            int64_t t = (s.e_time + s.ta_counter + 1) * 5;
+            if (t < best) best = t;
+        }
+        if (s.tb_running && !(s.crb & 0x40)) {
+            int64_t t = (s.e_time + s.tb_counter + 1) * 5;
+            if (t < best) best = t;
+        }
+    }
+    cia_next_underflow = best;
+}
 
 static constexpr uint16_t kCiaIntreqBit[2] = {0x0008, 0x2000};  // PORTS, EXTER
 
 void cia_reset() {
     std::memset(cias, 0, sizeof cias);
-    next_event_known = false;
     for (CiaState& s : cias) {
         s.ta_latch = s.ta_counter = 0xFFFF;
         s.tb_latch = s.tb_counter = 0xFFFF;
@@ -26,6 +39,7 @@ void cia_reset() {
     cias[0].ddra = 3;  // the LED pin is an output at level 0: filter on
     cias[1].prb = 0xFF;
     cias[1].ddrb = 0xFF;
+    schedule_next_underflow();
     paula_set_led_filter(1);
 }
 
@@ -42,6 +56,9 @@ static void flag_event(int index, uint8_t bit) {
     if ((s.icr_mask & bit) && !s.irq_pending) raise_interrupt(index);
 }
 
+// Set by run_timer at an underflow: the next one is worked out again.
+static bool underflowed;
+
 // Runs one timer over delta E ticks, reloading it and flagging each underflow.
 static void run_timer(int index, int64_t delta, uint16_t& counter, uint16_t latch, int32_t& running,
                       int32_t one_shot, uint8_t& control, uint8_t icr_bit) {
@@ -52,7 +69,7 @@ static void run_timer(int index, int64_t delta, uint16_t& counter, uint16_t latc
         }
         delta -= static_cast<int64_t>(counter) + 1;
         counter = latch;
-        next_event_known = false;
+        underflowed = true;
         flag_event(index, icr_bit);
         if (one_shot) {
             running = 0;
@@ -65,6 +82,7 @@ static void run_timer(int index, int64_t delta, uint16_t& counter, uint16_t latc
 
 void cia_advance_timers(int64_t chip_clock) {
     int64_t e = chip_clock / 5;
+    underflowed = false;
     for (int i = 0; i < 2; ++i) {
         CiaState& s = cias[i];
         int64_t delta = e - s.e_time;
@@ -74,33 +92,10 @@ void cia_advance_timers(int64_t chip_clock) {
         if (s.tb_running && !(s.crb & 0x40))
             run_timer(i, delta, s.tb_counter, s.tb_latch, s.tb_running, s.tb_one_shot, s.crb, 2);
     }
+    if (underflowed) schedule_next_underflow();
 }
 
-int64_t cia_next_event() {
-    if (next_event_known) return next_event_cache;
-    int64_t best = INT64_MAX;
-    for (const CiaState& s : cias) {
-        if (s.ta_running) {
-            int64_t t = (s.e_time + s.ta_counter + 1) * 5;
-            if (t < best) best = t;
-        }
-        if (s.tb_running && !(s.crb & 0x40)) {
-            int64_t t = (s.e_time + s.tb_counter + 1) * 5;
-            if (t < best) best = t;
-        }
-    }
-    next_event_cache = best;
-    next_event_known = true;
-    return best;
-}
-
-void cia_tod_tick(int index) {
-    if (index < 0 || index > 1) return;
-    CiaState& s = cias[index];
-    if (s.tod_halted) return;
-    s.tod = (s.tod + 1) & 0xFFFFFF;
-    if (s.tod == s.tod_alarm) flag_event(index, 4);
-}
+void cia_tod_alarm(int index) { flag_event(index, 4); }
 
 // Input pins of CIA-A port A: bit 7 fire and bit 6 the left mouse button, each
 // low while pressed; bits 5-2 high; bits 1-0 low.
@@ -161,11 +156,16 @@ static void set_byte(uint32_t& value, int shift, uint8_t byte) {
     value = (value & ~(0xFFu << shift)) | (static_cast<uint32_t>(byte) << shift);
 }
 
+static void cia_write_register(CiaState& s, int index, int reg, uint8_t value);
+
 void cia_write(int index, int reg, uint8_t value) {
     chip_advance(cpu.cycles);
     if (index < 0 || index > 1 || reg < 0 || reg > 15) return;
-    next_event_known = false;
-    CiaState& s = cias[index];
+    cia_write_register(cias[index], index, reg, value);
+    schedule_next_underflow();
+}
+
+static void cia_write_register(CiaState& s, int index, int reg, uint8_t value) {
     bool alarm = s.crb & 0x80;
     switch (reg) {
     case 0:

@@ -1,5 +1,9 @@
 // The two 8520 CIAs: index 0 is CIA-A, index 1 is CIA-B. Timers count the E clock
-// (a fifth of the colour clock); chip_advance stops its steps at their underflows.
+// (a fifth of the colour clock). chip_advance stops its steps at their underflows
+// and runs the timers only there (cia_advance_timers), counting them down to its
+// own time once at its end (cia_count_down): between two underflows a counter only
+// goes down by the E ticks that passed, so one count over the whole advance gives
+// what counting at each step did.
 #pragma once
 #include <cstdint>
 
@@ -25,10 +29,38 @@ struct CiaState {
 
 extern CiaState cias[2];
 
+// Colour clock of the next timer underflow, INT64_MAX when none; worked out again
+// after each underflow and register write.
+extern int64_t cia_next_underflow;
+
 void cia_reset();
+// Runs the timers up to chip_clock, flagging and reloading at each underflow.
 void cia_advance_timers(int64_t chip_clock);
-int64_t cia_next_event();      // colour clock of the next timer underflow, INT64_MAX when none
-void cia_tod_tick(int cia);
+// The same, for a chip_clock before cia_next_underflow the short way: the
+// counters only go down.
+inline void cia_count_down(int64_t chip_clock) {
+    if (chip_clock >= cia_next_underflow) {
+        cia_advance_timers(chip_clock);
+        return;
+    }
+    int64_t e = chip_clock / 5;
+    for (CiaState& s : cias) {
+        int64_t delta = e - s.e_time;
+        if (delta <= 0) continue;
+        s.e_time = e;
+        if (s.ta_running) s.ta_counter = static_cast<uint16_t>(s.ta_counter - delta);
+        if (s.tb_running && !(s.crb & 0x40)) s.tb_counter = static_cast<uint16_t>(s.tb_counter - delta);
+    }
+}
+inline int64_t cia_next_event() { return cia_next_underflow; }
+void cia_tod_alarm(int cia);
+inline void cia_tod_tick(int cia) {
+    if (cia < 0 || cia > 1) return;
+    CiaState& s = cias[cia];
+    if (s.tod_halted) return;
+    s.tod = (s.tod + 1) & 0xFFFFFF;
+    if (s.tod == s.tod_alarm) cia_tod_alarm(cia);
+}
 uint8_t cia_read(int cia, int reg);
 void cia_write(int cia, int reg, uint8_t value);
 // INTREQ bits kept set while a CIA's interrupt is pending: bit 3 for CIA-A, 13 for CIA-B.

@@ -107,6 +107,37 @@ TEST_F(Cia, ContinuousLatchZeroUnderflowsOncePerAdvance) {
     EXPECT_EQ(cias[0].ta_counter, 0);
 }
 
+// The counters read the same however the chips are brought up to time: in
+// advances of any length, across line ends and underflows, a counter shows the
+// E ticks since its start, less a full period at each underflow.
+TEST_F(Cia, CountersReadRightAfterAdvancesOfAnyLength) {
+    run_to_clock(7);  // E count 1
+    start_timer(1, false, 700, 0x01);
+    start_timer(0, true, 123, 0x01);
+    const int64_t start_e = 1;
+    uint32_t seed = 99;
+    int64_t clock = chip_state.chip_clock;
+    int underflows_a = 0, underflows_b = 0;
+    for (int i = 0; i < 2000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        clock += 1 + (seed >> 16) % 600;
+        run_to_clock(clock);
+        const int64_t ticks = clock / 5 - start_e;
+        const uint16_t expect_a = static_cast<uint16_t>(700 - ticks % 701);
+        const uint16_t expect_b = static_cast<uint16_t>(123 - ticks % 124);
+        ASSERT_EQ(cias[1].ta_counter, expect_a) << "after the advance to " << clock;
+        ASSERT_EQ(cias[0].tb_counter, expect_b) << "after the advance to " << clock;
+        ASSERT_EQ(cia_read(1, 4) | (cia_read(1, 5) << 8), expect_a);
+        ASSERT_EQ(cia_read(0, 6) | (cia_read(0, 7) << 8), expect_b);
+        underflows_a += cia_read(1, 13) & 1;
+        underflows_b += (cia_read(0, 13) >> 1) & 1;
+        ASSERT_EQ(cia_next_event(), std::min((start_e + (ticks / 701 + 1) * 701) * 5,
+                                             (start_e + (ticks / 124 + 1) * 124) * 5));
+    }
+    EXPECT_GT(underflows_a, 100);
+    EXPECT_GT(underflows_b, 500);
+}
+
 TEST_F(Cia, TimerBWithCountModeNeverRuns) {
     start_timer(1, true, 5, 0x41);
     EXPECT_EQ(cia_next_event(), INT64_MAX);
