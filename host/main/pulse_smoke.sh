@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The desktop program through a real sound server: pulse_smoke.sh AUDIO_SOAK BUILD_DIR
+#
+# A short run of the audio soak (its own PulseAudio with a null sink, the tone
+# program under Xvfb): the program takes SDL's PulseAudio driver, runs each
+# frame when the device asks for more and has its take wait for it, keeps the
+# PAL rate, plays its tone into the sink and closes normally. Underruns and
+# gaps are not counted here (a loaded test machine has its own); the soak
+# benchmark measures them. Skipped (77) without the soak's tools.
+set -uo pipefail
+soak="$1"
+build="$2"
+for tool in pulseaudio parec pactl pacat xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+if [ "$(id -u)" -eq 0 ]; then
+  command -v setpriv >/dev/null || { echo "skipped: setpriv is missing"; exit 77; }
+  id nobody >/dev/null 2>&1 || { echo "skipped: no user nobody"; exit 77; }
+fi
+out="$(mktemp)"
+trap 'rm -f "$out"' EXIT
+timeout 300 bash "$soak" 12 --build "$build" >"$out" 2>&1
+code=$?
+cat "$out"
+fail() { echo "FAIL: $*"; exit 1; }
+[ "$code" -eq 0 ] || fail "the soak ended with exit $code"
+grep -q '^audio: pulseaudio, 48000 Hz, device buffer 512 frames; a take waits up to 12.5 ms$' "$out" ||
+  fail "the program did not open the server's stream with the take's wait"
+grep -q '^audio: [0-9]* takes waited for the next frame' "$out" || fail "no figures of the take's wait"
+rate=$(sed -n 's/^program: .* after the first 3 s [0-9]* frames in [0-9]* ms: \([0-9.]*\) a second;.*/\1/p' "$out")
+[ -n "$rate" ] || fail "no frame rate"
+awk -v r="$rate" 'BEGIN { exit !(r >= 45 && r <= 50.2) }' || fail "frame rate $rate (expected 45 to 50.2 a second)"
+peak=$(sed -n 's/.*(tone peak \([0-9]*\))$/\1/p' "$out")
+[ -n "$peak" ] && [ "$peak" -gt 10000 ] || fail "the tone did not reach the sink (peak ${peak:-none})"
+grep -q '^latency: [0-9.]* ms held' "$out" || fail "no latency figures"
+echo "pulse smoke: passed"
