@@ -41,6 +41,16 @@ void mem_write16_slow(uint32_t a, uint32_t value) {
     else memory.bytes[b] = static_cast<uint8_t>(value);
 }
 
+uint32_t mem_read32_slow(uint32_t address) {
+    uint32_t hi = mem_read16(address);
+    return (hi << 16) | mem_read16(address + 2);
+}
+
+void mem_write32_slow(uint32_t address, uint32_t value) {
+    mem_write16(address, value >> 16);
+    mem_write16(address + 2, value & 0xFFFF);
+}
+
 // CIA-A sits on the odd byte lane and is selected by address bit 12 = 0;
 // CIA-B on the even lane, selected by bit 13 = 0. Register = bits 8-11.
 static uint16_t cia_word_read(uint32_t a) {
