@@ -60,7 +60,8 @@ inline uint16_t mem_read16(uint32_t address) {
     uint32_t a = address & kAddressMask;
     if (mem_is_io(a) | mem_word_crosses_page(a)) [[unlikely]]
         return mem_read16_slow(a);
-    return static_cast<uint16_t>((memory.bytes[a] << 8) | memory.bytes[a + 1]);
+    const uint8_t* p = memory.bytes + a;  // bytes by pointer: the compiler joins them into one load
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
 }
 
 inline void mem_write16(uint32_t address, uint32_t value) {
@@ -69,8 +70,9 @@ inline void mem_write16(uint32_t address, uint32_t value) {
         mem_write16_slow(a, value);
         return;
     }
-    memory.bytes[a] = static_cast<uint8_t>(value >> 8);
-    memory.bytes[a + 1] = static_cast<uint8_t>(value);
+    uint8_t* p = memory.bytes + a;
+    p[0] = static_cast<uint8_t>(value >> 8);
+    p[1] = static_cast<uint8_t>(value);
 }
 
 // A long is two word accesses, high word first, each masked and tested on its own.
@@ -84,19 +86,22 @@ void mem_write32_slow(uint32_t address, uint32_t value);
 
 MACHINE_INLINE uint32_t mem_read32(uint32_t address) {
     uint32_t a = address & kAddressMask;
-    if (mem_long_is_plain(a)) [[likely]]
-        return (static_cast<uint32_t>(memory.bytes[a]) << 24) | (static_cast<uint32_t>(memory.bytes[a + 1]) << 16) |
-               (static_cast<uint32_t>(memory.bytes[a + 2]) << 8) | memory.bytes[a + 3];
+    if (mem_long_is_plain(a)) [[likely]] {
+        const uint8_t* p = memory.bytes + a;
+        return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+               (static_cast<uint32_t>(p[2]) << 8) | p[3];
+    }
     return mem_read32_slow(address);
 }
 
 MACHINE_INLINE void mem_write32(uint32_t address, uint32_t value) {
     uint32_t a = address & kAddressMask;
     if (mem_long_is_plain(a)) [[likely]] {
-        memory.bytes[a] = static_cast<uint8_t>(value >> 24);
-        memory.bytes[a + 1] = static_cast<uint8_t>(value >> 16);
-        memory.bytes[a + 2] = static_cast<uint8_t>(value >> 8);
-        memory.bytes[a + 3] = static_cast<uint8_t>(value);
+        uint8_t* p = memory.bytes + a;
+        p[0] = static_cast<uint8_t>(value >> 24);
+        p[1] = static_cast<uint8_t>(value >> 16);
+        p[2] = static_cast<uint8_t>(value >> 8);
+        p[3] = static_cast<uint8_t>(value);
         return;
     }
     mem_write32_slow(address, value);
