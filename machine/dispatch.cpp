@@ -204,13 +204,16 @@ int emu_reset_machine(const char* game, const char* saves, char* message, uint32
     return 0;
 }
 
-void emu_chip_event_step() {
+// The chip event; emu_run_frame has its own copy inlined in its loop.
+static inline void chip_event_step() {
     chip_advance(cpu.cycles);
     // Most events find no enabled request: the interrupt step is called only for one.
     if ((chip_state.intena & 0x4000) && (chip_state.intena & chip_state.intreq & 0x3FFF))
         m68k_take_interrupt(chip_state.intena, chip_state.intreq);
     cpu.next_event_cycle = chip_next_event();
 }
+
+void emu_chip_event_step() { chip_event_step(); }
 
 // One dispatch on pc; emu_run_frame has its own copy inlined in its loop.
 static inline void dispatch_step() {
@@ -234,7 +237,7 @@ int emu_run_frame() {
     if (run_state != kRunning) return 0;
     for (;;) {
         while (cpu.cycles >= cpu.next_event_cycle) {
-            emu_chip_event_step();
+            chip_event_step();
             if (run_state != kRunning || chip_state.frame_ended) return run_state == kRunning ? 1 : 0;
         }
         dispatch_step();
