@@ -19,6 +19,7 @@
 const HandlerEntry* handler_table;
 uint32_t handler_count;
 uint16_t* pc_index;
+RoutineFn* pc_routines;
 char game_folder[1024];
 char saves_folder[1024];
 static const uint8_t* program_image;
@@ -100,6 +101,8 @@ static void build_pc_index() {
         for (uint32_t pc = (first + 1) & ~1u; pc < end; pc += 2)
             pc_index[(pc - kCodeStart) / 2] = static_cast<uint16_t>(i + 1);
     }
+    for (uint32_t k = 0; k < kPcIndexEntries; ++k)
+        pc_routines[k] = pc_index[k] ? handler_table[pc_index[k] - 1].routine : nullptr;
 }
 
 // The names of a folder's canonical path (links resolved as far as the folder
@@ -183,8 +186,10 @@ int emu_reset_machine(const char* game, const char* saves, char* message, uint32
     std::memset(&cpu, 0, sizeof cpu);
     if (program_image) std::memcpy(memory.bytes + kImageBase, program_image, kImageSize);
     delete[] pc_index;
+    delete[] pc_routines;
     pc_index = new (std::nothrow) uint16_t[kPcIndexEntries]();
-    if (!pc_index) {
+    pc_routines = new (std::nothrow) RoutineFn[kPcIndexEntries]();
+    if (!pc_index || !pc_routines) {
         write_message(message, message_size, "Out of memory.");
         return 1;
     }
@@ -199,13 +204,19 @@ int emu_reset_machine(const char* game, const char* saves, char* message, uint32
     return 0;
 }
 
-void emu_chip_event_step() {
+// The chip event; emu_run_frame has its own copy inlined in its loop.
+static inline void chip_event_step() {
     chip_advance(cpu.cycles);
-    m68k_take_interrupt(chip_state.intena, chip_state.intreq);
+    // Most events find no enabled request: the interrupt step is called only for one.
+    if ((chip_state.intena & 0x4000) && (chip_state.intena & chip_state.intreq & 0x3FFF))
+        m68k_take_interrupt(chip_state.intena, chip_state.intreq);
     cpu.next_event_cycle = chip_next_event();
 }
 
-void emu_dispatch() {
+void emu_chip_event_step() { chip_event_step(); }
+
+// One dispatch on pc; emu_run_frame has its own copy inlined in its loop.
+static inline void dispatch_step() {
     uint32_t q = cpu.pc & 0xFFFFFF;
     if (RoutineFn routine = emu_routine_at(cpu.pc)) {
         // The 68000 ignores address bits 24-31: the routine is entered at the masked PC.
@@ -219,15 +230,17 @@ void emu_dispatch() {
     }
 }
 
+void emu_dispatch() { dispatch_step(); }
+
 int emu_run_frame() {
     chip_state.frame_ended = 0;
     if (run_state != kRunning) return 0;
     for (;;) {
         while (cpu.cycles >= cpu.next_event_cycle) {
-            emu_chip_event_step();
+            chip_event_step();
             if (run_state != kRunning || chip_state.frame_ended) return run_state == kRunning ? 1 : 0;
         }
-        emu_dispatch();
+        dispatch_step();
         if (run_state != kRunning) return 0;
     }
 }

@@ -23,16 +23,21 @@ void emu_set_program(const uint8_t* image, const HandlerEntry* table, uint32_t c
 
 extern const HandlerEntry* handler_table;
 extern uint32_t handler_count;
+// The PC index: for each even PC of the translated range, 1 + the handler table
+// entry that covers it, 0 for none.
 extern uint16_t* pc_index;
+// The same index resolved to the routines themselves (nullptr for none), so that
+// a dispatch is one table load: built from pc_index at every reset.
+extern RoutineFn* pc_routines;
 extern char game_folder[1024];
 extern char saves_folder[1024];
 
 // Routine for a PC, nullptr when none covers it (odd, outside the range, or data).
+// The offset from the range's start wraps for a PC below it, so one compare tests both ends.
 inline RoutineFn emu_routine_at(uint32_t pc) {
-    uint32_t q = pc & 0xFFFFFF;
-    if ((pc & 1) || q < kCodeStart || q >= kCodeEnd || !pc_index) return nullptr;
-    uint16_t v = pc_index[(q - kCodeStart) / 2];
-    return v ? handler_table[v - 1].routine : nullptr;
+    uint32_t offset = (pc & 0xFFFFFF) - kCodeStart;
+    if ((pc & 1) || offset >= kCodeEnd - kCodeStart || !pc_routines) return nullptr;
+    return pc_routines[offset / 2];
 }
 
 int emu_folder_has_main(const char* folder);

@@ -16,31 +16,6 @@ void mem_reset() {
     page_flags[0xDF] = 1;
 }
 
-// A word across a page boundary is two byte accesses, each routed by its own
-// page. The second byte of a word at $FFFFFF is the first spare byte, ordinary
-// memory.
-static bool byte_is_io(uint32_t a) { return a < kMemorySize && mem_is_io(a); }
-
-uint16_t mem_read16_slow(uint32_t a) {
-    if (!mem_word_crosses_page(a)) return io_read(a, 2);
-    uint32_t b = a + 1;
-    uint32_t high = byte_is_io(a) ? io_read(a, 1) & 0xFF : memory.bytes[a];
-    uint32_t low = byte_is_io(b) ? io_read(b, 1) & 0xFF : memory.bytes[b];
-    return static_cast<uint16_t>((high << 8) | low);
-}
-
-void mem_write16_slow(uint32_t a, uint32_t value) {
-    if (!mem_word_crosses_page(a)) {
-        io_write(a, value & 0xFFFF, 2);
-        return;
-    }
-    uint32_t b = a + 1;
-    if (byte_is_io(a)) io_write(a, (value >> 8) & 0xFF, 1);
-    else memory.bytes[a] = static_cast<uint8_t>(value >> 8);
-    if (byte_is_io(b)) io_write(b, value & 0xFF, 1);
-    else memory.bytes[b] = static_cast<uint8_t>(value);
-}
-
 // CIA-A sits on the odd byte lane and is selected by address bit 12 = 0;
 // CIA-B on the even lane, selected by bit 13 = 0. Register = bits 8-11.
 static uint16_t cia_word_read(uint32_t a) {
@@ -51,8 +26,7 @@ static uint16_t cia_word_read(uint32_t a) {
     return static_cast<uint16_t>((high << 8) | low);
 }
 
-uint16_t io_read(uint32_t address, int size) {
-    uint32_t a = address & kAddressMask;
+static inline uint16_t io_read_masked(uint32_t a, int size) {
     uint32_t page = a >> 16;
     if (page == 0xBF) {
         uint16_t w = cia_word_read(a);
@@ -68,8 +42,7 @@ uint16_t io_read(uint32_t address, int size) {
     return 0;  // the clock page: no battery-backed clock
 }
 
-void io_write(uint32_t address, uint32_t value, int size) {
-    uint32_t a = address & kAddressMask;
+static inline void io_write_masked(uint32_t a, uint32_t value, int size) {
     uint32_t page = a >> 16;
     if (page == 0xBF) {
         int r = (a >> 8) & 15;
@@ -89,4 +62,43 @@ void io_write(uint32_t address, uint32_t value, int size) {
         chip_write(a & 0x1FE, v);
         return;
     }
+}
+
+uint16_t io_read(uint32_t address, int size) { return io_read_masked(address & kAddressMask, size); }
+
+void io_write(uint32_t address, uint32_t value, int size) { io_write_masked(address & kAddressMask, value, size); }
+
+// A word across a page boundary is two byte accesses, each routed by its own
+// page. The second byte of a word at $FFFFFF is the first spare byte, ordinary
+// memory.
+static bool byte_is_io(uint32_t a) { return a < kMemorySize && mem_is_io(a); }
+
+uint16_t mem_read16_slow(uint32_t a) {
+    if (!mem_word_crosses_page(a)) return io_read_masked(a, 2);
+    uint32_t b = a + 1;
+    uint32_t high = byte_is_io(a) ? io_read(a, 1) & 0xFF : memory.bytes[a];
+    uint32_t low = byte_is_io(b) ? io_read(b, 1) & 0xFF : memory.bytes[b];
+    return static_cast<uint16_t>((high << 8) | low);
+}
+
+void mem_write16_slow(uint32_t a, uint32_t value) {
+    if (!mem_word_crosses_page(a)) {
+        io_write_masked(a, value & 0xFFFF, 2);
+        return;
+    }
+    uint32_t b = a + 1;
+    if (byte_is_io(a)) io_write(a, (value >> 8) & 0xFF, 1);
+    else memory.bytes[a] = static_cast<uint8_t>(value >> 8);
+    if (byte_is_io(b)) io_write(b, value & 0xFF, 1);
+    else memory.bytes[b] = static_cast<uint8_t>(value);
+}
+
+uint32_t mem_read32_slow(uint32_t address) {
+    uint32_t hi = mem_read16(address);
+    return (hi << 16) | mem_read16(address + 2);
+}
+
+void mem_write32_slow(uint32_t address, uint32_t value) {
+    mem_write16(address, value >> 16);
+    mem_write16(address + 2, value & 0xFFFF);
 }

@@ -6,6 +6,14 @@
 #pragma once
 #include <cstdint>
 
+// The accessors and flag operations of translated code: always inlined where the
+// compiler allows it to be asked, for a big routine may otherwise get calls.
+#if defined(__GNUC__) || defined(__clang__)
+#define MACHINE_INLINE inline __attribute__((always_inline))
+#else
+#define MACHINE_INLINE inline
+#endif
+
 constexpr uint32_t kAddressMask = 0xFFFFFF;
 constexpr uint32_t kMemorySize = 0x1000000;
 
@@ -52,7 +60,8 @@ inline uint16_t mem_read16(uint32_t address) {
     uint32_t a = address & kAddressMask;
     if (mem_is_io(a) | mem_word_crosses_page(a)) [[unlikely]]
         return mem_read16_slow(a);
-    return static_cast<uint16_t>((memory.bytes[a] << 8) | memory.bytes[a + 1]);
+    const uint8_t* p = memory.bytes + a;  // bytes by pointer: the compiler joins them into one load
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
 }
 
 inline void mem_write16(uint32_t address, uint32_t value) {
@@ -61,19 +70,41 @@ inline void mem_write16(uint32_t address, uint32_t value) {
         mem_write16_slow(a, value);
         return;
     }
-    memory.bytes[a] = static_cast<uint8_t>(value >> 8);
-    memory.bytes[a + 1] = static_cast<uint8_t>(value);
+    uint8_t* p = memory.bytes + a;
+    p[0] = static_cast<uint8_t>(value >> 8);
+    p[1] = static_cast<uint8_t>(value);
 }
 
 // A long is two word accesses, high word first, each masked and tested on its own.
-inline uint32_t mem_read32(uint32_t address) {
-    uint32_t hi = mem_read16(address);
-    return (hi << 16) | mem_read16(address + 2);
+// When the first word's page is ordinary memory and all four bytes lie in it
+// (its offset in the page is at most $FFFC), neither word goes out of line and
+// the long is one direct access; otherwise the two words are taken one by one.
+inline bool mem_long_is_plain(uint32_t masked) { return !mem_is_io(masked) & ((masked & 0xFFFF) <= 0xFFFC); }
+// The two word accesses one by one (address unmasked: each word masks its own).
+uint32_t mem_read32_slow(uint32_t address);
+void mem_write32_slow(uint32_t address, uint32_t value);
+
+MACHINE_INLINE uint32_t mem_read32(uint32_t address) {
+    uint32_t a = address & kAddressMask;
+    if (mem_long_is_plain(a)) [[likely]] {
+        const uint8_t* p = memory.bytes + a;
+        return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+               (static_cast<uint32_t>(p[2]) << 8) | p[3];
+    }
+    return mem_read32_slow(address);
 }
 
-inline void mem_write32(uint32_t address, uint32_t value) {
-    mem_write16(address, value >> 16);
-    mem_write16(address + 2, value & 0xFFFF);
+MACHINE_INLINE void mem_write32(uint32_t address, uint32_t value) {
+    uint32_t a = address & kAddressMask;
+    if (mem_long_is_plain(a)) [[likely]] {
+        uint8_t* p = memory.bytes + a;
+        p[0] = static_cast<uint8_t>(value >> 24);
+        p[1] = static_cast<uint8_t>(value >> 16);
+        p[2] = static_cast<uint8_t>(value >> 8);
+        p[3] = static_cast<uint8_t>(value);
+        return;
+    }
+    mem_write32_slow(address, value);
 }
 
 // The same as mem_read32; exception entry reads its vector and RTE its PC with it.

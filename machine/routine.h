@@ -122,7 +122,7 @@ constexpr uint16_t reg_a(int n) { return static_cast<uint16_t>(1u << (8 + n)); }
 inline int reg_count(uint16_t set) { return std::popcount(set); }
 
 // MOVEM.L set,-(An): highest register at the highest address, An written once after.
-inline void movem_store_predec(uint16_t set, int an) {
+MACHINE_INLINE void movem_store_predec(uint16_t set, int an) {
     cyc(14 + 8 * reg_count(set));
     uint32_t addr = cpu.a[an];
     uint32_t values[16];
@@ -139,7 +139,7 @@ inline void movem_store_predec(uint16_t set, int an) {
 }
 
 // MOVEM.L (An)+,set: registers from ascending addresses, An written once after.
-inline void movem_load_postinc(uint16_t set, int an) {
+MACHINE_INLINE void movem_load_postinc(uint16_t set, int an) {
     cyc(12 + 8 * reg_count(set));
     uint32_t addr = cpu.a[an];
     for (int n = 0; n < 16; ++n)

@@ -122,6 +122,51 @@ TEST_F(DispatchTest, PcIndexCoversEveryEvenPcOfEachRange) {
     EXPECT_EQ(emu_routine_at(0x04ACFC), nullptr);
 }
 
+// The dispatcher's routine table is the PC index resolved: rebuilt at every reset
+// for the program set then, it answers exactly what the index and the handler
+// table answer for every PC in and around the translated range, with the high
+// address bits set or not.
+TEST(Reset, TheRoutineTableAnswersWhatTheIndexAnswersForTheProgramOfEachReset) {
+    auto check = [](const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(pc_routines, nullptr);
+        int covered = 0;
+        for (uint32_t pc = kCodeStart - 8; pc < kCodeEnd + 8; ++pc) {
+            RoutineFn expected = nullptr;
+            if (!(pc & 1) && pc >= kCodeStart && pc < kCodeEnd) {
+                uint16_t v = pc_index[(pc - kCodeStart) / 2];
+                if (v) expected = handler_table[v - 1].routine;
+            }
+            covered += expected != nullptr;
+            ASSERT_EQ(emu_routine_at(pc), expected) << pc;
+            ASSERT_EQ(emu_routine_at(pc | 0xA5000000), expected) << pc;
+        }
+        EXPECT_GT(covered, 0);
+    };
+    {
+        Harness h;
+        h.add_routine(0x040008, 0x04000A, idle_entry);
+        h.add_routine(0x040010, 0x040012, idle_other);
+        ASSERT_EQ(h.reset(), 0) << h.reset_message();
+        EXPECT_EQ(emu_routine_at(0x040008), idle_entry);
+        check("two routines");
+    }
+    {
+        Harness h;
+        h.add_routine(0x040008, 0x040012, idle_other);  // the same PCs, now one routine
+        h.add_routine(0x04AC00, 0x04ACFE, idle_entry);  // up to the end of the range
+        ASSERT_EQ(h.reset(), 0) << h.reset_message();
+        EXPECT_EQ(emu_routine_at(0x040008), idle_other);
+        EXPECT_EQ(emu_routine_at(0x04ACFC), idle_entry);
+        check("a second program");
+    }
+    {
+        Harness h(Harness::Base::GameMap);
+        ASSERT_EQ(h.reset(), 0) << h.reset_message();
+        check("the game's map");
+    }
+}
+
 TEST(Reset, GameFolderChecksAndLongPaths) {
     Harness h;
     // Lower-case and mixed-case main files are accepted.

@@ -83,6 +83,35 @@ TEST_F(ExceptionTest, InterruptAtOrBelowTheMaskWaits) {
     EXPECT_EQ(cpu.int_mask, 6);
 }
 
+// The dispatcher's chip event step takes an interrupt for each of the fourteen
+// request bits when it and the master bit are enabled, and none otherwise.
+TEST_F(ExceptionTest, TheChipEventStepTakesEveryEnabledRequestBit) {
+    const int level_of_bit[14] = {1, 1, 1, 2, 3, 3, 3, 4, 4, 4, 4, 5, 5, 6};
+    struct Variant {
+        bool master, enabled;
+    };
+    for (int bit = 0; bit < 14; ++bit)
+        for (Variant v : {Variant{true, true}, Variant{false, true}, Variant{true, false}}) {
+            SCOPED_TRACE(testing::Message() << "bit " << bit << " master " << v.master << " enabled " << v.enabled);
+            ASSERT_EQ(h.reset(), 0) << h.reset_message();
+            for (int k = 0; k < 256; ++k) mem_poke32(k * 4, 0x041000 + k * 2);
+            cpu.supervisor = 1;
+            cpu.a[7] = 0x1F0000;
+            cpu.pc = 0x040852;
+            cpu.int_mask = 0;
+            chip_state.intena = static_cast<uint16_t>((v.master ? 0x4000 : 0) | (v.enabled ? 1u << bit : 0));
+            chip_state.intreq = static_cast<uint16_t>(1u << bit);
+            emu_chip_event_step();
+            if (v.master && v.enabled) {
+                EXPECT_EQ(cpu.int_mask, level_of_bit[bit]);
+                EXPECT_EQ(cpu.pc, 0x041000u + (24 + level_of_bit[bit]) * 2);
+            } else {
+                EXPECT_EQ(cpu.int_mask, 0);
+                EXPECT_EQ(cpu.pc, 0x040852u);
+            }
+        }
+}
+
 TEST_F(ExceptionTest, TrapsTakeTheUsableVectorsAndStopOnTheOthers) {
     cpu.pc = 0x040900;
     m68k_trap(32);

@@ -120,4 +120,41 @@ TEST_F(MemoryTest, AWordAcrossAPageBoundaryRoutesEachByteByItsPage) {
     EXPECT_EQ(mem_read16(0x04FFFF), 0xCAFE);
 }
 
+// A long is one direct access only when its four bytes lie in one ordinary page;
+// at the last three offsets of a page, or in an I/O page, it is its two words,
+// each routed on its own. The page before CIA-B's shows where each byte went.
+TEST_F(MemoryTest, ALongIsDirectOnlyWhenItsFourBytesLieInOneOrdinaryPage) {
+    cia_write(1, 2, 0xFF);  // CIA-B port A all outputs: register 0 reads back what was written
+    struct Case {
+        uint32_t address;
+        uint8_t before_page[4];  // $BEFFFC-$BEFFFF after the write
+        uint8_t cia_b_port_a;    // $5A when no byte reached it
+        uint32_t read_back;      // CIA-B's byte reads back its last value
+        uint32_t read_mask;      // the bits that do not come from CIA-A
+    };
+    const Case cases[] = {
+        {0xBEFFFC, {0xA1, 0xB2, 0xC3, 0xD4}, 0x5A, 0xA1B2C3D4, 0xFFFFFFFF},
+        {0xBEFFFD, {0x00, 0xA1, 0xB2, 0xC3}, 0xD4, 0xA1B2C3D4, 0xFFFFFFFF},
+        {0xBEFFFE, {0x00, 0x00, 0xA1, 0xB2}, 0xC3, 0xA1B2C300, 0xFFFFFF00},  // $BF0000: a word of both CIAs
+        {0xBEFFFF, {0x00, 0x00, 0x00, 0xA1}, 0xC3, 0xA1C3C300, 0xFFFFFF00},  // CIA-B takes $B2, then $C3
+        {0x02BEFFFE, {0x00, 0x00, 0xA1, 0xB2}, 0xC3, 0xA1B2C300, 0xFFFFFF00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        for (uint32_t i = 0; i < 4; ++i) memory.bytes[0xBEFFFC + i] = 0;
+        cia_write(1, 0, 0x5A);
+        mem_write32(c.address, 0xA1B2C3D4);
+        for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(memory.bytes[0xBEFFFC + i], c.before_page[i]) << i;
+        EXPECT_EQ(cia_read(1, 0), c.cia_b_port_a);
+        for (uint32_t i = 0; i < 8; ++i) ASSERT_EQ(memory.bytes[0xBF0000 + i], 0) << i;
+        EXPECT_EQ(mem_read32(c.address) & c.read_mask, c.read_back);
+    }
+    // A long in the I/O page itself: two word accesses to CIA-B (the odd lane unselected).
+    cia_write(1, 0, 0x5A);
+    mem_write32(0xBF1000, 0x11226677);
+    EXPECT_EQ(cia_read(1, 0), 0x66);
+    EXPECT_EQ(mem_read32(0xBF1000) & 0xFF00FF00u, 0x66006600u);
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(memory.bytes[0xBF1000 + i], 0) << i;
+}
+
 }  // namespace
