@@ -71,6 +71,32 @@ struct FillTable {
 const FillTable fill_table;
 }  // namespace
 
+// What both area loops take from the registers: the shifts and the step as the
+// direction has them, the modulos turned with the direction, and the masks.
+struct AreaSetup {
+    uint32_t a_shift, b_shift, step, amod, bmod, cmod, dmod, first_mask, last_mask;
+};
+
+template <bool Desc>
+static AreaSetup area_setup(const ChipState& c) {
+    const uint32_t ash = c.bltcon0 >> 12, bsh = c.bltcon1 >> 12;
+    auto mod = [](int16_t m) {
+        uint32_t v = static_cast<uint32_t>(static_cast<int32_t>(m));
+        return Desc ? 0u - v : v;
+    };
+    AreaSetup s;
+    s.a_shift = Desc ? 16 - ash : ash;
+    s.b_shift = Desc ? 16 - bsh : bsh;
+    s.step = Desc ? static_cast<uint32_t>(-2) : 2u;
+    s.amod = mod(c.bltamod);
+    s.bmod = mod(c.bltbmod);
+    s.cmod = mod(c.bltcmod);
+    s.dmod = mod(c.bltdmod);
+    s.first_mask = c.bltafwm;
+    s.last_mask = c.bltalwm;
+    return s;
+}
+
 // The area loop, compiled once for each set of channels in use and each
 // direction, so that the per-word work carries no tests of them.
 template <bool UseA, bool UseB, bool UseC, bool UseD, bool Desc>
@@ -78,19 +104,10 @@ static void blit_area_loop(uint32_t height, uint32_t width) {
     ChipState& c = chip_state;
     const uint32_t con0 = c.bltcon0, con1 = c.bltcon1;
     const Minterm lf(con0 & 0xFF);
-    const uint32_t ash = con0 >> 12, bsh = con1 >> 12;
-    const uint32_t a_shift = Desc ? 16 - ash : ash;
-    const uint32_t b_shift = Desc ? 16 - bsh : bsh;
+    const auto [a_shift, b_shift, step, amod, bmod, cmod, dmod, first_mask, last_mask] = area_setup<Desc>(c);
     const bool fill = con1 & 0x18;
     const int fill_kind = (con1 & 0x10) ? 0 : 1;  // exclusive wins when both are set
     const uint32_t fci = (con1 >> 2) & 1;
-    const uint32_t step = Desc ? static_cast<uint32_t>(-2) : 2u;
-    auto mod = [](int16_t m) {
-        uint32_t v = static_cast<uint32_t>(static_cast<int32_t>(m));
-        return Desc ? 0u - v : v;
-    };
-    const uint32_t amod = mod(c.bltamod), bmod = mod(c.bltbmod), cmod = mod(c.bltcmod), dmod = mod(c.bltdmod);
-    const uint32_t first_mask = c.bltafwm, last_mask = c.bltalwm;
 
     uint32_t apt = c.bltapt, bpt = c.bltbpt, cpt = c.bltcpt, dpt = c.bltdpt;
     uint32_t a_data = c.bltadat, b_data = c.bltbdat, c_data = c.bltcdat;
@@ -195,18 +212,9 @@ template <bool UseA, bool UseB, bool UseC, bool UseD, bool Desc, int Lf>
 static void blit_area_fast(uint32_t height, uint32_t width) {
     ChipState& c = chip_state;
     uint8_t* const mem = memory.bytes;
-    const uint32_t con0 = c.bltcon0, con1 = c.bltcon1;
+    const uint32_t con0 = c.bltcon0;
     const Minterm lf(Lf >= 0 ? static_cast<uint32_t>(Lf) : con0 & 0xFF);
-    const uint32_t ash = con0 >> 12, bsh = con1 >> 12;
-    const uint32_t a_shift = Desc ? 16 - ash : ash;
-    const uint32_t b_shift = Desc ? 16 - bsh : bsh;
-    const uint32_t step = Desc ? static_cast<uint32_t>(-2) : 2u;
-    auto mod = [](int16_t m) {
-        uint32_t v = static_cast<uint32_t>(static_cast<int32_t>(m));
-        return Desc ? 0u - v : v;
-    };
-    const uint32_t amod = mod(c.bltamod), bmod = mod(c.bltbmod), cmod = mod(c.bltcmod), dmod = mod(c.bltdmod);
-    const uint32_t first_mask = c.bltafwm, last_mask = c.bltalwm;
+    const auto [a_shift, b_shift, step, amod, bmod, cmod, dmod, first_mask, last_mask] = area_setup<Desc>(c);
 
     uint32_t apt = c.bltapt, bpt = c.bltbpt, cpt = c.bltcpt, dpt = c.bltdpt;
     uint32_t a_data = c.bltadat, b_data = c.bltbdat, c_data = c.bltcdat;

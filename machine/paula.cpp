@@ -371,6 +371,23 @@ void output_held_frames(const int64_t (&sums)[2][kBatchFrames], int count) {
     }
 }
 
+// Ends a batch of `count` frames whose last one reaches `last_phase` units into
+// its frame: an unfinished last frame's sums and phase are kept for the next
+// batch. Answers how many of the batch's frames are finished.
+int end_batch(const int64_t (&sums)[2][kBatchFrames], int count, int64_t last_phase) {
+    PaulaMixer& m = paula_mixer;
+    if (last_phase < kAudioUnitsPerFrame) {
+        m.sample_phase = last_phase;
+        m.left_sum = sums[0][count - 1];
+        m.right_sum = sums[1][count - 1];
+        return count - 1;
+    }
+    m.sample_phase = 0;
+    m.left_sum = 0;
+    m.right_sum = 0;
+    return count;
+}
+
 void advance_held(int64_t remaining, const int64_t (&held)[2]) {
     PaulaMixer& m = paula_mixer;
     int64_t spans[kBatchFrames];
@@ -390,18 +407,7 @@ void advance_held(int64_t remaining, const int64_t (&held)[2]) {
         }
         sums[0][0] += m.left_sum;
         sums[1][0] += m.right_sum;
-        int64_t last_phase = (count == 1 ? m.sample_phase : 0) + spans[count - 1];
-        int finished = count;
-        if (last_phase < kAudioUnitsPerFrame) {
-            finished = count - 1;
-            m.sample_phase = last_phase;
-            m.left_sum = sums[0][count - 1];
-            m.right_sum = sums[1][count - 1];
-        } else {
-            m.sample_phase = 0;
-            m.left_sum = 0;
-            m.right_sum = 0;
-        }
+        const int finished = end_batch(sums, count, (count == 1 ? m.sample_phase : 0) + spans[count - 1]);
         if (finished > 0) output_held_frames(sums, finished);
     }
 }
@@ -497,17 +503,7 @@ void advance_units(int64_t remaining) {
         sums[1][0] += m.right_sum;
         const bool silent[2] = {!changed[0] && level[0] == 0 && sums[0][0] == 0,
                                 !changed[1] && level[1] == 0 && sums[1][0] == 0};
-        int finished = count;
-        if (last_end < kAudioUnitsPerFrame) {
-            finished = count - 1;
-            m.sample_phase = last_end;
-            m.left_sum = sums[0][count - 1];
-            m.right_sum = sums[1][count - 1];
-        } else {
-            m.sample_phase = 0;
-            m.left_sum = 0;
-            m.right_sum = 0;
-        }
+        const int finished = end_batch(sums, count, last_end);
         if (finished > 0) output_frames(sums, silent, finished);
     }
 }
