@@ -215,6 +215,16 @@ static inline void chip_event_step() {
 
 void emu_chip_event_step() { chip_event_step(); }
 
+bool emu_check_point_event() {
+    do {
+        chip_advance(cpu.cycles);
+        if (run_state != kRunning || chip_state.frame_ended) return true;
+        if (m68k_interrupt_level(chip_state.intena, chip_state.intreq) > cpu.int_mask) return true;
+        cpu.next_event_cycle = chip_next_event();
+    } while (cpu.cycles >= cpu.next_event_cycle);
+    return false;
+}
+
 // One dispatch on pc; emu_run_frame has its own copy inlined in its loop.
 static inline void dispatch_step() {
     uint32_t q = cpu.pc & 0xFFFFFF;

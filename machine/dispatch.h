@@ -59,5 +59,14 @@ uint32_t audio_pull_frames(int16_t* destination, uint32_t max_frames);
 void emu_chip_event_step();
 void emu_dispatch();
 
+// A check point's due event, worked where the routine stands: the chips are
+// brought up to the CPU's time and the next event found, as the dispatcher's
+// event step would, for as long as that step would do nothing more. Answers true
+// when the routine must still leave, its PC being the resume address: an
+// interrupt above the mask is pending, the frame has ended or the machine has
+// stopped, and the dispatcher's own step (which then finds the chips already up
+// to time) takes it from there.
+bool emu_check_point_event();
+
 // Called by a routine whose entry test finds no instruction start at pc.
 void emu_bad_entry_error();

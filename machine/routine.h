@@ -6,8 +6,11 @@
 // carries out the 68000 instructions in order on `cpu` and `memory`, adds each
 // instruction's cycles before that instruction's memory accesses, and returns to
 // the dispatcher when control leaves its range or at a check point where an
-// event is due. Nothing lives in C++ locals across a return: a routine may be
-// left at any check point or transfer and resumed later at any instruction start.
+// event is due that the dispatcher must see (an interrupt to take, the frame's
+// end); a due event with nothing in it for the dispatcher, such as most line
+// starts, is worked at the check point and the routine goes on. Nothing lives in
+// C++ locals across a return: a routine may be left at any check point or
+// transfer and resumed later at any instruction start.
 //
 // Rules:
 //  * Every instruction start is an entry: `AT(pc):` gives both the case label
@@ -63,11 +66,14 @@
 
 inline void cyc(int n) { cpu.cycles += n; }
 
-// A check point: when an event is due, leaves pc at resume_pc and answers true.
+// A check point: when an event is due, leaves pc at resume_pc and answers true,
+// unless the event needs nothing of the dispatcher (a line start with no
+// interrupt to take), which is then worked here and the routine goes on.
 inline bool leave_at(uint32_t resume_pc) {
-    if (cpu.cycles < cpu.next_event_cycle) return false;
+    if (cpu.cycles < cpu.next_event_cycle) [[likely]]
+        return false;
     cpu.pc = resume_pc;
-    return true;
+    return emu_check_point_event();
 }
 
 #define AT(pc) \

@@ -134,23 +134,43 @@ TEST_F(RoutineFormTest, IoWriteDueAtAnEventWaitsForTheChipsAndTheInterrupt) {
     chip_state.intena = 0x4020;  // master enable + vertical blank
     cpu.d[0] = 0;
     cpu.pc = 0x040870;
-    // A turn is 100 cycles; the first line ends at 454: turn 4's MULU ends at
-    // 470, past the event, so the loop leaves before its write, with COLOR00
-    // holding turn 3's value.
     ASSERT_EQ(h.step(), 1);  // chip event at cycle 0
-    ASSERT_EQ(h.step(), 1);  // the loop runs until it must leave
+    // A turn is 100 cycles; the first line ends at 454, so turn 4's check before
+    // its write (at 470) finds the event due. A line start with no interrupt to
+    // take is worked at the check point itself and the loop goes on, so the one
+    // dispatch runs through every line start of the frame. It leaves at the
+    // frame's end, inside turn 1421's MULU, before that turn's write, with the
+    // chips brought up to the CPU's time.
+    ASSERT_EQ(h.step(), 1);
     EXPECT_EQ(cpu.pc, 0x040872u);
-    EXPECT_EQ(cpu.cycles, 470);
-    EXPECT_EQ(chip_state.regs[0x180 / 2], 3);
-    EXPECT_EQ(cpu.d[0], 4u);
-
-    // The frame ends at 142,102 cycles, inside turn 1421's MULU: the vertical-blank
-    // interrupt is taken with the writing instruction's own address stacked.
-    EXPECT_EQ(h.run_frame(), 1);
-    EXPECT_EQ(cpu.pc, kServerStub);
-    EXPECT_EQ(mem_read32(cpu.a[7] + 2), 0x040872u);
+    EXPECT_EQ(cpu.cycles, 142170);
     EXPECT_EQ(cpu.d[0], 1421u);
     EXPECT_EQ(chip_state.regs[0x180 / 2], 1420);
+    EXPECT_EQ(chip_state.chip_clock, 142170 / 2);
+    EXPECT_TRUE(chip_state.intreq & 0x0020);
+    // The dispatcher's own event step takes the vertical-blank interrupt with
+    // the writing instruction's own address stacked; the write waits for it.
+    ASSERT_EQ(h.step(), 1);
+    EXPECT_EQ(cpu.pc, kServerStub);
+    EXPECT_EQ(mem_read32(cpu.a[7] + 2), 0x040872u);
+    EXPECT_EQ(chip_state.regs[0x180 / 2], 1420);
+}
+
+TEST_F(RoutineFormTest, AnInterruptHeldBackByTheMaskDoesNotStopTheRoutine) {
+    // The vertical-blank request is pending but below the mask: the check points
+    // work the line starts in place as the dispatcher's step would (which takes
+    // nothing), until the frame ends.
+    mem_poke32(0x6C, kServerStub);
+    m68k_set_sr(0x2700);
+    chip_state.intena = 0x4020;
+    chip_state.intreq = 0x0020;
+    cpu.d[0] = 0;
+    cpu.pc = 0x040870;
+    ASSERT_EQ(h.step(), 1);  // chip event at cycle 0: held back
+    ASSERT_EQ(h.step(), 1);
+    EXPECT_EQ(cpu.pc, 0x040872u);
+    EXPECT_EQ(cpu.d[0], 1421u);
+    EXPECT_EQ(chip_state.chip_clock, 142170 / 2);
 }
 
 TEST_F(RoutineFormTest, LoweredMaskIsServedAtTheNextReturnNotAtOnce) {
