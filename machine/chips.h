@@ -54,6 +54,10 @@ struct ChipState {
     uint32_t buttons;
     uint32_t fire;
     int32_t display_top;  // raster line shown as the first framebuffer row
+    // The line a copper WAIT ends on, as found from line `wait_from`: it holds for
+    // the same WAIT while the beam is in [wait_from, wait_end).
+    uint16_t wait_memo_first, wait_memo_second;
+    uint32_t wait_from, wait_end;
 };
 
 extern ChipState chip_state;
@@ -69,12 +73,17 @@ inline int64_t chip_next_event() {
     int64_t cia_event = cia_next_event();
     return 2 * (cia_event < line_end ? cia_event : line_end);
 }
+// The first line after the current one at whose start a register other than the
+// beam position may change: the line of the copper's next instruction (none while
+// it waits past the frame or is halted), CIA-B's time-of-day alarm or the
+// vertical blank (kLinesPerFrame). The lines before it only draw (display.cpp).
+uint32_t chip_next_busy_line();
 // The first CPU cycle at which a polled register (DMACONR, ADKCONR, INTENAR,
-// INTREQR) may read differently: the next line start, CIA underflow or Paula
-// request. Before it, only the CPU itself changes them.
+// INTREQR) may read differently: the start of the next busy line, a CIA underflow
+// or a Paula request. Before it, only the CPU itself changes them.
 inline int64_t chip_quiet_until() {
     const ChipState& c = chip_state;
-    int64_t until = c.line_start + kColourClocksPerLine;
+    int64_t until = c.line_start + int64_t{kColourClocksPerLine} * (chip_next_busy_line() - c.line);
     int64_t cia_event = cia_next_event();
     if (cia_event < until) until = cia_event;
     if (paula_backlog.request_due != INT64_MAX) {
@@ -85,13 +94,15 @@ inline int64_t chip_quiet_until() {
 }
 // For a waiting loop that polls one of those registers and has just seen its
 // answer unchanged: counts the loop's passes whose reads (read_offset cycles
-// into a pass of loop_cycles) would still come before that cycle or the
-// dispatcher's next event, as if they had run. The passes that remain run as
-// before, so the loop ends at the same cycle with the same registers. Inline, so
-// that a loop's constant length divides without a division instruction.
+// into a pass of loop_cycles) would still come before that cycle, as if they had
+// run; the quiet line starts passed on the way are run at the next check point,
+// all in one advance. An event brought forward (an interrupt requested) bounds
+// the count too. The passes that remain run as before, so the loop ends at the
+// same cycle with the same registers. Inline, so that a loop's constant length
+// divides without a division instruction.
 inline void chip_skip_quiet_polls(int64_t loop_cycles, int64_t read_offset) {
     int64_t limit = chip_quiet_until();
-    if (cpu.next_event_cycle < limit) limit = cpu.next_event_cycle;
+    if (cpu.next_event_cycle < limit && cpu.next_event_cycle < chip_next_event()) limit = cpu.next_event_cycle;
     int64_t room = limit - cpu.cycles - read_offset - 1;
     if (room < 0 || loop_cycles <= 0) return;
     cpu.cycles += (room / loop_cycles + 1) * loop_cycles;

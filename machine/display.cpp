@@ -27,6 +27,36 @@ static bool wait_is_over(uint32_t line) {
     return masked_line == masked_vp && (c.wait_first & c.wait_second & 0xFEu) < 227;
 }
 
+// The first line after `line` on which the copper's current WAIT is over, or
+// kLinesPerFrame when it is not over within the frame.
+static uint32_t copper_wait_end(uint32_t line) {
+    ChipState& c = chip_state;
+    if (c.wait_memo_first == c.wait_first && c.wait_memo_second == c.wait_second && c.wait_from <= line &&
+        line < c.wait_end)
+        return c.wait_end;
+    uint32_t end = line + 1;
+    while (end < kLinesPerFrame && !wait_is_over(end)) ++end;
+    c.wait_memo_first = c.wait_first;
+    c.wait_memo_second = c.wait_second;
+    c.wait_from = line;
+    c.wait_end = end;
+    return end;
+}
+
+uint32_t chip_next_busy_line() {
+    const ChipState& c = chip_state;
+    uint32_t busy = kLinesPerFrame;
+    if ((c.dmacon & 0x0280) == 0x0280 && !c.copper_halted)
+        busy = c.copper_waiting ? copper_wait_end(c.line) : c.line + 1;
+    const CiaState& b = cias[1];
+    if (!b.tod_halted) {
+        // CIA-B's clock counts line starts.
+        uint32_t ticks = (b.tod_alarm - b.tod) & 0xFFFFFF;
+        if (ticks != 0 && ticks < busy - c.line) busy = c.line + ticks;
+    }
+    return busy;
+}
+
 void copper_run_line() {
     ChipState& c = chip_state;
     uint32_t line = c.line;

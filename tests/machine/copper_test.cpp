@@ -187,4 +187,36 @@ TEST_F(Copper, CopperMoveToIntreqRaisesARequest) {
     EXPECT_EQ(chip_state.chip_clock, kClocksPerFrame);
 }
 
+// A waiting loop's polls may pass the lines before the next one where a polled
+// register can change: the copper's next instruction, CIA-B's alarm (its clock
+// counts lines) or the vertical blank.
+TEST_F(Copper, QuietLinesEndAtTheNextInstructionTheAlarmOrTheBlank) {
+    install_copper(kList, {0x6407, 0xFFFE, 0x0180, 0x0F00, 0xC807, 0xFFFE, 0x0180, 0x00F0, 0xFFFF, 0xFFFE});
+    cias[1].tod_halted = 1;
+    auto to_line = [](int line) { run_to_clock(kClocksPerFrame + int64_t{kColourClocksPerLine} * line); };
+    to_line(10);
+    EXPECT_EQ(chip_next_busy_line(), 100u);
+    EXPECT_EQ(chip_quiet_until(), 2 * (chip_state.line_start + 90 * kColourClocksPerLine));
+    to_line(60);
+    EXPECT_EQ(chip_next_busy_line(), 100u);
+    to_line(100);
+    EXPECT_EQ(chip_state.color[0], 0x0F00);
+    EXPECT_EQ(chip_next_busy_line(), 200u);
+    // The alarm, counted in line starts from the clock's value now; an alarm
+    // equal to the clock has already passed.
+    cias[1].tod_halted = 0;
+    cias[1].tod_alarm = (cias[1].tod + 7) & 0xFFFFFF;
+    EXPECT_EQ(chip_next_busy_line(), 107u);
+    cias[1].tod_alarm = cias[1].tod;
+    EXPECT_EQ(chip_next_busy_line(), 200u);
+    to_line(200);
+    EXPECT_EQ(chip_state.color[0], 0x00F0);
+    EXPECT_EQ(chip_next_busy_line(), 313u);  // the list's end: nothing before the blank
+    // A copper that runs on is busy on the next line; one without DMA never.
+    chip_state.copper_waiting = 0;
+    EXPECT_EQ(chip_next_busy_line(), 201u);
+    reg(0x096, 0x0080);
+    EXPECT_EQ(chip_next_busy_line(), 313u);
+}
+
 }  // namespace
