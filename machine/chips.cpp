@@ -96,17 +96,10 @@ static void set_clear(uint16_t& reg, uint16_t value, uint16_t mask) {
 }
 
 
-// True when bringing the chips up to the CPU's time would be one step with no
-// line start, CIA underflow or Paula request in it: nothing a register other than
-// the beam position shows can change, and leaving the step to the next advance
-// gives the same state (the timers and Paula run the same over one longer step).
-static bool nothing_due_before_cpu() { return cpu.cycles < chip_quiet_until(); }
-
 uint16_t chip_read(uint32_t offset) {
     offset &= 0x1FE;
-    // The registers polled in waiting loops skip a step that cannot change them.
-    const bool timeless = offset == 0x002 || offset == 0x010 || offset == 0x01C || offset == 0x01E;
-    if (!timeless || !nothing_due_before_cpu()) chip_advance(cpu.cycles);
+    // An advance within a line costs no more than finding that it may be left out.
+    chip_advance(cpu.cycles);
     const ChipState& c = chip_state;
     switch (offset) {
     case 0x002: return static_cast<uint16_t>((c.dmacon & 0x07FF) | (c.blit_zero ? 0x2000 : 0));
