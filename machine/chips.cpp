@@ -70,7 +70,7 @@ static void vertical_blank() {
 }
 
 // The steps up to target, each ending at a line end, a CIA underflow or target.
-[[gnu::noinline]] static void run_steps(int64_t target) {
+void chip_run_steps(int64_t target) {
     ChipState& c = chip_state;
     do {
         int64_t line_end = c.line_start + kColourClocksPerLine;
@@ -81,7 +81,7 @@ static void vertical_blank() {
         if (step_end <= c.chip_clock) step_end = c.chip_clock + 1;
         paula_run_later(step_end - c.chip_clock);
         c.chip_clock = step_end;
-        // The timers run at an underflow; in between they are counted down at the end.
+        // The timers run at an underflow; in between they are counted down when read.
         if (step_end >= cia_event) cia_advance_timers(step_end);
         if (step_end < line_end) continue;
         c.line += 1;
@@ -90,39 +90,16 @@ static void vertical_blank() {
     } while (c.chip_clock < target);
 }
 
-void chip_advance(int64_t cpu_cycles) {
-    ChipState& c = chip_state;
-    int64_t target = cpu_cycles >> 1;
-    if (c.chip_clock >= target) return;
-    if (target < c.line_start + kColourClocksPerLine && target < cia_next_underflow) {
-        // The usual case, a register access within a line: one step with no
-        // line start or underflow in it.
-        paula_run_later(target - c.chip_clock);
-        c.chip_clock = target;
-    } else {
-        run_steps(target);
-    }
-    cia_count_down(c.chip_clock);
-}
-
-
 static void set_clear(uint16_t& reg, uint16_t value, uint16_t mask) {
     if (value & 0x8000) reg |= value & mask;
     else reg &= ~(value & mask);
 }
 
 
-// True when bringing the chips up to the CPU's time would be one step with no
-// line start, CIA underflow or Paula request in it: nothing a register other than
-// the beam position shows can change, and leaving the step to the next advance
-// gives the same state (the timers and Paula run the same over one longer step).
-static bool nothing_due_before_cpu() { return cpu.cycles < chip_quiet_until(); }
-
 uint16_t chip_read(uint32_t offset) {
     offset &= 0x1FE;
-    // The registers polled in waiting loops skip a step that cannot change them.
-    const bool timeless = offset == 0x002 || offset == 0x010 || offset == 0x01C || offset == 0x01E;
-    if (!timeless || !nothing_due_before_cpu()) chip_advance(cpu.cycles);
+    // An advance within a line costs no more than finding that it may be left out.
+    chip_advance(cpu.cycles);
     const ChipState& c = chip_state;
     switch (offset) {
     case 0x002: return static_cast<uint16_t>((c.dmacon & 0x07FF) | (c.blit_zero ? 0x2000 : 0));
@@ -182,6 +159,24 @@ static bool blit_may_write_audio(uint16_t size) {
     return paula_may_fetch(static_cast<uint32_t>(low), static_cast<uint32_t>(high));
 }
 
+// A BLTSIZE write: the whole blit, after Paula's backlog when the blit may write
+// what it plays. Kept out of chip_write_register, whose other cases are stores
+// that need no saved registers.
+[[gnu::noinline]] static void start_blit(uint16_t size) {
+    if (blit_may_write_audio(size)) paula_catch_up();
+    blitter_run();
+}
+
+// Writes that hand on to Paula, out of line too.
+[[gnu::noinline]] static void write_dmacon(uint16_t value) {
+    ChipState& c = chip_state;
+    uint16_t old = c.dmacon;
+    set_clear(c.dmacon, value, 0x07FF);
+    paula_dma_changed(old, c.dmacon);
+}
+
+[[gnu::noinline]] static void write_audio(uint32_t offset, uint16_t value) { paula_write_channel(offset, value); }
+
 void chip_write_register(uint32_t offset, uint16_t value) {
     ChipState& c = chip_state;
     offset &= 0x1FE;
@@ -204,10 +199,7 @@ void chip_write_register(uint32_t offset, uint16_t value) {
     case 0x052: set_pointer_half(c.bltapt, offset, value); break;
     case 0x054:
     case 0x056: set_pointer_half(c.bltdpt, offset, value); break;
-    case 0x058:
-        if (blit_may_write_audio(value)) paula_catch_up();
-        blitter_run();
-        break;
+    case 0x058: start_blit(value); break;
     case 0x060: c.bltcmod = static_cast<int16_t>(value & 0xFFFE); break;
     case 0x062: c.bltbmod = static_cast<int16_t>(value & 0xFFFE); break;
     case 0x064: c.bltamod = static_cast<int16_t>(value & 0xFFFE); break;
@@ -229,12 +221,7 @@ void chip_write_register(uint32_t offset, uint16_t value) {
     case 0x090: c.diwstop = value; break;
     case 0x092: c.ddfstrt = value & 0xFC; break;
     case 0x094: c.ddfstop = value & 0xFC; break;
-    case 0x096: {
-        uint16_t old = c.dmacon;
-        set_clear(c.dmacon, value, 0x07FF);
-        paula_dma_changed(old, c.dmacon);
-        break;
-    }
+    case 0x096: write_dmacon(value); break;
     case 0x09A:
         set_clear(c.intena, value, 0x7FFF);
         cpu.next_event_cycle = cpu.cycles;
@@ -251,7 +238,7 @@ void chip_write_register(uint32_t offset, uint16_t value) {
     case 0x108: c.bplmod[0] = static_cast<int16_t>(value & 0xFFFE); break;
     case 0x10A: c.bplmod[1] = static_cast<int16_t>(value & 0xFFFE); break;
     default:
-        if (offset >= 0x0A0 && offset <= 0x0DE) paula_write_channel(offset, value);
+        if (offset >= 0x0A0 && offset <= 0x0DE) write_audio(offset, value);
         else if (offset >= 0x0E0 && offset <= 0x0F6) set_pointer_half(c.bplpt[(offset - 0x0E0) / 4], offset, value);
         else if (offset >= 0x180 && offset <= 0x1BE) c.color[(offset - 0x180) / 2] = value & 0x0FFF;
         break;

@@ -66,7 +66,23 @@ extern FrameBuffer back_frame;
 
 void chip_reset_display();
 void chip_request_interrupt(uint16_t bits);
-void chip_advance(int64_t cpu_cycles);
+// The steps of an advance that meets a line end or CIA underflow (chips.cpp).
+void chip_run_steps(int64_t target);
+// Brings the chips up to a CPU cycle count. Inline for the usual case, an access
+// within a line: one step with no line start or underflow in it, which only
+// hands Paula its colour clocks.
+inline void chip_advance(int64_t cpu_cycles) {
+    ChipState& c = chip_state;
+    int64_t target = cpu_cycles >> 1;
+    if (c.chip_clock >= target) return;
+    if (target >= c.line_start + kColourClocksPerLine || target >= cia_next_underflow) {
+        chip_run_steps(target);
+        return;
+    }
+    int64_t clocks = target - c.chip_clock;
+    c.chip_clock = target;
+    paula_run_later(clocks);
+}
 // The CPU cycle of the next line start or CIA underflow, whichever comes first.
 inline int64_t chip_next_event() {
     int64_t line_end = chip_state.line_start + kColourClocksPerLine;

@@ -56,6 +56,16 @@ static void flag_event(int index, uint8_t bit) {
     if ((s.icr_mask & bit) && !s.irq_pending) raise_interrupt(index);
 }
 
+// Brings a CIA's running counters down to the chips' time. chip_advance has run
+// every underflow up to that time, so a counter only goes down on the way.
+static void count_down(CiaState& s) {
+    int64_t delta = chip_state.chip_clock / 5 - s.e_time;
+    if (delta <= 0) return;
+    s.e_time += delta;
+    if (s.ta_running) s.ta_counter = static_cast<uint16_t>(s.ta_counter - delta);
+    if (s.tb_running && !(s.crb & 0x40)) s.tb_counter = static_cast<uint16_t>(s.tb_counter - delta);
+}
+
 // Set by run_timer at an underflow: the next one is worked out again.
 static bool underflowed;
 
@@ -125,10 +135,14 @@ uint8_t cia_read(int index, int reg) {
     case 1: return static_cast<uint8_t>((s.prb & s.ddrb) | (~s.ddrb & 0xFF));
     case 2: return s.ddra;
     case 3: return s.ddrb;
-    case 4: return static_cast<uint8_t>(s.ta_counter);
-    case 5: return static_cast<uint8_t>(s.ta_counter >> 8);
-    case 6: return static_cast<uint8_t>(s.tb_counter);
-    case 7: return static_cast<uint8_t>(s.tb_counter >> 8);
+    case 4:
+    case 5:
+    case 6:
+    case 7: {
+        count_down(s);
+        uint16_t counter = reg < 6 ? s.ta_counter : s.tb_counter;
+        return static_cast<uint8_t>((reg & 1) ? counter >> 8 : counter);
+    }
     case 8: {
         uint8_t v = static_cast<uint8_t>(s.tod_latched ? s.tod_latch : s.tod);
         s.tod_latched = 0;
@@ -161,6 +175,7 @@ static void cia_write_register(CiaState& s, int index, int reg, uint8_t value);
 void cia_write(int index, int reg, uint8_t value) {
     chip_advance(cpu.cycles);
     if (index < 0 || index > 1 || reg < 0 || reg > 15) return;
+    count_down(cias[index]);
     cia_write_register(cias[index], index, reg, value);
     schedule_next_underflow();
 }

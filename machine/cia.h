@@ -1,9 +1,9 @@
 // The two 8520 CIAs: index 0 is CIA-A, index 1 is CIA-B. Timers count the E clock
 // (a fifth of the colour clock). chip_advance stops its steps at their underflows
-// and runs the timers only there (cia_advance_timers), counting them down to its
-// own time once at its end (cia_count_down): between two underflows a counter only
-// goes down by the E ticks that passed, so one count over the whole advance gives
-// what counting at each step did.
+// and runs the timers only there (cia_advance_timers). In between, a running
+// counter only goes down by the E ticks that passed, so it is left as it was at
+// e_time and worked out when it is read or its CIA is written (the sum e_time +
+// counter of a running timer stays the same, and so does its next underflow).
 #pragma once
 #include <cstdint>
 
@@ -24,7 +24,7 @@ struct CiaState {
     int32_t tod_latched;
     int32_t tod_halted;
     int32_t irq_pending;  // interrupt line active: set with the request, cleared by an ICR read
-    int64_t e_time;       // E-clock count up to which the timers have run
+    int64_t e_time;       // E-clock count at which the counters were last brought up to time
 };
 
 extern CiaState cias[2];
@@ -36,22 +36,6 @@ extern int64_t cia_next_underflow;
 void cia_reset();
 // Runs the timers up to chip_clock, flagging and reloading at each underflow.
 void cia_advance_timers(int64_t chip_clock);
-// The same, for a chip_clock before cia_next_underflow the short way: the
-// counters only go down.
-inline void cia_count_down(int64_t chip_clock) {
-    if (chip_clock >= cia_next_underflow) {
-        cia_advance_timers(chip_clock);
-        return;
-    }
-    int64_t e = chip_clock / 5;
-    for (CiaState& s : cias) {
-        int64_t delta = e - s.e_time;
-        if (delta <= 0) continue;
-        s.e_time = e;
-        if (s.ta_running) s.ta_counter = static_cast<uint16_t>(s.ta_counter - delta);
-        if (s.tb_running && !(s.crb & 0x40)) s.tb_counter = static_cast<uint16_t>(s.tb_counter - delta);
-    }
-}
 inline int64_t cia_next_event() { return cia_next_underflow; }
 void cia_tod_alarm(int cia);
 inline void cia_tod_tick(int cia) {

@@ -89,9 +89,9 @@ TEST_F(Cia, ChipStepsStopAtUnderflows) {
     start_timer(1, true, 99, 0x01);
     run_to_clock(5 * 100 * 7 + 3);  // seven underflows, three colour clocks into the next period
     EXPECT_EQ(chip_state.intreq & 0x2000, 0x2000);
-    EXPECT_EQ(cias[1].tb_counter, 99);
+    EXPECT_EQ(cia_read(1, 6), 99);
     run_to_clock(5 * 100 * 7 + 5);
-    EXPECT_EQ(cias[1].tb_counter, 98);
+    EXPECT_EQ(cia_read(1, 6), 98);
 }
 
 TEST_F(Cia, ContinuousLatchZeroUnderflowsOncePerAdvance) {
@@ -125,10 +125,8 @@ TEST_F(Cia, CountersReadRightAfterAdvancesOfAnyLength) {
         const int64_t ticks = clock / 5 - start_e;
         const uint16_t expect_a = static_cast<uint16_t>(700 - ticks % 701);
         const uint16_t expect_b = static_cast<uint16_t>(123 - ticks % 124);
-        ASSERT_EQ(cias[1].ta_counter, expect_a) << "after the advance to " << clock;
-        ASSERT_EQ(cias[0].tb_counter, expect_b) << "after the advance to " << clock;
-        ASSERT_EQ(cia_read(1, 4) | (cia_read(1, 5) << 8), expect_a);
-        ASSERT_EQ(cia_read(0, 6) | (cia_read(0, 7) << 8), expect_b);
+        ASSERT_EQ(cia_read(1, 4) | (cia_read(1, 5) << 8), expect_a) << "after the advance to " << clock;
+        ASSERT_EQ(cia_read(0, 6) | (cia_read(0, 7) << 8), expect_b) << "after the advance to " << clock;
         underflows_a += cia_read(1, 13) & 1;
         underflows_b += (cia_read(0, 13) >> 1) & 1;
         ASSERT_EQ(cia_next_event(), std::min((start_e + (ticks / 701 + 1) * 701) * 5,
@@ -144,6 +142,45 @@ TEST_F(Cia, TimerBWithCountModeNeverRuns) {
     run_to_clock(1000);
     EXPECT_EQ(cias[1].icr_data & 2, 0);
     EXPECT_EQ(cias[1].tb_counter, 5);
+}
+
+static uint16_t timer_count(int cia, bool timer_b) {
+    int lo = timer_b ? 6 : 4;
+    return static_cast<uint16_t>(cia_read(cia, lo) | (cia_read(cia, lo + 1) << 8));
+}
+
+// A control write part-way through a count takes the count at its own time: a
+// stopped timer (or timer B switched to its other input) keeps it however long
+// the chips run, and counts on from it when started again without LOAD. A latch
+// write to a running timer leaves the count alone.
+TEST_F(Cia, ControlWritesMidCountKeepTheCount) {
+    run_to_clock(3);  // E count 0
+    start_timer(0, false, 1000, 0x01);
+    start_timer(1, true, 900, 0x01);
+    run_to_clock(5 * 300 + 2);
+    EXPECT_EQ(timer_count(0, false), 700);
+    cia_write(0, 4, 0x34);
+    cia_write(0, 5, 0x12);
+    cia_write(1, 15, 0x41);  // timer B off the E clock at E count 300
+    run_to_clock(5 * 400);
+    EXPECT_EQ(timer_count(0, false), 600);
+    cia_write(0, 14, 0x00);  // stopped at E count 400
+    EXPECT_EQ(cia_next_event(), INT64_MAX);
+    run_to_clock(5 * 5000 + 1);  // across many line ends
+    EXPECT_EQ(timer_count(0, false), 600);
+    EXPECT_EQ(timer_count(1, true), 600);
+    cia_write(0, 14, 0x01);
+    cia_write(1, 15, 0x01);
+    EXPECT_EQ(cia_next_event(), (5000 + 600 + 1) * 5);
+    cia_read(0, 13);
+    run_to_clock((5000 + 600) * 5 + 4);
+    EXPECT_EQ(timer_count(0, false), 0);
+    EXPECT_EQ(cia_read(0, 13) & 1, 0);
+    run_to_clock((5000 + 601) * 5);
+    EXPECT_EQ(cia_read(0, 13) & 1, 1);
+    EXPECT_EQ(cia_read(1, 13) & 2, 2);
+    EXPECT_EQ(timer_count(0, false), 0x1234);
+    EXPECT_EQ(timer_count(1, true), 900);
 }
 
 TEST_F(Cia, IcrReadClearsFlagsAndLine) {
