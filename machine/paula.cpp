@@ -144,27 +144,38 @@ inline int16_t filter_frame(const PaulaMixer& m, SideFilter& f, int64_t sum) {
     return limit_output(out);
 }
 
+// Whether a side's batch of `count` frames is silence into filters at rest: two
+// frames of the chain leave every state at +0 and every sample 0.
+bool side_rests(const PaulaMixer& m, int side, bool silent, int count) {
+    return silent && count >= 2 && m.lowpass[side] == 0 && m.led_x1[side] == 0 && m.led_x2[side] == 0 &&
+           m.led_y1[side] == 0 && m.led_y2[side] == 0 && m.dc_x[side] == 0 && m.dc_y[side] == 0;
+}
+
+// The states a resting side's batch leaves (its samples are the caller's).
+template <bool kLed>
+void rest_side(PaulaMixer& m, int side) {
+    m.lowpass[side] = 0;
+    m.dc_x[side] = 0;
+    m.dc_y[side] = 0;
+    if (kLed) {  // the LED filter's states are kept while it is off
+        m.led_x1[side] = 0;
+        m.led_x2[side] = 0;
+        m.led_y1[side] = 0;
+        m.led_y2[side] = 0;
+    }
+}
+
 // One side's frames of a batch through the filter chain, into that side's samples
 // of `out`; `silent` when every sum of the batch is 0.
 template <bool kLed, int kSide>
 void filter_frames(PaulaMixer& m, const int64_t* sums, bool silent, AudioFrame* out, int count) {
-    SideFilter f;
-    f.load(m, kSide);
-    if (silent && count >= 2 && f.lowpass == 0 && f.x1 == 0 && f.x2 == 0 && f.y1 == 0 && f.y2 == 0 && f.dc_x == 0 &&
-        f.dc_y == 0) {
-        // Silence into filters at rest: two frames of the chain leave every
-        // state at +0 and every sample 0.
+    if (side_rests(m, kSide, silent, count)) {
         for (int i = 0; i < count; ++i) (kSide == 0 ? out[i].left : out[i].right) = 0;
-        f = SideFilter{0, 0, 0, 0, 0, 0, 0};
-        if (!kLed) {  // the LED filter's states are kept while it is off
-            f.x1 = m.led_x1[kSide];
-            f.x2 = m.led_x2[kSide];
-            f.y1 = m.led_y1[kSide];
-            f.y2 = m.led_y2[kSide];
-        }
-        f.store(m, kSide);
+        rest_side<kLed>(m, kSide);
         return;
     }
+    SideFilter f;
+    f.load(m, kSide);
     for (int i = 0; i < count; ++i) (kSide == 0 ? out[i].left : out[i].right) = filter_frame<kLed>(m, f, sums[i]);
     f.store(m, kSide);
 }
@@ -265,6 +276,13 @@ void filter_sides(PaulaMixer& m, const int64_t (&sums)[2][kBatchFrames], const b
         return;
     }
 #endif
+    // A side at rest is cleared with the other's samples, which are then written.
+    if (side_rests(m, 1, silent[1], count)) {
+        std::memset(out, 0, sizeof(AudioFrame) * static_cast<size_t>(count));
+        filter_frames<kLed, 0>(m, sums[0], silent[0], out, count);
+        rest_side<kLed>(m, 1);
+        return;
+    }
     filter_frames<kLed, 0>(m, sums[0], silent[0], out, count);
     filter_frames<kLed, 1>(m, sums[1], silent[1], out, count);
 }
@@ -412,13 +430,128 @@ void advance_held(int64_t remaining, const int64_t (&held)[2]) {
     }
 }
 
+// One playing channel's part of its side's frame sums over a batch: each frame's
+// sum is the channel's level at the frame's end times a whole frame, less each
+// change of level in the frame times its units from the frame's start (the cut
+// short last frame and the first frame's phase are the caller's), starting from
+// `level`. The channel steps at each of its byte ends up to `end`; answers the
+// level at the end and notes in `changed` whether a byte end changed it.
+int64_t run_channel(int n, int64_t level, int64_t* s, int count, int64_t phase, int64_t end, bool& changed) {
+    PaulaChannel& c = paula_channels[n];
+    constexpr int64_t kFrame = kAudioUnitsPerFrame;
+    const int64_t volume = c.volume;
+    const int64_t byte = byte_time(c);
+    int64_t sample = c.sample;
+    bool stepped = false;
+    int i = 0;                 // the frame of the next byte end
+    int64_t frame_end = kFrame;  // its end
+    int64_t weighted = 0;      // the changes in frame i times their units from its start
+    int64_t at = phase + (c.time_left > 0 ? c.time_left : 0);  // the current byte's end
+    while (at <= end) {
+        // A byte ending on a frame's end belongs to that frame.
+        if (at > frame_end) {
+            s[i] = level * kFrame - weighted;
+            weighted = 0;
+            // The frames after it up to the one the byte ends in hold the level;
+            // the sums not yet worked out may be written in fours ahead of time.
+            const int last = static_cast<int>((at - 1) / kFrame);
+            const int64_t whole = level * kFrame;
+            if (last + 3 < count) {
+                for (int k = i + 1; k <= last; k += 4) {
+                    s[k] = whole;
+                    s[k + 1] = whole;
+                    s[k + 2] = whole;
+                    s[k + 3] = whole;
+                }
+            } else {
+                for (int k = i + 1; k <= last; ++k) s[k] = whole;
+            }
+            i = last;
+            frame_end = int64_t{last + 1} * kFrame;
+        }
+        next_byte(c, n);
+        const int64_t step = (int64_t{c.sample} - sample) * volume;
+        sample = c.sample;
+        stepped = stepped || step != 0;
+        level += step;
+        weighted += step * (at - (frame_end - kFrame));
+        at += byte;
+    }
+    c.time_left = at - end;
+    s[i] = level * kFrame - weighted;
+    for (++i; i < count; ++i) s[i] = level * kFrame;
+    changed = changed || stepped;
+    return level;
+}
+
+// A batch's frame sums where a side has more than one playing channel: each
+// channel's changes of level noted in the frame they fall in, then each side's
+// sums from its level at the batch's start and the changes. `level` comes with the
+// held mix and leaves with the playing channels added; `changed` tells whether a
+// byte end changed a side's level.
+void sums_by_changes(const int* playing, int playing_count, int64_t phase, int64_t end, int count, int64_t last_end,
+                     int64_t (&sums)[2][kBatchFrames], int64_t (&level)[2], bool (&changed)[2]) {
+    // Per frame and side: the changes of level in it, and the changes times their
+    // units from the frame's start.
+    struct Changes {
+        int64_t level[2];
+        int64_t weighted[2];
+    };
+    Changes changes[kBatchFrames];
+    PaulaChannel* ch = paula_channels;
+    std::memset(changes, 0, sizeof(Changes) * static_cast<size_t>(count));
+    for (int k = 0; k < playing_count; ++k) {
+        const int n = playing[k];
+        PaulaChannel& c = ch[n];
+        const int side = kSide[n];
+        const int64_t volume = c.volume;
+        const int64_t byte = byte_time(c);
+        int64_t sample = c.sample;
+        level[side] += sample * volume;
+        int64_t at = phase + (c.time_left > 0 ? c.time_left : 0);  // the current byte's end
+        while (at <= end) {
+            // A byte ending on a frame's end belongs to that frame.
+            const int64_t i = (at > 0 ? at - 1 : 0) / kAudioUnitsPerFrame;
+            next_byte(c, n);
+            const int64_t step = (int64_t{c.sample} - sample) * volume;
+            sample = c.sample;
+            changed[side] = changed[side] || step != 0;
+            changes[i].level[side] += step;
+            changes[i].weighted[side] += step * (at - i * kAudioUnitsPerFrame);
+            at += byte;
+        }
+        c.time_left = at - end;
+    }
+    for (int side = 0; side < 2; ++side) {
+        int64_t* s = sums[side];
+        int64_t at_end = level[side];
+        if (changed[side]) {
+            for (int i = 0; i < count; ++i) {
+                at_end += changes[i].level[side];
+                s[i] = at_end * kAudioUnitsPerFrame - changes[i].weighted[side];
+            }
+            // The last frame may be cut short, and the first starts at the
+            // phase, before any change in it.
+            s[count - 1] = at_end * last_end - changes[count - 1].weighted[side];
+            s[0] -= level[side] * phase;
+        } else if (at_end == 0) {
+            std::memset(s, 0, sizeof(int64_t) * static_cast<size_t>(count));
+        } else {
+            for (int i = 0; i < count; ++i) s[i] = at_end * kAudioUnitsPerFrame;
+            s[count - 1] = at_end * last_end;
+            s[0] -= at_end * phase;
+        }
+    }
+}
+
 // Runs the channels and the mixer on by a number of units, a batch of output
 // frames at a time. The mix is linear and holds its level between byte ends, so
 // each side's time-weighted sum over a frame is the side's level at the frame's
 // end times the frame's span, less each change of level within it times the units
 // from the span's start to the change. The channels not playing by DMA hold their
-// level for the whole run; a playing one steps at each of its byte ends and notes
-// the change its new byte makes. The sums are exact integers, so the order of the
+// level for the whole run; a playing one steps at each of its byte ends. A side's
+// only playing channel works out its sums itself; sides with more note their
+// changes first. The sums are exact integers, so the order of the
 // adding is free.
 void advance_units(int64_t remaining) {
     PaulaMixer& m = paula_mixer;
@@ -434,13 +567,9 @@ void advance_units(int64_t remaining) {
         advance_held(remaining, held);
         return;
     }
-    // Per frame of a batch and side: the changes of level in it, and the changes
-    // times their units from the frame's start.
-    struct Changes {
-        int64_t level[2];
-        int64_t weighted[2];
-    };
-    Changes changes[kBatchFrames];
+    int per_side[2] = {0, 0};
+    for (int k = 0; k < playing_count; ++k) per_side[kSide[playing[k]]] += 1;
+    const bool by_changes = per_side[0] > 1 || per_side[1] > 1;
     int64_t sums[2][kBatchFrames];
     while (remaining > 0) {
         // The batch: the rest of the frame under way, then whole frames, the last
@@ -453,48 +582,33 @@ void advance_units(int64_t remaining) {
         remaining -= end - phase;
 
         int64_t level[2] = {held[0], held[1]};  // each side's level at the batch's start
-        bool changed[2] = {false, false};         // whether a byte end changed a side's level
-        std::memset(changes, 0, sizeof(Changes) * static_cast<size_t>(count));
-        for (int k = 0; k < playing_count; ++k) {
-            const int n = playing[k];
-            PaulaChannel& c = ch[n];
-            const int side = kSide[n];
-            const int64_t volume = c.volume;
-            const int64_t byte = byte_time(c);
-            int64_t sample = c.sample;
-            level[side] += sample * volume;
-            int64_t at = phase + (c.time_left > 0 ? c.time_left : 0);  // the current byte's end
-            while (at <= end) {
-                // A byte ending on a frame's end belongs to that frame.
-                const int64_t i = (at > 0 ? at - 1 : 0) / kAudioUnitsPerFrame;
-                next_byte(c, n);
-                const int64_t step = (int64_t{c.sample} - sample) * volume;
-                sample = c.sample;
-                changed[side] = changed[side] || step != 0;
-                changes[i].level[side] += step;
-                changes[i].weighted[side] += step * (at - i * kAudioUnitsPerFrame);
-                at += byte;
-            }
-            c.time_left = at - end;
-        }
-        for (int side = 0; side < 2; ++side) {
-            int64_t* s = sums[side];
-            int64_t at_end = level[side];
-            if (changed[side]) {
-                for (int i = 0; i < count; ++i) {
-                    at_end += changes[i].level[side];
-                    s[i] = at_end * kAudioUnitsPerFrame - changes[i].weighted[side];
-                }
+        bool changed[2] = {false, false};        // whether a byte end changed a side's level
+        if (by_changes) {
+            sums_by_changes(playing, playing_count, phase, end, count, last_end, sums, level, changed);
+        } else {
+            bool filled[2] = {false, false};  // whether the side's channel wrote its sums
+            for (int k = 0; k < playing_count; ++k) {
+                const int n = playing[k];
+                const int side = kSide[n];
+                level[side] += int64_t{ch[n].sample} * ch[n].volume;
+                const int64_t at_end = run_channel(n, level[side], sums[side], count, phase, end, changed[side]);
                 // The last frame may be cut short, and the first starts at the
                 // phase, before any change in it.
-                s[count - 1] = at_end * last_end - changes[count - 1].weighted[side];
-                s[0] -= level[side] * phase;
-            } else if (at_end == 0) {
-                std::memset(s, 0, sizeof(int64_t) * static_cast<size_t>(count));
-            } else {
-                for (int i = 0; i < count; ++i) s[i] = at_end * kAudioUnitsPerFrame;
-                s[count - 1] = at_end * last_end;
-                s[0] -= at_end * phase;
+                sums[side][count - 1] -= at_end * (kAudioUnitsPerFrame - last_end);
+                sums[side][0] -= level[side] * phase;
+                filled[side] = true;
+            }
+            for (int side = 0; side < 2; ++side) {
+                if (filled[side]) continue;
+                int64_t* s = sums[side];
+                const int64_t l = level[side];
+                if (l == 0) {
+                    std::memset(s, 0, sizeof(int64_t) * static_cast<size_t>(count));
+                } else {
+                    for (int i = 0; i < count; ++i) s[i] = l * kAudioUnitsPerFrame;
+                    s[count - 1] = l * last_end;
+                    s[0] -= l * phase;
+                }
             }
         }
         // The first frame continues the one under way; every frame but the last
