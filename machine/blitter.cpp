@@ -210,8 +210,10 @@ static inline void store_word(uint8_t* p, uint32_t value) {
 // Width > 0 compiles the row's width in (the caller passes only that width):
 // the row becomes straight code, each word with its own A mask, for the narrow
 // blits of the game's objects; Width 0 loops over the words and puts the first
-// and last word masks on by a count of the words left in the row.
-template <bool UseA, bool UseB, bool UseC, bool UseD, bool Desc, int Lf, unsigned Width = 0>
+// and last word masks on by a count of the words left in the row. Unshifted
+// compiles in shifts of 0 for A and B (the caller checks that), which leaves the
+// words as they are read and carries nothing from one word to the next.
+template <bool UseA, bool UseB, bool UseC, bool UseD, bool Desc, int Lf, unsigned Width = 0, bool Unshifted = false>
 static void blit_area_fast(uint32_t height, uint32_t width) {
     ChipState& c = chip_state;
     uint8_t* const mem = memory.bytes;
@@ -239,8 +241,9 @@ static void blit_area_fast(uint32_t height, uint32_t width) {
             cpt += step;
         }
         uint32_t a = a_data & a_mask;
-        uint32_t a_shifted, b_shifted;
-        if (Desc) {
+        uint32_t a_shifted = a, b_shifted = b_data;
+        if (Unshifted) {
+        } else if (Desc) {
             a_shifted = (((a << 16) | prev_a) >> a_shift) & 0xFFFF;
             b_shifted = (((b_data << 16) | prev_b) >> b_shift) & 0xFFFF;
         } else {
@@ -311,22 +314,28 @@ static constexpr auto fast_loops = make_fast_loops(std::make_integer_sequence<un
 // (bits 11-0), each with the minterm compiled in: copy and fill from A, the
 // cookie cut with and without the mask channel, clearing C under a mask or a
 // rectangle, and the ORs of an image's planes into its mask.
-template <unsigned Con0, bool Desc, unsigned Width = 0>
+template <unsigned Con0, bool Desc, unsigned Width = 0, bool Unshifted = false>
 static constexpr AreaLoop common_loop() {
     return blit_area_fast<(Con0 & 0x800) != 0, (Con0 & 0x400) != 0, (Con0 & 0x200) != 0, (Con0 & 0x100) != 0, Desc,
-                          static_cast<int>(Con0 & 0xFF), Width>;
+                          static_cast<int>(Con0 & 0xFF), Width, Unshifted>;
+}
+
+template <unsigned Con0, unsigned Width>
+static constexpr AreaLoop common_loop_narrow(bool unshifted) {
+    return unshifted ? common_loop<Con0, false, Width, true>() : common_loop<Con0, false, Width>();
 }
 
 // The objects the game draws are one to four words wide; ascending blits of
-// those widths have loops of their own.
+// those widths have loops of their own, and of those the ones that shift
+// neither A nor B.
 template <unsigned Con0, bool Desc>
-static AreaLoop common_loop_width(uint32_t width) {
+static AreaLoop common_loop_width(uint32_t width, bool unshifted) {
     if (!Desc) {
         switch (width) {
-        case 1: return common_loop<Con0, Desc, 1>();
-        case 2: return common_loop<Con0, Desc, 2>();
-        case 3: return common_loop<Con0, Desc, 3>();
-        case 4: return common_loop<Con0, Desc, 4>();
+        case 1: return common_loop_narrow<Con0, 1>(unshifted);
+        case 2: return common_loop_narrow<Con0, 2>(unshifted);
+        case 3: return common_loop_narrow<Con0, 3>(unshifted);
+        case 4: return common_loop_narrow<Con0, 4>(unshifted);
         default: break;
         }
     }
@@ -334,17 +343,18 @@ static AreaLoop common_loop_width(uint32_t width) {
 }
 
 template <bool Desc>
-static AreaLoop common_loop_for(uint32_t con0, uint32_t width) {
+static AreaLoop common_loop_for(uint32_t con0, uint32_t con1, uint32_t width) {
+    const bool unshifted = ((con0 | con1) & 0xF000) == 0;
     switch (con0 & 0x0FFF) {
-    case 0x9F0: return common_loop_width<0x9F0, Desc>(width);
-    case 0x1F0: return common_loop_width<0x1F0, Desc>(width);
-    case 0xFCA: return common_loop_width<0xFCA, Desc>(width);
-    case 0x7CA: return common_loop_width<0x7CA, Desc>(width);
-    case 0x3CA: return common_loop_width<0x3CA, Desc>(width);
-    case 0xB0A: return common_loop_width<0xB0A, Desc>(width);
-    case 0x30A: return common_loop_width<0x30A, Desc>(width);
-    case 0xFFE: return common_loop_width<0xFFE, Desc>(width);
-    case 0xBFA: return common_loop_width<0xBFA, Desc>(width);
+    case 0x9F0: return common_loop_width<0x9F0, Desc>(width, unshifted);
+    case 0x1F0: return common_loop_width<0x1F0, Desc>(width, unshifted);
+    case 0xFCA: return common_loop_width<0xFCA, Desc>(width, unshifted);
+    case 0x7CA: return common_loop_width<0x7CA, Desc>(width, unshifted);
+    case 0x3CA: return common_loop_width<0x3CA, Desc>(width, unshifted);
+    case 0xB0A: return common_loop_width<0xB0A, Desc>(width, unshifted);
+    case 0x30A: return common_loop_width<0x30A, Desc>(width, unshifted);
+    case 0xFFE: return common_loop_width<0xFFE, Desc>(width, unshifted);
+    case 0xBFA: return common_loop_width<0xBFA, Desc>(width, unshifted);
     default: return nullptr;
     }
 }
@@ -353,7 +363,7 @@ static AreaLoop common_loop_for(uint32_t con0, uint32_t width) {
 // + word * step, lies inside the first 2 MB as counted and at an even address, so
 // that masking it would change nothing. The extremes are on the first and the
 // last row. (A line blit can leave BLTAPT odd.)
-static bool stays_inside(uint32_t start, int16_t modulo, uint32_t height, uint32_t width, bool desc) {
+MACHINE_INLINE static bool stays_inside(uint32_t start, int16_t modulo, uint32_t height, uint32_t width, bool desc) {
     if ((start | static_cast<uint16_t>(modulo)) & 1) return false;
     const int64_t row = 2 * static_cast<int64_t>(width) + modulo;
     const int64_t last_row = row * static_cast<int64_t>(height - 1);
@@ -377,7 +387,7 @@ static void blit_area(uint32_t height, uint32_t width, bool fast_paths) {
         (!(con0 & 0x400) || stays_inside(c.bltbpt, c.bltbmod, height, width, desc)) &&
         (!(con0 & 0x200) || stays_inside(c.bltcpt, c.bltcmod, height, width, desc)) &&
         (!(con0 & 0x100) || stays_inside(c.bltdpt, c.bltdmod, height, width, desc))) {
-        AreaLoop loop = desc ? common_loop_for<true>(con0, width) : common_loop_for<false>(con0, width);
+        AreaLoop loop = desc ? common_loop_for<true>(con0, con1, width) : common_loop_for<false>(con0, con1, width);
         (loop ? loop : fast_loops[index])(height, width);
         return;
     }
