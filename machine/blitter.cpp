@@ -204,11 +204,16 @@ static inline void store_word(uint8_t* p, uint32_t value) {
 // The fast area loop: no fill, and every address the blit visits already inside
 // the first 2 MB, so that it needs no mask (the caller checks that). Words are
 // read and written in the same order as above, word by word, so that a
-// destination over a source sees the same words; the first and last word masks
-// go by a count of the words left in the row. Lf >= 0 compiles the minterm in,
+// destination over a source sees the same words. Lf >= 0 compiles the minterm in,
 // which folds its tree of selects down to the few operations that minterm needs
 // (LF $CA becomes C ^ ((B ^ C) & A)); Lf < 0 takes the minterm from BLTCON0.
-template <bool UseA, bool UseB, bool UseC, bool UseD, bool Desc, int Lf>
+// Width > 0 compiles the row's width in (the caller passes only that width):
+// the row becomes straight code, each word with its own A mask, for the narrow
+// blits of the game's objects; Width 0 loops over the words and puts the first
+// and last word masks on by a count of the words left in the row. Unshifted
+// compiles in shifts of 0 for A and B (the caller checks that), which leaves the
+// words as they are read and carries nothing from one word to the next.
+template <bool UseA, bool UseB, bool UseC, bool UseD, bool Desc, int Lf, unsigned Width = 0, bool Unshifted = false>
 static void blit_area_fast(uint32_t height, uint32_t width) {
     ChipState& c = chip_state;
     uint8_t* const mem = memory.bytes;
@@ -221,41 +226,59 @@ static void blit_area_fast(uint32_t height, uint32_t width) {
     uint32_t prev_a = 0, prev_b = 0;
     uint32_t any = 0;
 
+    // One word of the row, with the A mask that its place in the row takes.
+    auto word = [&](uint32_t a_mask) __attribute__((always_inline)) {
+        if (UseA) {
+            a_data = load_word(mem + apt);
+            apt += step;
+        }
+        if (UseB) {
+            b_data = load_word(mem + bpt);
+            bpt += step;
+        }
+        if (UseC) {
+            c_data = load_word(mem + cpt);
+            cpt += step;
+        }
+        uint32_t a = a_data & a_mask;
+        uint32_t a_shifted = a, b_shifted = b_data;
+        if (Unshifted) {
+        } else if (Desc) {
+            a_shifted = (((a << 16) | prev_a) >> a_shift) & 0xFFFF;
+            b_shifted = (((b_data << 16) | prev_b) >> b_shift) & 0xFFFF;
+        } else {
+            a_shifted = (((prev_a << 16) | a) >> a_shift) & 0xFFFF;
+            b_shifted = (((prev_b << 16) | b_data) >> b_shift) & 0xFFFF;
+        }
+        prev_a = a;
+        prev_b = b_data;
+        uint32_t d = minterm(lf, a_shifted, b_shifted, c_data);
+        any |= d;
+        if (UseD) {
+            store_word(mem + dpt, d);
+            dpt += step;
+        }
+    };
+
+    // The A mask of each word of a row of Width words.
+    constexpr auto row_masks = [](uint32_t first, uint32_t last) {
+        std::array<uint32_t, Width == 0 ? 1 : Width> m{};
+        for (uint32_t i = 0; i < m.size(); ++i) m[i] = (i == 0 ? first : 0xFFFFu) & (i + 1 == m.size() ? last : 0xFFFFu);
+        return m;
+    };
+    const auto masks = row_masks(first_mask, last_mask);
+
     for (uint32_t row = 0; row < height; ++row) {
-        uint32_t a_mask = first_mask;
-        for (uint32_t left = width;;) {
-            if (UseA) {
-                a_data = load_word(mem + apt);
-                apt += step;
+        if constexpr (Width == 0) {
+            uint32_t a_mask = first_mask;
+            for (uint32_t left = width;;) {
+                if (left == 1) a_mask &= last_mask;
+                word(a_mask);
+                if (--left == 0) break;
+                a_mask = 0xFFFF;
             }
-            if (UseB) {
-                b_data = load_word(mem + bpt);
-                bpt += step;
-            }
-            if (UseC) {
-                c_data = load_word(mem + cpt);
-                cpt += step;
-            }
-            if (left == 1) a_mask &= last_mask;
-            uint32_t a = a_data & a_mask;
-            uint32_t a_shifted, b_shifted;
-            if (Desc) {
-                a_shifted = (((a << 16) | prev_a) >> a_shift) & 0xFFFF;
-                b_shifted = (((b_data << 16) | prev_b) >> b_shift) & 0xFFFF;
-            } else {
-                a_shifted = (((prev_a << 16) | a) >> a_shift) & 0xFFFF;
-                b_shifted = (((prev_b << 16) | b_data) >> b_shift) & 0xFFFF;
-            }
-            prev_a = a;
-            prev_b = b_data;
-            uint32_t d = minterm(lf, a_shifted, b_shifted, c_data);
-            any |= d;
-            if (UseD) {
-                store_word(mem + dpt, d);
-                dpt += step;
-            }
-            if (--left == 0) break;
-            a_mask = 0xFFFF;
+        } else {
+            [&]<size_t... K>(std::index_sequence<K...>) { (word(masks[K]), ...); }(std::make_index_sequence<Width>{});
         }
         if (UseA) apt += amod;
         if (UseB) bpt += bmod;
@@ -291,24 +314,47 @@ static constexpr auto fast_loops = make_fast_loops(std::make_integer_sequence<un
 // (bits 11-0), each with the minterm compiled in: copy and fill from A, the
 // cookie cut with and without the mask channel, clearing C under a mask or a
 // rectangle, and the ORs of an image's planes into its mask.
-template <unsigned Con0, bool Desc>
+template <unsigned Con0, bool Desc, unsigned Width = 0, bool Unshifted = false>
 static constexpr AreaLoop common_loop() {
     return blit_area_fast<(Con0 & 0x800) != 0, (Con0 & 0x400) != 0, (Con0 & 0x200) != 0, (Con0 & 0x100) != 0, Desc,
-                          static_cast<int>(Con0 & 0xFF)>;
+                          static_cast<int>(Con0 & 0xFF), Width, Unshifted>;
+}
+
+template <unsigned Con0, unsigned Width>
+static constexpr AreaLoop common_loop_narrow(bool unshifted) {
+    return unshifted ? common_loop<Con0, false, Width, true>() : common_loop<Con0, false, Width>();
+}
+
+// The objects the game draws are one to four words wide; ascending blits of
+// those widths have loops of their own, and of those the ones that shift
+// neither A nor B.
+template <unsigned Con0, bool Desc>
+static AreaLoop common_loop_width(uint32_t width, bool unshifted) {
+    if (!Desc) {
+        switch (width) {
+        case 1: return common_loop_narrow<Con0, 1>(unshifted);
+        case 2: return common_loop_narrow<Con0, 2>(unshifted);
+        case 3: return common_loop_narrow<Con0, 3>(unshifted);
+        case 4: return common_loop_narrow<Con0, 4>(unshifted);
+        default: break;
+        }
+    }
+    return common_loop<Con0, Desc>();
 }
 
 template <bool Desc>
-static AreaLoop common_loop_for(uint32_t con0) {
+static AreaLoop common_loop_for(uint32_t con0, uint32_t con1, uint32_t width) {
+    const bool unshifted = ((con0 | con1) & 0xF000) == 0;
     switch (con0 & 0x0FFF) {
-    case 0x9F0: return common_loop<0x9F0, Desc>();
-    case 0x1F0: return common_loop<0x1F0, Desc>();
-    case 0xFCA: return common_loop<0xFCA, Desc>();
-    case 0x7CA: return common_loop<0x7CA, Desc>();
-    case 0x3CA: return common_loop<0x3CA, Desc>();
-    case 0xB0A: return common_loop<0xB0A, Desc>();
-    case 0x30A: return common_loop<0x30A, Desc>();
-    case 0xFFE: return common_loop<0xFFE, Desc>();
-    case 0xBFA: return common_loop<0xBFA, Desc>();
+    case 0x9F0: return common_loop_width<0x9F0, Desc>(width, unshifted);
+    case 0x1F0: return common_loop_width<0x1F0, Desc>(width, unshifted);
+    case 0xFCA: return common_loop_width<0xFCA, Desc>(width, unshifted);
+    case 0x7CA: return common_loop_width<0x7CA, Desc>(width, unshifted);
+    case 0x3CA: return common_loop_width<0x3CA, Desc>(width, unshifted);
+    case 0xB0A: return common_loop_width<0xB0A, Desc>(width, unshifted);
+    case 0x30A: return common_loop_width<0x30A, Desc>(width, unshifted);
+    case 0xFFE: return common_loop_width<0xFFE, Desc>(width, unshifted);
+    case 0xBFA: return common_loop_width<0xBFA, Desc>(width, unshifted);
     default: return nullptr;
     }
 }
@@ -317,7 +363,7 @@ static AreaLoop common_loop_for(uint32_t con0) {
 // + word * step, lies inside the first 2 MB as counted and at an even address, so
 // that masking it would change nothing. The extremes are on the first and the
 // last row. (A line blit can leave BLTAPT odd.)
-static bool stays_inside(uint32_t start, int16_t modulo, uint32_t height, uint32_t width, bool desc) {
+MACHINE_INLINE static bool stays_inside(uint32_t start, int16_t modulo, uint32_t height, uint32_t width, bool desc) {
     if ((start | static_cast<uint16_t>(modulo)) & 1) return false;
     const int64_t row = 2 * static_cast<int64_t>(width) + modulo;
     const int64_t last_row = row * static_cast<int64_t>(height - 1);
@@ -341,7 +387,7 @@ static void blit_area(uint32_t height, uint32_t width, bool fast_paths) {
         (!(con0 & 0x400) || stays_inside(c.bltbpt, c.bltbmod, height, width, desc)) &&
         (!(con0 & 0x200) || stays_inside(c.bltcpt, c.bltcmod, height, width, desc)) &&
         (!(con0 & 0x100) || stays_inside(c.bltdpt, c.bltdmod, height, width, desc))) {
-        AreaLoop loop = desc ? common_loop_for<true>(con0) : common_loop_for<false>(con0);
+        AreaLoop loop = desc ? common_loop_for<true>(con0, con1, width) : common_loop_for<false>(con0, con1, width);
         (loop ? loop : fast_loops[index])(height, width);
         return;
     }

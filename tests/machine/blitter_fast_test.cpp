@@ -70,10 +70,12 @@ TEST_F(BlitterFastPaths, LeaveMemoryAndRegistersAsTheGeneralLoop) {
         for (const Window& w : kWindows)
             for (uint32_t i = 0; i < w.size; i += 4) mem_poke32(w.start + i, rng());
         ChipState& c = chip_state;
-        const uint32_t shifts = pick(0x10000) & 0xF000;
+        // A quarter of the cases shift neither A nor B, as the copies and fills do.
+        const bool unshifted = pick(4) == 0;
+        const uint32_t shifts = unshifted ? 0 : pick(0x10000) & 0xF000;
+        const uint32_t b_shift = unshifted ? 0 : pick(0x10000) & 0xF000;
         c.bltcon0 = static_cast<uint16_t>(shifts | (pick(2) ? kCommon[pick(std::size(kCommon))] : pick(0x1000)));
-        c.bltcon1 = static_cast<uint16_t>((pick(0x10000) & 0xF000) | (pick(2) << 1) | (pick(10) == 0 ? pick(4) << 3 : 0) |
-                                          (pick(2) << 2));
+        c.bltcon1 = static_cast<uint16_t>(b_shift | (pick(2) << 1) | (pick(10) == 0 ? pick(4) << 3 : 0) | (pick(2) << 2));
         c.bltafwm = static_cast<uint16_t>(pick(4) == 0 ? 0xFFFF : pick(0x10000));
         c.bltalwm = static_cast<uint16_t>(pick(4) == 0 ? 0xFFFF : pick(0x10000));
         c.bltadat = static_cast<uint16_t>(rng());
