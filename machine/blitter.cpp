@@ -97,6 +97,13 @@ static AreaSetup area_setup(const ChipState& c) {
     return s;
 }
 
+// One word's barrel shift: the word's bits joined with the previous word's of
+// the same channel, shifted right (ascending) or left (descending).
+template <bool Desc>
+[[gnu::always_inline]] static inline uint32_t shift_in(uint32_t word, uint32_t prev, uint32_t shift) {
+    return (Desc ? (((word << 16) | prev) >> shift) : (((prev << 16) | word) >> shift)) & 0xFFFF;
+}
+
 // The area loop, compiled once for each set of channels in use and each
 // direction, so that the per-word work carries no tests of them.
 template <bool UseA, bool UseB, bool UseC, bool UseD, bool Desc>
@@ -132,14 +139,8 @@ static void blit_area_loop(uint32_t height, uint32_t width) {
             uint32_t a = a_data;
             if (word == 0) a &= first_mask;
             if (word == width - 1) a &= last_mask;
-            uint32_t a_shifted, b_shifted;
-            if (Desc) {
-                a_shifted = (((a << 16) | prev_a) >> a_shift) & 0xFFFF;
-                b_shifted = (((b_data << 16) | prev_b) >> b_shift) & 0xFFFF;
-            } else {
-                a_shifted = (((prev_a << 16) | a) >> a_shift) & 0xFFFF;
-                b_shifted = (((prev_b << 16) | b_data) >> b_shift) & 0xFFFF;
-            }
+            uint32_t a_shifted = shift_in<Desc>(a, prev_a, a_shift);
+            uint32_t b_shifted = shift_in<Desc>(b_data, prev_b, b_shift);
             prev_a = a;
             prev_b = b_data;
             uint32_t d = minterm(lf, a_shifted, b_shifted, c_data);
@@ -242,13 +243,9 @@ static void blit_area_fast(uint32_t height, uint32_t width) {
         }
         uint32_t a = a_data & a_mask;
         uint32_t a_shifted = a, b_shifted = b_data;
-        if (Unshifted) {
-        } else if (Desc) {
-            a_shifted = (((a << 16) | prev_a) >> a_shift) & 0xFFFF;
-            b_shifted = (((b_data << 16) | prev_b) >> b_shift) & 0xFFFF;
-        } else {
-            a_shifted = (((prev_a << 16) | a) >> a_shift) & 0xFFFF;
-            b_shifted = (((prev_b << 16) | b_data) >> b_shift) & 0xFFFF;
+        if (!Unshifted) {
+            a_shifted = shift_in<Desc>(a, prev_a, a_shift);
+            b_shifted = shift_in<Desc>(b_data, prev_b, b_shift);
         }
         prev_a = a;
         prev_b = b_data;
