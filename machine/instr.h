@@ -7,35 +7,35 @@
 #include "machine/routine.h"
 
 // MOVE to a data register (N and Z from the value, V and C cleared).
-inline void mov_d_b(int n, uint32_t v) { set_byte(cpu.d[n], v); m68k_flags_logic(v, 1); }
-inline void mov_d_w(int n, uint32_t v) { set_word(cpu.d[n], v); m68k_flags_logic(v, 2); }
-inline void mov_d_l(int n, uint32_t v) { cpu.d[n] = v; m68k_flags_logic(v, 4); }
+MACHINE_INLINE void mov_d_b(int n, uint32_t v) { set_byte(cpu.d[n], v); m68k_flags_logic(v, 1); }
+MACHINE_INLINE void mov_d_w(int n, uint32_t v) { set_word(cpu.d[n], v); m68k_flags_logic(v, 2); }
+MACHINE_INLINE void mov_d_l(int n, uint32_t v) { cpu.d[n] = v; m68k_flags_logic(v, 4); }
 // MOVE to memory.
-inline void mov_m_b(uint32_t a, uint32_t v) { m68k_flags_logic(v, 1); mem_write8(a, v); }
-inline void mov_m_w(uint32_t a, uint32_t v) { m68k_flags_logic(v, 2); mem_write16(a, v); }
-inline void mov_m_l(uint32_t a, uint32_t v) { m68k_flags_logic(v, 4); mem_write32(a, v); }
+MACHINE_INLINE void mov_m_b(uint32_t a, uint32_t v) { m68k_flags_logic(v, 1); mem_write8(a, v); }
+MACHINE_INLINE void mov_m_w(uint32_t a, uint32_t v) { m68k_flags_logic(v, 2); mem_write16(a, v); }
+MACHINE_INLINE void mov_m_l(uint32_t a, uint32_t v) { m68k_flags_logic(v, 4); mem_write32(a, v); }
 // MOVE.L Rn,-(A7) and MOVE.L (A7)+,Dn.
-inline void push_l(uint32_t v) { m68k_flags_logic(v, 4); m68k_push32(v); }
+MACHINE_INLINE void push_l(uint32_t v) { m68k_flags_logic(v, 4); m68k_push32(v); }
 // CMP / CMPI / TST: flags of destination - source.
-inline void cmp(uint32_t source, uint32_t destination, int size) { m68k_flags_cmp(source, destination, size); }
-inline void tst(uint32_t v, int size) { m68k_flags_logic(v, size); }
+MACHINE_INLINE void cmp(uint32_t source, uint32_t destination, int size) { m68k_flags_cmp(source, destination, size); }
+MACHINE_INLINE void tst(uint32_t v, int size) { m68k_flags_logic(v, size); }
 // BTST: Z from the bit.
-inline void btst(int bit, uint32_t v) { cpu.flag_z = ((v >> bit) & 1) == 0; }
+MACHINE_INLINE void btst(int bit, uint32_t v) { cpu.flag_z = ((v >> bit) & 1) == 0; }
 // BSET on a data register: Z from the old bit, then the bit set.
-inline void bset_d(int n, int bit) { btst(bit, cpu.d[n]); cpu.d[n] |= 1u << bit; }
+MACHINE_INLINE void bset_d(int n, int bit) { btst(bit, cpu.d[n]); cpu.d[n] |= 1u << bit; }
 
 // Branch conditions.
-inline bool cc_eq() { return cpu.flag_z; }
-inline bool cc_ne() { return !cpu.flag_z; }
-inline bool cc_mi() { return cpu.flag_n; }
-inline bool cc_pl() { return !cpu.flag_n; }
-inline bool cc_lt() { return cpu.flag_n != cpu.flag_v; }
-inline bool cc_ge() { return cpu.flag_n == cpu.flag_v; }
-inline bool cc_gt() { return !cpu.flag_z && cpu.flag_n == cpu.flag_v; }
-inline bool cc_le() { return cpu.flag_z || cpu.flag_n != cpu.flag_v; }
+MACHINE_INLINE bool cc_eq() { return cpu.flag_z; }
+MACHINE_INLINE bool cc_ne() { return !cpu.flag_z; }
+MACHINE_INLINE bool cc_mi() { return cpu.flag_n; }
+MACHINE_INLINE bool cc_pl() { return !cpu.flag_n; }
+MACHINE_INLINE bool cc_lt() { return cpu.flag_n != cpu.flag_v; }
+MACHINE_INLINE bool cc_ge() { return cpu.flag_n == cpu.flag_v; }
+MACHINE_INLINE bool cc_gt() { return !cpu.flag_z && cpu.flag_n == cpu.flag_v; }
+MACHINE_INLINE bool cc_le() { return cpu.flag_z || cpu.flag_n != cpu.flag_v; }
 
 // DBF Dn: the low word counts down; answers true while the loop goes on.
-inline bool dbf(int n) {
+MACHINE_INLINE bool dbf(int n) {
     uint32_t w = (cpu.d[n] - 1) & 0xFFFF;
     set_word(cpu.d[n], w);
     return w != 0xFFFF;

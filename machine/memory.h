@@ -32,22 +32,22 @@ void io_write(uint32_t address, uint32_t value, int size);
 // Clears memory and the page flags and marks the three I/O pages.
 void mem_reset();
 
-inline bool mem_is_io(uint32_t masked) { return page_flags[masked >> 16] != 0; }
+MACHINE_INLINE bool mem_is_io(uint32_t masked) { return page_flags[masked >> 16] != 0; }
 // The second byte of a word at this masked address lies in the next page.
-inline bool mem_word_crosses_page(uint32_t masked) { return (masked & 0xFFFF) == 0xFFFF; }
+MACHINE_INLINE bool mem_word_crosses_page(uint32_t masked) { return (masked & 0xFFFF) == 0xFFFF; }
 
 // The word accesses that the inline test sends out of line: an I/O page, or a
 // word across a page boundary, whose bytes each go to their own page.
 uint16_t mem_read16_slow(uint32_t masked);
 void mem_write16_slow(uint32_t masked, uint32_t value);
 
-inline uint8_t mem_read8(uint32_t address) {
+MACHINE_INLINE uint8_t mem_read8(uint32_t address) {
     uint32_t a = address & kAddressMask;
     if (mem_is_io(a)) return static_cast<uint8_t>(io_read(a, 1));
     return memory.bytes[a];
 }
 
-inline void mem_write8(uint32_t address, uint32_t value) {
+MACHINE_INLINE void mem_write8(uint32_t address, uint32_t value) {
     uint32_t a = address & kAddressMask;
     if (mem_is_io(a)) {
         io_write(a, value & 0xFF, 1);
@@ -56,7 +56,7 @@ inline void mem_write8(uint32_t address, uint32_t value) {
     memory.bytes[a] = static_cast<uint8_t>(value);
 }
 
-inline uint16_t mem_read16(uint32_t address) {
+MACHINE_INLINE uint16_t mem_read16(uint32_t address) {
     uint32_t a = address & kAddressMask;
     if (mem_is_io(a) | mem_word_crosses_page(a)) [[unlikely]]
         return mem_read16_slow(a);
@@ -64,7 +64,7 @@ inline uint16_t mem_read16(uint32_t address) {
     return static_cast<uint16_t>((p[0] << 8) | p[1]);
 }
 
-inline void mem_write16(uint32_t address, uint32_t value) {
+MACHINE_INLINE void mem_write16(uint32_t address, uint32_t value) {
     uint32_t a = address & kAddressMask;
     if (mem_is_io(a) | mem_word_crosses_page(a)) [[unlikely]] {
         mem_write16_slow(a, value);
@@ -79,7 +79,7 @@ inline void mem_write16(uint32_t address, uint32_t value) {
 // When the first word's page is ordinary memory and all four bytes lie in it
 // (its offset in the page is at most $FFFC), neither word goes out of line and
 // the long is one direct access; otherwise the two words are taken one by one.
-inline bool mem_long_is_plain(uint32_t masked) { return !mem_is_io(masked) & ((masked & 0xFFFF) <= 0xFFFC); }
+MACHINE_INLINE bool mem_long_is_plain(uint32_t masked) { return !mem_is_io(masked) & ((masked & 0xFFFF) <= 0xFFFC); }
 // The two word accesses one by one (address unmasked: each word masks its own).
 uint32_t mem_read32_slow(uint32_t address);
 void mem_write32_slow(uint32_t address, uint32_t value);
@@ -108,27 +108,27 @@ MACHINE_INLINE void mem_write32(uint32_t address, uint32_t value) {
 }
 
 // The same as mem_read32; exception entry reads its vector and RTE its PC with it.
-inline uint32_t mem_read32_any(uint32_t address) { return mem_read32(address); }
+MACHINE_INLINE uint32_t mem_read32_any(uint32_t address) { return mem_read32(address); }
 
 // Direct access for native code that knows the target is ordinary memory
 // (OS structures, DMA fetches); always masked to 24 bits, never routed to I/O.
-inline uint8_t mem_peek8(uint32_t address) { return memory.bytes[address & kAddressMask]; }
-inline uint16_t mem_peek16(uint32_t address) {
+MACHINE_INLINE uint8_t mem_peek8(uint32_t address) { return memory.bytes[address & kAddressMask]; }
+MACHINE_INLINE uint16_t mem_peek16(uint32_t address) {
     uint32_t a = address & kAddressMask;
     return static_cast<uint16_t>((memory.bytes[a] << 8) | memory.bytes[a + 1]);
 }
-inline uint32_t mem_peek32(uint32_t address) {
+MACHINE_INLINE uint32_t mem_peek32(uint32_t address) {
     return (static_cast<uint32_t>(mem_peek16(address)) << 16) | mem_peek16(address + 2);
 }
-inline void mem_poke8(uint32_t address, uint32_t value) {
+MACHINE_INLINE void mem_poke8(uint32_t address, uint32_t value) {
     memory.bytes[address & kAddressMask] = static_cast<uint8_t>(value);
 }
-inline void mem_poke16(uint32_t address, uint32_t value) {
+MACHINE_INLINE void mem_poke16(uint32_t address, uint32_t value) {
     uint32_t a = address & kAddressMask;
     memory.bytes[a] = static_cast<uint8_t>(value >> 8);
     memory.bytes[a + 1] = static_cast<uint8_t>(value);
 }
-inline void mem_poke32(uint32_t address, uint32_t value) {
+MACHINE_INLINE void mem_poke32(uint32_t address, uint32_t value) {
     mem_poke16(address, value >> 16);
     mem_poke16(address + 2, value);
 }

@@ -11,12 +11,12 @@
 #include "machine/cpu.h"
 #include "machine/memory.h"
 
-inline uint32_t m68k_size_mask(int size) {
+MACHINE_INLINE uint32_t m68k_size_mask(int size) {
     return size == 1 ? 0xFFu : size == 2 ? 0xFFFFu : 0xFFFFFFFFu;
 }
-inline int m68k_sign_bit(int size) { return size == 1 ? 7 : size == 2 ? 15 : 31; }
+MACHINE_INLINE int m68k_sign_bit(int size) { return size == 1 ? 7 : size == 2 ? 15 : 31; }
 // The sign bit of a value of the given size, 0 or 1.
-inline uint8_t m68k_msb(uint32_t v, int size) { return (v >> m68k_sign_bit(size)) & 1; }
+MACHINE_INLINE uint8_t m68k_msb(uint32_t v, int size) { return (v >> m68k_sign_bit(size)) & 1; }
 
 // N and Z of a value of the given size, V and C cleared (MOVE, AND, OR, TST ...).
 MACHINE_INLINE void m68k_flags_logic(uint32_t value, int size) {

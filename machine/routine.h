@@ -64,12 +64,12 @@
 #pragma GCC diagnostic ignored "-Wunused-label"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 
-inline void cyc(int n) { cpu.cycles += n; }
+MACHINE_INLINE void cyc(int n) { cpu.cycles += n; }
 
 // A check point: when an event is due, leaves pc at resume_pc and answers true,
 // unless the event needs nothing of the dispatcher (a line start with no
 // interrupt to take), which is then worked here and the routine goes on.
-inline bool leave_at(uint32_t resume_pc) {
+MACHINE_INLINE bool leave_at(uint32_t resume_pc) {
     if (cpu.cycles < cpu.next_event_cycle) [[likely]]
         return false;
     cpu.pc = resume_pc;
@@ -125,7 +125,7 @@ inline bool leave_at(uint32_t resume_pc) {
 constexpr uint16_t reg_d(int n) { return static_cast<uint16_t>(1u << n); }
 constexpr uint16_t reg_a(int n) { return static_cast<uint16_t>(1u << (8 + n)); }
 
-inline int reg_count(uint16_t set) { return std::popcount(set); }
+MACHINE_INLINE int reg_count(uint16_t set) { return std::popcount(set); }
 
 // MOVEM.L set,-(An): highest register at the highest address, An written once after.
 MACHINE_INLINE void movem_store_predec(uint16_t set, int an) {
@@ -158,29 +158,29 @@ MACHINE_INLINE void movem_load_postinc(uint16_t set, int an) {
     cpu.a[an] = addr;
 }
 
-inline void movem_push(uint16_t set) { movem_store_predec(set, 7); }
-inline void movem_pop(uint16_t set) { movem_load_postinc(set, 7); }
+MACHINE_INLINE void movem_push(uint16_t set) { movem_store_predec(set, 7); }
+MACHINE_INLINE void movem_pop(uint16_t set) { movem_load_postinc(set, 7); }
 
 // Status register instructions (the instruction adds its own cycles first).
-inline uint16_t move_from_sr() { return m68k_get_sr(); }
-inline void move_to_sr(uint32_t value) { m68k_set_sr(value); }
-inline void ori_to_sr(uint16_t imm) { m68k_set_sr(m68k_get_sr() | imm); }
+MACHINE_INLINE uint16_t move_from_sr() { return m68k_get_sr(); }
+MACHINE_INLINE void move_to_sr(uint32_t value) { m68k_set_sr(value); }
+MACHINE_INLINE void ori_to_sr(uint16_t imm) { m68k_set_sr(m68k_get_sr() | imm); }
 // MOVE SR,-(A7) and MOVE (A7)+,SR, the pair around a critical section.
-inline void push_sr() {
+MACHINE_INLINE void push_sr() {
     cpu.a[7] -= 2;
     mem_write16(cpu.a[7], m68k_get_sr());
 }
-inline void pop_sr() {
+MACHINE_INLINE void pop_sr() {
     uint32_t sr = mem_read16(cpu.a[7]);
     cpu.a[7] += 2;
     m68k_set_sr(sr);
 }
 
 // Parts of registers.
-inline void set_byte(uint32_t& reg, uint32_t v) { reg = (reg & 0xFFFFFF00u) | (v & 0xFF); }
-inline void set_word(uint32_t& reg, uint32_t v) { reg = (reg & 0xFFFF0000u) | (v & 0xFFFF); }
-inline uint32_t sext8(uint32_t v) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(v))); }
-inline uint32_t sext16(uint32_t v) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v))); }
+MACHINE_INLINE void set_byte(uint32_t& reg, uint32_t v) { reg = (reg & 0xFFFFFF00u) | (v & 0xFF); }
+MACHINE_INLINE void set_word(uint32_t& reg, uint32_t v) { reg = (reg & 0xFFFF0000u) | (v & 0xFFFF); }
+MACHINE_INLINE uint32_t sext8(uint32_t v) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(v))); }
+MACHINE_INLINE uint32_t sext16(uint32_t v) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(v))); }
 
 // DIVU.W / DIVS.W divisor,Dn. Answer false after raising the zero-divide
 // exception (pc = the dividing instruction), when the routine must return.

@@ -45,23 +45,23 @@ constexpr uint32_t kNearFinish = 0x044976;       // in op_find_seen_by_tag: end 
 constexpr uint32_t kCheckTail = 0x0449D6;        // in op_check_seen: the range test of a check
 
 // MULS.W / MULU.W <ea>,Dn: 32-bit product, N and Z from it, V and C cleared.
-inline void muls_w(uint32_t source, int dn) {
+MACHINE_INLINE void muls_w(uint32_t source, int dn) {
     const int32_t r = static_cast<int32_t>(static_cast<int16_t>(source)) * static_cast<int16_t>(cpu.d[dn]);
     cpu.d[dn] = static_cast<uint32_t>(r);
     m68k_flags_logic(cpu.d[dn], 4);
 }
-inline void mulu_w(uint32_t source, int dn) {
+MACHINE_INLINE void mulu_w(uint32_t source, int dn) {
     cpu.d[dn] = (source & 0xFFFF) * (cpu.d[dn] & 0xFFFF);
     m68k_flags_logic(cpu.d[dn], 4);
 }
 // EXT.W Dn.
-inline void ext_w(int dn) { set_word(cpu.d[dn], sext8(cpu.d[dn])); m68k_flags_logic(cpu.d[dn], 2); }
+MACHINE_INLINE void ext_w(int dn) { set_word(cpu.d[dn], sext8(cpu.d[dn])); m68k_flags_logic(cpu.d[dn], 2); }
 // MOVE.B (An)+,Dn then EXT.W Dn, the byte fields of a byte box.
-inline void byte_field(int an, int dn) { mov_d_b(dn, mem_read8(cpu.a[an])); cpu.a[an] += 1; }
+MACHINE_INLINE void byte_field(int an, int dn) { mov_d_b(dn, mem_read8(cpu.a[an])); cpu.a[an] += 1; }
 // EXG Dx,Dy.
-inline void exg_d(int x, int y) { const uint32_t t = cpu.d[x]; cpu.d[x] = cpu.d[y]; cpu.d[y] = t; }
+MACHINE_INLINE void exg_d(int x, int y) { const uint32_t t = cpu.d[x]; cpu.d[x] = cpu.d[y]; cpu.d[y] = t; }
 // MOVEM.W (An)+,<first..last data registers>: words sign-extended.
-inline void movem_w_load(int an, int first, int last) {
+MACHINE_INLINE void movem_w_load(int an, int first, int last) {
     cyc(12 + 4 * (last - first + 1));
     for (int n = first; n <= last; ++n) {
         cpu.d[n] = sext16(mem_read16(cpu.a[an]));

@@ -6,7 +6,7 @@
 
 namespace {
 using scripts_layer::kObjectTable;
-inline uint32_t a5_cell(uint32_t cell) { return cpu.a[5] + static_cast<uint32_t>(rel_to_results(cell)); }
+MACHINE_INLINE uint32_t a5_cell(uint32_t cell) { return cpu.a[5] + static_cast<uint32_t>(rel_to_results(cell)); }
 }  // namespace
 
 // Does nothing; called after every image drawn at once.

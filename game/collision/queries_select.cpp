@@ -9,11 +9,11 @@ namespace {
 using scripts_layer::kObjectTable;
 #define EVAL(pc, ret) AT(pc) : cyc(18); CALL(kVmEvalItem, ret);
 // MOVEA.L 0(A0,D1.W),A1: the record of entry D1.
-inline void entry_record() { cyc(18); cpu.a[1] = mem_read32(cpu.a[0] + sext16(cpu.d[1])); }
+MACHINE_INLINE void entry_record() { cyc(18); cpu.a[1] = mem_read32(cpu.a[0] + sext16(cpu.d[1])); }
 // MOVE.W 4(A0,D1.W),D1: the next live entry.
-inline void entry_next() { cyc(14); mov_d_w(1, mem_read16(cpu.a[0] + sext16(cpu.d[1]) + kQueryEntryLink)); }
+MACHINE_INLINE void entry_next() { cyc(14); mov_d_w(1, mem_read16(cpu.a[0] + sext16(cpu.d[1]) + kQueryEntryLink)); }
 // CMPA.L #result_list+510,A2: C clear once 255 ids are listed.
-inline void list_full_test() { cyc(14); cmp(kResultListLimit, cpu.a[2], 4); }
+MACHINE_INLINE void list_full_test() { cyc(14); cmp(kResultListLimit, cpu.a[2], 4); }
 }  // namespace
 
 // $93 E V: the first (or every) other object whose shape meets the mask.

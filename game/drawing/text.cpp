@@ -25,17 +25,17 @@ namespace {
 constexpr uint16_t kD0A0 = 0x0101;
 constexpr uint16_t kD0D7A0 = 0x0181;
 constexpr uint16_t kD0D3A0A1 = 0x030F;
-inline uint32_t read8_postinc(int an) {
+MACHINE_INLINE uint32_t read8_postinc(int an) {
     uint32_t v = mem_read8(cpu.a[an]);
     cpu.a[an] += 1;
     return v;
 }
 // MOVE.W Dn,-(A7) and MOVE.W (A7)+,Dn.
-inline void push_w7(uint32_t v) {
+MACHINE_INLINE void push_w7(uint32_t v) {
     cpu.a[7] -= 2;
     mov_m_w(cpu.a[7], v & 0xFFFF);
 }
-inline uint32_t pop_w7() {
+MACHINE_INLINE uint32_t pop_w7() {
     uint32_t v = mem_read16(cpu.a[7]);
     cpu.a[7] += 2;
     return v;

@@ -33,21 +33,21 @@ static_assert(kExMachineConstantSmall == 0x46350 && kExMachineConstantSmallEnd =
 static_assert(kOpUnusedD4 == 0x45842 && kOpUnusedD4End == 0x45844);
 
 namespace {
-inline void sub_w_imm(int n, uint32_t v) { set_word(cpu.d[n], m68k_sub(v, cpu.d[n], 2)); }
-inline void and_w_imm(int n, uint32_t v) {
+MACHINE_INLINE void sub_w_imm(int n, uint32_t v) { set_word(cpu.d[n], m68k_sub(v, cpu.d[n], 2)); }
+MACHINE_INLINE void and_w_imm(int n, uint32_t v) {
     uint32_t r = cpu.d[n] & v & 0xFFFF;
     set_word(cpu.d[n], r);
     m68k_flags_logic(r, 2);
 }
-inline void add_b_imm(int n, uint32_t v) { set_byte(cpu.d[n], m68k_add(v, cpu.d[n], 1)); }
-inline void sub_b_imm(int n, uint32_t v) { set_byte(cpu.d[n], m68k_sub(v, cpu.d[n], 1)); }
-inline void and_b_imm(int n, uint32_t v) {
+MACHINE_INLINE void add_b_imm(int n, uint32_t v) { set_byte(cpu.d[n], m68k_add(v, cpu.d[n], 1)); }
+MACHINE_INLINE void sub_b_imm(int n, uint32_t v) { set_byte(cpu.d[n], m68k_sub(v, cpu.d[n], 1)); }
+MACHINE_INLINE void and_b_imm(int n, uint32_t v) {
     uint32_t r = cpu.d[n] & v & 0xFF;
     set_byte(cpu.d[n], r);
     m68k_flags_logic(r, 1);
 }
-inline bool cc_hi() { return !cpu.flag_c && !cpu.flag_z; }
-inline bool cc_ls() { return cpu.flag_c || cpu.flag_z; }
+MACHINE_INLINE bool cc_hi() { return !cpu.flag_c && !cpu.flag_z; }
+MACHINE_INLINE bool cc_ls() { return cpu.flag_c || cpu.flag_z; }
 }  // namespace
 
 // Item $66: -1, 0 or 1 by the sign of D7.

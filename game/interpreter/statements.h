@@ -49,39 +49,39 @@ constexpr uint8_t kViewFullRedrawBits = 0x18;
 namespace stmt {
 
 // MOVE.B (A3)+,Dn and the two- and three-byte displacement reads built on it.
-inline void read_byte_to(int n) { mov_d_b(n, read8_postinc(3)); }
+MACHINE_INLINE void read_byte_to(int n) { mov_d_b(n, read8_postinc(3)); }
 
 // BSET / BCLR #bit on a byte in memory: Z from the old bit.
-inline void bset_m(uint32_t address, int bit) {
+MACHINE_INLINE void bset_m(uint32_t address, int bit) {
     uint32_t v = mem_read8(address);
     btst(bit, v);
     mem_write8(address, v | (1u << bit));
 }
-inline void bclr_m(uint32_t address, int bit) {
+MACHINE_INLINE void bclr_m(uint32_t address, int bit) {
     uint32_t v = mem_read8(address);
     btst(bit, v);
     mem_write8(address, v & ~(1u << bit));
 }
 
 // CMP.W <ea>,Dn: flags of Dn - value.
-inline void cmp_w(uint32_t value, int n) { cmp(value & 0xFFFF, cpu.d[n] & 0xFFFF, 2); }
+MACHINE_INLINE void cmp_w(uint32_t value, int n) { cmp(value & 0xFFFF, cpu.d[n] & 0xFFFF, 2); }
 
 // ADDQ/SUBQ.W #q,Dn and ADD.W/SUB.W to a data register (flags as the instruction).
-inline void add_dw(int n, uint32_t value) { set_word(cpu.d[n], m68k_add(value & 0xFFFF, cpu.d[n], 2)); }
-inline void sub_dw(int n, uint32_t value) { set_word(cpu.d[n], m68k_sub(value & 0xFFFF, cpu.d[n], 2)); }
+MACHINE_INLINE void add_dw(int n, uint32_t value) { set_word(cpu.d[n], m68k_add(value & 0xFFFF, cpu.d[n], 2)); }
+MACHINE_INLINE void sub_dw(int n, uint32_t value) { set_word(cpu.d[n], m68k_sub(value & 0xFFFF, cpu.d[n], 2)); }
 
 // ADD.W Dn,<memory word>.
-inline void add_m_w(uint32_t address, uint32_t value) {
+MACHINE_INLINE void add_m_w(uint32_t address, uint32_t value) {
     mem_write16(address, m68k_add(value & 0xFFFF, mem_read16(address), 2));
 }
 // SUBQ.W #q,<memory word>.
-inline void sub_m_w(uint32_t address, uint32_t value) {
+MACHINE_INLINE void sub_m_w(uint32_t address, uint32_t value) {
     mem_write16(address, m68k_sub(value & 0xFFFF, mem_read16(address), 2));
 }
 
 // Branch conditions on the carry.
-inline bool cc_cs() { return cpu.flag_c; }
-inline bool cc_cc() { return !cpu.flag_c; }
+MACHINE_INLINE bool cc_cs() { return cpu.flag_c; }
+MACHINE_INLINE bool cc_cc() { return !cpu.flag_c; }
 
 }  // namespace stmt
 

@@ -23,7 +23,7 @@ namespace {
 constexpr uint16_t kD0A0 = 0x0101;
 
 // MOVE.B (As)+,(Ad)+ with the flags of the byte moved.
-inline void copy_byte_postinc(int as, int ad) {
+MACHINE_INLINE void copy_byte_postinc(int as, int ad) {
     uint32_t v = read8_postinc(as);
     mov_m_b(cpu.a[ad], v);
     cpu.a[ad] += 1;

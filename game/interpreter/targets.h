@@ -104,19 +104,19 @@ constexpr int32_t kFirstStride = -4;  // word: stride of the first index popped;
 namespace result_ops {
 
 // MOVE.B (A3)+: the next bytecode byte.
-inline uint32_t script_byte() {
+MACHINE_INLINE uint32_t script_byte() {
     uint32_t v = mem_read8(cpu.a[3]);
     cpu.a[3] += 1;
     return v;
 }
 
 // The address (d8,An,Dm.W).
-inline uint32_t indexed(int an, int dm, int32_t d8 = 0) {
+MACHINE_INLINE uint32_t indexed(int an, int dm, int32_t d8 = 0) {
     return cpu.a[an] + sext16(cpu.d[dm]) + static_cast<uint32_t>(d8);
 }
 
 // LSL.W #count,Dn and LSR.W #count,Dn (count 1-8).
-inline void lsl_w(int n, int count) {
+MACHINE_INLINE void lsl_w(int n, int count) {
     uint32_t w = cpu.d[n] & 0xFFFF;
     bool out = (w >> (16 - count)) & 1;
     w = (w << count) & 0xFFFF;
@@ -124,7 +124,7 @@ inline void lsl_w(int n, int count) {
     m68k_flags_logic(w, 2);
     cpu.flag_c = cpu.flag_x = out;
 }
-inline void lsr_w(int n, int count) {
+MACHINE_INLINE void lsr_w(int n, int count) {
     uint32_t w = cpu.d[n] & 0xFFFF;
     bool out = (w >> (count - 1)) & 1;
     w >>= count;
@@ -134,37 +134,37 @@ inline void lsr_w(int n, int count) {
 }
 
 // EXT.W Dn, SWAP Dn, EXG An,Am.
-inline void ext_w(int n) {
+MACHINE_INLINE void ext_w(int n) {
     uint32_t w = sext8(cpu.d[n]) & 0xFFFF;
     set_word(cpu.d[n], w);
     m68k_flags_logic(w, 2);
 }
-inline void swap_d(int n) {
+MACHINE_INLINE void swap_d(int n) {
     cpu.d[n] = (cpu.d[n] << 16) | (cpu.d[n] >> 16);
     m68k_flags_logic(cpu.d[n], 4);
 }
-inline void exg_a(int x, int y) {
+MACHINE_INLINE void exg_a(int x, int y) {
     uint32_t t = cpu.a[x];
     cpu.a[x] = cpu.a[y];
     cpu.a[y] = t;
 }
 
 // ADD.W Ds,Dd, NEG.W Dn, MULU.W <source>,Dd.
-inline void add_w(int src, int dst) { set_word(cpu.d[dst], m68k_add(cpu.d[src], cpu.d[dst], 2)); }
-inline void neg_w(int n) { set_word(cpu.d[n], m68k_sub(cpu.d[n], 0, 2)); }
-inline void mulu_w(uint32_t src, int dst) {
+MACHINE_INLINE void add_w(int src, int dst) { set_word(cpu.d[dst], m68k_add(cpu.d[src], cpu.d[dst], 2)); }
+MACHINE_INLINE void neg_w(int n) { set_word(cpu.d[n], m68k_sub(cpu.d[n], 0, 2)); }
+MACHINE_INLINE void mulu_w(uint32_t src, int dst) {
     cpu.d[dst] = (src & 0xFFFF) * (cpu.d[dst] & 0xFFFF);
     m68k_flags_logic(cpu.d[dst], 4);
 }
 
 // ADD.B / ADD.W D7,<memory>: the sum written back, the condition codes of the addition.
-inline void add_to_memory(uint32_t address, int size) {
+MACHINE_INLINE void add_to_memory(uint32_t address, int size) {
     if (size == 1) mem_write8(address, m68k_add(cpu.d[7], mem_read8(address), 1));
     else mem_write16(address, m68k_add(cpu.d[7], mem_read16(address), 2));
 }
 
 // MOVE.B (As)+,(Ad)+.
-inline void copy_byte(int src, int dst) {
+MACHINE_INLINE void copy_byte(int src, int dst) {
     uint32_t v = mem_read8(cpu.a[src]);
     cpu.a[src] += 1;
     mov_m_b(cpu.a[dst], v);
@@ -172,17 +172,17 @@ inline void copy_byte(int src, int dst) {
 }
 
 // MOVE.W Dn,-(A4) and MOVE.W (A4)+: the value stack.
-inline void push_value(uint32_t v) {
+MACHINE_INLINE void push_value(uint32_t v) {
     cpu.a[4] -= 2;
     mov_m_w(cpu.a[4], v);
 }
-inline uint32_t pop_value() {
+MACHINE_INLINE uint32_t pop_value() {
     uint32_t v = mem_read16(cpu.a[4]);
     cpu.a[4] += 2;
     return v;
 }
 
 // Bcc HI: higher, unsigned.
-inline bool cc_hi() { return !cpu.flag_c && !cpu.flag_z; }
+MACHINE_INLINE bool cc_hi() { return !cpu.flag_c && !cpu.flag_z; }
 
 }  // namespace result_ops

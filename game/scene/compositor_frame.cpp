@@ -10,10 +10,10 @@
 using namespace frame;
 
 namespace {
-inline uint32_t node_at(int dn) { return cpu.a[1] + sext16(cpu.d[dn]); }
+MACHINE_INLINE uint32_t node_at(int dn) { return cpu.a[1] + sext16(cpu.d[dn]); }
 // MOVE.B <value>,-(A7) and TST.B (A7)+: a byte on the stack takes a word.
-inline void push_byte(uint32_t v) { cpu.a[7] -= 2; mov_m_b(cpu.a[7], v); }
-inline void pop_byte_test() { tst(mem_read8(cpu.a[7]), 1); cpu.a[7] += 2; }
+MACHINE_INLINE void push_byte(uint32_t v) { cpu.a[7] -= 2; mov_m_b(cpu.a[7], v); }
+MACHINE_INLINE void pop_byte_test() { tst(mem_read8(cpu.a[7]), 1); cpu.a[7] += 2; }
 }  // namespace
 
 static_assert(kSceneRenderFrame == 0x43500 && kSceneRenderFrameEnd == 0x436D0);

@@ -10,18 +10,18 @@
 using namespace frame;
 
 namespace {
-inline uint32_t node_at(int dn) { return cpu.a[1] + sext16(cpu.d[dn]); }
+MACHINE_INLINE uint32_t node_at(int dn) { return cpu.a[1] + sext16(cpu.d[dn]); }
 // MOVEM.W d16(An),Dx-Dy with sign extension.
-inline void load_words(uint32_t address, int first, int count) {
+MACHINE_INLINE void load_words(uint32_t address, int first, int count) {
     cyc(12 + 4 * count);
     for (int i = 0; i < count; ++i) cpu.d[first + i] = sext16(mem_read16(address + 2 * i));
 }
-inline void store_words(uint32_t address, int first, int count) {
+MACHINE_INLINE void store_words(uint32_t address, int first, int count) {
     cyc(8 + 4 * count);
     for (int i = 0; i < count; ++i) mem_write16(address + 2 * i, cpu.d[first + i]);
 }
 // The ImageRecord of the slot in the low 24 bits of D0, into A-register an.
-inline void record_of_slot(int an) {
+MACHINE_INLINE void record_of_slot(int an) {
     cpu.a[an] = cpu.d[0] & 0xFFFFFF;
     cpu.a[an] += mem_read32(cpu.a[an]);
 }

@@ -7,8 +7,8 @@
 
 namespace {
 constexpr uint16_t kAllRegisters = 0x7FFF;  // D0-D7/A0-A6
-inline void lsl_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_left(cpu.d[n], count & 63, 2)); }
-inline void lsr_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_right(cpu.d[n], count & 63, 2)); }
+MACHINE_INLINE void lsl_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_left(cpu.d[n], count & 63, 2)); }
+MACHINE_INLINE void lsr_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_right(cpu.d[n], count & 63, 2)); }
 }  // namespace
 
 // D0 = tempo byte, D1 = volume byte, A1 = the song's first event. Every

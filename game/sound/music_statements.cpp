@@ -7,7 +7,7 @@
 #include "machine/instr.h"
 
 namespace {
-inline void lsl_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_left(cpu.d[n], count & 63, 2)); }
+MACHINE_INLINE void lsl_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_left(cpu.d[n], count & 63, 2)); }
 
 constexpr uint32_t kPlayOperands = 0x49168;      // in op_play_music
 constexpr uint32_t kInstrumentOperands = 0x49288;  // in op_set_instrument

@@ -14,9 +14,9 @@
 #include "machine/instr.h"
 
 namespace {
-inline void lsr_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_right(cpu.d[n], count & 63, 2)); }
-inline void lsl_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_left(cpu.d[n], count & 63, 2)); }
-inline uint32_t index_w(uint32_t base, int32_t disp, int n) { return base + static_cast<uint32_t>(disp) + sext16(cpu.d[n]); }
+MACHINE_INLINE void lsr_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_right(cpu.d[n], count & 63, 2)); }
+MACHINE_INLINE void lsl_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_left(cpu.d[n], count & 63, 2)); }
+MACHINE_INLINE uint32_t index_w(uint32_t base, int32_t disp, int n) { return base + static_cast<uint32_t>(disp) + sext16(cpu.d[n]); }
 
 constexpr uint32_t kNextEvent = 0x4A1DC;     // in music_tick
 constexpr uint32_t kReleaseTail = 0x4A248;   // in music_tick

@@ -10,7 +10,7 @@
 
 namespace {
 constexpr uint32_t kLoopPartWords = 0x4A18A;  // in music_irq_ch3_sample
-inline uint32_t reg(uint32_t offset) { return cpu.a[0] + offset; }
+MACHINE_INLINE uint32_t reg(uint32_t offset) { return cpu.a[0] + offset; }
 }  // namespace
 
 // Entered from the level-6 server with A0 = $DFF000. Reloads timer A as a

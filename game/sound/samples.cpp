@@ -7,9 +7,9 @@
 
 namespace {
 constexpr uint16_t kAllRegisters = 0x7FFF;  // D0-D7/A0-A6
-inline void lsl_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_left(cpu.d[n], count & 63, 2)); }
-inline void lsr_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_right(cpu.d[n], count & 63, 2)); }
-inline void bset_dd(int bit_reg, int n) { bset_d(n, static_cast<int>(cpu.d[bit_reg] & 31)); }
+MACHINE_INLINE void lsl_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_left(cpu.d[n], count & 63, 2)); }
+MACHINE_INLINE void lsr_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_right(cpu.d[n], count & 63, 2)); }
+MACHINE_INLINE void bset_dd(int bit_reg, int n) { bset_d(n, static_cast<int>(cpu.d[bit_reg] & 31)); }
 }  // namespace
 
 // A3 = the chosen SoundSlot; input in sample_request and sound_request.

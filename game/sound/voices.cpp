@@ -6,10 +6,10 @@
 
 namespace {
 // LSL.W Dm,Dn / LSR.W #k,Dn on a word, with the shift's flags.
-inline void lsl_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_left(cpu.d[n], count & 63, 2)); }
-inline void lsr_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_right(cpu.d[n], count & 63, 2)); }
+MACHINE_INLINE void lsl_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_left(cpu.d[n], count & 63, 2)); }
+MACHINE_INLINE void lsr_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_right(cpu.d[n], count & 63, 2)); }
 // BSET Dm,Dn (register destination: bit number modulo 32).
-inline void bset_dd(int bit_reg, int n) { bset_d(n, static_cast<int>(cpu.d[bit_reg] & 31)); }
+MACHINE_INLINE void bset_dd(int bit_reg, int n) { bset_d(n, static_cast<int>(cpu.d[bit_reg] & 31)); }
 }  // namespace
 
 // D3 = channel. Every register is kept.
