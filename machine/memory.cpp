@@ -73,7 +73,12 @@ void io_write(uint32_t address, uint32_t value, int size) { io_write_masked(addr
 // memory.
 static bool byte_is_io(uint32_t a) { return a < kMemorySize && mem_is_io(a); }
 
+// The custom chip registers ($DFF000-$DFFFFE) are the I/O that translated code
+// reads and writes most (a blit's set-up is some eight of them), so their words go first.
+static bool is_chip_register_word(uint32_t a) { return (a & 0xFFF000) == 0xDFF000 && (a & 0xFFF) != 0xFFF; }
+
 uint16_t mem_read16_slow(uint32_t a) {
+    if (is_chip_register_word(a)) return chip_read(a & 0x1FE);
     if (!mem_word_crosses_page(a)) return io_read_masked(a, 2);
     uint32_t b = a + 1;
     uint32_t high = byte_is_io(a) ? io_read(a, 1) & 0xFF : memory.bytes[a];
@@ -82,6 +87,10 @@ uint16_t mem_read16_slow(uint32_t a) {
 }
 
 void mem_write16_slow(uint32_t a, uint32_t value) {
+    if (is_chip_register_word(a)) {
+        chip_write(a & 0x1FE, static_cast<uint16_t>(value));
+        return;
+    }
     if (!mem_word_crosses_page(a)) {
         io_write_masked(a, value & 0xFFFF, 2);
         return;
@@ -99,6 +108,12 @@ uint32_t mem_read32_slow(uint32_t address) {
 }
 
 void mem_write32_slow(uint32_t address, uint32_t value) {
+    const uint32_t a = address & kAddressMask;
+    if ((a & 0xFFF000) == 0xDFF000 && (a & 0xFFF) <= 0xFFC) {  // both words chip registers
+        chip_write(a & 0x1FE, static_cast<uint16_t>(value >> 16));
+        chip_write((a + 2) & 0x1FE, static_cast<uint16_t>(value));
+        return;
+    }
     mem_write16(address, value >> 16);
     mem_write16(address + 2, value & 0xFFFF);
 }

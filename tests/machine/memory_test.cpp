@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "harness/harness.h"
 #include "machine/chips.h"
 #include "machine/cia.h"
@@ -155,6 +157,37 @@ TEST_F(MemoryTest, ALongIsDirectOnlyWhenItsFourBytesLieInOneOrdinaryPage) {
     EXPECT_EQ(cia_read(1, 0), 0x66);
     EXPECT_EQ(mem_read32(0xBF1000) & 0xFF00FF00u, 0x66006600u);
     for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(memory.bytes[0xBF1000 + i], 0) << i;
+}
+
+// A long to the custom-chip page is its two words, each reaching the register its
+// own address selects; at the page's end the second word goes on into ordinary
+// memory (or across it), and a long from the page before reaches only its second word.
+TEST_F(MemoryTest, ALongToTheChipRegistersIsTwoRegisterWritesUpToThePageEnd) {
+    struct Case {
+        uint32_t address;
+        int32_t first_register, second_register;  // -1: not a register
+        uint8_t after_page[2];                   // $E00000-$E00001 after the write
+    };
+    const Case cases[] = {
+        {0xDFF180, 0x180, 0x182, {0, 0}},
+        {0x01DFF0A1, 0x0A0, 0x0A2, {0, 0}},  // odd: each word's register is its address & $1FE
+        {0xDFFFFC, 0x1FC, 0x1FE, {0, 0}},
+        {0xDFFFFD, 0x1FC, 0x1FE, {0xD4, 0}},  // the second word's low byte lies past the page
+        {0xDFFFFE, 0x1FE, -1, {0xC3, 0xD4}},
+        {0xDFEFFE, -1, 0x000, {0, 0}},       // below $DFF000 a word is dropped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        std::memset(chip_state.regs, 0, sizeof chip_state.regs);
+        memory.bytes[0xE00000] = memory.bytes[0xE00001] = 0;
+        mem_write32(c.address, 0xA1B2C3D4);
+        uint16_t expected[0x100] = {};
+        if (c.first_register >= 0) expected[c.first_register / 2] = 0xA1B2;
+        if (c.second_register >= 0) expected[c.second_register / 2] |= c.address == 0xDFFFFD ? 0xC3C3 : 0xC3D4;
+        for (int r = 0; r < 0x100; ++r) ASSERT_EQ(chip_state.regs[r], expected[r]) << 2 * r;
+        EXPECT_EQ(memory.bytes[0xE00000], c.after_page[0]);
+        EXPECT_EQ(memory.bytes[0xE00001], c.after_page[1]);
+    }
 }
 
 }  // namespace
