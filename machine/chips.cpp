@@ -95,11 +95,26 @@ static void set_clear(uint16_t& reg, uint16_t value, uint16_t mask) {
     else reg &= ~(value & mask);
 }
 
+// The usual advance of a register access: within a line, with no CIA underflow
+// or Paula request in it, it only moves the clock on and hands Paula its colour
+// clocks. Answers false, having changed nothing, when the access needs the steps
+// of chip_advance, which the caller then runs out of line, so that the usual
+// access saves no registers for a call.
+static inline bool advance_without_steps() {
+    ChipState& c = chip_state;
+    const int64_t target = cpu.cycles >> 1;
+    if (c.chip_clock >= target) return true;
+    const int64_t clocks = target - c.chip_clock;
+    if (target >= c.line_start + kColourClocksPerLine || target >= cia_next_underflow ||
+        paula_backlog.clocks + clocks >= paula_backlog.request_due)
+        return false;
+    c.chip_clock = target;
+    paula_backlog.clocks += clocks;
+    return true;
+}
 
-uint16_t chip_read(uint32_t offset) {
-    offset &= 0x1FE;
-    // An advance within a line costs no more than finding that it may be left out.
-    chip_advance(cpu.cycles);
+// A register read at the chips' current time.
+static uint16_t read_register(uint32_t offset) {
     const ChipState& c = chip_state;
     switch (offset) {
     case 0x002: return static_cast<uint16_t>((c.dmacon & 0x07FF) | (c.blit_zero ? 0x2000 : 0));
@@ -124,6 +139,17 @@ uint16_t chip_read(uint32_t offset) {
     }
 }
 
+[[gnu::noinline]] static uint16_t read_after_advance(uint32_t offset) {
+    chip_advance(cpu.cycles);
+    return read_register(offset);
+}
+
+uint16_t chip_read(uint32_t offset) {
+    offset &= 0x1FE;
+    if (!advance_without_steps()) return read_after_advance(offset);
+    return read_register(offset);
+}
+
 // Sets bits 16-31 (high) or 0-15 (low) of a DMA pointer, keeping it even and
 // inside the first 2 MB.
 static void set_pointer_half(uint32_t& ptr, uint32_t offset, uint16_t value) {
@@ -131,9 +157,23 @@ static void set_pointer_half(uint32_t& ptr, uint32_t offset, uint16_t value) {
     else ptr = (ptr & 0xFFFF0000u) | (value & 0xFFFEu);
 }
 
-void chip_write(uint32_t offset, uint16_t value) {
+// A write whose advance meets a line end, a CIA underflow or Paula's next request.
+[[gnu::noinline]] static void write_after_advance(uint32_t offset, uint16_t value) {
     chip_advance(cpu.cycles);
     chip_write_register(offset, value);
+}
+
+void chip_write(uint32_t offset, uint16_t value) {
+    if (!advance_without_steps()) {
+        write_after_advance(offset, value);
+        return;
+    }
+    chip_write_register(offset, value);
+}
+
+void chip_write_long(uint32_t offset, uint32_t value) {
+    chip_write(offset, static_cast<uint16_t>(value >> 16));
+    chip_write((offset + 2) & 0x1FE, static_cast<uint16_t>(value));
 }
 
 // Whether the blit a BLTSIZE write starts may write memory that a playing channel

@@ -86,11 +86,9 @@ uint16_t mem_read16_slow(uint32_t a) {
     return static_cast<uint16_t>((high << 8) | low);
 }
 
-void mem_write16_slow(uint32_t a, uint32_t value) {
-    if (is_chip_register_word(a)) {
-        chip_write(a & 0x1FE, static_cast<uint16_t>(value));
-        return;
-    }
+// The other words of mem_write16_slow, out of line so that a chip register
+// word goes on with no registers saved.
+[[gnu::noinline]] static void write16_other(uint32_t a, uint32_t value) {
     if (!mem_word_crosses_page(a)) {
         io_write_masked(a, value & 0xFFFF, 2);
         return;
@@ -102,18 +100,31 @@ void mem_write16_slow(uint32_t a, uint32_t value) {
     else memory.bytes[b] = static_cast<uint8_t>(value);
 }
 
+// Not inlined into translated code, which calls it from many places: it costs
+// two jumps to the register write.
+[[gnu::noinline]] void mem_write16_slow(uint32_t a, uint32_t value) {
+    if (is_chip_register_word(a)) {
+        chip_write(a & 0x1FE, static_cast<uint16_t>(value));
+        return;
+    }
+    write16_other(a, value);
+}
+
 uint32_t mem_read32_slow(uint32_t address) {
     uint32_t hi = mem_read16(address);
     return (hi << 16) | mem_read16(address + 2);
 }
 
+[[gnu::noinline]] static void write32_other(uint32_t address, uint32_t value) {
+    mem_write16(address, value >> 16);
+    mem_write16(address + 2, value & 0xFFFF);
+}
+
 void mem_write32_slow(uint32_t address, uint32_t value) {
     const uint32_t a = address & kAddressMask;
     if ((a & 0xFFF000) == 0xDFF000 && (a & 0xFFF) <= 0xFFC) {  // both words chip registers
-        chip_write(a & 0x1FE, static_cast<uint16_t>(value >> 16));
-        chip_write((a + 2) & 0x1FE, static_cast<uint16_t>(value));
+        chip_write_long(a & 0x1FE, value);
         return;
     }
-    mem_write16(address, value >> 16);
-    mem_write16(address + 2, value & 0xFFFF);
+    write32_other(address, value);
 }
