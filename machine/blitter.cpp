@@ -220,7 +220,12 @@ static void blit_area_fast(uint32_t height, uint32_t width) {
     uint8_t* const mem = memory.bytes;
     const uint32_t con0 = c.bltcon0;
     const Minterm lf(Lf >= 0 ? static_cast<uint32_t>(Lf) : con0 & 0xFF);
-    const auto [a_shift, b_shift, step, amod, bmod, cmod, dmod, first_mask, last_mask] = area_setup<Desc>(c);
+    // Named copies, not a structured binding: the lambda below uses them, and
+    // some compilers do not yet let a lambda capture a binding.
+    const AreaSetup setup = area_setup<Desc>(c);
+    const uint32_t a_shift = setup.a_shift, b_shift = setup.b_shift, step = setup.step;
+    const uint32_t amod = setup.amod, bmod = setup.bmod, cmod = setup.cmod, dmod = setup.dmod;
+    const uint32_t first_mask = setup.first_mask, last_mask = setup.last_mask;
 
     uint32_t apt = c.bltapt, bpt = c.bltbpt, cpt = c.bltcpt, dpt = c.bltdpt;
     uint32_t a_data = c.bltadat, b_data = c.bltbdat, c_data = c.bltcdat;
