@@ -63,8 +63,9 @@ inline void set_up() {
     }
 }
 
-// One frame of it.
+// One frame of it, started as the dispatcher starts each frame.
 inline void run() {
+    chip_start_frame();
     cpu.cycles += kCpuCyclesPerFrame;
     chip_advance(cpu.cycles);
 }

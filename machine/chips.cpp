@@ -1,7 +1,6 @@
 #include "machine/chips.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "machine/cia.h"
 #include "machine/cpu.h"
@@ -9,8 +8,33 @@
 #include "os/os.h"
 
 ChipState chip_state;
-FrameBuffer front_frame;
-FrameBuffer back_frame;
+
+// The line renderer draws every frame into the same store, and at the vertical
+// blank the finished picture is shown from that very store: nothing is copied.
+// The shell reads the picture only between frames, and the frame after it is
+// drawn over it only once the dispatcher starts that frame. Rows that the chips
+// draw past the blank before that (and every row when the chips run without the
+// dispatcher) would change the picture shown, so the first such row keeps a copy
+// of it in the other store and the picture is shown from there until the next
+// blank.
+namespace {
+uint32_t frame_stores[2][kFrameMaxWidth * kFrameMaxHeight];
+}  // namespace
+
+FrameBuffer front_frame{320, 200, frame_stores[0]};
+FrameBuffer back_frame{320, 200, frame_stores[0]};
+bool frame_front_shared = true;
+
+void frame_keep_front() {
+    std::memcpy(frame_stores[1], frame_stores[0], sizeof frame_stores[1]);
+    front_frame.pixels = frame_stores[1];
+    frame_front_shared = false;
+}
+
+void chip_start_frame() {
+    front_frame.pixels = frame_stores[0];
+    frame_front_shared = false;
+}
 
 void chip_reset_display() {
     int32_t display_top = chip_state.display_top;
@@ -22,11 +46,10 @@ void chip_reset_display() {
     chip_state.ddfstop = 0x00D0;
     chip_state.copper_halted = 1;
     chip_state.blit_zero = 1;
-    for (FrameBuffer* f : {&front_frame, &back_frame}) {
-        f->width = 320;
-        f->height = 200;
-        std::memset(f->pixels, 0, sizeof f->pixels);
-    }
+    std::memset(frame_stores, 0, sizeof frame_stores);
+    front_frame = FrameBuffer{320, 200, frame_stores[0]};
+    back_frame = FrameBuffer{320, 200, frame_stores[0]};
+    frame_front_shared = true;
 }
 
 void chip_request_interrupt(uint16_t bits) {
@@ -50,7 +73,8 @@ static void vertical_blank() {
     c.line = 0;
     front_frame.width = back_frame.width;
     front_frame.height = back_frame.height;
-    std::memcpy(front_frame.pixels, back_frame.pixels, sizeof front_frame.pixels);
+    front_frame.pixels = back_frame.pixels;
+    frame_front_shared = true;
     c.frame_ended = 1;
     if (!(c.intreq & 0x0020)) {
         c.intreq |= 0x0020;

@@ -56,6 +56,30 @@ TEST_F(ChipClock, FirstVerticalBlankAtOneFrame) {
     for (int i = 0; i < kFrameMaxWidth * kFrameMaxHeight; i += 97) ASSERT_EQ(front_frame.pixels[i], 0u);
 }
 
+TEST_F(ChipClock, ThePictureShownChangesOnlyAtTheVerticalBlank) {
+    // Without bitplanes each row is drawn in colour 0: red for the first frame,
+    // then blue from the second frame's first line.
+    reg(0x180, 0x0F00);
+    run_to_clock(kClocksPerFrame);
+    reg(0x180, 0x000F);
+    for (int64_t clock : {kClocksPerFrame + 1000, kClocksPerFrame * 3 / 2, 2 * kClocksPerFrame - 1}) {
+        run_to_clock(clock);
+        for (int row : {10, 100, 199}) ASSERT_EQ(front_frame.pixels[row * 320], 0xFF0000u) << clock << " " << row;
+    }
+    run_to_clock(2 * kClocksPerFrame);
+    for (int row : {0, 100, 199}) EXPECT_EQ(front_frame.pixels[row * 320], 0x0000FFu) << row;
+    // Rows that a frame does not draw keep what the frame before left: here a
+    // window 16 rows high, drawn in green, over the blue picture.
+    reg(0x08E, 0xF081);
+    reg(0x090, 0x80C1);
+    run_to_clock(3 * kClocksPerFrame);
+    reg(0x180, 0x00F0);
+    run_to_clock(4 * kClocksPerFrame);
+    EXPECT_EQ(front_frame.height, 16);
+    EXPECT_EQ(front_frame.pixels[0], 0x00FF00u);
+    EXPECT_EQ(front_frame.pixels[16 * 320], 0x0000FFu);
+}
+
 TEST_F(ChipClock, PendingVerticalBlankIsNotRequestedAgain) {
     reg(0x09C, 0x8020);
     cpu.next_event_cycle = 777;

@@ -1,6 +1,7 @@
 // The chips under the frame dispatcher: a running routine, register accesses
 // through the memory accessors, frames ending at the vertical blank.
 #include "chips_support.h"
+#include "machine/dispatch.h"
 
 namespace {
 
@@ -32,6 +33,48 @@ TEST(ChipFrames, FramesEndAtTheVerticalBlankWithTheCopperPicture) {
     EXPECT_EQ(front_frame.pixels[(0x95 - 44) * 320], 0xFF0000u);
     EXPECT_EQ(front_frame.pixels[(0x96 - 44) * 320], 0x0000FFu);
     EXPECT_EQ(mem_read16(0xDFF01E) & 0x0020, 0x0020);  // VERTB requested
+}
+
+// A routine that sets colour 0 to red and then, as one long instruction would,
+// spends the time to the middle of the frame after the next vertical blank; after
+// that it only spins.
+bool leapt = false;
+void leap() {
+    if (leapt) {
+        spin();
+        return;
+    }
+    leapt = true;
+    mem_write16(0xDFF180, 0x0F00);
+    const int64_t next_blank = (chip_state.chip_clock / kClocksPerFrame + 1) * kClocksPerFrame;
+    cpu.cycles = 2 * (next_blank + kClocksPerFrame / 2);
+}
+
+TEST(ChipFrames, LinesDrawnPastTheBlankBeforeTheNextFrameStartsWaitForIt) {
+    // No bitplanes: each row is drawn in colour 0. The copper sets it to blue at
+    // the top of every frame after the first; the routine's red fills the first
+    // frame, and its long instruction draws the top half of the second one, in
+    // blue, before the first frame's run returns.
+    Harness h;
+    leapt = false;
+    h.add_routine(0x040008, 0x04000A, leap);
+    ASSERT_EQ(h.reset(), 0) << h.reset_message();
+    mem_write16(0xDFF09A, 0x7FFF);
+    mem_write16(0xDFF096, 0x7FFF);
+    put_words(0x30000, {0x0180, 0x000F, 0xFFFF, 0xFFFE});
+    mem_write32(0xDFF080, 0x30000);
+    mem_write16(0xDFF096, 0x8280);
+    ASSERT_EQ(h.run_frame(), 1) << h.error();
+    ASSERT_TRUE(leapt);
+    ASSERT_GT(chip_state.line, 150u);  // the second frame's lines are under way
+    int32_t w = 0, hgt = 0;
+    const uint32_t* shown = video_front_frame(&w, &hgt);
+    for (int row : {10, 50, 100, hgt - 1}) EXPECT_EQ(shown[row * w], 0xFF0000u) << row;
+    // The next frame draws the rest in blue and shows the rows drawn early too.
+    ASSERT_EQ(h.run_frame(), 1) << h.error();
+    shown = video_front_frame(&w, &hgt);
+    ASSERT_EQ(hgt, 256);
+    for (int row : {0, 50, 100, 255}) EXPECT_EQ(shown[row * w + w - 1], 0x0000FFu) << row;
 }
 
 }  // namespace
