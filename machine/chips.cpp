@@ -129,9 +129,7 @@ static inline bool advance_without_steps() {
     const int64_t target = cpu.cycles >> 1;
     if (c.chip_clock >= target) return true;
     const int64_t clocks = target - c.chip_clock;
-    if (target >= c.line_start + kColourClocksPerLine || target >= cia_next_underflow ||
-        paula_backlog.clocks + clocks >= paula_backlog.request_due)
-        return false;
+    if (!chip_target_in_line(target) || paula_backlog.clocks + clocks >= paula_backlog.request_due) return false;
     c.chip_clock = target;
     paula_backlog.clocks += clocks;
     return true;

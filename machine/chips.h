@@ -78,11 +78,16 @@ void chip_run_steps(int64_t target);
 // Brings the chips up to a CPU cycle count. Inline for the usual case, an access
 // within a line: one step with no line start or underflow in it, which only
 // hands Paula its colour clocks.
+// Whether the chips can be brought to chip clock `target` without a step: it lies
+// before the current line's end and before the next CIA underflow.
+inline bool chip_target_in_line(int64_t target) {
+    return target < chip_state.line_start + kColourClocksPerLine && target < cia_next_underflow;
+}
 inline void chip_advance(int64_t cpu_cycles) {
     ChipState& c = chip_state;
     int64_t target = cpu_cycles >> 1;
     if (c.chip_clock >= target) return;
-    if (target >= c.line_start + kColourClocksPerLine || target >= cia_next_underflow) {
+    if (!chip_target_in_line(target)) {
         chip_run_steps(target);
         return;
     }
