@@ -63,9 +63,8 @@ inline void set_up() {
     }
 }
 
-// One frame of it, started as the dispatcher starts each frame.
+// One frame of it.
 inline void run() {
-    chip_start_frame();
     cpu.cycles += kCpuCyclesPerFrame;
     chip_advance(cpu.cycles);
 }

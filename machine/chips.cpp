@@ -1,6 +1,7 @@
 #include "machine/chips.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "machine/cia.h"
 #include "machine/cpu.h"
@@ -8,33 +9,8 @@
 #include "os/os.h"
 
 ChipState chip_state;
-
-// The line renderer draws every frame into the same store, and at the vertical
-// blank the finished picture is shown from that very store: nothing is copied.
-// The shell reads the picture only between frames, and the frame after it is
-// drawn over it only once the dispatcher starts that frame. Rows that the chips
-// draw past the blank before that (and every row when the chips run without the
-// dispatcher) would change the picture shown, so the first such row keeps a copy
-// of it in the other store and the picture is shown from there until the next
-// blank.
-namespace {
-uint32_t frame_stores[2][kFrameMaxWidth * kFrameMaxHeight];
-}  // namespace
-
-FrameBuffer front_frame{320, 200, frame_stores[0]};
-FrameBuffer back_frame{320, 200, frame_stores[0]};
-bool frame_front_shared = true;
-
-void frame_keep_front() {
-    std::memcpy(frame_stores[1], frame_stores[0], sizeof frame_stores[1]);
-    front_frame.pixels = frame_stores[1];
-    frame_front_shared = false;
-}
-
-void chip_start_frame() {
-    front_frame.pixels = frame_stores[0];
-    frame_front_shared = false;
-}
+FrameBuffer front_frame;
+FrameBuffer back_frame;
 
 void chip_reset_display() {
     int32_t display_top = chip_state.display_top;
@@ -46,10 +22,11 @@ void chip_reset_display() {
     chip_state.ddfstop = 0x00D0;
     chip_state.copper_halted = 1;
     chip_state.blit_zero = 1;
-    std::memset(frame_stores, 0, sizeof frame_stores);
-    front_frame = FrameBuffer{320, 200, frame_stores[0]};
-    back_frame = FrameBuffer{320, 200, frame_stores[0]};
-    frame_front_shared = true;
+    for (FrameBuffer* f : {&front_frame, &back_frame}) {
+        f->width = 320;
+        f->height = 200;
+        std::memset(f->pixels, 0, sizeof f->pixels);
+    }
 }
 
 void chip_request_interrupt(uint16_t bits) {
@@ -73,8 +50,11 @@ static void vertical_blank() {
     c.line = 0;
     front_frame.width = back_frame.width;
     front_frame.height = back_frame.height;
-    front_frame.pixels = back_frame.pixels;
-    frame_front_shared = true;
+    // Only the picture's own entries are copied, its first width x height (rows
+    // of `width`): those past them are never shown, and the back frame, which
+    // keeps them all, gives each picture whatever size it has.
+    std::memcpy(front_frame.pixels, back_frame.pixels,
+                sizeof(uint32_t) * static_cast<size_t>(back_frame.width) * static_cast<size_t>(back_frame.height));
     c.frame_ended = 1;
     if (!(c.intreq & 0x0020)) {
         c.intreq |= 0x0020;

@@ -16,9 +16,9 @@ constexpr int kFrameMaxWidth = 384;
 constexpr int kFrameMaxHeight = 300;
 
 struct FrameBuffer {
-    int32_t width;     // 16-384
-    int32_t height;    // 16-300
-    uint32_t* pixels;  // kFrameMaxWidth * kFrameMaxHeight entries, 0x00RRGGBB, rows of `width`
+    int32_t width;   // 16-384
+    int32_t height;  // 16-300
+    uint32_t pixels[kFrameMaxWidth * kFrameMaxHeight];  // 0x00RRGGBB, rows of `width`
 };
 
 struct ChipState {
@@ -65,24 +65,17 @@ extern FrameBuffer front_frame;
 extern FrameBuffer back_frame;
 
 void chip_reset_display();
-// The dispatcher's start of an emulated frame: from here until the vertical blank
-// the picture in front_frame may change (chips.cpp).
-void chip_start_frame();
-// The line renderer's call before it writes a row while the finished picture is
-// still shown from the store it draws into (chips.cpp).
-void frame_keep_front();
-extern bool frame_front_shared;
 void chip_request_interrupt(uint16_t bits);
 // The steps of an advance that meets a line end or CIA underflow (chips.cpp).
 void chip_run_steps(int64_t target);
-// Brings the chips up to a CPU cycle count. Inline for the usual case, an access
-// within a line: one step with no line start or underflow in it, which only
-// hands Paula its colour clocks.
 // Whether the chips can be brought to chip clock `target` without a step: it lies
 // before the current line's end and before the next CIA underflow.
 inline bool chip_target_in_line(int64_t target) {
     return target < chip_state.line_start + kColourClocksPerLine && target < cia_next_underflow;
 }
+// Brings the chips up to a CPU cycle count. Inline for the usual case, an access
+// within a line: one step with no line start or underflow in it, which only
+// hands Paula its colour clocks.
 inline void chip_advance(int64_t cpu_cycles) {
     ChipState& c = chip_state;
     int64_t target = cpu_cycles >> 1;

@@ -245,7 +245,6 @@ void emu_dispatch() { dispatch_step(); }
 int emu_run_frame() {
     chip_state.frame_ended = 0;
     if (run_state != kRunning) return 0;
-    chip_start_frame();
     for (;;) {
         while (cpu.cycles >= cpu.next_event_cycle) {
             chip_event_step();

@@ -133,7 +133,6 @@ void render_line() {
     ChipState& c = chip_state;
     int32_t row = static_cast<int32_t>(c.line) - c.display_top;
     if (row < 0 || row >= back_frame.height) return;
-    if (frame_front_shared) frame_keep_front();
     const int32_t w = back_frame.width;
     uint32_t* out = back_frame.pixels + static_cast<size_t>(row) * static_cast<size_t>(w);
 

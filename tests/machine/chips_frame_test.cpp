@@ -2,6 +2,7 @@
 // through the memory accessors, frames ending at the vertical blank.
 #include "chips_support.h"
 #include "machine/dispatch.h"
+#include "machine/fatal.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void leap() {
     cpu.cycles = 2 * (next_blank + kClocksPerFrame / 2);
 }
 
-TEST(ChipFrames, LinesDrawnPastTheBlankBeforeTheNextFrameStartsWaitForIt) {
+TEST(ChipFrames, LinesDrawnPastTheBlankBelongToTheNextPicture) {
     // No bitplanes: each row is drawn in colour 0. The copper sets it to blue at
     // the top of every frame after the first; the routine's red fills the first
     // frame, and its long instruction draws the top half of the second one, in
@@ -75,6 +76,44 @@ TEST(ChipFrames, LinesDrawnPastTheBlankBeforeTheNextFrameStartsWaitForIt) {
     shown = video_front_frame(&w, &hgt);
     ASSERT_EQ(hgt, 256);
     for (int row : {0, 50, 100, 255}) EXPECT_EQ(shown[row * w + w - 1], 0x0000FFu) << row;
+}
+
+// A routine that sets colour 0 to red in the first frame; in the next one, once
+// `stop_now` is set, it sets blue, runs the chips through half a frame and stops
+// the run as a fatal error does.
+bool red_set = false;
+bool stop_now = false;
+void stop_halfway() {
+    if (stop_now) {
+        mem_write16(0xDFF180, 0x000F);
+        cpu.cycles += kCpuCyclesPerFrame / 2;
+        chip_advance(cpu.cycles);
+        emu_fatal_error("Stopped halfway.");
+        return;
+    }
+    if (!red_set) {
+        red_set = true;
+        mem_write16(0xDFF180, 0x0F00);
+    }
+    spin();
+}
+
+TEST(ChipFrames, AStopWithinAFrameLeavesTheLastWholePicture) {
+    Harness h;
+    red_set = stop_now = false;
+    h.add_routine(0x040008, 0x04000A, stop_halfway);
+    ASSERT_EQ(h.reset(), 0) << h.reset_message();
+    mem_write16(0xDFF09A, 0x7FFF);
+    mem_write16(0xDFF096, 0x7FFF);
+    ASSERT_EQ(h.run_frame(), 1) << h.error();
+    ASSERT_EQ(h.run_frame(), 1) << h.error();  // a whole frame in red
+    stop_now = true;
+    ASSERT_EQ(h.run_frame(), 0);
+    ASSERT_GT(chip_state.line, 150u);
+    EXPECT_EQ(back_frame.pixels[0], 0x0000FFu);  // the unfinished frame's first row
+    int32_t w = 0, hgt = 0;
+    const uint32_t* shown = video_front_frame(&w, &hgt);
+    for (int row : {0, 50, 100, hgt - 1}) EXPECT_EQ(shown[row * w], 0xFF0000u) << row;
 }
 
 }  // namespace
