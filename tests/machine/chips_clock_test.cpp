@@ -68,16 +68,17 @@ TEST_F(ChipClock, ThePictureShownChangesOnlyAtTheVerticalBlank) {
     }
     run_to_clock(2 * kClocksPerFrame);
     for (int row : {0, 100, 199}) EXPECT_EQ(front_frame.pixels[row * 320], 0x0000FFu) << row;
-    // Rows that a frame does not draw keep what the frame before left: here a
-    // window 16 rows high, drawn in green, over the blue picture.
+    // Rows that a frame does not draw keep what the frames before left: a window
+    // from line 240, 80 rows high, of which lines 240-312 (rows 0-72) are drawn,
+    // in green, over the blue picture.
     reg(0x08E, 0xF081);
-    reg(0x090, 0x80C1);
+    reg(0x090, 0x40C1);
     run_to_clock(3 * kClocksPerFrame);
     reg(0x180, 0x00F0);
     run_to_clock(4 * kClocksPerFrame);
-    EXPECT_EQ(front_frame.height, 16);
-    EXPECT_EQ(front_frame.pixels[0], 0x00FF00u);
-    EXPECT_EQ(front_frame.pixels[16 * 320], 0x0000FFu);
+    ASSERT_EQ(front_frame.height, 80);
+    EXPECT_EQ(front_frame.pixels[72 * 320], 0x00FF00u);
+    for (int row : {73, 79}) EXPECT_EQ(front_frame.pixels[row * 320 + 319], 0x0000FFu) << row;
 }
 
 TEST_F(ChipClock, PendingVerticalBlankIsNotRequestedAgain) {
