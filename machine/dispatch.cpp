@@ -194,6 +194,7 @@ int emu_reset_machine(const char* game, const char* saves, char* message, uint32
         return 1;
     }
     build_pc_index();
+    emu_set_calls_in_place(true);
     run_state = kRunning;
     error_text[0] = 0;
     chip_reset_display();
@@ -241,6 +242,18 @@ static inline void dispatch_step() {
 }
 
 void emu_dispatch() { dispatch_step(); }
+
+int emu_calls_in_place = 0;
+int emu_calls_in_place_limit = kMaxCallsInPlace;
+
+void emu_set_calls_in_place(bool on) { emu_calls_in_place_limit = on ? kMaxCallsInPlace : 0; }
+
+bool emu_os_call_in_place() {
+    if ((cpu.pc & 0xF80000) != 0xF00000) return false;
+    paula_catch_up();
+    os_trap(cpu.pc & 0xFFFFFF);
+    return true;
+}
 
 int emu_run_frame() {
     chip_state.frame_ended = 0;

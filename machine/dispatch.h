@@ -68,5 +68,20 @@ void emu_dispatch();
 // to time) takes it from there.
 bool emu_check_point_event();
 
+// Calls run in place nest C++ frames: past kMaxCallsInPlace of them (or at
+// once, while emu_set_calls_in_place has them off) a call leaves as a jump does.
+constexpr int kMaxCallsInPlace = 64;
+extern int emu_calls_in_place;        // how deep they nest now
+extern int emu_calls_in_place_limit;  // kMaxCallsInPlace, or 0 when they are off
+
+// Whether a routine's calls run from the caller (the default, and a reset's).
+// Off, every call leaves for the dispatcher, whose steps then see each routine
+// entered, as tools that watch the entries need.
+void emu_set_calls_in_place(bool on);
+
+// A call's target in the OS area, trapped from where the call stands; false,
+// with nothing done, for any other PC (which the dispatcher then reports).
+bool emu_os_call_in_place();
+
 // Called by a routine whose entry test finds no instruction start at pc.
 void emu_bad_entry_error();

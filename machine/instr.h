@@ -51,10 +51,10 @@ MACHINE_INLINE bool dbf(int n) {
 #define EXEC_CALL(pc, lvo_offset)                                    \
     AT(pc) : cyc(14); push_l(cpu.a[6]);                              \
     AT_ALSO(pc + 2) cyc(16); cpu.a[6] = mem_read32(0x4);             \
-    AT_ALSO(pc + 6) cyc(24); CALL(cpu.a[6] + (lvo_offset), pc + 10); \
+    AT_ALSO(pc + 6) cyc(24); CALL_NEXT(cpu.a[6] + (lvo_offset), pc + 10); \
     AT_ALSO(pc + 10) cyc(12); cpu.a[6] = m68k_pop32();
 #define LIB_CALL(pc, base_cell, lvo_offset)                          \
     AT(pc) : cyc(14); push_l(cpu.a[6]);                              \
     AT_ALSO(pc + 2) cyc(20); cpu.a[6] = mem_read32(base_cell);       \
-    AT_ALSO(pc + 8) cyc(24); CALL(cpu.a[6] + (lvo_offset), pc + 12); \
+    AT_ALSO(pc + 8) cyc(24); CALL_NEXT(cpu.a[6] + (lvo_offset), pc + 12); \
     AT_ALSO(pc + 12) cyc(12); cpu.a[6] = m68k_pop32();

@@ -22,8 +22,11 @@
 //    address known when the routine is made ($BFxxxx, $DFFxxx, or an address
 //    register the routine loads with an I/O or OS-area constant), CHECK_IO(pc)
 //    with that instruction's own PC.
-//  * Transfers out of the range: CALL(target, return_pc) for JSR/BSR,
-//    JUMP(target) for branches and computed jumps, RTS(), RTE(). Each leaves.
+//  * Transfers out of the range: CALL(target, return_pc) for JSR/BSR (CALL_OUT
+//    when the return PC lies past the routine), JUMP(target) for branches and
+//    computed jumps, RTS(), RTE(). Each leaves, but for a CALL whose target the
+//    dispatcher's step can run from the call: it comes back at return_pc and
+//    the routine goes on there (see CALL).
 //  * Cycles: cyc(n) with the instruction's count, first thing in the instruction.
 //    MOVEM helpers charge their own count (14 + 8n to -(An), 12 + 8n from (An)+).
 //  * Division: DIVU_W / DIVS_W raise the zero-divide exception with the dividing
@@ -76,6 +79,25 @@ MACHINE_INLINE bool leave_at(uint32_t resume_pc) {
     return emu_check_point_event();
 }
 
+// The dispatcher's step at cpu.pc for a call, from where the call stands; true
+// when control is back at return_pc and the caller may go on.
+MACHINE_INLINE bool emu_call_in_place(uint32_t return_pc) {
+    if (emu_calls_in_place >= emu_calls_in_place_limit) return false;
+    if (cpu.cycles >= cpu.next_event_cycle && emu_check_point_event()) return false;
+    RoutineFn routine = emu_routine_at(cpu.pc);
+    ++emu_calls_in_place;
+    if (routine) {
+        cpu.pc &= 0xFFFFFF;
+        routine();
+    } else if (!emu_os_call_in_place()) {
+        --emu_calls_in_place;
+        return false;
+    }
+    --emu_calls_in_place;
+    if (run_state != kRunning || cpu.pc != return_pc) return false;
+    return !leave_at(return_pc);
+}
+
 #define AT(pc) \
     case pc:   \
     L_##pc
@@ -95,11 +117,34 @@ MACHINE_INLINE bool leave_at(uint32_t resume_pc) {
         if (leave_at(pc)) return;  \
         goto L_##pc;               \
     } while (0)
-#define CALL(target, return_pc)   \
-    do {                          \
-        m68k_push32(return_pc);   \
-        cpu.pc = (target);        \
-        return;                   \
+// A call is run from the caller where it can be: the dispatcher's step for the
+// target is taken here (its due event first, as the dispatcher would), and when
+// control comes back to return_pc with nothing due, the caller goes on there
+// itself. Anything else (a check point that had to leave, a transfer elsewhere,
+// a stop, calls nested too deep) leaves with pc as it stands, for the
+// dispatcher to carry on from: a routine's locals still hold nothing.
+#define CALL(target, return_pc)                 \
+    do {                                        \
+        m68k_push32(return_pc);                 \
+        cpu.pc = (target);                      \
+        if (!emu_call_in_place(return_pc)) return; \
+        goto L_##return_pc;                     \
+    } while (0)
+// A call whose return PC lies past the routine (a call that is not expected
+// to come back): it leaves for the dispatcher, as every call once did.
+#define CALL_OUT(target, return_pc) \
+    do {                            \
+        m68k_push32(return_pc);     \
+        cpu.pc = (target);          \
+        return;                     \
+    } while (0)
+// The same as CALL where the return PC's instruction follows in the source, for the
+// instruction macros that take their PCs as expressions.
+#define CALL_NEXT(target, return_pc)            \
+    do {                                        \
+        m68k_push32(return_pc);                 \
+        cpu.pc = (target);                      \
+        if (!emu_call_in_place(return_pc)) return; \
     } while (0)
 #define JUMP(target)        \
     do {                    \

@@ -275,7 +275,7 @@ CONDITIONAL_JUMP(op_jump_if_unequal_far, 0x421EA, COMPARE_D6_D7, cc_ne(), kOpJum
         AT_ALSO(first + 8)  /* MOVEQ #-1,D7 */                                        \
             cyc(4); mov_d_l(7, 0xFFFFFFFFu);                                       \
         AT_ALSO(first + 10)  /* BSR.W $41BA8 (vm_add_result) */                       \
-            cyc(18); CALL(kVmAddResult, (first) + 14);                                \
+            cyc(18); CALL_NEXT(kVmAddResult, (first) + 14);                               \
         AT_ALSO(first + 14)  /* BEQ.S first + 26: the count is 0 */               \
             cyc(10); if (cc_eq()) goto done;                                       \
         AT_ALSO(first + 16)  /* MOVEA.L $47A52,A3 */                                  \

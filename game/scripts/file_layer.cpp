@@ -143,7 +143,7 @@ void file_close() {
     AT(0x47554):  // MOVE.W #14,D0
         cyc(8); mov_d_w(0, 14);
     AT(0x47558):  // JSR $47848
-        cyc(20); CALL(kResFatalError, 0x4755E);
+        cyc(20); CALL_OUT(kResFatalError, 0x4755E);
     BAD_ENTRY();
     }
 }
@@ -168,7 +168,7 @@ void file_open_new() {
     AT(0x47572):  // MOVE.W #8,D0
         cyc(8); mov_d_w(0, 8);
     AT(0x47576):  // JSR $47848
-        cyc(20); CALL(kResFatalError, 0x4757C);
+        cyc(20); CALL_OUT(kResFatalError, 0x4757C);
     BAD_ENTRY();
     }
 }
@@ -194,7 +194,7 @@ void file_open_old_or_delete() {
     AT(0x47598):  // MOVE.W #8,D0
         cyc(8); mov_d_w(0, 8);
     AT(0x4759C):  // JSR $47848
-        cyc(20); CALL(kResFatalError, 0x475A2);
+        cyc(20); CALL_OUT(kResFatalError, 0x475A2);
     AT(0x475AA):  // JSR $41602
         cyc(20); CALL(kFileDosDelete, 0x475B0);
     AT(0x475B0):  // TST.L D0
@@ -207,7 +207,7 @@ void file_open_old_or_delete() {
     AT(0x475B6):  // MOVE.W #9,D0
         cyc(8); mov_d_w(0, 9);
     AT(0x475BA):  // JSR $47848
-        cyc(20); CALL(kResFatalError, 0x475C0);
+        cyc(20); CALL_OUT(kResFatalError, 0x475C0);
     BAD_ENTRY();
     }
 }
@@ -234,7 +234,7 @@ void file_read() {
     AT(0x475DC):  // MOVE.W #13,D0
         cyc(8); mov_d_w(0, 13);
     AT(0x475E0):  // JSR $47848
-        cyc(20); CALL(kResFatalError, 0x475E6);
+        cyc(20); CALL_OUT(kResFatalError, 0x475E6);
     BAD_ENTRY();
     }
 }
@@ -261,7 +261,7 @@ void file_write() {
     AT(0x475FE):  // MOVE.W #7,D0
         cyc(8); mov_d_w(0, 7);
     AT(0x47602):  // JSR $47848
-        cyc(20); CALL(kResFatalError, 0x47608);
+        cyc(20); CALL_OUT(kResFatalError, 0x47608);
     BAD_ENTRY();
     }
 }

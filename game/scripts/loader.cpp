@@ -207,7 +207,7 @@ void res_layout_main() {
     AT(0x46DCE):  // MOVE.W #11,D0
         cyc(8); mov_d_w(0, kErrScriptMemoryFull);
     AT(0x46DD2):  // BSR.W $47848 (res_fatal_error)
-        cyc(18); CALL(kResFatalError, 0x46DD6);
+        cyc(18); CALL_OUT(kResFatalError, 0x46DD6);
     BAD_ENTRY();
     }
 }

@@ -194,7 +194,7 @@ void res_create_object() {
     AT(0x473EC):  // MOVE.W #5,D0
         cyc(8); mov_d_w(0, kErrObjectTableFull);
     AT(0x473F0):  // JSR $47848 (res_fatal_error)
-        cyc(20); CALL(kResFatalError, 0x473F6);
+        cyc(20); CALL_OUT(kResFatalError, 0x473F6);
     BAD_ENTRY();
     }
 }

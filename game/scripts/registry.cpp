@@ -438,7 +438,7 @@ void res_register_script() {
     AT(0x472AE):  // MOVE.W #19,D0
         cyc(8); mov_d_w(0, kErrRegistryFull);
     AT(0x472B2):  // JSR $47848 (res_fatal_error)
-        cyc(20); CALL(kResFatalError, 0x472B8);
+        cyc(20); CALL_OUT(kResFatalError, 0x472B8);
     BAD_ENTRY();
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/harness.h"
+#include "machine/instr.h"
 #include "machine/routine.h"
 
 namespace {
@@ -88,6 +89,29 @@ void library_call() {
     }
 }
 
+// $0408B0 SUBQ.W #1,D0 / $0408B2 BEQ.S $0408BA / $0408B4 BSR.W $0408B0 (the
+// routine calls itself) / $0408B8 ADDQ.L #1,D1 / $0408BA RTS: D0 calls deep.
+void countdown() {
+    switch (cpu.pc) {
+    AT(0x0408B0):
+        cyc(4);
+        set_word(cpu.d[0], m68k_sub(1, cpu.d[0], 2));
+    AT(0x0408B2):
+        cyc(10);
+        if (cc_eq()) GOTO(0x0408BA);
+    AT(0x0408B4):
+        cyc(18);
+        CALL(0x0408B0, 0x0408B8);
+    AT(0x0408B8):
+        cyc(8);
+        cpu.d[1] += 1;
+    AT(0x0408BA):
+        cyc(16);
+        RTS();
+    BAD_ENTRY();
+    }
+}
+
 constexpr uint32_t kReturnStub = 0x040A00;
 constexpr uint32_t kServerStub = 0x040A02;
 
@@ -99,6 +123,7 @@ protected:
         h.add_routine(0x040880, 0x040888, lower_mask);
         h.add_routine(0x040890, 0x040894, divide);
         h.add_routine(0x0408A0, 0x0408A6, library_call);
+        h.add_routine(0x0408B0, 0x0408BC, countdown);
         h.add_stub(kReturnStub);
         h.add_routine(kServerStub, kServerStub + 2, [] {
             Harness::calls().push_back(cpu.pc);
@@ -216,7 +241,8 @@ TEST_F(RoutineFormTest, EntryBetweenInstructionStartsIsFatalAndChangesNothing) {
     EXPECT_EQ(cpu.cycles, cycles);
 }
 
-TEST_F(RoutineFormTest, LibraryCallLeavesForTheOsAreaWithTheReturnOnTheStack) {
+TEST_F(RoutineFormTest, LibraryCallLeavesForTheOsAreaWithTheReturnOnTheStackWhenCallsDoNotRunInPlace) {
+    emu_set_calls_in_place(false);
     cpu.a[6] = 0xF20000;
     uint32_t sp = cpu.a[7];
     cpu.pc = 0x0408A0;
@@ -225,6 +251,61 @@ TEST_F(RoutineFormTest, LibraryCallLeavesForTheOsAreaWithTheReturnOnTheStack) {
     EXPECT_EQ(cpu.pc, 0xF20000u - 552);
     EXPECT_EQ(cpu.a[7], sp - 4);
     EXPECT_EQ(mem_read32(cpu.a[7]), 0x0408A4u);
+}
+
+TEST_F(RoutineFormTest, CallsRunInPlaceAndGoOnAtTheirReturn) {
+    // A library call: the OS trap is taken from the call, and the routine goes
+    // on at its RTS, which pops into the stub (exec's Forbid returns at once).
+    cpu.a[6] = mem_read32(4);
+    start_at(0x0408A0);
+    uint32_t sp = cpu.a[7];
+    ASSERT_EQ(h.step(), 1);  // chip event at cycle 0
+    ASSERT_EQ(h.step(), 1);
+    EXPECT_EQ(cpu.pc, kReturnStub);
+    EXPECT_EQ(cpu.a[7], sp + 4);
+    // A routine calling itself 200 deep: the calls past the nesting limit leave
+    // for the dispatcher, and the returns climb back to the stub in the end.
+    cpu.d[0] = 201;
+    cpu.d[1] = 0;
+    start_at(0x0408B0);
+    sp = cpu.a[7];
+    int steps = 0;
+    while (cpu.pc != kReturnStub && steps < 1000 && h.step()) ++steps;
+    EXPECT_EQ(cpu.pc, kReturnStub);
+    EXPECT_EQ(cpu.d[0] & 0xFFFF, 0u);
+    EXPECT_EQ(cpu.d[1], 200u);
+    EXPECT_EQ(cpu.a[7], sp + 4);
+    EXPECT_EQ(emu_calls_in_place, 0);
+    // Each call and return of a chain of calls in place is no step of its
+    // own: only those of the returns to callers whose C++ frames were left.
+    EXPECT_LT(steps, 2 * 201);
+    emu_set_calls_in_place(false);
+    cpu.d[0] = 201;
+    start_at(0x0408B0);
+    int one_by_one = 0;
+    while (cpu.pc != kReturnStub && one_by_one < 1000 && h.step()) ++one_by_one;
+    EXPECT_EQ(cpu.pc, kReturnStub);
+    EXPECT_GE(one_by_one, 2 * 201);
+}
+
+TEST_F(RoutineFormTest, AnInterruptDueAtACallIsTakenAtItsTarget) {
+    // The call finds the event due: it leaves with its return on the stack, as
+    // a call that does not run in place, and the dispatcher's step takes the
+    // interrupt with the callee's first instruction stacked.
+    mem_poke32(0x6C, kServerStub);
+    chip_state.intena = 0x4020;
+    cpu.d[0] = 3;
+    start_at(0x0408B0);
+    ASSERT_EQ(h.step(), 1);  // chip event at cycle 0: nothing requested
+    chip_state.intreq = 0x0020;
+    cpu.next_event_cycle = cpu.cycles + 4 + 10 + 18;  // due once the BSR's cycles are in
+    ASSERT_EQ(h.step(), 1);
+    EXPECT_EQ(cpu.pc, 0x0408B0u);
+    EXPECT_EQ(mem_read32(cpu.a[7]), 0x0408B8u);
+    EXPECT_EQ(cpu.d[0] & 0xFFFF, 2u);
+    ASSERT_EQ(h.step(), 1);
+    EXPECT_EQ(cpu.pc, kServerStub);
+    EXPECT_EQ(mem_read32(cpu.a[7] + 2), 0x0408B0u);
 }
 
 TEST(Division, QuotientsRemaindersAndOverflow) {

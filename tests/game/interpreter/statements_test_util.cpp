@@ -21,7 +21,7 @@ void read_hotspot_stand_in() {
     switch (cpu.pc) {
     case kCollReadHotspot:
         cyc(18);
-        CALL(kVmEvalItem, kCollReadHotspot + 4);
+        CALL_NEXT(kVmEvalItem, kCollReadHotspot + 4);
     case kCollReadHotspot + 4:
         cpu.d[0] = static_cast<uint16_t>(g_hotspot[0]);
         cpu.d[1] = static_cast<uint16_t>(g_hotspot[1]);

@@ -187,7 +187,7 @@ void op_end_stand_in() {
 }
 void probe_eval_stand_in() {
     switch (cpu.pc) {
-    case kProbeEval: cyc(18); CALL(kVmEvalNext, kProbeEval + 4);
+    case kProbeEval: cyc(18); CALL_NEXT(kVmEvalNext, kProbeEval + 4);
     case kProbeEval + 4: record_probe(); cyc(16); RTS();
     default: emu_bad_entry_error();
     }

@@ -72,6 +72,7 @@ protected:
                                                              int64_t max_steps = 20000000) {
         std::vector<std::pair<uint32_t, int64_t>> seen;
         uint32_t last = 0;
+        emu_set_calls_in_place(false);  // every routine entered is then a step of its own
         for (int64_t i = 0; i < max_steps && seen.size() < count; ++i) {
             const uint32_t pc = cpu.pc & 0xFFFFFF;
             if (pc != last)
@@ -80,6 +81,7 @@ protected:
             last = pc;
             if (!h.step()) break;
         }
+        emu_set_calls_in_place(true);
         return seen;
     }
 
