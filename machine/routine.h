@@ -123,12 +123,10 @@ MACHINE_INLINE bool emu_call_in_place(uint32_t return_pc) {
 // itself. Anything else (a check point that had to leave, a transfer elsewhere,
 // a stop, calls nested too deep) leaves with pc as it stands, for the
 // dispatcher to carry on from: a routine's locals still hold nothing.
-#define CALL(target, return_pc)                 \
-    do {                                        \
-        m68k_push32(return_pc);                 \
-        cpu.pc = (target);                      \
-        if (!emu_call_in_place(return_pc)) return; \
-        goto L_##return_pc;                     \
+#define CALL(target, return_pc)          \
+    do {                                 \
+        CALL_NEXT(target, return_pc);    \
+        goto L_##return_pc;              \
     } while (0)
 // A call whose return PC lies past the routine (a call that is not expected
 // to come back): it leaves for the dispatcher, as every call once did.
@@ -138,12 +136,12 @@ MACHINE_INLINE bool emu_call_in_place(uint32_t return_pc) {
         cpu.pc = (target);          \
         return;                     \
     } while (0)
-// The same as CALL where the return PC's instruction follows in the source, for the
-// instruction macros that take their PCs as expressions.
-#define CALL_NEXT(target, return_pc)            \
-    do {                                        \
-        m68k_push32(return_pc);                 \
-        cpu.pc = (target);                      \
+// CALL where the return PC's instruction follows in the source, as in the
+// instruction macros that take their PCs as expressions: it falls through to it.
+#define CALL_NEXT(target, return_pc)               \
+    do {                                           \
+        m68k_push32(return_pc);                    \
+        cpu.pc = (target);                         \
         if (!emu_call_in_place(return_pc)) return; \
     } while (0)
 #define JUMP(target)        \

@@ -255,7 +255,7 @@ TEST_F(RoutineFormTest, LibraryCallLeavesForTheOsAreaWithTheReturnOnTheStackWhen
 
 TEST_F(RoutineFormTest, CallsRunInPlaceAndGoOnAtTheirReturn) {
     // A library call: the OS trap is taken from the call, and the routine goes
-    // on at its RTS, which pops into the stub (exec's Forbid returns at once).
+    // on at its RTS, which pops into the stub.
     cpu.a[6] = mem_read32(4);
     start_at(0x0408A0);
     uint32_t sp = cpu.a[7];
