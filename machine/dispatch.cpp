@@ -228,17 +228,8 @@ bool emu_check_point_event() {
 
 // One dispatch on pc; emu_run_frame has its own copy inlined in its loop.
 static inline void dispatch_step() {
-    uint32_t q = cpu.pc & 0xFFFFFF;
-    if (RoutineFn routine = emu_routine_at(cpu.pc)) {
-        // The 68000 ignores address bits 24-31: the routine is entered at the masked PC.
-        cpu.pc = q;
-        routine();
-    } else if ((cpu.pc & 0xF80000) == 0xF00000) {
-        paula_catch_up();  // an OS call may load or clear the memory a channel plays
-        os_trap(q);
-    } else {
-        emu_fatal_error("The game jumped to $%06X, which is not recompiled code.", q);
-    }
+    if (!emu_dispatch_known())
+        emu_fatal_error("The game jumped to $%06X, which is not recompiled code.", cpu.pc & 0xFFFFFF);
 }
 
 void emu_dispatch() { dispatch_step(); }
@@ -248,9 +239,9 @@ int emu_calls_in_place_limit = kMaxCallsInPlace;
 
 void emu_set_calls_in_place(bool on) { emu_calls_in_place_limit = on ? kMaxCallsInPlace : 0; }
 
-bool emu_os_call_in_place() {
+bool emu_os_trap_at_pc() {
     if ((cpu.pc & 0xF80000) != 0xF00000) return false;
-    paula_catch_up();
+    paula_catch_up();  // an OS call may load or clear the memory a channel plays
     os_trap(cpu.pc & 0xFFFFFF);
     return true;
 }

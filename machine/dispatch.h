@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "machine/cpu.h"
+
 constexpr uint32_t kImageBase = 0x040000;
 constexpr uint32_t kImageSize = 44288;          // $AD00 bytes, copied to $040000 at reset
 constexpr uint32_t kCodeStart = 0x040008;       // first PC of the translated range
@@ -79,9 +81,21 @@ extern int emu_calls_in_place_limit;  // kMaxCallsInPlace, or 0 when they are of
 // entered, as tools that watch the entries need.
 void emu_set_calls_in_place(bool on);
 
-// A call's target in the OS area, trapped from where the call stands; false,
-// with nothing done, for any other PC (which the dispatcher then reports).
-bool emu_os_call_in_place();
+// The OS trap for a pc in the OS area; false, with nothing done, for any other.
+bool emu_os_trap_at_pc();
+
+// One dispatch on pc but for its error: the routine that covers pc, entered at
+// the masked PC (the 68000 ignores address bits 24-31), or the OS-area trap.
+// False, with nothing done, for any other PC. The dispatcher's step and a
+// call run in place both take it.
+inline bool emu_dispatch_known() {
+    if (RoutineFn routine = emu_routine_at(cpu.pc)) {
+        cpu.pc &= 0xFFFFFF;
+        routine();
+        return true;
+    }
+    return emu_os_trap_at_pc();
+}
 
 // Called by a routine whose entry test finds no instruction start at pc.
 void emu_bad_entry_error();

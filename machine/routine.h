@@ -84,17 +84,10 @@ MACHINE_INLINE bool leave_at(uint32_t resume_pc) {
 MACHINE_INLINE bool emu_call_in_place(uint32_t return_pc) {
     if (emu_calls_in_place >= emu_calls_in_place_limit) return false;
     if (cpu.cycles >= cpu.next_event_cycle && emu_check_point_event()) return false;
-    RoutineFn routine = emu_routine_at(cpu.pc);
     ++emu_calls_in_place;
-    if (routine) {
-        cpu.pc &= 0xFFFFFF;
-        routine();
-    } else if (!emu_os_call_in_place()) {
-        --emu_calls_in_place;
-        return false;
-    }
+    const bool known = emu_dispatch_known();
     --emu_calls_in_place;
-    if (run_state != kRunning || cpu.pc != return_pc) return false;
+    if (!known || run_state != kRunning || cpu.pc != return_pc) return false;
     return !leave_at(return_pc);
 }
 

@@ -34,9 +34,9 @@ void fuzz_vm_start() {
     case 0x41EE0:
         mem_write32(kStartupSp, cpu.a[7]);
         mem_write32(kStringAcc, kStringBuffer);
-        CALL_OUT(kSysStartup, 0x41EE6);
+        CALL_NEXT(kSysStartup, 0x41EE6);
     case 0x41EE6:
-        CALL_OUT(kResLoadMain, 0x41EEC);
+        CALL_NEXT(kResLoadMain, 0x41EEC);
     case 0x41EEC:
         started = true;
         JUMP(kReturnSentinel);

@@ -21,7 +21,7 @@ void vm_start_then_exit() {
     switch (cpu.pc) {
     case 0x41EE0:
         mem_write32(kStartupSp, cpu.a[7]);
-        CALL_OUT(kSysStartup, 0x41EE6);
+        CALL_NEXT(kSysStartup, 0x41EE6);
     case 0x41EE6: {
         snapshot.taken = true;
         snapshot.level3_vector = mem_peek32(0x6C);

@@ -44,10 +44,10 @@ inline void test_vm_start() {
     case 0x41EE0:
         mem_write32(kStartupSp, cpu.a[7]);
         mem_write32(kStringAcc, kTestStringBuffer);
-        CALL_OUT(kSysStartup, 0x41EE6);
+        CALL_NEXT(kSysStartup, 0x41EE6);
     case 0x41EE6:
         stub_log().work_area_end_before = mem_read32(kWorkAreaEnd);
-        CALL_OUT(kResLoadMain, 0x41EEC);
+        CALL_NEXT(kResLoadMain, 0x41EEC);
     case 0x41EEC:
         stub_log().started = true;
         stub_log().load_main_d0 = cpu.d[0];
