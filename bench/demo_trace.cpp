@@ -49,6 +49,10 @@ uint64_t frame_hash(uint64_t h) {
     return h;
 }
 
+// Out of line, so that a profiler can count the frames' own work:
+//   valgrind --tool=callgrind --toggle-collect=demo_trace_frame bench/demo_trace 600
+extern "C" [[gnu::noinline]] int demo_trace_frame(Harness& h) { return h.run_frame(); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,7 +81,7 @@ int main(int argc, char** argv) {
         if (frame == 60) input_set_key(0x44, 1);  // Return
         if (frame == 63) input_set_key(0x44, 0);
         if (frame >= 83 && (frame - 83) % 40 == 0) input_set_joystick(((frame - 83) / 40) % 2 ? 8 : 4);
-        h.run_frame();
+        demo_trace_frame(h);
         hash = frame_hash(hash);
         if (each) std::printf("%d %016llx\n", frame, static_cast<unsigned long long>(hash));
         if (run_state != kRunning) {
