@@ -50,7 +50,7 @@ uint64_t frame_hash(uint64_t h) {
 }
 
 // Out of line, so that a profiler can count the frames' own work:
-//   valgrind --tool=callgrind --toggle-collect=demo_trace_frame bench/demo_trace 600
+//   valgrind --tool=callgrind --toggle-collect='demo_trace_frame*' bench/demo_trace 600
 extern "C" [[gnu::noinline]] int demo_trace_frame(Harness& h) { return h.run_frame(); }
 
 }  // namespace
