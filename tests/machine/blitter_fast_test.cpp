@@ -98,6 +98,10 @@ TEST_F(BlitterFastPaths, LeaveMemoryAndRegistersAsTheGeneralLoop) {
         for (uint32_t* p : pts) {
             *p = pick(4) == 0 ? pointer_in(kPointerRanges[pick(3)]) : (base + 2 * (pick(65) - 32)) & 0x1FFFFE;
         }
+        // Now and then a source a few words before or after D, where reading
+        // words of a row before writing the D words ahead of them would read
+        // what the general loop has already overwritten.
+        if (pick(4) == 0) *pts[pick(3)] = (c.bltdpt + 2 * (static_cast<int>(pick(12)) - 8)) & 0x1FFFFE;
         // Now and then one channel placed so that its highest or lowest word,
         // found by walking the blit, lies just inside or just past one end.
         if (pick(3) == 0) {
