@@ -340,12 +340,13 @@ static void blit_area_rows(uint32_t height, uint32_t width) {
     const uint32_t a_shift = Unshifted ? 0 : c.bltcon0 >> 12, b_shift = Unshifted ? 0 : c.bltcon1 >> 12;
     const uint64_t first_mask = ~(uint64_t{0xFFFFu ^ c.bltafwm} << 48);
     const uint64_t last_mask = last_group & ~(uint64_t{0xFFFFu ^ c.bltalwm} << below);
-    const uint32_t amod = static_cast<uint32_t>(static_cast<int32_t>(c.bltamod));
-    const uint32_t bmod = static_cast<uint32_t>(static_cast<int32_t>(c.bltbmod));
-    const uint32_t cmod = static_cast<uint32_t>(static_cast<int32_t>(c.bltcmod));
-    const uint32_t dmod = static_cast<uint32_t>(static_cast<int32_t>(c.bltdmod));
-
-    uint32_t apt = c.bltapt, bpt = c.bltbpt, cpt = c.bltcpt, dpt = c.bltdpt;
+    // The pointers as 64-bit offsets, which index memory without a widening
+    // step and keep the low bits that the registers get back.
+    const uint64_t amod = static_cast<uint64_t>(int64_t{c.bltamod});
+    const uint64_t bmod = static_cast<uint64_t>(int64_t{c.bltbmod});
+    const uint64_t cmod = static_cast<uint64_t>(int64_t{c.bltcmod});
+    const uint64_t dmod = static_cast<uint64_t>(int64_t{c.bltdmod});
+    uint64_t apt = c.bltapt, bpt = c.bltbpt, cpt = c.bltcpt, dpt = c.bltdpt;
     // A channel that is off gives its data register's word again and again.
     constexpr uint64_t kEveryWord = 0x0001000100010001;
     uint64_t a_group = c.bltadat * kEveryWord, b_group = c.bltbdat * kEveryWord, c_group = c.bltcdat * kEveryWord;
@@ -377,7 +378,7 @@ static void blit_area_rows(uint32_t height, uint32_t width) {
                                                                    shifted(b_group, prev_b, b_shift), c_group);
         prev_a = (a << (16 * (words - 1))) & kTop;
         prev_b = (b_group << (16 * (words - 1))) & kTop;
-        any |= d & keep;
+        any |= Width == 0 ? d & keep : d;
         if (UseD) {
             uint64_t out = d;
             if (Width == 0 && keep != kAll) out = (d & keep) | (load_words(mem + dpt) & ~keep);
@@ -387,7 +388,7 @@ static void blit_area_rows(uint32_t height, uint32_t width) {
         }
     };
 
-    for (uint32_t row = 0; row < height; ++row) {
+    for (uint32_t rows = height; rows != 0; --rows) {
         if (Width != 0) {
             group(Width, first_mask & last_mask, last_group);
         } else {
@@ -404,14 +405,15 @@ static void blit_area_rows(uint32_t height, uint32_t width) {
         dpt += dmod;
     }
 
-    c.bltapt = (UseA ? apt : c.bltapt) & kDmaMask;
-    c.bltbpt = (UseB ? bpt : c.bltbpt) & kDmaMask;
-    c.bltcpt = (UseC ? cpt : c.bltcpt) & kDmaMask;
-    c.bltdpt = (UseD ? dpt : c.bltdpt) & kDmaMask;
+    c.bltapt = static_cast<uint32_t>(UseA ? apt : c.bltapt) & kDmaMask;
+    c.bltbpt = static_cast<uint32_t>(UseB ? bpt : c.bltbpt) & kDmaMask;
+    c.bltcpt = static_cast<uint32_t>(UseC ? cpt : c.bltcpt) & kDmaMask;
+    c.bltdpt = static_cast<uint32_t>(UseD ? dpt : c.bltdpt) & kDmaMask;
     if (UseA) c.bltadat = static_cast<uint16_t>(a_group >> below);
     if (UseB) c.bltbdat = static_cast<uint16_t>(b_group >> below);
     if (UseC) c.bltcdat = static_cast<uint16_t>(c_group >> below);
-    c.blit_zero = any == 0;
+    // With a fixed width, any has taken whole groups, the bits under the row too.
+    c.blit_zero = (Width == 0 ? any : any & last_group) == 0;
 }
 
 template <unsigned Index>
