@@ -316,6 +316,9 @@ static constexpr uint64_t minterm_words(uint64_t a, uint64_t b, uint64_t c) {
     return sel(a, a1, a0);
 }
 
+// How a blit shifts A and B: neither, both by the same count, or each by its own.
+enum class Shifts { kNone, kSame, kEach };
+
 // Ascending rows taken four words at a time, each group of words as one 64-bit
 // value per channel (its first word in bits 63-48): one load for each source,
 // one shift for A and B that brings in the last word of the group before, one
@@ -325,8 +328,9 @@ static constexpr uint64_t minterm_words(uint64_t a, uint64_t b, uint64_t c) {
 // words past the row, still inside the host memory, and their bits go unused.
 // Width 2 to 4 compiles the row's width in, a row being one group; Width 0
 // takes it from the caller, the last group of a row having one to four words.
-template <bool UseA, bool UseB, bool UseC, bool UseD, int Lf, unsigned Width, bool Unshifted>
+template <bool UseA, bool UseB, bool UseC, bool UseD, int Lf, unsigned Width, Shifts Shift>
 static void blit_area_rows(uint32_t height, uint32_t width) {
+    constexpr bool Unshifted = Shift == Shifts::kNone;
     static_assert((Width == 0 || (Width >= 2 && Width <= 4)) && Lf >= 0);
     ChipState& c = chip_state;
     uint8_t* const mem = memory.bytes;
@@ -337,7 +341,8 @@ static void blit_area_rows(uint32_t height, uint32_t width) {
     const uint32_t last_words = width - 4 * (groups - 1);
     const uint32_t below = 64 - 16 * last_words;  // the bits under the row's last word
     const uint64_t last_group = kAll << below;
-    const uint32_t a_shift = Unshifted ? 0 : c.bltcon0 >> 12, b_shift = Unshifted ? 0 : c.bltcon1 >> 12;
+    const uint32_t a_shift = Unshifted ? 0 : c.bltcon0 >> 12;
+    const uint32_t b_shift = Shift == Shifts::kEach ? c.bltcon1 >> 12 : a_shift;
     const uint64_t first_mask = ~(uint64_t{0xFFFFu ^ c.bltafwm} << 48);
     const uint64_t last_mask = last_group & ~(uint64_t{0xFFFFu ^ c.bltalwm} << below);
     // The pointers as 64-bit offsets, which index memory without a widening
@@ -440,19 +445,25 @@ static constexpr AreaLoop common_loop() {
                           static_cast<int>(Con0 & 0xFF), Width, Unshifted>;
 }
 
-template <unsigned Con0, unsigned Width, bool Unshifted>
+template <unsigned Con0, unsigned Width, Shifts Shift>
 static constexpr AreaLoop common_loop_rows() {
     return blit_area_rows<(Con0 & 0x800) != 0, (Con0 & 0x400) != 0, (Con0 & 0x200) != 0, (Con0 & 0x100) != 0,
-                          static_cast<int>(Con0 & 0xFF), Width, Unshifted>;
+                          static_cast<int>(Con0 & 0xFF), Width, Shift>;
 }
 
 template <unsigned Con0, unsigned Width>
-static constexpr AreaLoop common_loop_narrow(bool unshifted, bool rows) {
+static constexpr AreaLoop common_loop_narrow(Shifts shifts, bool rows) {
     if constexpr (Width != 1) {
-        if (rows) return unshifted ? common_loop_rows<Con0, Width, true>() : common_loop_rows<Con0, Width, false>();
+        if (rows) {
+            switch (shifts) {
+            case Shifts::kNone: return common_loop_rows<Con0, Width, Shifts::kNone>();
+            case Shifts::kSame: return common_loop_rows<Con0, Width, Shifts::kSame>();
+            case Shifts::kEach: return common_loop_rows<Con0, Width, Shifts::kEach>();
+            }
+        }
     }
     if constexpr (Width == 0) return common_loop<Con0, false>();
-    return unshifted ? common_loop<Con0, false, Width, true>() : common_loop<Con0, false, Width>();
+    return shifts == Shifts::kNone ? common_loop<Con0, false, Width, true>() : common_loop<Con0, false, Width>();
 }
 
 // The objects the game draws are one to four words wide; ascending blits of
@@ -460,30 +471,32 @@ static constexpr AreaLoop common_loop_narrow(bool unshifted, bool rows) {
 // neither A nor B. Ascending rows of two words or more go through
 // blit_area_rows when rows_at_once allows it.
 template <unsigned Con0, bool Desc>
-static AreaLoop common_loop_width(uint32_t width, bool unshifted, bool rows) {
+static AreaLoop common_loop_width(uint32_t width, Shifts shifts, bool rows) {
     if (Desc) return common_loop<Con0, Desc>();
     switch (width) {
-    case 1: return common_loop_narrow<Con0, 1>(unshifted, rows);
-    case 2: return common_loop_narrow<Con0, 2>(unshifted, rows);
-    case 3: return common_loop_narrow<Con0, 3>(unshifted, rows);
-    case 4: return common_loop_narrow<Con0, 4>(unshifted, rows);
-    default: return common_loop_narrow<Con0, 0>(unshifted, rows);
+    case 1: return common_loop_narrow<Con0, 1>(shifts, rows);
+    case 2: return common_loop_narrow<Con0, 2>(shifts, rows);
+    case 3: return common_loop_narrow<Con0, 3>(shifts, rows);
+    case 4: return common_loop_narrow<Con0, 4>(shifts, rows);
+    default: return common_loop_narrow<Con0, 0>(shifts, rows);
     }
 }
 
 template <bool Desc>
 static AreaLoop common_loop_for(uint32_t con0, uint32_t con1, uint32_t width, bool rows) {
-    const bool unshifted = ((con0 | con1) & 0xF000) == 0;
+    const Shifts shifts = ((con0 | con1) & 0xF000) == 0   ? Shifts::kNone
+                          : ((con0 ^ con1) & 0xF000) == 0 ? Shifts::kSame
+                                                          : Shifts::kEach;
     switch (con0 & 0x0FFF) {
-    case 0x9F0: return common_loop_width<0x9F0, Desc>(width, unshifted, rows);
-    case 0x1F0: return common_loop_width<0x1F0, Desc>(width, unshifted, rows);
-    case 0xFCA: return common_loop_width<0xFCA, Desc>(width, unshifted, rows);
-    case 0x7CA: return common_loop_width<0x7CA, Desc>(width, unshifted, rows);
-    case 0x3CA: return common_loop_width<0x3CA, Desc>(width, unshifted, rows);
-    case 0xB0A: return common_loop_width<0xB0A, Desc>(width, unshifted, rows);
-    case 0x30A: return common_loop_width<0x30A, Desc>(width, unshifted, rows);
-    case 0xFFE: return common_loop_width<0xFFE, Desc>(width, unshifted, rows);
-    case 0xBFA: return common_loop_width<0xBFA, Desc>(width, unshifted, rows);
+    case 0x9F0: return common_loop_width<0x9F0, Desc>(width, shifts, rows);
+    case 0x1F0: return common_loop_width<0x1F0, Desc>(width, shifts, rows);
+    case 0xFCA: return common_loop_width<0xFCA, Desc>(width, shifts, rows);
+    case 0x7CA: return common_loop_width<0x7CA, Desc>(width, shifts, rows);
+    case 0x3CA: return common_loop_width<0x3CA, Desc>(width, shifts, rows);
+    case 0xB0A: return common_loop_width<0xB0A, Desc>(width, shifts, rows);
+    case 0x30A: return common_loop_width<0x30A, Desc>(width, shifts, rows);
+    case 0xFFE: return common_loop_width<0xFFE, Desc>(width, shifts, rows);
+    case 0xBFA: return common_loop_width<0xBFA, Desc>(width, shifts, rows);
     default: return nullptr;
     }
 }
