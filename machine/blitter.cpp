@@ -328,7 +328,9 @@ enum class Shifts { kNone, kSame, kEach };
 // words past the row, still inside the host memory, and their bits go unused.
 // Width 2 to 4 compiles the row's width in, a row being one group; Width 0
 // takes it from the caller, the last group of a row having one to four words.
-template <bool UseA, bool UseB, bool UseC, bool UseD, int Lf, unsigned Width, Shifts Shift>
+// CAtD compiles in C and D on the same words (the caller checks that their
+// pointers and modulos are the same), which then step one pointer.
+template <bool UseA, bool UseB, bool UseC, bool UseD, int Lf, unsigned Width, Shifts Shift, bool CAtD = false>
 static void blit_area_rows(uint32_t height, uint32_t width) {
     constexpr bool Unshifted = Shift == Shifts::kNone;
     static_assert((Width == 0 || (Width >= 2 && Width <= 4)) && Lf >= 0);
@@ -375,7 +377,7 @@ static void blit_area_rows(uint32_t height, uint32_t width) {
             bpt += bytes;
         }
         if (UseC) {
-            c_group = load_words(mem + cpt);
+            c_group = load_words(mem + (CAtD ? dpt : cpt));
             cpt += bytes;
         }
         const uint64_t a = a_group & a_mask;
@@ -412,7 +414,7 @@ static void blit_area_rows(uint32_t height, uint32_t width) {
 
     c.bltapt = static_cast<uint32_t>(UseA ? apt : c.bltapt) & kDmaMask;
     c.bltbpt = static_cast<uint32_t>(UseB ? bpt : c.bltbpt) & kDmaMask;
-    c.bltcpt = static_cast<uint32_t>(UseC ? cpt : c.bltcpt) & kDmaMask;
+    c.bltcpt = static_cast<uint32_t>(UseC ? (CAtD ? dpt : cpt) : c.bltcpt) & kDmaMask;
     c.bltdpt = static_cast<uint32_t>(UseD ? dpt : c.bltdpt) & kDmaMask;
     if (UseA) c.bltadat = static_cast<uint16_t>(a_group >> below);
     if (UseB) c.bltbdat = static_cast<uint16_t>(b_group >> below);
@@ -446,19 +448,25 @@ static constexpr AreaLoop common_loop() {
 }
 
 template <unsigned Con0, unsigned Width, Shifts Shift>
-static constexpr AreaLoop common_loop_rows() {
-    return blit_area_rows<(Con0 & 0x800) != 0, (Con0 & 0x400) != 0, (Con0 & 0x200) != 0, (Con0 & 0x100) != 0,
-                          static_cast<int>(Con0 & 0xFF), Width, Shift>;
+static constexpr AreaLoop common_loop_rows(bool c_at_d) {
+    constexpr bool kUseC = (Con0 & 0x200) != 0, kUseD = (Con0 & 0x100) != 0;
+    if constexpr (kUseC && kUseD) {
+        if (c_at_d)
+            return blit_area_rows<(Con0 & 0x800) != 0, (Con0 & 0x400) != 0, true, true, static_cast<int>(Con0 & 0xFF),
+                                  Width, Shift, true>;
+    }
+    return blit_area_rows<(Con0 & 0x800) != 0, (Con0 & 0x400) != 0, kUseC, kUseD, static_cast<int>(Con0 & 0xFF), Width,
+                          Shift>;
 }
 
 template <unsigned Con0, unsigned Width>
-static constexpr AreaLoop common_loop_narrow(Shifts shifts, bool rows) {
+static constexpr AreaLoop common_loop_narrow(Shifts shifts, bool rows, bool c_at_d) {
     if constexpr (Width != 1) {
         if (rows) {
             switch (shifts) {
-            case Shifts::kNone: return common_loop_rows<Con0, Width, Shifts::kNone>();
-            case Shifts::kSame: return common_loop_rows<Con0, Width, Shifts::kSame>();
-            case Shifts::kEach: return common_loop_rows<Con0, Width, Shifts::kEach>();
+            case Shifts::kNone: return common_loop_rows<Con0, Width, Shifts::kNone>(c_at_d);
+            case Shifts::kSame: return common_loop_rows<Con0, Width, Shifts::kSame>(c_at_d);
+            case Shifts::kEach: return common_loop_rows<Con0, Width, Shifts::kEach>(c_at_d);
             }
         }
     }
@@ -471,32 +479,32 @@ static constexpr AreaLoop common_loop_narrow(Shifts shifts, bool rows) {
 // neither A nor B. Ascending rows of two words or more go through
 // blit_area_rows when rows_at_once allows it.
 template <unsigned Con0, bool Desc>
-static AreaLoop common_loop_width(uint32_t width, Shifts shifts, bool rows) {
+static AreaLoop common_loop_width(uint32_t width, Shifts shifts, bool rows, bool c_at_d) {
     if (Desc) return common_loop<Con0, Desc>();
     switch (width) {
-    case 1: return common_loop_narrow<Con0, 1>(shifts, rows);
-    case 2: return common_loop_narrow<Con0, 2>(shifts, rows);
-    case 3: return common_loop_narrow<Con0, 3>(shifts, rows);
-    case 4: return common_loop_narrow<Con0, 4>(shifts, rows);
-    default: return common_loop_narrow<Con0, 0>(shifts, rows);
+    case 1: return common_loop_narrow<Con0, 1>(shifts, rows, c_at_d);
+    case 2: return common_loop_narrow<Con0, 2>(shifts, rows, c_at_d);
+    case 3: return common_loop_narrow<Con0, 3>(shifts, rows, c_at_d);
+    case 4: return common_loop_narrow<Con0, 4>(shifts, rows, c_at_d);
+    default: return common_loop_narrow<Con0, 0>(shifts, rows, c_at_d);
     }
 }
 
 template <bool Desc>
-static AreaLoop common_loop_for(uint32_t con0, uint32_t con1, uint32_t width, bool rows) {
+static AreaLoop common_loop_for(uint32_t con0, uint32_t con1, uint32_t width, bool rows, bool c_at_d) {
     const Shifts shifts = ((con0 | con1) & 0xF000) == 0   ? Shifts::kNone
                           : ((con0 ^ con1) & 0xF000) == 0 ? Shifts::kSame
                                                           : Shifts::kEach;
     switch (con0 & 0x0FFF) {
-    case 0x9F0: return common_loop_width<0x9F0, Desc>(width, shifts, rows);
-    case 0x1F0: return common_loop_width<0x1F0, Desc>(width, shifts, rows);
-    case 0xFCA: return common_loop_width<0xFCA, Desc>(width, shifts, rows);
-    case 0x7CA: return common_loop_width<0x7CA, Desc>(width, shifts, rows);
-    case 0x3CA: return common_loop_width<0x3CA, Desc>(width, shifts, rows);
-    case 0xB0A: return common_loop_width<0xB0A, Desc>(width, shifts, rows);
-    case 0x30A: return common_loop_width<0x30A, Desc>(width, shifts, rows);
-    case 0xFFE: return common_loop_width<0xFFE, Desc>(width, shifts, rows);
-    case 0xBFA: return common_loop_width<0xBFA, Desc>(width, shifts, rows);
+    case 0x9F0: return common_loop_width<0x9F0, Desc>(width, shifts, rows, c_at_d);
+    case 0x1F0: return common_loop_width<0x1F0, Desc>(width, shifts, rows, c_at_d);
+    case 0xFCA: return common_loop_width<0xFCA, Desc>(width, shifts, rows, c_at_d);
+    case 0x7CA: return common_loop_width<0x7CA, Desc>(width, shifts, rows, c_at_d);
+    case 0x3CA: return common_loop_width<0x3CA, Desc>(width, shifts, rows, c_at_d);
+    case 0xB0A: return common_loop_width<0xB0A, Desc>(width, shifts, rows, c_at_d);
+    case 0x30A: return common_loop_width<0x30A, Desc>(width, shifts, rows, c_at_d);
+    case 0xFFE: return common_loop_width<0xFFE, Desc>(width, shifts, rows, c_at_d);
+    case 0xBFA: return common_loop_width<0xBFA, Desc>(width, shifts, rows, c_at_d);
     default: return nullptr;
     }
 }
@@ -551,8 +559,9 @@ static void blit_area(uint32_t height, uint32_t width, bool fast_paths) {
         (!(con0 & 0x400) || stays_inside(c.bltbpt, c.bltbmod, height, width, desc)) &&
         (!(con0 & 0x200) || stays_inside(c.bltcpt, c.bltcmod, height, width, desc)) &&
         (!(con0 & 0x100) || stays_inside(c.bltdpt, c.bltdmod, height, width, desc))) {
-        AreaLoop loop = desc ? common_loop_for<true>(con0, con1, width, false)
-                             : common_loop_for<false>(con0, con1, width, rows_at_once(c, height, width));
+        const bool c_at_d = c.bltcpt == c.bltdpt && c.bltcmod == c.bltdmod;
+        AreaLoop loop = desc ? common_loop_for<true>(con0, con1, width, false, false)
+                             : common_loop_for<false>(con0, con1, width, rows_at_once(c, height, width), c_at_d);
         (loop ? loop : fast_loops[index])(height, width);
         return;
     }

@@ -101,6 +101,11 @@ TEST_F(BlitterFastPaths, LeaveMemoryAndRegistersAsTheGeneralLoop) {
         for (uint32_t* p : pts) {
             *p = pick(4) == 0 ? pointer_in(kPointerRanges[pick(3)]) : (base + 2 * (pick(65) - 32)) & 0x1FFFFE;
         }
+        // Now and then C on D's words, as the cookie cut has them.
+        if (pick(4) == 0) {
+            c.bltcpt = c.bltdpt;
+            c.bltcmod = c.bltdmod;
+        }
         // Now and then a source a few words before or after D, where reading
         // words of a row before writing the D words ahead of them would read
         // what the general loop has already overwritten.
