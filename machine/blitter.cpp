@@ -306,7 +306,7 @@ static inline uint64_t load_words(const uint8_t* p) {
     return v;
 }
 
-// The minterm of LF over whole rows of words at once, bit for bit as minterm().
+// The minterm of LF over four words at once, bit for bit as minterm().
 template <uint32_t Lf>
 static constexpr uint64_t minterm_words(uint64_t a, uint64_t b, uint64_t c) {
     constexpr auto t = [](int i) { return ((Lf >> i) & 1) ? ~uint64_t{0} : uint64_t{0}; };
