@@ -298,6 +298,131 @@ static void blit_area_fast(uint32_t height, uint32_t width) {
     c.blit_zero = any == 0;
 }
 
+// Four big-endian words at p as one host load, the first in bits 63-48.
+static inline uint64_t load_words(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    return v;
+}
+
+// The minterm of LF over four words at once, bit for bit as minterm().
+template <uint32_t Lf>
+static constexpr uint64_t minterm_words(uint64_t a, uint64_t b, uint64_t c) {
+    constexpr auto t = [](int i) { return ((Lf >> i) & 1) ? ~uint64_t{0} : uint64_t{0}; };
+    auto sel = [](uint64_t s, uint64_t one, uint64_t zero) { return zero ^ ((one ^ zero) & s); };
+    uint64_t a1 = sel(b, sel(c, t(7), t(6)), sel(c, t(5), t(4)));
+    uint64_t a0 = sel(b, sel(c, t(3), t(2)), sel(c, t(1), t(0)));
+    return sel(a, a1, a0);
+}
+
+// How a blit shifts A and B: neither, both by the same count, or each by its own.
+enum class Shifts { kNone, kSame, kEach };
+
+// Ascending rows taken four words at a time, each group of words as one 64-bit
+// value per channel (its first word in bits 63-48): one load for each source,
+// one shift for A and B that brings in the last word of the group before, one
+// minterm and one store of D. A group's sources are read before its D is
+// written, which the caller allows only when no source reads a word that the
+// group's D has written before it (see rows_at_once). A load reaches up to three
+// words past the row, still inside the host memory, and their bits go unused.
+// Width 2 to 4 compiles the row's width in, a row being one group; Width 0
+// takes it from the caller, the last group of a row having one to four words.
+// CAtD compiles in C and D on the same words (the caller checks that their
+// pointers and modulos are the same), which then step one pointer.
+template <bool UseA, bool UseB, bool UseC, bool UseD, int Lf, unsigned Width, Shifts Shift, bool CAtD = false>
+static void blit_area_rows(uint32_t height, uint32_t width) {
+    constexpr bool Unshifted = Shift == Shifts::kNone;
+    static_assert((Width == 0 || (Width >= 2 && Width <= 4)) && Lf >= 0);
+    ChipState& c = chip_state;
+    uint8_t* const mem = memory.bytes;
+    constexpr uint64_t kAll = ~uint64_t{0};
+    constexpr uint64_t kTop = uint64_t{0xFFFF} << 48;
+    if (Width != 0) width = Width;
+    const uint32_t groups = (width + 3) / 4;
+    const uint32_t last_words = width - 4 * (groups - 1);
+    const uint32_t below = 64 - 16 * last_words;  // the bits under the row's last word
+    const uint64_t last_group = kAll << below;
+    const uint32_t a_shift = Unshifted ? 0 : c.bltcon0 >> 12;
+    const uint32_t b_shift = Shift == Shifts::kEach ? c.bltcon1 >> 12 : a_shift;
+    const uint64_t first_mask = ~(uint64_t{0xFFFFu ^ c.bltafwm} << 48);
+    const uint64_t last_mask = last_group & ~(uint64_t{0xFFFFu ^ c.bltalwm} << below);
+    // The pointers as 64-bit offsets, which index memory without a widening
+    // step and keep the low bits that the registers get back.
+    const uint64_t amod = static_cast<uint64_t>(int64_t{c.bltamod});
+    const uint64_t bmod = static_cast<uint64_t>(int64_t{c.bltbmod});
+    const uint64_t cmod = static_cast<uint64_t>(int64_t{c.bltcmod});
+    const uint64_t dmod = static_cast<uint64_t>(int64_t{c.bltdmod});
+    uint64_t apt = c.bltapt, bpt = c.bltbpt, cpt = c.bltcpt, dpt = c.bltdpt;
+    // A channel that is off gives its data register's word again and again.
+    constexpr uint64_t kEveryWord = 0x0001000100010001;
+    uint64_t a_group = c.bltadat * kEveryWord, b_group = c.bltbdat * kEveryWord, c_group = c.bltcdat * kEveryWord;
+    uint64_t prev_a = 0, prev_b = 0;  // the last word of the group before, in bits 63-48
+    uint64_t any = 0;
+
+    // A group shifted right, the word before it coming in from the top.
+    auto shifted = [](uint64_t group, uint64_t prev, uint32_t shift) {
+        return Unshifted ? group : (group >> shift) | (prev << (16 - shift));
+    };
+    // One group of `words` words, its A words under a_mask and its D words
+    // those under keep.
+    auto group = [&](uint32_t words, uint64_t a_mask, uint64_t keep) __attribute__((always_inline)) {
+        const uint32_t bytes = 2 * words;
+        if (UseA) {
+            a_group = load_words(mem + apt);
+            apt += bytes;
+        }
+        if (UseB) {
+            b_group = load_words(mem + bpt);
+            bpt += bytes;
+        }
+        if (UseC) {
+            c_group = load_words(mem + (CAtD ? dpt : cpt));
+            cpt += bytes;
+        }
+        const uint64_t a = a_group & a_mask;
+        const uint64_t d = minterm_words<static_cast<uint32_t>(Lf)>(shifted(a, prev_a, a_shift),
+                                                                   shifted(b_group, prev_b, b_shift), c_group);
+        prev_a = (a << (16 * (words - 1))) & kTop;
+        prev_b = (b_group << (16 * (words - 1))) & kTop;
+        any |= Width == 0 ? d & keep : d;
+        if (UseD) {
+            uint64_t out = d;
+            if (Width == 0 && keep != kAll) out = (d & keep) | (load_words(mem + dpt) & ~keep);
+            if constexpr (std::endian::native == std::endian::little) out = __builtin_bswap64(out);
+            std::memcpy(mem + dpt, &out, Width == 0 ? 8 : 2 * Width);
+            dpt += bytes;
+        }
+    };
+
+    for (uint32_t rows = height; rows != 0; --rows) {
+        if (Width != 0) {
+            group(Width, first_mask & last_mask, last_group);
+        } else {
+            uint64_t a_mask = first_mask;
+            for (uint32_t left = groups; left > 1; --left) {
+                group(4, a_mask, kAll);
+                a_mask = kAll;
+            }
+            group(last_words, a_mask & last_mask, last_group);
+        }
+        apt += amod;
+        bpt += bmod;
+        cpt += cmod;
+        dpt += dmod;
+    }
+
+    c.bltapt = static_cast<uint32_t>(UseA ? apt : c.bltapt) & kDmaMask;
+    c.bltbpt = static_cast<uint32_t>(UseB ? bpt : c.bltbpt) & kDmaMask;
+    c.bltcpt = static_cast<uint32_t>(UseC ? (CAtD ? dpt : cpt) : c.bltcpt) & kDmaMask;
+    c.bltdpt = static_cast<uint32_t>(UseD ? dpt : c.bltdpt) & kDmaMask;
+    if (UseA) c.bltadat = static_cast<uint16_t>(a_group >> below);
+    if (UseB) c.bltbdat = static_cast<uint16_t>(b_group >> below);
+    if (UseC) c.bltcdat = static_cast<uint16_t>(c_group >> below);
+    // With a fixed width, any has taken whole groups, the bits under the row too.
+    c.blit_zero = (Width == 0 ? any : any & last_group) == 0;
+}
+
 template <unsigned Index>
 static constexpr AreaLoop fast_loop_for() {
     return blit_area_fast<(Index & 8) != 0, (Index & 4) != 0, (Index & 2) != 0, (Index & 1) != 0, (Index & 16) != 0,
@@ -322,41 +447,64 @@ static constexpr AreaLoop common_loop() {
                           static_cast<int>(Con0 & 0xFF), Width, Unshifted>;
 }
 
+template <unsigned Con0, unsigned Width, Shifts Shift>
+static constexpr AreaLoop common_loop_rows(bool c_at_d) {
+    constexpr bool kUseC = (Con0 & 0x200) != 0, kUseD = (Con0 & 0x100) != 0;
+    if constexpr (kUseC && kUseD) {
+        if (c_at_d)
+            return blit_area_rows<(Con0 & 0x800) != 0, (Con0 & 0x400) != 0, true, true, static_cast<int>(Con0 & 0xFF),
+                                  Width, Shift, true>;
+    }
+    return blit_area_rows<(Con0 & 0x800) != 0, (Con0 & 0x400) != 0, kUseC, kUseD, static_cast<int>(Con0 & 0xFF), Width,
+                          Shift>;
+}
+
 template <unsigned Con0, unsigned Width>
-static constexpr AreaLoop common_loop_narrow(bool unshifted) {
-    return unshifted ? common_loop<Con0, false, Width, true>() : common_loop<Con0, false, Width>();
+static constexpr AreaLoop common_loop_narrow(Shifts shifts, bool rows, bool c_at_d) {
+    if constexpr (Width != 1) {
+        if (rows) {
+            switch (shifts) {
+            case Shifts::kNone: return common_loop_rows<Con0, Width, Shifts::kNone>(c_at_d);
+            case Shifts::kSame: return common_loop_rows<Con0, Width, Shifts::kSame>(c_at_d);
+            case Shifts::kEach: return common_loop_rows<Con0, Width, Shifts::kEach>(c_at_d);
+            }
+        }
+    }
+    if constexpr (Width == 0) return common_loop<Con0, false>();
+    return shifts == Shifts::kNone ? common_loop<Con0, false, Width, true>() : common_loop<Con0, false, Width>();
 }
 
 // The objects the game draws are one to four words wide; ascending blits of
 // those widths have loops of their own, and of those the ones that shift
-// neither A nor B.
+// neither A nor B. Ascending rows of two words or more go through
+// blit_area_rows when rows_at_once allows it.
 template <unsigned Con0, bool Desc>
-static AreaLoop common_loop_width(uint32_t width, bool unshifted) {
-    if (!Desc) {
-        switch (width) {
-        case 1: return common_loop_narrow<Con0, 1>(unshifted);
-        case 2: return common_loop_narrow<Con0, 2>(unshifted);
-        case 3: return common_loop_narrow<Con0, 3>(unshifted);
-        case 4: return common_loop_narrow<Con0, 4>(unshifted);
-        default: break;
-        }
+static AreaLoop common_loop_width(uint32_t width, Shifts shifts, bool rows, bool c_at_d) {
+    if (Desc) return common_loop<Con0, Desc>();
+    switch (width) {
+    case 1: return common_loop_narrow<Con0, 1>(shifts, rows, c_at_d);
+    case 2: return common_loop_narrow<Con0, 2>(shifts, rows, c_at_d);
+    case 3: return common_loop_narrow<Con0, 3>(shifts, rows, c_at_d);
+    case 4: return common_loop_narrow<Con0, 4>(shifts, rows, c_at_d);
+    default: return common_loop_narrow<Con0, 0>(shifts, rows, c_at_d);
     }
-    return common_loop<Con0, Desc>();
 }
 
 template <bool Desc>
-static AreaLoop common_loop_for(uint32_t con0, uint32_t con1, uint32_t width) {
-    const bool unshifted = ((con0 | con1) & 0xF000) == 0;
+static AreaLoop common_loop_for(uint32_t con0, uint32_t con1, uint32_t width, bool rows, bool c_at_d) {
+    const Shifts shifts = ((con0 | con1) & 0xF000) == 0   ? Shifts::kNone
+                          : ((con0 ^ con1) & 0xF000) == 0 ? Shifts::kSame
+                                                          : Shifts::kEach;
     switch (con0 & 0x0FFF) {
-    case 0x9F0: return common_loop_width<0x9F0, Desc>(width, unshifted);
-    case 0x1F0: return common_loop_width<0x1F0, Desc>(width, unshifted);
-    case 0xFCA: return common_loop_width<0xFCA, Desc>(width, unshifted);
-    case 0x7CA: return common_loop_width<0x7CA, Desc>(width, unshifted);
-    case 0x3CA: return common_loop_width<0x3CA, Desc>(width, unshifted);
-    case 0xB0A: return common_loop_width<0xB0A, Desc>(width, unshifted);
-    case 0x30A: return common_loop_width<0x30A, Desc>(width, unshifted);
-    case 0xFFE: return common_loop_width<0xFFE, Desc>(width, unshifted);
-    case 0xBFA: return common_loop_width<0xBFA, Desc>(width, unshifted);
+    case 0x9F0: return common_loop_width<0x9F0, Desc>(width, shifts, rows, c_at_d);
+    case 0x1F0: return common_loop_width<0x1F0, Desc>(width, shifts, rows, c_at_d);
+    case 0xFCA: return common_loop_width<0xFCA, Desc>(width, shifts, rows, c_at_d);
+    case 0x7CA: return common_loop_width<0x7CA, Desc>(width, shifts, rows, c_at_d);
+    case 0x3CA: return common_loop_width<0x3CA, Desc>(width, shifts, rows, c_at_d);
+    case 0xB0A: return common_loop_width<0xB0A, Desc>(width, shifts, rows, c_at_d);
+    case 0x30A: return common_loop_width<0x30A, Desc>(width, shifts, rows, c_at_d);
+    case 0xFFE: return common_loop_width<0xFFE, Desc>(width, shifts, rows, c_at_d);
+    case 0xBFA: return common_loop_width<0xBFA, Desc>(width, shifts, rows, c_at_d);
     default: return nullptr;
     }
 }
@@ -379,6 +527,28 @@ MACHINE_INLINE static bool stays_inside(uint32_t start, int16_t modulo, uint32_t
     return static_cast<int64_t>(start) + low >= 0 && static_cast<int64_t>(start) + high <= static_cast<int64_t>(kDmaMask);
 }
 
+// Whether an ascending blit may read each group of four words of its sources
+// before writing the group's D (blit_area_rows): no source word that a group
+// reads after writing a D word lies at that D word. Source word j of a row lies
+// at D word k when the source's row start is 2 * (k - j) bytes from D's; with
+// j > k in one group that distance is -2 to -6, or to -2 * (width - 1) in a
+// narrower row. Each distance moves by the same step each row, so stays
+// between its values on the first and the last row.
+static bool rows_at_once(const ChipState& c, uint32_t height, uint32_t width) {
+    if (!(c.bltcon0 & 0x100)) return true;
+    const int64_t rows = static_cast<int64_t>(height) - 1;
+    const int64_t nearest = -2 * (static_cast<int64_t>(width < 4 ? width : 4) - 1);
+    auto apart = [&](uint32_t pt, int16_t modulo) {
+        const int64_t first = static_cast<int64_t>(pt) - static_cast<int64_t>(c.bltdpt);
+        const int64_t last = first + rows * (static_cast<int64_t>(modulo) - c.bltdmod);
+        const int64_t low = first < last ? first : last, high = first < last ? last : first;
+        return high < nearest || low > -2;
+    };
+    return (!(c.bltcon0 & 0x800) || apart(c.bltapt, c.bltamod)) &&
+           (!(c.bltcon0 & 0x400) || apart(c.bltbpt, c.bltbmod)) &&
+           (!(c.bltcon0 & 0x200) || apart(c.bltcpt, c.bltcmod));
+}
+
 static void blit_area(uint32_t height, uint32_t width, bool fast_paths) {
     const ChipState& c = chip_state;
     const uint32_t con0 = c.bltcon0, con1 = c.bltcon1;
@@ -389,7 +559,9 @@ static void blit_area(uint32_t height, uint32_t width, bool fast_paths) {
         (!(con0 & 0x400) || stays_inside(c.bltbpt, c.bltbmod, height, width, desc)) &&
         (!(con0 & 0x200) || stays_inside(c.bltcpt, c.bltcmod, height, width, desc)) &&
         (!(con0 & 0x100) || stays_inside(c.bltdpt, c.bltdmod, height, width, desc))) {
-        AreaLoop loop = desc ? common_loop_for<true>(con0, con1, width) : common_loop_for<false>(con0, con1, width);
+        const bool c_at_d = c.bltcpt == c.bltdpt && c.bltcmod == c.bltdmod;
+        AreaLoop loop = desc ? common_loop_for<true>(con0, con1, width, false, false)
+                             : common_loop_for<false>(con0, con1, width, rows_at_once(c, height, width), c_at_d);
         (loop ? loop : fast_loops[index])(height, width);
         return;
     }

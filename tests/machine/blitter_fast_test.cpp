@@ -67,8 +67,11 @@ TEST_F(BlitterFastPaths, LeaveMemoryAndRegistersAsTheGeneralLoop) {
     auto pick = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
     auto pointer_in = [&](const Window& w) { return (w.start + pick(w.size)) & ~1u; };
     for (int n = 0; n < 4000; ++n) {
+        // Now and then memory all zero but for one word that a source reads
+        // (below), so that the blit's zero flag turns on one word of D.
+        const bool sparse = pick(8) == 0;
         for (const Window& w : kWindows)
-            for (uint32_t i = 0; i < w.size; i += 4) mem_poke32(w.start + i, rng());
+            for (uint32_t i = 0; i < w.size; i += 4) mem_poke32(w.start + i, sparse ? 0 : rng());
         ChipState& c = chip_state;
         // A quarter of the cases shift neither A nor B, as the copies and fills do.
         const bool unshifted = pick(4) == 0;
@@ -78,9 +81,9 @@ TEST_F(BlitterFastPaths, LeaveMemoryAndRegistersAsTheGeneralLoop) {
         c.bltcon1 = static_cast<uint16_t>(b_shift | (pick(2) << 1) | (pick(10) == 0 ? pick(4) << 3 : 0) | (pick(2) << 2));
         c.bltafwm = static_cast<uint16_t>(pick(4) == 0 ? 0xFFFF : pick(0x10000));
         c.bltalwm = static_cast<uint16_t>(pick(4) == 0 ? 0xFFFF : pick(0x10000));
-        c.bltadat = static_cast<uint16_t>(rng());
-        c.bltbdat = static_cast<uint16_t>(rng());
-        c.bltcdat = static_cast<uint16_t>(rng());
+        c.bltadat = static_cast<uint16_t>(sparse ? 0 : rng());
+        c.bltbdat = static_cast<uint16_t>(sparse ? 0 : rng());
+        c.bltcdat = static_cast<uint16_t>(sparse ? 0 : rng());
         const uint32_t height = 1 + pick(12);
         const uint32_t width = pick(16) == 0 ? 64 : 1 + pick(6);
         // Modulos of -40 to 40, now and then one that skips the whole row back;
@@ -98,6 +101,15 @@ TEST_F(BlitterFastPaths, LeaveMemoryAndRegistersAsTheGeneralLoop) {
         for (uint32_t* p : pts) {
             *p = pick(4) == 0 ? pointer_in(kPointerRanges[pick(3)]) : (base + 2 * (pick(65) - 32)) & 0x1FFFFE;
         }
+        // Now and then C on D's words, as the cookie cut has them.
+        if (pick(4) == 0) {
+            c.bltcpt = c.bltdpt;
+            c.bltcmod = c.bltdmod;
+        }
+        // Now and then a source a few words before or after D, where reading
+        // words of a row before writing the D words ahead of them would read
+        // what the general loop has already overwritten.
+        if (pick(4) == 0) *pts[pick(3)] = (c.bltdpt + 2 * (static_cast<int>(pick(12)) - 8)) & 0x1FFFFE;
         // Now and then one channel placed so that its highest or lowest word,
         // found by walking the blit, lies just inside or just past one end.
         if (pick(3) == 0) {
@@ -114,6 +126,7 @@ TEST_F(BlitterFastPaths, LeaveMemoryAndRegistersAsTheGeneralLoop) {
             const int64_t target = pick(2) ? 0x1FFFFE + 2 * pick(2) - high : -2 * static_cast<int64_t>(pick(2)) - low;
             *pts[k] = static_cast<uint32_t>(target) & 0x1FFFFE;
         }
+        if (sparse) mem_poke16((*pts[pick(3)] + 2 * pick(height * width)) & 0x1FFFFE, 1u << pick(16));
         if (pick(50) == 0) c.bltapt |= 1;  // a line blit leaves the error there
         c.regs[0x058 / 2] = static_cast<uint16_t>((height << 6) | (width & 63));
 
