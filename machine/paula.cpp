@@ -228,11 +228,52 @@ inline double filter_value(const PaulaMixer& m, SideFilter& f, int64_t sum) {
     return out;
 }
 
+// filter_value for a zero sum: x is +0 (the quotient of 0), and the seven snaps
+// are tested together first (each changes its state only below the floor).
+template <bool kLed>
+inline double zero_value(const PaulaMixer& m, SideFilter& f) {
+    if (f.lowpass == 0 && f.dc_x == 0 && (!kLed || (f.x1 == 0 && f.x2 == 0 && f.y1 == 0 && f.y2 == 0)))
+        return filter_value<kLed>(m, f, 0);
+    const double x = 0.0;
+    f.lowpass += m.lowpass_coef * (x - f.lowpass);
+    double y = f.lowpass;
+    if (kLed) {
+        double z = m.led_b0 * y + m.led_b1 * f.x1 + m.led_b2 * f.x2 - m.led_a1 * f.y1 - m.led_a2 * f.y2;
+        f.x2 = f.x1;
+        f.x1 = y;
+        f.y2 = f.y1;
+        f.y1 = z;
+        y = z;
+    }
+    f.dc_y = m.dc_coef * (f.dc_y + y - f.dc_x);
+    f.dc_x = y;
+    const double out = f.dc_y * kAudioOutputGain;
+#if defined(__SSE2__)
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(INT64_MAX));
+    const __m128d floor = _mm_set1_pd(kFilterFloor);
+    const __m128d a = _mm_and_pd(_mm_set_pd(f.x1, f.lowpass), magnitude);
+    const __m128d b = _mm_and_pd(_mm_set_pd(f.y1, f.x2), magnitude);
+    const __m128d c = _mm_and_pd(_mm_set_pd(f.dc_x, f.y2), magnitude);
+    const __m128d d = _mm_and_pd(_mm_set_pd(f.dc_y, f.dc_y), magnitude);
+    const __m128d below = _mm_or_pd(_mm_or_pd(_mm_cmplt_pd(a, floor), _mm_cmplt_pd(b, floor)),
+                                    _mm_or_pd(_mm_cmplt_pd(c, floor), _mm_cmplt_pd(d, floor)));
+    if (_mm_movemask_pd(below) == 0) return out;
+#endif
+    snap(f.lowpass);
+    snap(f.x1);
+    snap(f.x2);
+    snap(f.y1);
+    snap(f.y2);
+    snap(f.dc_x);
+    snap(f.dc_y);
+    return out;
+}
+
 // One side's outputs of a batch before limit_output, into `out`. Frames come in
 // pairs: a pair of non-zero sums runs the chain of filter_frame twice with the
-// states kept in locals under their new names rather than moved, and its two
-// divisions ahead of the chain; a zero sum (with its snaps and resting path) goes
-// through filter_value.
+// states kept in locals under their new names rather than moved, its two
+// divisions made while the pair before runs; a pair with a zero sum goes through
+// filter_value and zero_value (the snaps and the resting path).
 template <bool kLed>
 void side_values(PaulaMixer& m, int side, const int64_t* sums, double* out, int count) {
     constexpr double kFrame = static_cast<double>(kAudioUnitsPerFrame);
@@ -242,17 +283,22 @@ void side_values(PaulaMixer& m, int side, const int64_t* sums, double* out, int 
     f.load(m, side);
     double lp = f.lowpass, x1 = f.x1, x2 = f.x2, y1 = f.y1, y2 = f.y2, dc_x = f.dc_x, dc_y = f.dc_y;
     int i = 0;
+    double next_a = count > 1 ? static_cast<double>(sums[0]) / kFrame : 0;
+    double next_b = count > 1 ? static_cast<double>(sums[1]) / kFrame : 0;
     for (; i + 1 < count; i += 2) {
         const int64_t s0 = sums[i], s1 = sums[i + 1];
+        const double xa = next_a, xb = next_b;
+        if (i + 3 < count) {
+            next_a = static_cast<double>(sums[i + 2]) / kFrame;
+            next_b = static_cast<double>(sums[i + 3]) / kFrame;
+        }
         if (s0 == 0 || s1 == 0) {
             f = SideFilter{lp, x1, x2, y1, y2, dc_x, dc_y};
-            out[i] = filter_value<kLed>(m, f, s0);
-            out[i + 1] = filter_value<kLed>(m, f, s1);
+            out[i] = s0 == 0 ? zero_value<kLed>(m, f) : filter_value<kLed>(m, f, s0);
+            out[i + 1] = s1 == 0 ? zero_value<kLed>(m, f) : filter_value<kLed>(m, f, s1);
             lp = f.lowpass, x1 = f.x1, x2 = f.x2, y1 = f.y1, y2 = f.y2, dc_x = f.dc_x, dc_y = f.dc_y;
             continue;
         }
-        const double xa = static_cast<double>(s0) / kFrame;
-        const double xb = static_cast<double>(s1) / kFrame;
         const double lpa = lp + lc * (xa - lp);
         if (kLed) {
             const double za = b0 * lpa + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;

@@ -185,8 +185,9 @@ TEST_P(PaulaDmaMix, RingHoldsTheWorkedOutMixThroughTheChainExactly) {
 
 // The left side alone, the right never sounding: the left's frames go through
 // the chain while the right is written as 0, through zero sums in runs of every
-// length (a block's run of zero bytes, the side falling silent and starting
-// again), samples at the limits of the output and runs of every length.
+// length (a block's run of zero bytes, the side falling silent long enough for
+// states to reach the floor, and starting again), samples at the limits of the
+// output and runs of every length.
 TEST_P(PaulaDmaMix, OneSideAloneThroughTheChainExactly) {
     const bool led = GetParam();
     paula_set_led_filter(led ? 1 : 0);
@@ -197,12 +198,12 @@ TEST_P(PaulaDmaMix, OneSideAloneThroughTheChainExactly) {
     constexpr uint32_t kSquare = kBlockBytes / 2;
     for (int channel : {0, 3})
         for (uint32_t i = 0; i < kSquare; ++i) mem_poke8(block_of(channel) + kSquare + i, ((i / 100) % 2) ? 0x81 : 0x7F);
-    constexpr int64_t kEnd = 700000;
+    constexpr int64_t kGapStart = 260000, kGapEnd = 420000, kEnd = 700000;
     const std::vector<Voice> voices = {
         {0, 37, 64, 64, 0, 90000},
-        {3, 1024, 700, 64, 100000, 260000, kSquare},
-        {0, 1024, 700, 64, 100000, 260000, kSquare},
-        {0, 500, 1000, 64, 330000, 520000},  // slow bytes: whole frames of zero bytes
+        {3, 1024, 700, 64, 100000, kGapStart, kSquare},
+        {0, 1024, 700, 64, 100000, kGapStart, kSquare},
+        {0, 500, 1000, 64, kGapEnd, 560000},  // slow bytes: whole frames of zero bytes
         {3, 300, 213, 48, 600000, kEnd},
     };
     struct Event {
@@ -223,6 +224,7 @@ TEST_P(PaulaDmaMix, OneSideAloneThroughTheChainExactly) {
     int64_t now = 0;
     uint32_t x = 7;
     size_t next = 0;
+    bool came_to_rest = false;
     while (now < kEnd) {
         while (next < events.size() && events[next].at == now) {
             const Event& e = events[next++];
@@ -235,12 +237,17 @@ TEST_P(PaulaDmaMix, OneSideAloneThroughTheChainExactly) {
         x = x * 1103515245u + 12345u;
         const int64_t lengths[4] = {1 + (x >> 28), 1 + ((x >> 16) % 227), 1 + ((x >> 8) % 3000), 1 + (x % 40000)};
         const int64_t until = next < events.size() ? events[next].at : kEnd;
-        const int64_t run = std::min(lengths[(x >> 12) % 4], until - now);
+        int64_t run = std::min(lengths[(x >> 12) % 4], until - now);
+        if (now >= kGapStart && now < kGapEnd) run = std::min<int64_t>(run, 148);  // two frames at a time
         paula_advance(run);
         now += run;
         std::vector<AudioFrame> part = drain();
         heard.insert(heard.end(), part.begin(), part.end());
+        // In the silent gap the low-pass and LED filter states fall to the floor and are set to 0.
+        ASSERT_TRUE(no_state_near_zero(0)) << "at colour clock " << now;
+        came_to_rest = came_to_rest || (paula_mixer.lowpass[0] == 0 && paula_mixer.dc_x[0] == 0);
     }
+    EXPECT_TRUE(came_to_rest) << "the low-pass comes to rest in the gap";
 
     std::vector<int64_t> sums[2];
     worked_out_sums(voices, kEnd, sums);
