@@ -188,7 +188,7 @@ constexpr int kBatchFrames = 256;
 
 // filter_frame's chain for one frame, answering the output before limit_output.
 template <bool kLed>
-inline double filter_value(const PaulaMixer& m, SideFilter& f, int64_t sum) {
+[[gnu::always_inline]] inline double filter_value(const PaulaMixer& m, SideFilter& f, int64_t sum) {
     if (sum == 0 && f.lowpass == 0 && f.dc_x == 0 && (!kLed || (f.x1 == 0 && f.x2 == 0 && f.y1 == 0 && f.y2 == 0))) {
         f.lowpass = 0;
         if (kLed) {
@@ -231,7 +231,7 @@ inline double filter_value(const PaulaMixer& m, SideFilter& f, int64_t sum) {
 // filter_value for a zero sum: x is +0 (the quotient of 0), and the seven snaps
 // are tested together first (each changes its state only below the floor).
 template <bool kLed>
-inline double zero_value(const PaulaMixer& m, SideFilter& f) {
+[[gnu::always_inline]] inline double zero_value(const PaulaMixer& m, SideFilter& f) {
     if (f.lowpass == 0 && f.dc_x == 0 && (!kLed || (f.x1 == 0 && f.x2 == 0 && f.y1 == 0 && f.y2 == 0)))
         return filter_value<kLed>(m, f, 0);
     const double x = 0.0;
