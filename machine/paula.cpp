@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "machine/chips.h"
 #include "machine/memory.h"
@@ -183,6 +186,166 @@ void filter_frames(PaulaMixer& m, const int64_t* sums, bool silent, AudioFrame* 
 // Output frames gathered at a time: their sums, then their samples.
 constexpr int kBatchFrames = 256;
 
+// filter_frame's chain for one frame, answering the output before limit_output.
+template <bool kLed>
+[[gnu::always_inline]] inline double filter_value(const PaulaMixer& m, SideFilter& f, int64_t sum) {
+    if (sum == 0 && f.lowpass == 0 && f.dc_x == 0 && (!kLed || (f.x1 == 0 && f.x2 == 0 && f.y1 == 0 && f.y2 == 0))) {
+        f.lowpass = 0;
+        if (kLed) {
+            f.x2 = f.x1;
+            f.x1 = 0;
+            f.y2 = f.y1;
+            f.y1 = 0;
+        }
+        f.dc_y = m.dc_coef * (f.dc_y + 0.0);
+        f.dc_x = 0;
+        snap(f.dc_y);
+        return f.dc_y * kAudioOutputGain;
+    }
+    double x = static_cast<double>(sum) / static_cast<double>(kAudioUnitsPerFrame);
+    f.lowpass += m.lowpass_coef * (x - f.lowpass);
+    double y = f.lowpass;
+    if (kLed) {
+        double z = m.led_b0 * y + m.led_b1 * f.x1 + m.led_b2 * f.x2 - m.led_a1 * f.y1 - m.led_a2 * f.y2;
+        f.x2 = f.x1;
+        f.x1 = y;
+        f.y2 = f.y1;
+        f.y1 = z;
+        y = z;
+    }
+    f.dc_y = m.dc_coef * (f.dc_y + y - f.dc_x);
+    f.dc_x = y;
+    double out = f.dc_y * kAudioOutputGain;
+    if (sum == 0) {
+        snap(f.lowpass);
+        snap(f.x1);
+        snap(f.x2);
+        snap(f.y1);
+        snap(f.y2);
+        snap(f.dc_x);
+        snap(f.dc_y);
+    }
+    return out;
+}
+
+// filter_value for a zero sum: x is +0 (the quotient of 0), and the seven snaps
+// are tested together first (each changes its state only below the floor).
+template <bool kLed>
+[[gnu::always_inline]] inline double zero_value(const PaulaMixer& m, SideFilter& f) {
+    if (f.lowpass == 0 && f.dc_x == 0 && (!kLed || (f.x1 == 0 && f.x2 == 0 && f.y1 == 0 && f.y2 == 0)))
+        return filter_value<kLed>(m, f, 0);
+    const double x = 0.0;
+    f.lowpass += m.lowpass_coef * (x - f.lowpass);
+    double y = f.lowpass;
+    if (kLed) {
+        double z = m.led_b0 * y + m.led_b1 * f.x1 + m.led_b2 * f.x2 - m.led_a1 * f.y1 - m.led_a2 * f.y2;
+        f.x2 = f.x1;
+        f.x1 = y;
+        f.y2 = f.y1;
+        f.y1 = z;
+        y = z;
+    }
+    f.dc_y = m.dc_coef * (f.dc_y + y - f.dc_x);
+    f.dc_x = y;
+    const double out = f.dc_y * kAudioOutputGain;
+#if defined(__SSE2__)
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(INT64_MAX));
+    const __m128d floor = _mm_set1_pd(kFilterFloor);
+    const __m128d a = _mm_and_pd(_mm_set_pd(f.x1, f.lowpass), magnitude);
+    const __m128d b = _mm_and_pd(_mm_set_pd(f.y1, f.x2), magnitude);
+    const __m128d c = _mm_and_pd(_mm_set_pd(f.dc_x, f.y2), magnitude);
+    const __m128d d = _mm_and_pd(_mm_set_pd(f.dc_y, f.dc_y), magnitude);
+    const __m128d below = _mm_or_pd(_mm_or_pd(_mm_cmplt_pd(a, floor), _mm_cmplt_pd(b, floor)),
+                                    _mm_or_pd(_mm_cmplt_pd(c, floor), _mm_cmplt_pd(d, floor)));
+    if (_mm_movemask_pd(below) == 0) return out;
+#endif
+    snap(f.lowpass);
+    snap(f.x1);
+    snap(f.x2);
+    snap(f.y1);
+    snap(f.y2);
+    snap(f.dc_x);
+    snap(f.dc_y);
+    return out;
+}
+
+// One side's outputs of a batch before limit_output, into `out`. Frames come in
+// pairs: a pair of non-zero sums runs the chain of filter_frame twice with the
+// states kept in locals under their new names rather than moved, its two
+// divisions made while the pair before runs; a pair with a zero sum goes through
+// filter_value and zero_value (the snaps and the resting path).
+template <bool kLed>
+void side_values(PaulaMixer& m, int side, const int64_t* sums, double* out, int count) {
+    constexpr double kFrame = static_cast<double>(kAudioUnitsPerFrame);
+    const double lc = m.lowpass_coef, dc = m.dc_coef;
+    const double b0 = m.led_b0, b1 = m.led_b1, b2 = m.led_b2, a1 = m.led_a1, a2 = m.led_a2;
+    SideFilter f;
+    f.load(m, side);
+    double lp = f.lowpass, x1 = f.x1, x2 = f.x2, y1 = f.y1, y2 = f.y2, dc_x = f.dc_x, dc_y = f.dc_y;
+    int i = 0;
+    double next_a = count > 1 ? static_cast<double>(sums[0]) / kFrame : 0;
+    double next_b = count > 1 ? static_cast<double>(sums[1]) / kFrame : 0;
+    for (; i + 1 < count; i += 2) {
+        const int64_t s0 = sums[i], s1 = sums[i + 1];
+        const double xa = next_a, xb = next_b;
+        if (i + 3 < count) {
+            next_a = static_cast<double>(sums[i + 2]) / kFrame;
+            next_b = static_cast<double>(sums[i + 3]) / kFrame;
+        }
+        if (s0 == 0 || s1 == 0) {
+            f = SideFilter{lp, x1, x2, y1, y2, dc_x, dc_y};
+            out[i] = s0 == 0 ? zero_value<kLed>(m, f) : filter_value<kLed>(m, f, s0);
+            out[i + 1] = s1 == 0 ? zero_value<kLed>(m, f) : filter_value<kLed>(m, f, s1);
+            lp = f.lowpass, x1 = f.x1, x2 = f.x2, y1 = f.y1, y2 = f.y2, dc_x = f.dc_x, dc_y = f.dc_y;
+            continue;
+        }
+        const double lpa = lp + lc * (xa - lp);
+        if (kLed) {
+            const double za = b0 * lpa + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            const double dca = dc * (dc_y + za - dc_x);
+            const double lpb = lpa + lc * (xb - lpa);
+            const double zb = b0 * lpb + b1 * lpa + b2 * x1 - a1 * za - a2 * y1;
+            const double dcb = dc * (dca + zb - za);
+            out[i] = dca * kAudioOutputGain;
+            out[i + 1] = dcb * kAudioOutputGain;
+            lp = lpb, x2 = lpa, x1 = lpb, y2 = za, y1 = zb, dc_x = zb, dc_y = dcb;
+        } else {
+            const double dca = dc * (dc_y + lpa - dc_x);
+            const double lpb = lpa + lc * (xb - lpa);
+            const double dcb = dc * (dca + lpb - lpa);
+            out[i] = dca * kAudioOutputGain;
+            out[i + 1] = dcb * kAudioOutputGain;
+            lp = lpb, dc_x = lpb, dc_y = dcb;
+        }
+    }
+    f = SideFilter{lp, x1, x2, y1, y2, dc_x, dc_y};
+    if (i < count) out[i] = filter_value<kLed>(m, f, sums[i]);
+    f.store(m, side);
+}
+
+// Batch frames of one side's samples and 0 on the other side: the outputs of
+// side_values through limit_output, two at a time where the vector unit does it
+// (the bounds taken first, a NaN taking the upper one, then toward zero).
+template <int kSide>
+void write_side_frames(const double* values, AudioFrame* out, int count) {
+    static_assert(sizeof(AudioFrame) == sizeof(uint32_t), "a frame is one 32-bit word");
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128d upper = _mm_set1_pd(32767.0), lower = _mm_set1_pd(-32768.0);
+    for (; i + 1 < count; i += 2) {
+        const __m128d v = _mm_max_pd(_mm_min_pd(_mm_loadu_pd(&values[i]), upper), lower);
+        __m128i w = _mm_cvttpd_epi32(v);
+        w = kSide == 0 ? _mm_and_si128(w, _mm_set1_epi32(0xFFFF)) : _mm_slli_epi32(w, 16);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[i]), w);
+    }
+#endif
+    for (; i < count; ++i) {
+        AudioFrame& frame = out[i];
+        (kSide == 0 ? frame.left : frame.right) = limit_output(values[i]);
+        (kSide == 0 ? frame.right : frame.left) = 0;
+    }
+}
+
 #if defined(__GNUC__)
 // Whether every frame of a side's batch of silence takes filter_frame's resting
 // path: a low-pass, DC blocker input and (while on) LED filter at rest, where only
@@ -276,10 +439,16 @@ void filter_sides(PaulaMixer& m, const int64_t (&sums)[2][kBatchFrames], const b
         return;
     }
 #endif
-    // A side at rest is cleared with the other's samples, which are then written.
+    // A side at rest is written with the other's samples, whole frames at a time.
     if (side_rests(m, 1, silent[1], count)) {
-        std::memset(out, 0, sizeof(AudioFrame) * static_cast<size_t>(count));
-        filter_frames<kLed, 0>(m, sums[0], silent[0], out, count);
+        if (side_rests(m, 0, silent[0], count)) {
+            std::memset(out, 0, sizeof(AudioFrame) * static_cast<size_t>(count));
+            rest_side<kLed>(m, 0);
+        } else {
+            double values[kBatchFrames];
+            side_values<kLed>(m, 0, sums[0], values, count);
+            write_side_frames<0>(values, out, count);
+        }
         rest_side<kLed>(m, 1);
         return;
     }

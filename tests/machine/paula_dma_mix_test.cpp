@@ -17,11 +17,13 @@ namespace {
 constexpr uint32_t kBlocks = 0x020000;
 constexpr uint32_t kBlockBytes = 0x1000;
 
-// One stretch of a channel playing by DMA: from `start` to `stop` (colour clocks).
+// One stretch of a channel playing by DMA: from `start` to `stop` (colour clocks),
+// its block `offset` bytes into the channel's.
 struct Voice {
     int channel;
     uint16_t words, period, volume;
     int64_t start, stop;
+    uint32_t offset = 0;
 };
 
 uint32_t block_of(int channel) { return kBlocks + kBlockBytes * static_cast<uint32_t>(channel); }
@@ -48,7 +50,8 @@ void worked_out_sums(const std::vector<Voice>& voices, int64_t end, std::vector<
             if (from >= v.stop || from >= end) break;
             const int64_t to = std::min({from + period, v.stop, end});
             const uint32_t byte = static_cast<uint32_t>(j % (2 * int64_t{v.words}));
-            const int64_t level = int64_t{static_cast<int8_t>(mem_peek8(block_of(v.channel) + byte))} * v.volume;
+            const int64_t level =
+                int64_t{static_cast<int8_t>(mem_peek8(block_of(v.channel) + v.offset + byte))} * v.volume;
             const int64_t a = from * kAudioUnitsPerColourClock, b = to * kAudioUnitsPerColourClock;
             for (int64_t k = a / kAudioUnitsPerFrame; k <= (b - 1) / kAudioUnitsPerFrame && k <= frames; ++k) {
                 const int64_t lo = std::max(a, k * kAudioUnitsPerFrame);
@@ -178,6 +181,99 @@ TEST_P(PaulaDmaMix, RingHoldsTheWorkedOutMixThroughTheChainExactly) {
     }
     EXPECT_GT(sounding[0], 5000);
     EXPECT_GT(sounding[1], 5000);
+}
+
+// The left side alone, the right never sounding: the left's frames go through
+// the chain while the right is written as 0, through zero sums in runs of every
+// length (a block's run of zero bytes, the side falling silent long enough for
+// states to reach the floor, and starting again), samples at the limits of the
+// output and runs of every length.
+TEST_P(PaulaDmaMix, OneSideAloneThroughTheChainExactly) {
+    const bool led = GetParam();
+    paula_set_led_filter(led ? 1 : 0);
+    fill_blocks();
+    // The second halves of channels 0 and 3's blocks: full-scale bytes of
+    // alternating sign in long runs, played together: the DC blocker takes the
+    // side past the limits of the output at each change of sign.
+    constexpr uint32_t kSquare = kBlockBytes / 2;
+    for (int channel : {0, 3})
+        for (uint32_t i = 0; i < kSquare; ++i) mem_poke8(block_of(channel) + kSquare + i, ((i / 100) % 2) ? 0x81 : 0x7F);
+    constexpr int64_t kGapStart = 260000, kGapEnd = 420000, kEnd = 700000;
+    const std::vector<Voice> voices = {
+        {0, 37, 64, 64, 0, 90000},
+        {3, 1024, 700, 64, 100000, kGapStart, kSquare},
+        {0, 1024, 700, 64, 100000, kGapStart, kSquare},
+        {0, 500, 1000, 64, kGapEnd, 560000},  // slow bytes: whole frames of zero bytes
+        {3, 300, 213, 48, 600000, kEnd},
+    };
+    struct Event {
+        int64_t at;
+        int channel;
+        bool on;
+        uint16_t period, volume, words;
+        uint32_t offset;
+    };
+    std::vector<Event> events;
+    for (const Voice& v : voices) {
+        events.push_back({v.start, v.channel, true, v.period, v.volume, v.words, v.offset});
+        if (v.stop < kEnd) events.push_back({v.stop, v.channel, false, 0, 0, 0, 0});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.at < b.at; });
+
+    std::vector<AudioFrame> heard;
+    int64_t now = 0;
+    uint32_t x = 7;
+    size_t next = 0;
+    bool came_to_rest = false;
+    while (now < kEnd) {
+        while (next < events.size() && events[next].at == now) {
+            const Event& e = events[next++];
+            if (e.on) {
+                play(e.channel, block_of(e.channel) + e.offset, e.words, e.period, e.volume);
+            } else {
+                set_dmacon(static_cast<uint16_t>(1u << e.channel));
+            }
+        }
+        x = x * 1103515245u + 12345u;
+        const int64_t lengths[4] = {1 + (x >> 28), 1 + ((x >> 16) % 227), 1 + ((x >> 8) % 3000), 1 + (x % 40000)};
+        const int64_t until = next < events.size() ? events[next].at : kEnd;
+        int64_t run = std::min(lengths[(x >> 12) % 4], until - now);
+        if (now >= kGapStart && now < kGapEnd) run = std::min<int64_t>(run, 148);  // two frames at a time
+        paula_advance(run);
+        now += run;
+        std::vector<AudioFrame> part = drain();
+        heard.insert(heard.end(), part.begin(), part.end());
+        // In the silent gap the low-pass and LED filter states fall to the floor and are set to 0.
+        ASSERT_TRUE(no_state_near_zero(0)) << "at colour clock " << now;
+        came_to_rest = came_to_rest || (paula_mixer.lowpass[0] == 0 && paula_mixer.dc_x[0] == 0);
+    }
+    EXPECT_TRUE(came_to_rest) << "the low-pass comes to rest in the gap";
+
+    std::vector<int64_t> sums[2];
+    worked_out_sums(voices, kEnd, sums);
+    ASSERT_EQ(heard.size() + 1, sums[0].size());
+    ExactChain chain;
+    int sounding = 0, limited = 0, zero_sums = 0;
+    for (size_t k = 0; k < heard.size(); ++k) {
+        const int16_t expected = chain.step(sums[0][k], led);
+        ASSERT_EQ(heard[k].left, expected) << "frame " << k;
+        ASSERT_EQ(heard[k].right, 0) << "frame " << k;
+        sounding += expected != 0;
+        limited += expected == 32767 || expected == -32768;
+        zero_sums += sums[0][k] == 0;
+    }
+    EXPECT_GT(sounding, 8000);
+    EXPECT_GT(limited, 20);
+    EXPECT_GT(zero_sums, 1000);
+    // The chain's states too, to the last bit: the order of every operation shows.
+    const PaulaMixer& m = paula_mixer;
+    EXPECT_EQ(m.lowpass[0], chain.lp);
+    EXPECT_EQ(m.led_x1[0], chain.x1);
+    EXPECT_EQ(m.led_x2[0], chain.x2);
+    EXPECT_EQ(m.led_y1[0], chain.y1);
+    EXPECT_EQ(m.led_y2[0], chain.y2);
+    EXPECT_EQ(m.dc_x[0], chain.dx);
+    EXPECT_EQ(m.dc_y[0], chain.dy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Led, PaulaDmaMix, ::testing::Bool(),
