@@ -134,7 +134,8 @@ uint32_t mem_read32_slow(uint32_t address) {
     mem_write16(address + 2, value & 0xFFFF);
 }
 
-void mem_write32_slow(uint32_t address, uint32_t value) {
+// Not inlined either: translated code calls it from over a thousand places.
+[[gnu::noinline]] void mem_write32_slow(uint32_t address, uint32_t value) {
     const uint32_t a = address & kAddressMask;
     if ((a & 0xFFF000) == 0xDFF000 && (a & 0xFFF) <= 0xFFC) {  // both words chip registers
         chip_write_long(a & 0x1FE, value);
