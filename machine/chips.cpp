@@ -173,9 +173,56 @@ void chip_write(uint32_t offset, uint16_t value) {
     chip_write_register(offset, value);
 }
 
-void chip_write_long(uint32_t offset, uint32_t value) {
-    chip_write(offset, static_cast<uint16_t>(value >> 16));
+// A long to two registers as two writes, the second with its own advance: out of
+// line, so that the pairs that chip_write_long stores at once save no registers.
+[[gnu::noinline]] static void write_long_apart(uint32_t offset, uint32_t value, bool advanced) {
+    if (advanced) chip_write_register(offset, static_cast<uint16_t>(value >> 16));
+    else write_after_advance(offset, static_cast<uint16_t>(value >> 16));
     chip_write((offset + 2) & 0x1FE, static_cast<uint16_t>(value));
+}
+
+// A long to a pair of registers whose writes only store (the blitter's set-up,
+// the copper's and the bitplanes' pointers): after the one advance both words
+// are stored at once, as the second word's own advance would find the chips
+// already at the CPU's time. Any other pair is its two writes, the second with
+// its own advance, for the first may move the CPU on (a blit) or hand work to
+// Paula.
+void chip_write_long(uint32_t offset, uint32_t value) {
+    if (!advance_without_steps()) {
+        write_long_apart(offset, value, false);
+        return;
+    }
+    ChipState& c = chip_state;
+    const uint16_t high = static_cast<uint16_t>(value >> 16);
+    const uint16_t low = static_cast<uint16_t>(value);
+    const uint32_t pointer = value & 0x001FFFFEu;
+    switch (offset) {
+    case 0x040: c.bltcon0 = high; c.bltcon1 = low; break;
+    case 0x044: c.bltafwm = high; c.bltalwm = low; break;
+    case 0x048: c.bltcpt = pointer; break;
+    case 0x04C: c.bltbpt = pointer; break;
+    case 0x050: c.bltapt = pointer; break;
+    case 0x054: c.bltdpt = pointer; break;
+    case 0x060:
+        c.bltcmod = static_cast<int16_t>(high & 0xFFFE);
+        c.bltbmod = static_cast<int16_t>(low & 0xFFFE);
+        break;
+    case 0x064:
+        c.bltamod = static_cast<int16_t>(high & 0xFFFE);
+        c.bltdmod = static_cast<int16_t>(low & 0xFFFE);
+        break;
+    case 0x080: c.cop1lc = pointer; break;
+    case 0x084: c.cop2lc = pointer; break;
+    case 0x0E0:
+    case 0x0E4:
+    case 0x0E8:
+    case 0x0EC:
+    case 0x0F0:
+    case 0x0F4: c.bplpt[(offset - 0x0E0) / 4] = pointer; break;
+    default: write_long_apart(offset, value, true); return;
+    }
+    c.regs[offset / 2] = high;
+    c.regs[offset / 2 + 1] = low;
 }
 
 // Whether the blit a BLTSIZE write starts may write memory that a playing channel

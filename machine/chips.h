@@ -131,7 +131,7 @@ inline void chip_skip_quiet_polls(int64_t loop_cycles, int64_t read_offset) {
 uint16_t chip_read(uint32_t offset);
 void chip_write(uint32_t offset, uint16_t value);
 // A long to two registers, offset and offset + 2: the high word first, each
-// written as chip_write writes it.
+// written as chip_write writes it (a pair of plain stores in one pass).
 void chip_write_long(uint32_t offset, uint32_t value);
 // A register write at the chips' current time: stores the value in regs and applies
 // its effect without bringing the chip clock up first. chip_write calls it after

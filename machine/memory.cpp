@@ -7,6 +7,8 @@
 
 MachineMemory memory;
 uint8_t page_flags[256];
+uint32_t page_word_end[256];
+uint32_t page_long_end[256];
 
 void mem_reset() {
     std::memset(memory.bytes, 0, sizeof memory.bytes);
@@ -14,6 +16,18 @@ void mem_reset() {
     page_flags[0xBF] = 1;
     page_flags[0xDC] = 1;
     page_flags[0xDF] = 1;
+    for (uint32_t page = 0; page < 256; ++page) {
+        const uint32_t start = page << 16;
+        if (page_flags[page]) {
+            page_word_end[page] = page_long_end[page] = start;
+            continue;
+        }
+        // The last page's word at $FFFFFF takes the spare byte after it, as the
+        // byte-wise access does; its long from $FFFFFD on wraps to address 0.
+        const bool next_io = page < 255 && page_flags[page + 1];
+        page_word_end[page] = start + (next_io ? 0xFFFF : 0x10000);
+        page_long_end[page] = start + (next_io || page == 255 ? 0xFFFD : 0x10000);
+    }
 }
 
 // CIA-A sits on the odd byte lane and is selected by address bit 12 = 0;
@@ -120,7 +134,8 @@ uint32_t mem_read32_slow(uint32_t address) {
     mem_write16(address + 2, value & 0xFFFF);
 }
 
-void mem_write32_slow(uint32_t address, uint32_t value) {
+// Not inlined either: translated code calls it from over a thousand places.
+[[gnu::noinline]] void mem_write32_slow(uint32_t address, uint32_t value) {
     const uint32_t a = address & kAddressMask;
     if ((a & 0xFFF000) == 0xDFF000 && (a & 0xFFF) <= 0xFFC) {  // both words chip registers
         chip_write_long(a & 0x1FE, value);

@@ -1,8 +1,9 @@
 // The 16 MB big-endian address space, its I/O page flags and the accessors that
-// translated code uses. Ordinary memory costs one flag-table load and a direct,
-// byte-swapped access; only the I/O pages ($BF CIAs, $DC clock, $DF custom chips)
-// go through a call, and so does a word whose two bytes lie in two pages (its
-// address ends in $FFFF), so that a byte in an I/O page always goes to I/O.
+// translated code uses. Ordinary memory costs one table load, one compare and a
+// direct, byte-swapped access; only the I/O pages ($BF CIAs, $DC clock, $DF
+// custom chips) go through a call, and so does a word or long that runs from an
+// ordinary page into one of them (or a long past $FFFFFF), so that a byte in an
+// I/O page always goes to I/O.
 #pragma once
 #include <cstdint>
 
@@ -24,6 +25,15 @@ struct MachineMemory {
 
 extern MachineMemory memory;
 extern uint8_t page_flags[256];
+// For each page, the masked address from which a word (page_word_end) or a long
+// (page_long_end) starting in it is no longer one direct access: the page's start
+// for an I/O page; for an ordinary page its end when the accesses that run into
+// the next page read and write the same bytes as their words one by one (the next
+// page ordinary, or a word's second byte the spare byte after $FFFFFF), else the
+// offset from which a word or long reaches an I/O page or wraps past $FFFFFF.
+// Set by mem_reset from page_flags.
+extern uint32_t page_word_end[256];
+extern uint32_t page_long_end[256];
 
 // I/O routing for an address in a marked page; size 1 is a byte, any other a word.
 uint16_t io_read(uint32_t address, int size);
@@ -35,9 +45,11 @@ void mem_reset();
 MACHINE_INLINE bool mem_is_io(uint32_t masked) { return page_flags[masked >> 16] != 0; }
 // The second byte of a word at this masked address lies in the next page.
 MACHINE_INLINE bool mem_word_crosses_page(uint32_t masked) { return (masked & 0xFFFF) == 0xFFFF; }
+// One compare with the page's end: a plain word, or one that goes out of line.
+MACHINE_INLINE bool mem_word_is_plain(uint32_t masked) { return masked < page_word_end[masked >> 16]; }
 
 // The word accesses that the inline test sends out of line: an I/O page, or a
-// word across a page boundary, whose bytes each go to their own page.
+// word across the boundary into one, whose bytes each go to their own page.
 uint16_t mem_read16_slow(uint32_t masked);
 void mem_write16_slow(uint32_t masked, uint32_t value);
 
@@ -58,7 +70,7 @@ MACHINE_INLINE void mem_write8(uint32_t address, uint32_t value) {
 
 MACHINE_INLINE uint16_t mem_read16(uint32_t address) {
     uint32_t a = address & kAddressMask;
-    if (mem_is_io(a) | mem_word_crosses_page(a)) [[unlikely]]
+    if (!mem_word_is_plain(a)) [[unlikely]]
         return mem_read16_slow(a);
     const uint8_t* p = memory.bytes + a;  // bytes by pointer: the compiler joins them into one load
     return static_cast<uint16_t>((p[0] << 8) | p[1]);
@@ -66,7 +78,7 @@ MACHINE_INLINE uint16_t mem_read16(uint32_t address) {
 
 MACHINE_INLINE void mem_write16(uint32_t address, uint32_t value) {
     uint32_t a = address & kAddressMask;
-    if (mem_is_io(a) | mem_word_crosses_page(a)) [[unlikely]] {
+    if (!mem_word_is_plain(a)) [[unlikely]] {
         mem_write16_slow(a, value);
         return;
     }
@@ -76,10 +88,10 @@ MACHINE_INLINE void mem_write16(uint32_t address, uint32_t value) {
 }
 
 // A long is two word accesses, high word first, each masked and tested on its own.
-// When the first word's page is ordinary memory and all four bytes lie in it
-// (its offset in the page is at most $FFFC), neither word goes out of line and
-// the long is one direct access; otherwise the two words are taken one by one.
-MACHINE_INLINE bool mem_long_is_plain(uint32_t masked) { return !mem_is_io(masked) & ((masked & 0xFFFF) <= 0xFFFC); }
+// When the first word's page is ordinary memory and all four bytes lie in it or
+// in an ordinary next page, neither word goes out of line and the long is one
+// direct access; otherwise the two words are taken one by one.
+MACHINE_INLINE bool mem_long_is_plain(uint32_t masked) { return masked < page_long_end[masked >> 16]; }
 // The two word accesses one by one (address unmasked: each word masks its own).
 uint32_t mem_read32_slow(uint32_t address);
 void mem_write32_slow(uint32_t address, uint32_t value);

@@ -27,14 +27,23 @@ MACHINE_INLINE void m68k_flags_logic(uint32_t value, int size) {
     cpu.flag_c = 0;
 }
 
+// N Z V C of destination - source at one width: the borrow and the signed
+// overflow of the host's own subtraction of that width.
+template <typename U, typename S>
+MACHINE_INLINE void m68k_flags_cmp_as(uint32_t source, uint32_t destination) {
+    U r;
+    S signed_r;
+    cpu.flag_c = __builtin_sub_overflow(static_cast<U>(destination), static_cast<U>(source), &r);
+    cpu.flag_v = __builtin_sub_overflow(static_cast<S>(destination), static_cast<S>(source), &signed_r);
+    cpu.flag_n = signed_r < 0;
+    cpu.flag_z = r == 0;
+}
+
 // N Z V C of destination - source, X kept.
 MACHINE_INLINE void m68k_flags_cmp(uint32_t source, uint32_t destination, int size) {
-    uint32_t m = m68k_size_mask(size);
-    uint32_t s = source & m, d = destination & m, r = (d - s) & m;
-    cpu.flag_c = d < s;
-    cpu.flag_v = m68k_msb((s ^ d) & (d ^ r), size);
-    cpu.flag_n = m68k_msb(r, size);
-    cpu.flag_z = r == 0;
+    if (size == 1) m68k_flags_cmp_as<uint8_t, int8_t>(source, destination);
+    else if (size == 2) m68k_flags_cmp_as<uint16_t, int16_t>(source, destination);
+    else m68k_flags_cmp_as<uint32_t, int32_t>(source, destination);
 }
 
 // destination - source, X N Z V C.
@@ -44,18 +53,24 @@ MACHINE_INLINE uint32_t m68k_sub(uint32_t source, uint32_t destination, int size
     return (destination - source) & m68k_size_mask(size);
 }
 
-// destination + source, X N Z V C.
-MACHINE_INLINE uint32_t m68k_add(uint32_t source, uint32_t destination, int size) {
-    uint32_t m = m68k_size_mask(size);
-    uint64_t s = source & m, d = destination & m;
-    uint64_t sum = d + s;
-    uint32_t r = static_cast<uint32_t>(sum) & m;
-    int b = m68k_sign_bit(size);
-    cpu.flag_c = cpu.flag_x = (sum >> (b + 1)) & 1;
-    cpu.flag_v = m68k_msb((static_cast<uint32_t>(s) ^ r) & (static_cast<uint32_t>(d) ^ r), size);
-    cpu.flag_n = m68k_msb(r, size);
+// destination + source at one width, X N Z V C: the carry and the signed
+// overflow of the host's own addition of that width.
+template <typename U, typename S>
+MACHINE_INLINE uint32_t m68k_add_as(uint32_t source, uint32_t destination) {
+    U r;
+    S signed_r;
+    cpu.flag_c = cpu.flag_x = __builtin_add_overflow(static_cast<U>(destination), static_cast<U>(source), &r);
+    cpu.flag_v = __builtin_add_overflow(static_cast<S>(destination), static_cast<S>(source), &signed_r);
+    cpu.flag_n = signed_r < 0;
     cpu.flag_z = r == 0;
     return r;
+}
+
+// destination + source, X N Z V C.
+MACHINE_INLINE uint32_t m68k_add(uint32_t source, uint32_t destination, int size) {
+    if (size == 1) return m68k_add_as<uint8_t, int8_t>(source, destination);
+    if (size == 2) return m68k_add_as<uint16_t, int16_t>(source, destination);
+    return m68k_add_as<uint32_t, int32_t>(source, destination);
 }
 
 uint32_t m68k_shift_left(uint32_t value, int count, int size);   // ASL, count 0-63

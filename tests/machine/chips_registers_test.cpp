@@ -1,4 +1,6 @@
 // Custom register reads and writes.
+#include <cstring>
+
 #include "chips_support.h"
 
 namespace {
@@ -145,6 +147,67 @@ TEST_F(ChipRegisters, WriteBringsTheChipsUpFirst) {
     run_to_clock(2 * kClocksPerFrame);
     EXPECT_EQ(front_frame.pixels[(50 - 44) * 320], 0xFF0000u);
     EXPECT_EQ(front_frame.pixels[(51 - 44) * 320], 0x00FF00u);
+}
+
+// A long to two registers leaves the machine as its two word writes do: both
+// words at the CPU's time, the second after whatever the first did (a blit moves
+// the CPU on before the word after BLTSIZE). Each case runs from the same start
+// both ways, with the chips behind the CPU within a line and across a line end.
+TEST_F(ChipRegisters, ALongWriteIsItsTwoWordWrites) {
+    struct Outcome {
+        ChipState chips;
+        PaulaBacklog backlog;
+        int64_t cycles, next_event_cycle;
+        uint8_t blitted[64];
+    };
+    const auto run = [this](uint32_t address, uint32_t value, int64_t lag, bool as_long) {
+        EXPECT_EQ(h.reset(), 0);
+        reg(0x096, 0x7FFF);
+        reg(0x09A, 0x7FFF);
+        reg(0x09C, 0x7FFF);
+        chip_state.copper_halted = 1;
+        reg(0x096, 0x8240);  // blitter DMA: a BLTSIZE write blits
+        reg(0x040, 0x01FF);  // D only, all ones
+        reg(0x054, 0x0001);
+        reg(0x056, 0x0000);
+        run_to_clock(1000);  // line 4, which ends at clock 1135
+        cpu.cycles += lag;
+        cpu.next_event_cycle = cpu.cycles + 100000;
+        if (as_long) {
+            mem_write32(address, value);
+        } else {
+            mem_write16(address, value >> 16);
+            mem_write16(address + 2, value & 0xFFFF);
+        }
+        Outcome o;
+        std::memcpy(&o.chips, &chip_state, sizeof o.chips);
+        o.backlog = paula_backlog;
+        o.cycles = cpu.cycles;
+        o.next_event_cycle = cpu.next_event_cycle;
+        std::memcpy(o.blitted, memory.bytes + 0x10000, sizeof o.blitted);
+        return o;
+    };
+    const uint32_t offsets[] = {0x040, 0x042, 0x044, 0x048, 0x04C, 0x050, 0x054, 0x056, 0x058, 0x060,
+                                0x062, 0x064, 0x080, 0x084, 0x094, 0x096, 0x09A, 0x0E0, 0x0F4, 0x0F6,
+                                0x180, 0x1FC};
+    for (int64_t lag : {int64_t{60}, int64_t{400}}) {
+        for (uint32_t offset : offsets) {
+            for (uint32_t address : {0xDFF000 + offset, 0x01DFF001 + offset}) {
+                const uint32_t value = offset == 0x056 ? 0x00100042u : 0x8123A5B7u;
+                SCOPED_TRACE(testing::Message() << std::hex << address << " lag " << std::dec << lag);
+                const Outcome words = run(address, value, lag, false);
+                const Outcome longs = run(address, value, lag, true);
+                EXPECT_EQ(std::memcmp(&words.chips, &longs.chips, sizeof words.chips), 0);
+                for (int r = 0; r < 256; ++r) EXPECT_EQ(words.chips.regs[r], longs.chips.regs[r]) << 2 * r;
+                EXPECT_EQ(words.chips.chip_clock, longs.chips.chip_clock);
+                EXPECT_EQ(words.backlog.clocks, longs.backlog.clocks);
+                EXPECT_EQ(words.backlog.request_due, longs.backlog.request_due);
+                EXPECT_EQ(words.cycles, longs.cycles);
+                EXPECT_EQ(words.next_event_cycle, longs.next_event_cycle);
+                EXPECT_EQ(std::memcmp(words.blitted, longs.blitted, sizeof words.blitted), 0);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -122,6 +122,36 @@ TEST_F(MemoryTest, AWordAcrossAPageBoundaryRoutesEachByteByItsPage) {
     EXPECT_EQ(mem_read16(0x04FFFF), 0xCAFE);
 }
 
+// Words and longs that run from one ordinary page into the next are their bytes
+// in order; a long past $FFFFFF wraps its second word to address 0, a word at
+// $FFFFFF takes the spare byte. Each access reads back as it was written.
+TEST_F(MemoryTest, AccessesAcrossOrdinaryPagesAreTheirBytesInOrder) {
+    for (uint32_t page_end : {0x050000u, 0xBF0000u - 0x010000u, 0xFF0000u}) {
+        for (uint32_t back = 1; back <= 3; ++back) {
+            const uint32_t a = page_end - back;
+            SCOPED_TRACE(a);
+            for (uint32_t i = 0; i < 8; ++i) memory.bytes[page_end - 4 + i] = 0;
+            mem_write32(a, 0x8192A3B4);
+            const uint8_t expected[4] = {0x81, 0x92, 0xA3, 0xB4};
+            for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(memory.bytes[a + i], expected[i]) << i;
+            EXPECT_EQ(mem_read32(a), 0x8192A3B4u);
+            EXPECT_EQ(mem_read16(a + 1), 0x92A3u);
+            mem_write16(a + 2, 0x5566);
+            EXPECT_EQ(memory.bytes[a + 2], 0x55);
+            EXPECT_EQ(memory.bytes[a + 3], 0x66);
+        }
+    }
+    std::memset(memory.bytes, 0, 4);
+    memory.bytes[0x1000000] = 0;
+    mem_write32(0xFFFFFF, 0x11223344);  // the word at $FFFFFF, then the word at 1
+    EXPECT_EQ(memory.bytes[0xFFFFFF], 0x11);
+    EXPECT_EQ(memory.bytes[0x1000000], 0x22);
+    EXPECT_EQ(memory.bytes[0], 0);
+    EXPECT_EQ(memory.bytes[1], 0x33);
+    EXPECT_EQ(memory.bytes[2], 0x44);
+    EXPECT_EQ(mem_read32(0xFFFFFF), 0x11223344u);
+}
+
 // A long is one direct access only when its four bytes lie in one ordinary page;
 // at the last three offsets of a page, or in an I/O page, it is its two words,
 // each routed on its own. The page before CIA-B's shows where each byte went.
