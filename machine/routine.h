@@ -172,6 +172,7 @@ MACHINE_INLINE void movem_store_predec(uint16_t set, int an) {
         values[n] = cpu.d[n];
         values[8 + n] = cpu.a[n];
     }
+#pragma GCC unroll 16
     for (int n = 15; n >= 0; --n)
         if (set & (1u << n)) {
             addr -= 4;
@@ -184,6 +185,7 @@ MACHINE_INLINE void movem_store_predec(uint16_t set, int an) {
 MACHINE_INLINE void movem_load_postinc(uint16_t set, int an) {
     cyc(12 + 8 * reg_count(set));
     uint32_t addr = cpu.a[an];
+#pragma GCC unroll 16
     for (int n = 0; n < 16; ++n)
         if (set & (1u << n)) {
             uint32_t v = mem_read32(addr);
