@@ -129,6 +129,11 @@ static const uint32_t* palette_rgb(const uint16_t* color) {
     return rgb;
 }
 
+// Aligned to a cache line: where the link happens to place it moved its loops
+// across line boundaries and changed its cost by up to a seventh.
+#if defined(__GNUC__)
+__attribute__((aligned(64)))
+#endif
 void render_line() {
     ChipState& c = chip_state;
     int32_t row = static_cast<int32_t>(c.line) - c.display_top;
