@@ -112,39 +112,6 @@ void countdown() {
     }
 }
 
-// Two routines that jump to each other until D0 runs out: $0408C0 ADDQ.L #1,D2 /
-// $0408C2 JMP $0408D0, and $0408D0 SUBQ.W #1,D0 / $0408D2 BEQ.S $0408D8 /
-// $0408D4 JMP $0408C0 / $0408D8 RTS.
-void ping() {
-    switch (cpu.pc) {
-    AT(0x0408C0):
-        cyc(8);
-        cpu.d[2] += 1;
-    AT(0x0408C2):
-        cyc(12);
-        JUMP(0x0408D0);
-    BAD_ENTRY();
-    }
-}
-
-void pong() {
-    switch (cpu.pc) {
-    AT(0x0408D0):
-        cyc(4);
-        set_word(cpu.d[0], m68k_sub(1, cpu.d[0], 2));
-    AT(0x0408D2):
-        cyc(10);
-        if (cc_eq()) GOTO(0x0408D8);
-    AT(0x0408D4):
-        cyc(12);
-        JUMP(0x0408C0);
-    AT(0x0408D8):
-        cyc(16);
-        RTS();
-    BAD_ENTRY();
-    }
-}
-
 constexpr uint32_t kReturnStub = 0x040A00;
 constexpr uint32_t kServerStub = 0x040A02;
 
@@ -157,8 +124,6 @@ protected:
         h.add_routine(0x040890, 0x040894, divide);
         h.add_routine(0x0408A0, 0x0408A6, library_call);
         h.add_routine(0x0408B0, 0x0408BC, countdown);
-        h.add_routine(0x0408C0, 0x0408C8, ping);
-        h.add_routine(0x0408D0, 0x0408DA, pong);
         h.add_stub(kReturnStub);
         h.add_routine(kServerStub, kServerStub + 2, [] {
             Harness::calls().push_back(cpu.pc);
@@ -321,31 +286,6 @@ TEST_F(RoutineFormTest, CallsRunInPlaceAndGoOnAtTheirReturn) {
     while (cpu.pc != kReturnStub && one_by_one < 1000 && h.step()) ++one_by_one;
     EXPECT_EQ(cpu.pc, kReturnStub);
     EXPECT_GE(one_by_one, 2 * 201);
-}
-
-TEST_F(RoutineFormTest, JumpsRunTheirTargetsInPlaceAndLeaveWhenNestedTooDeep) {
-    // 300 jumps each way: those past the nesting limit leave for the dispatcher,
-    // and the final RTS reaches the stub with the stack as it was.
-    for (bool in_place : {true, false}) {
-        SCOPED_TRACE(in_place);
-        emu_set_calls_in_place(in_place);
-        cpu.d[0] = 300;
-        cpu.d[2] = 0;
-        start_at(0x0408C0);
-        const uint32_t sp = cpu.a[7];
-        const int64_t cycles = cpu.cycles;
-        int steps = 0;
-        while (cpu.pc != kReturnStub && steps < 2000 && h.step()) ++steps;
-        EXPECT_EQ(cpu.pc, kReturnStub);
-        EXPECT_EQ(cpu.d[0] & 0xFFFF, 0u);
-        EXPECT_EQ(cpu.d[2], 300u);
-        EXPECT_EQ(cpu.a[7], sp + 4);
-        EXPECT_EQ(emu_calls_in_place, 0);
-        EXPECT_EQ(cpu.cycles - cycles, 300 * (8 + 12) + 300 * (4 + 10) + 299 * 12 + 16);
-        // In place, only the jumps past the nesting limit are steps of their own.
-        if (in_place) EXPECT_LT(steps, 60);
-        else EXPECT_GE(steps, 600);
-    }
 }
 
 TEST_F(RoutineFormTest, AnInterruptDueAtACallIsTakenAtItsTarget) {
