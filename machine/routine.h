@@ -137,23 +137,10 @@ MACHINE_INLINE bool emu_call_in_place(uint32_t return_pc) {
         cpu.pc = (target);                         \
         if (!emu_call_in_place(return_pc)) return; \
     } while (0)
-// A jump out of the range runs its target from where it stands too, as the
-// dispatcher's step would (its due event first), and then leaves with pc as the
-// target left it: the routine itself has nothing more to do. Calls nested too
-// deep, or calls in place turned off, leave it to the dispatcher.
-MACHINE_INLINE void emu_jump_in_place() {
-    if (emu_calls_in_place >= emu_calls_in_place_limit) return;
-    if (cpu.cycles >= cpu.next_event_cycle && emu_check_point_event()) return;
-    ++emu_calls_in_place;
-    emu_dispatch_known();
-    --emu_calls_in_place;
-}
-
-#define JUMP(target)          \
-    do {                      \
-        cpu.pc = (target);    \
-        emu_jump_in_place();  \
-        return;               \
+#define JUMP(target)        \
+    do {                    \
+        cpu.pc = (target);  \
+        return;             \
     } while (0)
 #define RTS()                    \
     do {                         \
