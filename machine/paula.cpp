@@ -102,10 +102,10 @@ struct SideFilter {
     }
 };
 
-// One output frame of one side through the filter chain: the one-pole low-pass,
-// the LED filter while it is on, the DC blocker and the output gain.
+// The filter chain for one frame of one side, answering the output before
+// limit_output (filter_frame).
 template <bool kLed>
-inline int16_t filter_frame(const PaulaMixer& m, SideFilter& f, int64_t sum) {
+[[gnu::always_inline]] inline double filter_value(const PaulaMixer& m, SideFilter& f, int64_t sum) {
     if (sum == 0 && f.lowpass == 0 && f.dc_x == 0 && (!kLed || (f.x1 == 0 && f.x2 == 0 && f.y1 == 0 && f.y2 == 0))) {
         // Silence into resting filters: the chain below works out exactly this
         // (every zero it makes is +0), with only the DC blocker's output decaying.
@@ -119,7 +119,7 @@ inline int16_t filter_frame(const PaulaMixer& m, SideFilter& f, int64_t sum) {
         f.dc_y = m.dc_coef * (f.dc_y + 0.0);
         f.dc_x = 0;
         snap(f.dc_y);
-        return limit_output(f.dc_y * kAudioOutputGain);
+        return f.dc_y * kAudioOutputGain;
     }
     double x = static_cast<double>(sum) / static_cast<double>(kAudioUnitsPerFrame);
     f.lowpass += m.lowpass_coef * (x - f.lowpass);
@@ -144,7 +144,14 @@ inline int16_t filter_frame(const PaulaMixer& m, SideFilter& f, int64_t sum) {
         snap(f.dc_x);
         snap(f.dc_y);
     }
-    return limit_output(out);
+    return out;
+}
+
+// One output frame of one side through the filter chain: the one-pole low-pass,
+// the LED filter while it is on, the DC blocker and the output gain.
+template <bool kLed>
+inline int16_t filter_frame(const PaulaMixer& m, SideFilter& f, int64_t sum) {
+    return limit_output(filter_value<kLed>(m, f, sum));
 }
 
 // Whether a side's batch of `count` frames is silence into filters at rest: two
@@ -186,47 +193,6 @@ void filter_frames(PaulaMixer& m, const int64_t* sums, bool silent, AudioFrame* 
 // Output frames gathered at a time: their sums, then their samples.
 constexpr int kBatchFrames = 256;
 
-// filter_frame's chain for one frame, answering the output before limit_output.
-template <bool kLed>
-[[gnu::always_inline]] inline double filter_value(const PaulaMixer& m, SideFilter& f, int64_t sum) {
-    if (sum == 0 && f.lowpass == 0 && f.dc_x == 0 && (!kLed || (f.x1 == 0 && f.x2 == 0 && f.y1 == 0 && f.y2 == 0))) {
-        f.lowpass = 0;
-        if (kLed) {
-            f.x2 = f.x1;
-            f.x1 = 0;
-            f.y2 = f.y1;
-            f.y1 = 0;
-        }
-        f.dc_y = m.dc_coef * (f.dc_y + 0.0);
-        f.dc_x = 0;
-        snap(f.dc_y);
-        return f.dc_y * kAudioOutputGain;
-    }
-    double x = static_cast<double>(sum) / static_cast<double>(kAudioUnitsPerFrame);
-    f.lowpass += m.lowpass_coef * (x - f.lowpass);
-    double y = f.lowpass;
-    if (kLed) {
-        double z = m.led_b0 * y + m.led_b1 * f.x1 + m.led_b2 * f.x2 - m.led_a1 * f.y1 - m.led_a2 * f.y2;
-        f.x2 = f.x1;
-        f.x1 = y;
-        f.y2 = f.y1;
-        f.y1 = z;
-        y = z;
-    }
-    f.dc_y = m.dc_coef * (f.dc_y + y - f.dc_x);
-    f.dc_x = y;
-    double out = f.dc_y * kAudioOutputGain;
-    if (sum == 0) {
-        snap(f.lowpass);
-        snap(f.x1);
-        snap(f.x2);
-        snap(f.y1);
-        snap(f.y2);
-        snap(f.dc_x);
-        snap(f.dc_y);
-    }
-    return out;
-}
 
 // filter_value for a zero sum: x is +0 (the quotient of 0), and the seven snaps
 // are tested together first (each changes its state only below the floor).
