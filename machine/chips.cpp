@@ -186,7 +186,8 @@ void chip_write(uint32_t offset, uint16_t value) {
 // are stored at once, as the second word's own advance would find the chips
 // already at the CPU's time. Any other pair is its two writes, the second with
 // its own advance, for the first may move the CPU on (a blit) or hand work to
-// Paula.
+// Paula. The stores are chip_write_register's for those registers, written out
+// here so that a long takes one dispatch on its offset, not two.
 void chip_write_long(uint32_t offset, uint32_t value) {
     if (!advance_without_steps()) {
         write_long_apart(offset, value, false);

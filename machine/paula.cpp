@@ -102,6 +102,25 @@ struct SideFilter {
     }
 };
 
+// One frame's mean x through the chain: the one-pole low-pass, the LED filter
+// while it is on, the DC blocker and the output gain; answers the output.
+template <bool kLed>
+[[gnu::always_inline]] inline double chain(const PaulaMixer& m, SideFilter& f, double x) {
+    f.lowpass += m.lowpass_coef * (x - f.lowpass);
+    double y = f.lowpass;
+    if (kLed) {
+        double z = m.led_b0 * y + m.led_b1 * f.x1 + m.led_b2 * f.x2 - m.led_a1 * f.y1 - m.led_a2 * f.y2;
+        f.x2 = f.x1;
+        f.x1 = y;
+        f.y2 = f.y1;
+        f.y1 = z;
+        y = z;
+    }
+    f.dc_y = m.dc_coef * (f.dc_y + y - f.dc_x);
+    f.dc_x = y;
+    return f.dc_y * kAudioOutputGain;
+}
+
 // The filter chain for one frame of one side, answering the output before
 // limit_output (filter_frame).
 template <bool kLed>
@@ -121,20 +140,7 @@ template <bool kLed>
         snap(f.dc_y);
         return f.dc_y * kAudioOutputGain;
     }
-    double x = static_cast<double>(sum) / static_cast<double>(kAudioUnitsPerFrame);
-    f.lowpass += m.lowpass_coef * (x - f.lowpass);
-    double y = f.lowpass;
-    if (kLed) {
-        double z = m.led_b0 * y + m.led_b1 * f.x1 + m.led_b2 * f.x2 - m.led_a1 * f.y1 - m.led_a2 * f.y2;
-        f.x2 = f.x1;
-        f.x1 = y;
-        f.y2 = f.y1;
-        f.y1 = z;
-        y = z;
-    }
-    f.dc_y = m.dc_coef * (f.dc_y + y - f.dc_x);
-    f.dc_x = y;
-    double out = f.dc_y * kAudioOutputGain;
+    const double out = chain<kLed>(m, f, static_cast<double>(sum) / static_cast<double>(kAudioUnitsPerFrame));
     if (sum == 0) {
         snap(f.lowpass);
         snap(f.x1);
@@ -200,20 +206,7 @@ template <bool kLed>
 [[gnu::always_inline]] inline double zero_value(const PaulaMixer& m, SideFilter& f) {
     if (f.lowpass == 0 && f.dc_x == 0 && (!kLed || (f.x1 == 0 && f.x2 == 0 && f.y1 == 0 && f.y2 == 0)))
         return filter_value<kLed>(m, f, 0);
-    const double x = 0.0;
-    f.lowpass += m.lowpass_coef * (x - f.lowpass);
-    double y = f.lowpass;
-    if (kLed) {
-        double z = m.led_b0 * y + m.led_b1 * f.x1 + m.led_b2 * f.x2 - m.led_a1 * f.y1 - m.led_a2 * f.y2;
-        f.x2 = f.x1;
-        f.x1 = y;
-        f.y2 = f.y1;
-        f.y1 = z;
-        y = z;
-    }
-    f.dc_y = m.dc_coef * (f.dc_y + y - f.dc_x);
-    f.dc_x = y;
-    const double out = f.dc_y * kAudioOutputGain;
+    const double out = chain<kLed>(m, f, 0.0);
 #if defined(__SSE2__)
     const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(INT64_MAX));
     const __m128d floor = _mm_set1_pd(kFilterFloor);
