@@ -220,7 +220,10 @@ bool emu_check_point_event() {
     do {
         chip_advance(cpu.cycles);
         if (run_state != kRunning || chip_state.frame_ended) return true;
-        if (m68k_interrupt_level(chip_state.intena, chip_state.intreq) > cpu.int_mask) return true;
+        // An enabled request is seldom pending here: its level is found only for one.
+        if ((chip_state.intena & 0x4000) && (chip_state.intena & chip_state.intreq & 0x3FFF) &&
+            m68k_interrupt_level(chip_state.intena, chip_state.intreq) > cpu.int_mask)
+            return true;
         cpu.next_event_cycle = chip_next_event();
     } while (cpu.cycles >= cpu.next_event_cycle);
     return false;
