@@ -244,7 +244,10 @@ void emu_set_calls_in_place(bool on) { emu_calls_in_place_limit = on ? kMaxCalls
 
 bool emu_os_trap_at_pc() {
     if ((cpu.pc & 0xF80000) != 0xF00000) return false;
-    paula_catch_up();  // an OS call may load or clear the memory a channel plays
+    // A library call may load or clear the memory a channel plays. The stubs (the
+    // exception and interrupt paths, the exit) touch only the stack and the chip
+    // and CIA registers, which bring Paula up to time themselves where they must.
+    if ((cpu.pc & 0xFFFFFF) >= kStubsEnd) paula_catch_up();
     os_trap(cpu.pc & 0xFFFFFF);
     return true;
 }
