@@ -520,12 +520,12 @@ void output_held_frames(const int64_t (&sums)[2][kBatchFrames], int count) {
 // Ends a batch of `count` frames whose last one reaches `last_phase` units into
 // its frame: an unfinished last frame's sums and phase are kept for the next
 // batch. Answers how many of the batch's frames are finished.
-int end_batch(const int64_t (&sums)[2][kBatchFrames], int count, int64_t last_phase) {
+int end_batch(const int64_t* left, const int64_t* right, int count, int64_t last_phase) {
     PaulaMixer& m = paula_mixer;
     if (last_phase < kAudioUnitsPerFrame) {
         m.sample_phase = last_phase;
-        m.left_sum = sums[0][count - 1];
-        m.right_sum = sums[1][count - 1];
+        m.left_sum = left[count - 1];
+        m.right_sum = right[count - 1];
         return count - 1;
     }
     m.sample_phase = 0;
@@ -553,7 +553,7 @@ void advance_held(int64_t remaining, const int64_t (&held)[2]) {
         }
         sums[0][0] += m.left_sum;
         sums[1][0] += m.right_sum;
-        const int finished = end_batch(sums, count, (count == 1 ? m.sample_phase : 0) + spans[count - 1]);
+        const int finished = end_batch(sums[0], sums[1], count, (count == 1 ? m.sample_phase : 0) + spans[count - 1]);
         if (finished > 0) output_held_frames(sums, finished);
     }
 }
@@ -618,7 +618,7 @@ int64_t run_channel(int n, int64_t level, int64_t* s, int count, int64_t phase, 
 // held mix and leaves with the playing channels added; `changed` tells whether a
 // byte end changed a side's level.
 void sums_by_changes(const int* playing, int playing_count, int64_t phase, int64_t end, int count, int64_t last_end,
-                     int64_t (&sums)[2][kBatchFrames], int64_t (&level)[2], bool (&changed)[2]) {
+                     int64_t* const (&sums)[2], int64_t (&level)[2], bool (&changed)[2]) {
     // Per frame and side: the changes of level in it, and the changes times their
     // units from the frame's start.
     struct Changes {
@@ -672,6 +672,29 @@ void sums_by_changes(const int* playing, int playing_count, int64_t phase, int64
     }
 }
 
+// Finished output frames whose sums wait for the filter chain: a catch-up works
+// out its frames' sums and leaves them here, and they go through the filters and
+// into the ring a full batch at a time, or when the ring is read, the LED filter
+// switched or the machine falls silent. The chain gives each frame the same
+// sample however the frames are grouped, and nothing but the ring and the filter
+// states sees the difference, so the ring is the same as with every catch-up
+// filtering its own frames.
+struct PendingFrames {
+    int64_t sums[2][kBatchFrames];
+    int count;
+    bool sounds[2];  // whether a side's sums may be other than 0
+};
+PendingFrames pending;
+
+void flush_pending() {
+    if (pending.count == 0) return;
+    const bool silent[2] = {!pending.sounds[0], !pending.sounds[1]};
+    output_frames(pending.sums, silent, pending.count);
+    pending.count = 0;
+    pending.sounds[0] = false;
+    pending.sounds[1] = false;
+}
+
 // Runs the channels and the mixer on by a number of units, a batch of output
 // frames at a time. The mix is linear and holds its level between byte ends, so
 // each side's time-weighted sum over a frame is the side's level at the frame's
@@ -691,20 +714,26 @@ void advance_units(int64_t remaining) {
         if (ch[n].dma_on) playing[playing_count++] = n;
         else held[kSide[n]] += int64_t{ch[n].sample} * ch[n].volume;
     }
-    if (playing_count == 0 && at_rest(m, held)) {
-        advance_held(remaining, held);
-        return;
+    if (playing_count == 0) {
+        flush_pending();  // at_rest looks at the filter states, and the held path fills the ring itself
+        if (at_rest(m, held)) {
+            advance_held(remaining, held);
+            return;
+        }
     }
     int per_side[2] = {0, 0};
     for (int k = 0; k < playing_count; ++k) per_side[kSide[playing[k]]] += 1;
     const bool by_changes = per_side[0] > 1 || per_side[1] > 1;
-    int64_t sums[2][kBatchFrames];
     while (remaining > 0) {
         // The batch: the rest of the frame under way, then whole frames, the last
-        // one possibly cut short by the end of the run. Positions in it are
-        // counted from the start of the frame under way.
+        // one possibly cut short by the end of the run, written after the frames
+        // waiting for the filters. Positions in it are counted from the start of
+        // the frame under way.
+        if (pending.count == kBatchFrames) flush_pending();
+        int64_t* const sums[2] = {pending.sums[0] + pending.count, pending.sums[1] + pending.count};
         const int64_t phase = m.sample_phase;
-        const int64_t end = std::min(phase + remaining, int64_t{kBatchFrames} * kAudioUnitsPerFrame);
+        const int64_t end =
+            std::min(phase + remaining, int64_t{kBatchFrames - pending.count} * kAudioUnitsPerFrame);
         const int count = static_cast<int>((end - 1) / kAudioUnitsPerFrame) + 1;
         const int64_t last_end = end - int64_t{count - 1} * kAudioUnitsPerFrame;  // 1 to a frame
         remaining -= end - phase;
@@ -745,8 +774,10 @@ void advance_units(int64_t remaining) {
         sums[1][0] += m.right_sum;
         const bool silent[2] = {!changed[0] && level[0] == 0 && sums[0][0] == 0,
                                 !changed[1] && level[1] == 0 && sums[1][0] == 0};
-        const int finished = end_batch(sums, count, last_end);
-        if (finished > 0) output_frames(sums, silent, finished);
+        const int finished = end_batch(sums[0], sums[1], count, last_end);
+        pending.count += finished;
+        pending.sounds[0] = pending.sounds[0] || !silent[0];
+        pending.sounds[1] = pending.sounds[1] || !silent[1];
     }
 }
 
@@ -783,6 +814,9 @@ void paula_reset() {
     audio_ring.read_index = 0;
     paula_backlog.clocks = 0;
     paula_backlog.request_due = INT64_MAX;
+    pending.count = 0;
+    pending.sounds[0] = false;
+    pending.sounds[1] = false;
     PaulaMixer& m = paula_mixer;
     m.led_filter = 1;
     m.lowpass_coef = kLowpassCoef;
@@ -804,6 +838,7 @@ void paula_catch_up() {
 
 void paula_set_led_filter(int32_t on) {
     paula_catch_up();
+    flush_pending();  // the frames before the switch keep the filter they were made under
     paula_mixer.led_filter = on != 0 ? 1 : 0;
 }
 
@@ -874,6 +909,7 @@ void paula_channel_step(int channel) {
 void paula_advance(int64_t colour_clocks) {
     if (colour_clocks > 0) paula_backlog.clocks += colour_clocks;
     paula_catch_up();
+    flush_pending();
 }
 
 static_assert(sizeof(AudioFrame) == 2 * sizeof(int16_t) && offsetof(AudioFrame, right) == sizeof(int16_t),
@@ -881,6 +917,7 @@ static_assert(sizeof(AudioFrame) == 2 * sizeof(int16_t) && offsetof(AudioFrame, 
 
 uint32_t paula_read_ring(int16_t* destination, uint32_t max_frames) {
     paula_catch_up();
+    flush_pending();
     AudioRing& r = audio_ring;
     if (!destination) return 0;
     const uint64_t n = max_frames < r.count ? max_frames : r.count;

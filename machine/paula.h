@@ -85,9 +85,11 @@ void paula_dma_changed(uint16_t old_dmacon, uint16_t new_dmacon);
 // The end of the current byte of a playing channel (0-3), after the backlog: next
 // byte, next word or block restart with its interrupt request.
 void paula_channel_step(int channel);
-// Runs the channels and the mixer on by the backlog and then a number of colour clocks.
+// Runs the channels and the mixer on by the backlog and then a number of colour
+// clocks, with every finished frame through the filters and in the ring.
 void paula_advance(int64_t colour_clocks);
-// Runs the backlog.
+// Runs the backlog. Its finished frames may wait for the filter chain: the ring
+// and the filter states show them after paula_read_ring or paula_advance.
 void paula_catch_up();
 // Whether a playing channel may fetch a word of the chip memory bytes [first, end)
 // in the colour clocks Paula owes: a write there must wait for paula_catch_up.
