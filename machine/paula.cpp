@@ -91,6 +91,16 @@ struct SideFilter {
         dc_x = m.dc_x[side];
         dc_y = m.dc_y[side];
     }
+    // Every state below the floor set to +0, as on a silent side.
+    void snap_states() {
+        snap(lowpass);
+        snap(x1);
+        snap(x2);
+        snap(y1);
+        snap(y2);
+        snap(dc_x);
+        snap(dc_y);
+    }
     void store(PaulaMixer& m, int side) const {
         m.lowpass[side] = lowpass;
         m.led_x1[side] = x1;
@@ -142,13 +152,7 @@ template <bool kLed>
     }
     const double out = chain<kLed>(m, f, static_cast<double>(sum) / static_cast<double>(kAudioUnitsPerFrame));
     if (sum == 0) {
-        snap(f.lowpass);
-        snap(f.x1);
-        snap(f.x2);
-        snap(f.y1);
-        snap(f.y2);
-        snap(f.dc_x);
-        snap(f.dc_y);
+        f.snap_states();
     }
     return out;
 }
@@ -218,13 +222,7 @@ template <bool kLed>
                                     _mm_or_pd(_mm_cmplt_pd(c, floor), _mm_cmplt_pd(d, floor)));
     if (_mm_movemask_pd(below) == 0) return out;
 #endif
-    snap(f.lowpass);
-    snap(f.x1);
-    snap(f.x2);
-    snap(f.y1);
-    snap(f.y2);
-    snap(f.dc_x);
-    snap(f.dc_y);
+    f.snap_states();
     return out;
 }
 
@@ -814,9 +812,7 @@ void paula_reset() {
     audio_ring.read_index = 0;
     paula_backlog.clocks = 0;
     paula_backlog.request_due = INT64_MAX;
-    pending.count = 0;
-    pending.sounds[0] = false;
-    pending.sounds[1] = false;
+    pending = PendingFrames{};
     PaulaMixer& m = paula_mixer;
     m.led_filter = 1;
     m.lowpass_coef = kLowpassCoef;
