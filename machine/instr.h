@@ -29,10 +29,14 @@ MACHINE_INLINE bool cc_eq() { return cpu.flag_z; }
 MACHINE_INLINE bool cc_ne() { return !cpu.flag_z; }
 MACHINE_INLINE bool cc_mi() { return cpu.flag_n; }
 MACHINE_INLINE bool cc_pl() { return !cpu.flag_n; }
+MACHINE_INLINE bool cc_cs() { return cpu.flag_c; }
+MACHINE_INLINE bool cc_cc() { return !cpu.flag_c; }
 MACHINE_INLINE bool cc_lt() { return cpu.flag_n != cpu.flag_v; }
 MACHINE_INLINE bool cc_ge() { return cpu.flag_n == cpu.flag_v; }
 MACHINE_INLINE bool cc_gt() { return !cpu.flag_z && cpu.flag_n == cpu.flag_v; }
 MACHINE_INLINE bool cc_le() { return cpu.flag_z || cpu.flag_n != cpu.flag_v; }
+MACHINE_INLINE bool cc_hi() { return !cpu.flag_c && !cpu.flag_z; }
+MACHINE_INLINE bool cc_ls() { return cpu.flag_c || cpu.flag_z; }
 
 // DBF Dn: the low word counts down; answers true while the loop goes on.
 MACHINE_INLINE bool dbf(int n) {

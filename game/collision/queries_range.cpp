@@ -124,7 +124,7 @@ void coll_sort_by_distance() {
     AT(0x44A98):  // CMPA.L #result_distances+4,A0
         cyc(14); cmp(kResultDistances + 4, cpu.a[0], 4);
     AT(0x44A9E):  // BLS.S end_of_pass
-        cyc(10); if (cpu.flag_c || cpu.flag_z) GOTO(0x44AC0);
+        cyc(10); if (cc_ls()) GOTO(0x44AC0);
     AT(0x44AA0):  // MOVE.L -(A0),D0
         cyc(14); cpu.a[0] -= 4; mov_d_l(0, mem_read32(cpu.a[0]));
     AT(0x44AA2):  // SUBQ.L #2,A1

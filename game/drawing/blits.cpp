@@ -75,7 +75,7 @@ void draw_blit_masked() {
     AT(0x4A5A8):  // CMP.W D1,D7
         cyc(4); cmp(cpu.d[1], cpu.d[7], 2);
     AT(0x4A5AA):  // BLS.S $4A5AE
-        cyc(10); if (cpu.flag_c || cpu.flag_z) GOTO(0x4A5AE);
+        cyc(10); if (cc_ls()) GOTO(0x4A5AE);
     AT(0x4A5AC):  // MOVE.W D1,D7
         cyc(4); mov_d_w(7, cpu.d[1]);
     AT(0x4A5AE):  // SUB.W D7,D1
@@ -509,7 +509,7 @@ void draw_mirror_image() {
     AT(0x4A7F6):  // CMPI.L #1500,D0
         cyc(14); cmp(1500, cpu.d[0], 4);
     AT(0x4A7FC):  // BHI.S $4A814
-        cyc(10); if (!cpu.flag_c && !cpu.flag_z) GOTO(0x4A814);
+        cyc(10); if (cc_hi()) GOTO(0x4A814);
     AT(0x4A7FE):  // MOVE.B #1,$47A94
         cyc(20); mov_m_b(kMirrorCopyMade, 1);
     AT(0x4A806):  // MOVEA.L $4790C,A2

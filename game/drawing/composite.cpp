@@ -24,8 +24,6 @@ constexpr uint16_t kAllButA7 = 0x7FFF;
 constexpr int32_t kScriptHeader = -0x14;     // ObjectRecord: the object's ScriptHeader
 constexpr uint32_t kResourcesOffset = 0x0E;  // ScriptHeader: the ResourceBlock's offset
 constexpr uint32_t kImageCount = 0x04;       // ResourceBlock: image_table slots
-MACHINE_INLINE bool cc_cc() { return !cpu.flag_c; }
-MACHINE_INLINE bool cc_cs() { return cpu.flag_c; }
 }  // namespace
 
 // The whole screen as rectangle and clip window, no part offset; then the image in D7.

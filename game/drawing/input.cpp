@@ -133,7 +133,7 @@ void text_read_number() {
     AT(0x454A6):  // CMPI.B #'9',D0
         cyc(8); m68k_flags_cmp('9', cpu.d[0], 1);
     AT(0x454AA):  // BHI.S $454B0
-        cyc(10); if (!cpu.flag_c && !cpu.flag_z) GOTO(0x454B0);
+        cyc(10); if (cc_hi()) GOTO(0x454B0);
     AT(0x454AC):  // BRA.W $44D2E
         cyc(10); JUMP(kTextEditStore);
     AT(0x454B0):  // BRA.W $44CFC

@@ -76,7 +76,7 @@ void op_set_colour() {
     AT(0x44DFA):  // CMPI.W #31,D7
         cyc(8); cmp(31, cpu.d[7], 2);
     AT(0x44DFE):  // BHI.S $44E10
-        cyc(10); if (!cpu.flag_c && !cpu.flag_z) GOTO(0x44E10);
+        cyc(10); if (cc_hi()) GOTO(0x44E10);
     AT(0x44E00):  // LEA $47B36,A0
         cyc(12); cpu.a[0] = kPaletteCurrent;
     AT(0x44E06):  // MOVE.W D7,D0
@@ -105,7 +105,7 @@ void op_adjust_colour() {
     AT(0x44E2A):  // CMPI.W #31,D7
         cyc(8); cmp(31, cpu.d[7], 2);
     AT(0x44E2E):  // BHI.S $44E70
-        cyc(10); if (!cpu.flag_c && !cpu.flag_z) GOTO(0x44E70);
+        cyc(10); if (cc_hi()) GOTO(0x44E70);
     AT(0x44E30):  // LEA $47B36,A1
         cyc(12); cpu.a[1] = kPaletteCurrent;
     AT(0x44E36):  // ADDA.W D7,A1
@@ -291,7 +291,7 @@ void pal_install_record() {
     AT(0x44F20):  // CMPI.W #128,D0
         cyc(8); cmp(128, cpu.d[0], 2);
     AT(0x44F24):  // BLS.S $44F28
-        cyc(10); if (cpu.flag_c || cpu.flag_z) GOTO(0x44F28);
+        cyc(10); if (cc_ls()) GOTO(0x44F28);
     AT(0x44F26):  // MOVEQ #16,D0
         cyc(4); mov_d_l(0, 16);
     // The colours, no more than the 32 entries.
@@ -300,7 +300,7 @@ void pal_install_record() {
     AT(0x44F2A):  // CMPI.W #32,D1
         cyc(8); cmp(32, cpu.d[1], 2);
     AT(0x44F2E):  // BLS.S $44F32
-        cyc(10); if (cpu.flag_c || cpu.flag_z) GOTO(0x44F32);
+        cyc(10); if (cc_ls()) GOTO(0x44F32);
     AT(0x44F30):  // MOVEQ #32,D1
         cyc(4); mov_d_l(1, 32);
     AT(0x44F32):  // SUBQ.W #1,D1
@@ -351,7 +351,7 @@ void pal_fade_step() {
     AT(0x44F68):  // BEQ.S $44F76
         cyc(10); if (cc_eq()) GOTO(0x44F76);
     AT(0x44F6A):  // BHI.S $44F72
-        cyc(10); if (!cpu.flag_c && !cpu.flag_z) GOTO(0x44F72);
+        cyc(10); if (cc_hi()) GOTO(0x44F72);
     AT(0x44F6C):  // BSR.W $4501A
         cyc(18); CALL(kPalGunDown, 0x44F70);
     AT(0x44F70):  // BRA.S $44F76
@@ -400,7 +400,7 @@ void pal_gun_add() {
     AT(0x44FAC):  // CMPI.W #15,D1
         cyc(8); cmp(15, cpu.d[1], 2);
     AT(0x44FB0):  // BLS.S $44FB4
-        cyc(10); if (cpu.flag_c || cpu.flag_z) GOTO(0x44FB4);
+        cyc(10); if (cc_ls()) GOTO(0x44FB4);
     AT(0x44FB2):  // MOVEQ #15,D1
         cyc(4); mov_d_l(1, 15);
     AT(0x44FB4):  // RTS
@@ -445,7 +445,7 @@ void pal_gun_up() {
     AT(0x44FFA):  // CMPI.W #16,D1
         cyc(8); cmp(16, cpu.d[1], 2);
     AT(0x44FFE):  // BLS.S $45002
-        cyc(10); if (cpu.flag_c || cpu.flag_z) GOTO(0x45002);
+        cyc(10); if (cc_ls()) GOTO(0x45002);
     AT(0x45000):  // MOVEQ #16,D1
         cyc(4); mov_d_l(1, 16);
     AT(0x45002):  // SUBQ.W #1,D1

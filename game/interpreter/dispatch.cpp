@@ -176,7 +176,7 @@ void vm_dispatch() {
     AT(0x42012):  // CMPI.B #$D5,D0
         cyc(8); cmp(kLastStatementCode, cpu.d[0], 1);
     AT(0x42016):  // BHI.S $42022
-        cyc(10); if (!cpu.flag_c && !cpu.flag_z) GOTO(0x42022);
+        cyc(10); if (cc_hi()) GOTO(0x42022);
     AT(0x42018):  // ADD.W D0,D0
         cyc(4); set_word(cpu.d[0], cpu.d[0] << 1);  // its flags: overwritten by the move
     AT(0x4201A):  // MOVE.W 0(A2,D0.W),D0

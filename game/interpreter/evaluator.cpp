@@ -78,7 +78,7 @@ void vm_eval_item() {
     AT(0x45EBE):  // CMPI.B #$A4,D0
         cyc(8); cmp(kLastItemCode, cpu.d[0], 1);
     AT(0x45EC2):  // BHI.S $45ED2
-        cyc(10); if (!cpu.flag_c && !cpu.flag_z) GOTO(0x45ED2);
+        cyc(10); if (cc_hi()) GOTO(0x45ED2);
     AT(0x45EC4):  // BTST #0,D0
         cyc(10); btst(0, cpu.d[0]);
     AT(0x45EC8):  // BNE.S $45ED2

@@ -46,8 +46,6 @@ MACHINE_INLINE void and_b_imm(int n, uint32_t v) {
     set_byte(cpu.d[n], r);
     m68k_flags_logic(r, 1);
 }
-MACHINE_INLINE bool cc_hi() { return !cpu.flag_c && !cpu.flag_z; }
-MACHINE_INLINE bool cc_ls() { return cpu.flag_c || cpu.flag_z; }
 }  // namespace
 
 // Item $66: -1, 0 or 1 by the sign of D7.

@@ -80,8 +80,6 @@ MACHINE_INLINE void sub_m_w(uint32_t address, uint32_t value) {
 }
 
 // Branch conditions on the carry.
-MACHINE_INLINE bool cc_cs() { return cpu.flag_c; }
-MACHINE_INLINE bool cc_cc() { return !cpu.flag_c; }
 
 }  // namespace stmt
 

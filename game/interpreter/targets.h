@@ -183,6 +183,5 @@ MACHINE_INLINE uint32_t pop_value() {
 }
 
 // Bcc HI: higher, unsigned.
-MACHINE_INLINE bool cc_hi() { return !cpu.flag_c && !cpu.flag_z; }
 
 }  // namespace result_ops

@@ -33,7 +33,7 @@ static void render_frame_part() {
     AT(0x43512):  // CMP.B vblank_count,D0
         cyc(16); cmp(mem_read8(kVblankCount), cpu.d[0], 1);
     AT(0x43518):  // BHI.S wait  (tick_frames above the count)
-        cyc(10); if (!cpu.flag_c && !cpu.flag_z) BACK_TO(0x43512);
+        cyc(10); if (cc_hi()) BACK_TO(0x43512);
     AT(0x4351A):  // MOVEM.L D0-D7/A0-A6,-(A7)
         movem_push(0x7FFF);
     AT(0x4351E):  // CLR.B vblank_count

@@ -110,7 +110,5 @@ MACHINE_INLINE uint32_t pop_w() {
 }
 
 // Branch conditions on the carry.
-MACHINE_INLINE bool cc_hi() { return !cpu.flag_c && !cpu.flag_z; }
-MACHINE_INLINE bool cc_ls() { return cpu.flag_c || cpu.flag_z; }
 
 }  // namespace scene_ops

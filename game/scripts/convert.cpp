@@ -108,7 +108,7 @@ void res_unpack_samples() {
     AT(0x40D04):  // CMPI.B #1,D1
         cyc(8); cmp(1, cpu.d[1], 1);
     AT(0x40D08):  // BHI.S $40D34
-        cyc(10); if (!cpu.flag_c && !cpu.flag_z) GOTO(0x40D34);
+        cyc(10); if (cc_hi()) GOTO(0x40D34);
     AT(0x40D0A):  // CMPI.B #1,6(A3)
         cyc(16); cmp(1, mem_read8(cpu.a[3] + 6), 1);
     AT(0x40D10):  // BNE.S $40D34
@@ -126,7 +126,7 @@ void res_unpack_samples() {
     AT(0x40D24):  // CMPI.L #60017,D1
         cyc(14); cmp(16 + 2 * kMaxPackedSampleBytes + 1, cpu.d[1], 4);
     AT(0x40D2A):  // BHI.S $40D34
-        cyc(10); if (!cpu.flag_c && !cpu.flag_z) GOTO(0x40D34);
+        cyc(10); if (cc_hi()) GOTO(0x40D34);
     AT(0x40D2C):  // BSR.W $40EF0
         cyc(18); CALL(kResExpandSample, 0x40D30);
     AT(0x40D30):  // SUBQ.L #2,2(A3)
@@ -242,7 +242,7 @@ void res_convert_images() {
     AT(0x40E06):  // CMPI.L #3999,D4
         cyc(14); cmp(kMaxConvertedPlaneWords - 1, cpu.d[4], 4);
     AT(0x40E0C):  // BHI.W $40EE4
-        cyc(10); if (!cpu.flag_c && !cpu.flag_z) GOTO(0x40EE4);
+        cyc(10); if (cc_hi()) GOTO(0x40EE4);
     AT(0x40E10):  // MOVE.L D4,D1
         cyc(4); mov_d_l(1, cpu.d[4]);
     AT(0x40E12):  // LSL.L #3,D1

@@ -3,10 +3,6 @@
 #pragma once
 #include "machine/instr.h"
 
-MACHINE_INLINE bool cc_hi() { return !cpu.flag_c && !cpu.flag_z; }
-MACHINE_INLINE bool cc_ls() { return cpu.flag_c || cpu.flag_z; }
-MACHINE_INLINE bool cc_cs() { return cpu.flag_c; }
-MACHINE_INLINE bool cc_cc() { return !cpu.flag_c; }
 
 // ADD/SUB into a data register of the given size (flags as the instruction).
 MACHINE_INLINE void add_d(int n, uint32_t source, int size) {

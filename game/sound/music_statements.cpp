@@ -255,7 +255,7 @@ void op_set_instrument() {
     AT(0x492B0):  // CMPI.B #1,D0
         cyc(8); cmp(1, cpu.d[0], 1);
     AT(0x492B4):  // BHI.S $492BE
-        cyc(10); if (!cpu.flag_c && !cpu.flag_z) GOTO(0x492BE);
+        cyc(10); if (cc_hi()) GOTO(0x492BE);
     AT(0x492B6):  // LEA 16(A0),A0
         cyc(8); cpu.a[0] += kSoundHeaderSize;
     AT(0x492BA):  // BRA.W $49236

@@ -46,7 +46,7 @@ void music_tick() {
     AT(0x4A1B8):  // SUB.W driver_tempo,D0
         cyc(16); set_word(cpu.d[0], m68k_sub(mem_read16(kDriverTempo), cpu.d[0], 2));
     AT(0x4A1BE):  // BLS.S $4A1C8
-        cyc(10); if (cpu.flag_c || cpu.flag_z) GOTO(0x4A1C8);
+        cyc(10); if (cc_ls()) GOTO(0x4A1C8);
     AT(0x4A1C0):  // MOVE.W D0,driver_wait
         cyc(16); mov_m_w(kDriverWait, cpu.d[0]);
     AT(0x4A1C6):  // BRA.S $4A232
@@ -300,7 +300,7 @@ void music_cmd_note() {
     AT(0x4A344):  // CMPI.W #127,D0
         cyc(8); cmp(127, cpu.d[0], 2);
     AT(0x4A348):  // BLS.S $4A350
-        cyc(10); if (cpu.flag_c || cpu.flag_z) GOTO(0x4A350);
+        cyc(10); if (cc_ls()) GOTO(0x4A350);
     AT(0x4A34A):  // SGE D0
         cyc(6); set_byte(cpu.d[0], cc_ge() ? 0xFF : 0x00);
     AT(0x4A34C):  // ANDI.W #$7F,D0

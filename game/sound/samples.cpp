@@ -33,7 +33,7 @@ void snd_sample_start() {
     AT(0x4992A):  // CMPI.L #$30,D3
         cyc(14); cmp(3 * kSlotSize, cpu.d[3], 4);
     AT(0x49930):  // BHI.S $4997C
-        cyc(10); if (!cpu.flag_c && !cpu.flag_z) GOTO(0x4997C);
+        cyc(10); if (cc_hi()) GOTO(0x4997C);
     AT(0x49932):  // MOVE.B D3,D0
         cyc(4); mov_d_b(0, cpu.d[3]);
     AT(0x49934):  // ANDI.B #$0F,D0
@@ -131,7 +131,7 @@ void snd_sample_program() {
     AT(0x499D4):  // CMP.W D0,D4
         cyc(4); cmp(cpu.d[0], cpu.d[4], 2);
     AT(0x499D6):  // BLS.S $499DA
-        cyc(10); if (cpu.flag_c || cpu.flag_z) GOTO(0x499DA);
+        cyc(10); if (cc_ls()) GOTO(0x499DA);
     AT(0x499D8):  // MOVE.W D0,D4
         cyc(4); mov_d_w(4, cpu.d[0]);
     AT(0x499DA):  // MOVE.W D4,8(A0)

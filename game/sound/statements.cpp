@@ -248,7 +248,7 @@ void op_play_sample() {
     AT(0x48FE6):  // CMPI.B #1,D0
         cyc(8); cmp(1, cpu.d[0], 1);
     AT(0x48FEA):  // BHI.S $4902E
-        cyc(10); if (!cpu.flag_c && !cpu.flag_z) GOTO(0x4902E);
+        cyc(10); if (cc_hi()) GOTO(0x4902E);
     AT(0x48FEC):  // MOVE.L 2(A0),D0
         cyc(16); mov_d_l(0, mem_read32(cpu.a[0] + kSoundSize));
     AT(0x48FF0):  // MOVEQ #16,D1
