@@ -70,15 +70,16 @@ void emu_dispatch();
 // to time) takes it from there.
 bool emu_check_point_event();
 
-// Calls run in place nest C++ frames: past kMaxCallsInPlace of them (or at
-// once, while emu_set_calls_in_place has them off) a call leaves as a jump does.
+// Calls and jumps run in place nest C++ frames: past kMaxCallsInPlace of them
+// (or at once, while emu_set_calls_in_place has them off) a call or a jump
+// leaves for the dispatcher, as every one once did.
 constexpr int kMaxCallsInPlace = 64;
 extern int emu_calls_in_place;        // how deep they nest now
 extern int emu_calls_in_place_limit;  // kMaxCallsInPlace, or 0 when they are off
 
-// Whether a routine's calls run from the caller (the default, and a reset's).
-// Off, every call leaves for the dispatcher, whose steps then see each routine
-// entered, as tools that watch the entries need.
+// Whether a routine's calls and jumps run from where they stand (the default,
+// and a reset's). Off, every call and jump leaves for the dispatcher, whose
+// steps then see each routine entered, as tools that watch the entries need.
 void emu_set_calls_in_place(bool on);
 
 // The OS trap for a pc in the OS area; false, with nothing done, for any other.

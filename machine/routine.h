@@ -26,7 +26,8 @@
 //    when the return PC lies past the routine), JUMP(target) for branches and
 //    computed jumps, RTS(), RTE(). Each leaves, but for a CALL whose target the
 //    dispatcher's step can run from the call: it comes back at return_pc and
-//    the routine goes on there (see CALL).
+//    the routine goes on there (see CALL). A JUMP takes the dispatcher's step
+//    for its target from where it stands too, and leaves after it (see JUMP).
 //  * Cycles: cyc(n) with the instruction's count, first thing in the instruction.
 //    MOVEM helpers charge their own count (14 + 8n to -(An), 12 + 8n from (An)+).
 //  * Division: DIVU_W / DIVS_W raise the zero-divide exception with the dividing
@@ -91,6 +92,16 @@ MACHINE_INLINE bool emu_call_in_place(uint32_t return_pc) {
     return !leave_at(return_pc);
 }
 
+// The dispatcher's step at cpu.pc for a jump, from where the jump stands, when
+// calls run in place and nest less than their limit.
+MACHINE_INLINE void emu_jump_in_place() {
+    if (emu_calls_in_place >= emu_calls_in_place_limit) return;
+    if (cpu.cycles >= cpu.next_event_cycle && emu_check_point_event()) return;
+    ++emu_calls_in_place;
+    emu_dispatch_known();
+    --emu_calls_in_place;
+}
+
 #define AT(pc) \
     case pc:   \
     L_##pc
@@ -137,10 +148,17 @@ MACHINE_INLINE bool emu_call_in_place(uint32_t return_pc) {
         cpu.pc = (target);                         \
         if (!emu_call_in_place(return_pc)) return; \
     } while (0)
-#define JUMP(target)        \
-    do {                    \
-        cpu.pc = (target);  \
-        return;             \
+// A jump is run from where it stands as well: the dispatcher's step for the
+// target (its due event first) is taken here, nested as a call in place is,
+// and the routine then leaves with pc as the target left it. The dispatcher
+// would have taken that very step next. A thread of jumps that ends in a
+// return (an interpreter's items, each jumping to the next) so comes back to
+// the call that started it, which goes on in place.
+#define JUMP(target)           \
+    do {                       \
+        cpu.pc = (target);     \
+        emu_jump_in_place();   \
+        return;                \
     } while (0)
 #define RTS()                    \
     do {                         \

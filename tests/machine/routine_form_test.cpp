@@ -112,6 +112,55 @@ void countdown() {
     }
 }
 
+// Threaded code, as an interpreter's items run: $0408C0 SUBQ.W #1,D0 /
+// $0408C2 BEQ.S $0408C8 / $0408C4 JMP $0408D0 / $0408C8 RTS, and in another
+// routine $0408D0 ADDQ.L #1,D2 / $0408D2 JMP $0408C0: D0 - 1 jumps each way.
+void thread_item() {
+    switch (cpu.pc) {
+    AT(0x0408C0):
+        cyc(4);
+        set_word(cpu.d[0], m68k_sub(1, cpu.d[0], 2));
+    AT(0x0408C2):
+        cyc(10);
+        if (cc_eq()) GOTO(0x0408C8);
+    AT(0x0408C4):
+        cyc(12);
+        JUMP(0x0408D0);
+    AT(0x0408C8):
+        cyc(16);
+        RTS();
+    BAD_ENTRY();
+    }
+}
+
+void thread_next() {
+    switch (cpu.pc) {
+    AT(0x0408D0):
+        cyc(8);
+        cpu.d[2] += 1;
+    AT(0x0408D2):
+        cyc(12);
+        JUMP(0x0408C0);
+    BAD_ENTRY();
+    }
+}
+
+// $0408E0 BSR.W $0408C0 / $0408E4 ADDQ.L #1,D3 / $0408E6 RTS: the thread's caller.
+void thread_caller() {
+    switch (cpu.pc) {
+    AT(0x0408E0):
+        cyc(18);
+        CALL(0x0408C0, 0x0408E4);
+    AT(0x0408E4):
+        cyc(8);
+        cpu.d[3] += 1;
+    AT(0x0408E6):
+        cyc(16);
+        RTS();
+    BAD_ENTRY();
+    }
+}
+
 constexpr uint32_t kReturnStub = 0x040A00;
 constexpr uint32_t kServerStub = 0x040A02;
 
@@ -124,6 +173,9 @@ protected:
         h.add_routine(0x040890, 0x040894, divide);
         h.add_routine(0x0408A0, 0x0408A6, library_call);
         h.add_routine(0x0408B0, 0x0408BC, countdown);
+        h.add_routine(0x0408C0, 0x0408CA, thread_item);
+        h.add_routine(0x0408D0, 0x0408D6, thread_next);
+        h.add_routine(0x0408E0, 0x0408E8, thread_caller);
         h.add_stub(kReturnStub);
         h.add_routine(kServerStub, kServerStub + 2, [] {
             Harness::calls().push_back(cpu.pc);
@@ -286,6 +338,40 @@ TEST_F(RoutineFormTest, CallsRunInPlaceAndGoOnAtTheirReturn) {
     while (cpu.pc != kReturnStub && one_by_one < 1000 && h.step()) ++one_by_one;
     EXPECT_EQ(cpu.pc, kReturnStub);
     EXPECT_GE(one_by_one, 2 * 201);
+}
+
+TEST_F(RoutineFormTest, JumpsRunInPlaceSoThatAThreadedCallComesBackToItsCaller) {
+    // A thread of jumps, the called routine's own and those of the routines it
+    // jumps to, runs from the call: the caller goes on at its return within
+    // the same step. Jumps nest as calls do: a thread past the nesting limit
+    // leaves for the dispatcher and ends as it would one step at a time.
+    struct Case {
+        uint32_t items;
+        bool in_place;
+    };
+    for (const Case c : {Case{10, true}, Case{200, true}, Case{10, false}}) {
+        SCOPED_TRACE(testing::Message() << c.items << " items, in place " << c.in_place);
+        emu_set_calls_in_place(c.in_place);
+        cpu.d[0] = c.items;
+        cpu.d[2] = 0;
+        cpu.d[3] = 0;
+        start_at(0x0408E0);
+        const uint32_t sp = cpu.a[7];
+        const int64_t cycles = cpu.cycles;
+        int steps = 0;
+        while (cpu.pc != kReturnStub && steps < 2000 && h.step()) ++steps;
+        EXPECT_EQ(cpu.pc, kReturnStub);
+        EXPECT_EQ(cpu.d[2], c.items - 1);
+        EXPECT_EQ(cpu.d[3], 1u);
+        EXPECT_EQ(cpu.a[7], sp + 4);
+        EXPECT_EQ(emu_calls_in_place, 0);
+        // The same cycles however the steps fall: the chip events seen between them.
+        const int64_t expected = 18 + 8 + 16 + c.items * (4 + 10) + (c.items - 1) * (12 + 8 + 12) + 16;
+        EXPECT_EQ(cpu.cycles - cycles, expected);
+        if (!c.in_place) EXPECT_GE(steps, static_cast<int>(2 * c.items));
+        else if (c.items < kMaxCallsInPlace / 2) EXPECT_LE(steps, 2);  // a chip event, then the call
+        else EXPECT_LT(steps, static_cast<int>(c.items));
+    }
 }
 
 TEST_F(RoutineFormTest, AnInterruptDueAtACallIsTakenAtItsTarget) {
