@@ -160,6 +160,17 @@ MACHINE_INLINE void emu_jump_in_place() {
         emu_jump_in_place();   \
         return;                \
     } while (0)
+// A jump to code that is to return to return_pc, an instruction of this
+// routine whose address the routine pushed itself (PEA of its own address, then
+// JMP through a table): it runs as a call in place does, the routine going on
+// at return_pc when control comes back there with nothing due, and leaving as a
+// jump does otherwise.
+#define JUMP_RETURNING(target, return_pc)          \
+    do {                                           \
+        cpu.pc = (target);                         \
+        if (!emu_call_in_place(return_pc)) return; \
+        goto L_##return_pc;                        \
+    } while (0)
 #define RTS()                    \
     do {                         \
         cpu.pc = m68k_pop32();   \

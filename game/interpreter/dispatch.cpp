@@ -182,9 +182,9 @@ void vm_dispatch() {
     AT(0x4201A):  // MOVE.W 0(A2,D0.W),D0
         cyc(14); mov_d_w(0, mem_read16(indexed(2, 0)));
     AT(0x4201E):  // JMP 0(A2,D0.W)
-        cyc(14); JUMP(indexed(2, 0));
+        cyc(14); JUMP_RETURNING(indexed(2, 0), 0x4200A);
     AT(0x42022):  // JMP (A2)
-        cyc(8); JUMP(cpu.a[2]);
+        cyc(8); JUMP_RETURNING(cpu.a[2], 0x4200A);
     BAD_ENTRY();
     }
 }
