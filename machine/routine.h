@@ -93,9 +93,10 @@ MACHINE_INLINE bool emu_call_in_place(uint32_t return_pc) {
 }
 
 // The dispatcher's step at cpu.pc for a jump, from where the jump stands, when
-// calls run in place and nest less than their limit.
+// calls run in place and nest less than their limit, and the machine still runs
+// (the dispatcher takes no step after a stop).
 MACHINE_INLINE void emu_jump_in_place() {
-    if (emu_calls_in_place >= emu_calls_in_place_limit) return;
+    if (emu_calls_in_place >= emu_calls_in_place_limit || run_state != kRunning) return;
     if (cpu.cycles >= cpu.next_event_cycle && emu_check_point_event()) return;
     ++emu_calls_in_place;
     emu_dispatch_known();

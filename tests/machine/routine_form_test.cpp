@@ -161,6 +161,18 @@ void thread_caller() {
     }
 }
 
+// $0408F0: a stop of the machine (as a fatal error in the chips would make),
+// then JMP $0408D0.
+void stop_then_jump() {
+    switch (cpu.pc) {
+    AT(0x0408F0):
+        cyc(12);
+        emu_fatal_error("Stopped before the jump.");
+        JUMP(0x0408D0);
+    BAD_ENTRY();
+    }
+}
+
 constexpr uint32_t kReturnStub = 0x040A00;
 constexpr uint32_t kServerStub = 0x040A02;
 
@@ -176,6 +188,7 @@ protected:
         h.add_routine(0x0408C0, 0x0408CA, thread_item);
         h.add_routine(0x0408D0, 0x0408D6, thread_next);
         h.add_routine(0x0408E0, 0x0408E8, thread_caller);
+        h.add_routine(0x0408F0, 0x0408F2, stop_then_jump);
         h.add_stub(kReturnStub);
         h.add_routine(kServerStub, kServerStub + 2, [] {
             Harness::calls().push_back(cpu.pc);
@@ -372,6 +385,16 @@ TEST_F(RoutineFormTest, JumpsRunInPlaceSoThatAThreadedCallComesBackToItsCaller) 
         else if (c.items < kMaxCallsInPlace / 2) EXPECT_LE(steps, 2);  // a chip event, then the call
         else EXPECT_LT(steps, static_cast<int>(c.items));
     }
+}
+
+TEST_F(RoutineFormTest, AJumpAfterAStopRunsNothingMore) {
+    cpu.d[2] = 0;
+    cpu.pc = 0x0408F0;
+    h.step();  // chip event at cycle 0
+    EXPECT_EQ(h.step(), 0);
+    EXPECT_EQ(cpu.pc, 0x0408D0u);
+    EXPECT_EQ(cpu.d[2], 0u);
+    EXPECT_EQ(std::string(h.error()).rfind("Stopped before the jump.", 0), 0u);
 }
 
 TEST_F(RoutineFormTest, AnInterruptDueAtACallIsTakenAtItsTarget) {
