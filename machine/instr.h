@@ -24,6 +24,18 @@ MACHINE_INLINE void btst(int bit, uint32_t v) { cpu.flag_z = ((v >> bit) & 1) ==
 // BSET on a data register: Z from the old bit, then the bit set.
 MACHINE_INLINE void bset_d(int n, int bit) { btst(bit, cpu.d[n]); cpu.d[n] |= 1u << bit; }
 
+// A flag as a branch on two flags reads it: a byte load of its own. The
+// compiler would otherwise test both flags with one wide load of the flag
+// bytes, which the host cannot forward from the byte stores that have just set
+// them: the load then waits for those stores to reach the cache.
+MACHINE_INLINE uint8_t flag_alone(const uint8_t& flag) {
+    uint8_t v = flag;
+#if defined(__GNUC__) || defined(__clang__)
+    asm("" : "+r"(v));
+#endif
+    return v;
+}
+
 // Branch conditions.
 MACHINE_INLINE bool cc_eq() { return cpu.flag_z; }
 MACHINE_INLINE bool cc_ne() { return !cpu.flag_z; }
@@ -31,12 +43,12 @@ MACHINE_INLINE bool cc_mi() { return cpu.flag_n; }
 MACHINE_INLINE bool cc_pl() { return !cpu.flag_n; }
 MACHINE_INLINE bool cc_cs() { return cpu.flag_c; }
 MACHINE_INLINE bool cc_cc() { return !cpu.flag_c; }
-MACHINE_INLINE bool cc_lt() { return cpu.flag_n != cpu.flag_v; }
-MACHINE_INLINE bool cc_ge() { return cpu.flag_n == cpu.flag_v; }
-MACHINE_INLINE bool cc_gt() { return !cpu.flag_z && cpu.flag_n == cpu.flag_v; }
-MACHINE_INLINE bool cc_le() { return cpu.flag_z || cpu.flag_n != cpu.flag_v; }
-MACHINE_INLINE bool cc_hi() { return !cpu.flag_c && !cpu.flag_z; }
-MACHINE_INLINE bool cc_ls() { return cpu.flag_c || cpu.flag_z; }
+MACHINE_INLINE bool cc_lt() { return flag_alone(cpu.flag_n) != flag_alone(cpu.flag_v); }
+MACHINE_INLINE bool cc_ge() { return flag_alone(cpu.flag_n) == flag_alone(cpu.flag_v); }
+MACHINE_INLINE bool cc_gt() { return !flag_alone(cpu.flag_z) && flag_alone(cpu.flag_n) == flag_alone(cpu.flag_v); }
+MACHINE_INLINE bool cc_le() { return flag_alone(cpu.flag_z) || flag_alone(cpu.flag_n) != flag_alone(cpu.flag_v); }
+MACHINE_INLINE bool cc_hi() { return !flag_alone(cpu.flag_c) && !flag_alone(cpu.flag_z); }
+MACHINE_INLINE bool cc_ls() { return flag_alone(cpu.flag_c) || flag_alone(cpu.flag_z); }
 
 // DBF Dn: the low word counts down; answers true while the loop goes on.
 MACHINE_INLINE bool dbf(int n) {
