@@ -27,7 +27,9 @@
 //    computed jumps, RTS(), RTE(). Each leaves, but for a CALL whose target the
 //    dispatcher's step can run from the call: it comes back at return_pc and
 //    the routine goes on there (see CALL). A JUMP takes the dispatcher's step
-//    for its target from where it stands too, and leaves after it (see JUMP).
+//    for its target from where it stands too, and leaves after it (see JUMP);
+//    JUMP_RETURNING(target, return_pc) is the JMP whose return address the
+//    routine pushed itself, which goes on at return_pc as a CALL does.
 //  * Cycles: cyc(n) with the instruction's count, first thing in the instruction.
 //    MOVEM helpers charge their own count (14 + 8n to -(An), 12 + 8n from (An)+).
 //  * Division: DIVU_W / DIVS_W raise the zero-divide exception with the dividing
@@ -80,27 +82,24 @@ MACHINE_INLINE bool leave_at(uint32_t resume_pc) {
     return emu_check_point_event();
 }
 
-// The dispatcher's step at cpu.pc for a call, from where the call stands; true
-// when control is back at return_pc and the caller may go on.
-MACHINE_INLINE bool emu_call_in_place(uint32_t return_pc) {
+// The dispatcher's step at cpu.pc taken from where a call or a jump stands: its
+// due event first, then the routine or OS trap at pc, nested. Not taken (false)
+// past the nesting limit or when the event needs the dispatcher, as it does
+// once the machine has stopped (a stop makes the next event due at once);
+// false too when nothing covers pc, which is then the dispatcher's error to raise.
+MACHINE_INLINE bool emu_step_in_place() {
     if (emu_calls_in_place >= emu_calls_in_place_limit) return false;
     if (cpu.cycles >= cpu.next_event_cycle && emu_check_point_event()) return false;
     ++emu_calls_in_place;
     const bool known = emu_dispatch_known();
     --emu_calls_in_place;
-    if (!known || run_state != kRunning || cpu.pc != return_pc) return false;
-    return !leave_at(return_pc);
+    return known;
 }
 
-// The dispatcher's step at cpu.pc for a jump, from where the jump stands, when
-// calls run in place and nest less than their limit, and the machine still runs
-// (the dispatcher takes no step after a stop).
-MACHINE_INLINE void emu_jump_in_place() {
-    if (emu_calls_in_place >= emu_calls_in_place_limit || run_state != kRunning) return;
-    if (cpu.cycles >= cpu.next_event_cycle && emu_check_point_event()) return;
-    ++emu_calls_in_place;
-    emu_dispatch_known();
-    --emu_calls_in_place;
+// A call's step: true when control is back at return_pc and the caller may go on.
+MACHINE_INLINE bool emu_call_in_place(uint32_t return_pc) {
+    if (!emu_step_in_place() || run_state != kRunning || cpu.pc != return_pc) return false;
+    return !leave_at(return_pc);
 }
 
 #define AT(pc) \
@@ -155,11 +154,11 @@ MACHINE_INLINE void emu_jump_in_place() {
 // would have taken that very step next. A thread of jumps that ends in a
 // return (an interpreter's items, each jumping to the next) so comes back to
 // the call that started it, which goes on in place.
-#define JUMP(target)           \
-    do {                       \
-        cpu.pc = (target);     \
-        emu_jump_in_place();   \
-        return;                \
+#define JUMP(target)          \
+    do {                      \
+        cpu.pc = (target);    \
+        emu_step_in_place();  \
+        return;               \
     } while (0)
 // A jump to code that is to return to return_pc, an instruction of this
 // routine whose address the routine pushed itself (PEA of its own address, then

@@ -161,14 +161,21 @@ void thread_caller() {
     }
 }
 
-// $0408F0: a stop of the machine (as a fatal error in the chips would make),
-// then JMP $0408D0.
-void stop_then_jump() {
+// A stop of the machine (as a fatal error in the chips would make), then
+// $0408F0 JMP $0408D0, or $0408F4 BSR.W $0408D0 / $0408F8 RTS.
+void stop_then_transfer() {
     switch (cpu.pc) {
     AT(0x0408F0):
         cyc(12);
         emu_fatal_error("Stopped before the jump.");
         JUMP(0x0408D0);
+    AT(0x0408F4):
+        cyc(18);
+        emu_fatal_error("Stopped before the call.");
+        CALL(0x0408D0, 0x0408F8);
+    AT(0x0408F8):
+        cyc(16);
+        RTS();
     BAD_ENTRY();
     }
 }
@@ -188,7 +195,7 @@ protected:
         h.add_routine(0x0408C0, 0x0408CA, thread_item);
         h.add_routine(0x0408D0, 0x0408D6, thread_next);
         h.add_routine(0x0408E0, 0x0408E8, thread_caller);
-        h.add_routine(0x0408F0, 0x0408F2, stop_then_jump);
+        h.add_routine(0x0408F0, 0x0408FA, stop_then_transfer);
         h.add_stub(kReturnStub);
         h.add_routine(kServerStub, kServerStub + 2, [] {
             Harness::calls().push_back(cpu.pc);
@@ -387,14 +394,25 @@ TEST_F(RoutineFormTest, JumpsRunInPlaceSoThatAThreadedCallComesBackToItsCaller) 
     }
 }
 
-TEST_F(RoutineFormTest, AJumpAfterAStopRunsNothingMore) {
-    cpu.d[2] = 0;
-    cpu.pc = 0x0408F0;
-    h.step();  // chip event at cycle 0
-    EXPECT_EQ(h.step(), 0);
-    EXPECT_EQ(cpu.pc, 0x0408D0u);
-    EXPECT_EQ(cpu.d[2], 0u);
-    EXPECT_EQ(std::string(h.error()).rfind("Stopped before the jump.", 0), 0u);
+TEST_F(RoutineFormTest, AJumpOrACallAfterAStopRunsNothingMore) {
+    // A stop makes the next event due at once: the step a jump or a call takes
+    // in place sees it first and leaves, as the dispatcher takes no step then.
+    struct Case {
+        uint32_t pc;
+        const char* error;
+    };
+    for (const Case c : {Case{0x0408F0, "Stopped before the jump."}, Case{0x0408F4, "Stopped before the call."}}) {
+        SCOPED_TRACE(c.error);
+        ASSERT_EQ(h.reset(), 0) << h.reset_message();
+        cpu.d[2] = 0;
+        cpu.pc = c.pc;
+        h.step();  // chip event at cycle 0
+        EXPECT_EQ(h.step(), 0);
+        EXPECT_EQ(cpu.pc, 0x0408D0u);
+        EXPECT_EQ(cpu.d[2], 0u);
+        EXPECT_EQ(std::string(h.error()).rfind(c.error, 0), 0u);
+        EXPECT_EQ(emu_calls_in_place, 0);
+    }
 }
 
 TEST_F(RoutineFormTest, AnInterruptDueAtACallIsTakenAtItsTarget) {
