@@ -8,6 +8,7 @@
 
 #include "machine/chips.h"
 #include "machine/routine.h"
+#include "os/os.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ void reset_with(const std::vector<HandlerEntry>& table) {
     if (FILE* f = std::fopen((dir / "MAIN.CO").c_str(), "wb")) std::fclose(f);
     emu_set_program(image.data(), table.data(), static_cast<uint32_t>(table.size()));
     char message[256];
+    os_attach();
     if (emu_reset_machine(dir.c_str(), saves.c_str(), message, sizeof message)) std::fprintf(stderr, "%s\n", message);
     // Display DMA and interrupts off: what is left of a frame besides the routines
     // is the chips' bare line steps and Paula's silent mixing.

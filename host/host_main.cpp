@@ -5,6 +5,7 @@
 #include "host/shell.h"
 #include "machine/dispatch.h"
 #include "machine/fatal.h"
+#include "os/os.h"
 
 HostPlatform host_platform;
 std::string exe_folder;
@@ -116,6 +117,7 @@ int host_main(int argc, char** argv, HostInstallFn install) {
     }
     char reset_message[600];
     reset_message[0] = 0;
+    os_attach();
     if (emu_reset_machine(folder.c_str(), saves_path.c_str(), reset_message, sizeof reset_message)) {
         host_message(host_box_text(reset_message, 700), kBoxOkError, 0);
         return 1;

@@ -5,8 +5,8 @@
 
 #include "machine/cia.h"
 #include "machine/cpu.h"
+#include "machine/os_link.h"
 #include "machine/paula.h"
-#include "os/os.h"
 
 ChipState chip_state;
 FrameBuffer front_frame;
@@ -64,7 +64,7 @@ static void vertical_blank() {
     c.copper_pc = c.cop1lc;
     c.copper_waiting = 0;
     c.copper_halted = 0;
-    os_frame_update();
+    if (emu_os) emu_os->frame_update();
     int32_t width = ((c.diwstop & 0xFF) | 0x100) - (c.diwstrt & 0xFF);
     int32_t vstop = (c.diwstop & 0x8000) ? (c.diwstop >> 8) : (c.diwstop >> 8) + 256;
     int32_t height = vstop - (c.diwstrt >> 8);

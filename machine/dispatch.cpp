@@ -13,8 +13,8 @@
 #include "machine/cpu.h"
 #include "machine/fatal.h"
 #include "machine/memory.h"
+#include "machine/os_link.h"
 #include "machine/paula.h"
-#include "os/os.h"
 
 const HandlerEntry* handler_table;
 uint32_t handler_count;
@@ -23,6 +23,9 @@ RoutineFn* pc_routines;
 char game_folder[1024];
 char saves_folder[1024];
 static const uint8_t* program_image;
+const OsLink* emu_os;
+
+void emu_attach_os(const OsLink* link) { emu_os = link; }
 
 void emu_set_program(const uint8_t* image, const HandlerEntry* table, uint32_t count) {
     program_image = image;
@@ -161,6 +164,10 @@ static bool folders_overlap(const char* game, const char* saves, std::string& te
 }
 
 int emu_reset_machine(const char* game, const char* saves, char* message, uint32_t message_size) {
+    if (!emu_os) {
+        write_message(message, message_size, "No OS emulation is attached to the machine.");
+        return 1;
+    }
     if (!game) game = "";
     const char* saves_text = saves ? saves : "";
     // The lengths first: a folder the machine cannot hold is never searched.
@@ -200,7 +207,7 @@ int emu_reset_machine(const char* game, const char* saves, char* message, uint32
     chip_reset_display();
     cia_reset();
     paula_reset();
-    os_init();
+    emu_os->reset();
     cpu.next_event_cycle = 0;
     return 0;
 }
@@ -243,12 +250,8 @@ int emu_calls_in_place_limit = kMaxCallsInPlace;
 void emu_set_calls_in_place(bool on) { emu_calls_in_place_limit = on ? kMaxCallsInPlace : 0; }
 
 bool emu_os_trap_at_pc() {
-    if ((cpu.pc & 0xF80000) != 0xF00000) return false;
-    // A library call may load or clear the memory a channel plays. The stubs (the
-    // exception and interrupt paths, the exit) touch only the stack and the chip
-    // and CIA registers, which bring Paula up to time themselves where they must.
-    if ((cpu.pc & 0xFFFFFF) >= kStubsEnd) paula_catch_up();
-    os_trap(cpu.pc & 0xFFFFFF);
+    if ((cpu.pc & kTrapAreaMask) != kTrapAreaBase || !emu_os) return false;
+    emu_os->trap(cpu.pc & 0xFFFFFF);
     return true;
 }
 

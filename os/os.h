@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <cstdio>
 
-constexpr uint32_t kOsAreaStart = 0xF00000;
+#include "machine/os_link.h"
+
+constexpr uint32_t kOsAreaStart = kTrapAreaBase;
 constexpr uint32_t kOsAreaEnd = 0xF80000;
+static_assert(((kOsAreaEnd - 1) & kTrapAreaMask) == kTrapAreaBase, "the OS area is the machine's trap area");
 constexpr uint32_t kExitStub = 0xF00002;
 constexpr uint32_t kInitialUserStack = 0x1FFFEC;
 constexpr uint32_t kInitialSupervisorStack = 0x1F0000;
@@ -43,8 +46,14 @@ constexpr uint32_t kDefaultScreenPlaneBytes = 40960;
 
 constexpr int kOsCallCycles = 100;  // the whole cost of any entry into the OS area
 
+// Attaches the OS emulation to the machine (once, before the first reset): the
+// machine's reset then calls os_init, its dispatcher os_machine_trap for every PC
+// in the OS area, and its vertical blank os_frame_update.
+void os_attach();
 void os_init();
 void os_trap(uint32_t address);
+// The dispatcher's trap: os_trap, after bringing Paula up to time for a library call.
+void os_machine_trap(uint32_t address);
 void os_frame_update();
 
 // --- Memory pool -------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "machine/input.h"
 #include "machine/memory.h"
 #include "machine/ops.h"
+#include "machine/paula.h"
 #include "os/os.h"
 #include "os/os_internal.h"
 
@@ -172,6 +173,19 @@ void os_init() {
     cpu.a[1] = 0x040004;
     cpu.pc = kProgramEntry;
     cpu.int_mask = 0;
+}
+
+void os_machine_trap(uint32_t address) {
+    // A library call may load or clear the memory a channel plays. The stubs (the
+    // exception and interrupt paths, the exit) touch only the stack and the chip
+    // and CIA registers, which bring Paula up to time themselves where they must.
+    if ((address & kAddressMask) >= kStubsEnd) paula_catch_up();
+    os_trap(address);
+}
+
+void os_attach() {
+    static const OsLink link = {os_init, os_machine_trap, os_frame_update};
+    emu_attach_os(&link);
 }
 
 void os_trap(uint32_t address) {

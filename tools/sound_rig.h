@@ -19,6 +19,9 @@
 #include "machine/chips.h"
 #include "machine/instr.h"
 
+// From os/os.h, whose library base names the game's own cells share.
+void os_attach();
+
 namespace sound_rig {
 
 constexpr int kSampleRate = 48000;
@@ -99,6 +102,7 @@ inline bool start_machine(const char* tool) {
               [](const HandlerEntry& a, const HandlerEntry& b) { return a.first_pc < b.first_pc; });
     emu_set_program(image.data(), table.data(), static_cast<uint32_t>(table.size()));
     char message[1024] = {0};
+    os_attach();
     const bool reset_ok =
         emu_reset_machine((dir / "game").c_str(), (dir / "saves").c_str(), message, sizeof message) == 0;
     bool ok = reset_ok;

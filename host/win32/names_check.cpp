@@ -16,6 +16,7 @@
 #include "host/win32/win32.h"
 #include "host/win32/win32_text.h"
 #include "machine/dispatch.h"
+#include "os/os.h"
 
 static int failures = 0;
 
@@ -113,6 +114,7 @@ int main() {
         {root + "\\Spiel", root + "\\SPIEL-saves", nullptr},
         {root + "\\Spiel", root + "\\saves", nullptr},
     };
+    os_attach();
     for (const auto& c : cases) {
         char message[1024] = {0};
         int r = emu_reset_machine(c.game.c_str(), c.saves.c_str(), message, sizeof message);

@@ -9,6 +9,7 @@
 
 #include "image/address_map.h"
 #include "machine/ops.h"
+#include "os/os.h"
 
 namespace fs = std::filesystem;
 
@@ -24,6 +25,7 @@ static void stub_routine() {
 }
 
 Harness::Harness(Base base) {
+    os_attach();
     static std::atomic<unsigned> counter{0};
     dir_ = fs::temp_directory_path() /
            ("dravone-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "harness/harness.h"
+#include "machine/os_link.h"
 #include "machine/routine.h"
+#include "os/os.h"
 
 namespace {
 
@@ -191,6 +193,13 @@ TEST(Reset, GameFolderChecksAndLongPaths) {
     std::string ok_saves(1023, 'y');
     EXPECT_EQ(emu_reset_machine(h.game_folder().c_str(), ok_saves.c_str(), long_message, sizeof long_message), 0);
     EXPECT_EQ(std::string(saves_folder), ok_saves);
+
+    // The machine starts nothing without the OS attached above it.
+    emu_attach_os(nullptr);
+    EXPECT_EQ(emu_reset_machine(h.game_folder().c_str(), ok_saves.c_str(), long_message, sizeof long_message), 1);
+    EXPECT_EQ(std::string(long_message), "No OS emulation is attached to the machine.");
+    os_attach();
+    EXPECT_EQ(emu_reset_machine(h.game_folder().c_str(), ok_saves.c_str(), long_message, sizeof long_message), 0);
 
     // A folder of that name is not the game's main file.
     std::filesystem::remove(h.game_folder() / "Main.Co");
