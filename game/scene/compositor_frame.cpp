@@ -24,12 +24,13 @@
 //     $43910-$439B2  its own steps (node_cases_part)
 //     $439C0-$43A2C  the full redraw's end (full_draw_part): the views' nodes
 //                    drawn into the viewport, the copy in single-buffer mode;
-//                    back to done_update with BRA $43710
+//                    back to done_update, $43710, by jumps
 //   scene_place_node $43A50-$43A88, scene_drop_node $43AA0-$43ABE and
 //   scene_group_redraw $43AD0-$43AD4: in their own ranges.
 //
 // Stack slots, from A7:
-//   scene_render_frame and scene_update_view: D0-D7/A0-A6 saved at entry.
+//   scene_render_frame and scene_update_view: D0-D7/A0-A6, saved at $4351A
+//     (after the pacing) and at $436D0.
 //   full redraw, $43768-$439C0: 0(A7) holds clip_nonempty, a byte in a word
 //     (the viewport meets the screen); full_draw_part pops it first.
 //   scene_node_cases: 0(A7) the node (D1), 2(A7) its predecessor (D2); the
