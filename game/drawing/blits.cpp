@@ -1,5 +1,41 @@
 // The blits of the image records into the back buffer through the blitter:
 // masked (with the mask and the mirror), opaque and solid fill.
+//
+// Map. The routines did not fit their planned ranges, so some of their steps
+// lie in the spare room behind other routines' own code and are reached by
+// jumps. PCs of the first and the last instruction:
+//   $4A566-$4A670  draw_blit_masked's own steps, then BRA to blit_finish
+//   $4A674-$4A6E2    blit_setup, middle: source offset, destination modulo,
+//                    plane size, BLTSIZE value and blit area, the mirror step
+//                    and the source of a mirrored copy; BRA $4AA6A
+//   $4A6E6-$4A77E  draw_build_mask's own steps, then BRA $4AA72
+//   $4A786-$4A882  draw_mirror_image's own steps, then BRA $4ACA6
+//   $4A886-$4A902  draw_blit_opaque's own steps, then BRA to blit_finish
+//   $4A906-$4A9A0    blit_setup, start: the word masks, rows, words,
+//                    destination offset, lead and source column, row length
+//                    and source modulo; BRA $4A674
+//   $4A9A6-$4AA68  draw_blit_fill's own steps
+//   $4AA6A-$4AA70    blit_setup, end: A3 := the custom chips; RTS
+//   $4AA72-$4AA92    draw_build_mask, end: the last wait, then mask_pointer
+//                    (from $4AA82 the mask stored in plane 3); RTS
+//   $4ACA6-$4ACD4  draw_mirror_image_tail: the mirror's byte loop, then the
+//                    row and plane loops, which go back to $4A86A and $4A864
+//                    in draw_mirror_image; RTS
+// blit_setup, with which both image blits begin, is called (BSR $4A906) by
+// draw_blit_masked and draw_blit_opaque. first_cleared ($4A510) and
+// blit_finish ($4A53A) lie behind draw_sprite_node.
+//
+// draw_blit_masked's frame on the 68000 stack during its band loop
+// ($4A5A0-$4A666):
+//   0(A7)   word  band rows: the rows of one band; all of them, unless a mask
+//                 built of them would pass the 8,000 bytes from mask_buffer
+//   2(A7)   word  first cleared plane, from first_cleared (5 for none)
+//   4(A7)   long  blit area (D1 as saved), for blit_finish's mirror step
+//   8(A7)   long  D7 as saved; its low word, 10(A7), is the whole blit's
+//                 BLTSIZE value: the rows are read from its top ten bits
+//                 ($4A5A0), each band's words from its low six ($4A5B2,
+//                 $4A656)
+// ADDQ.L #4,A7 ($4A66A) drops the two words; MOVEM restores D1 and D7.
 #include <utility>
 
 #include "game/drawing/drawing.h"

@@ -1,4 +1,26 @@
 // Add targets: a number added to a variable in place, or a text appended to it.
+//
+// How the targets read their offset words. The bytecode may put an operand
+// word at an odd address, where a 68000 word read would fault, so each word
+// is put together from its two bytes:
+//     MOVE.B (A3)+,-(A7)    the high byte onto the stack (a byte push takes
+//                           a word, the byte in its upper half)
+//     MOVE.W (A7)+,D0       popped: the byte lands in bits 8-15 of D0
+//     MOVE.B (A3)+,D0       the low byte into bits 0-7
+// and the word in D0 is then used sign-extended as a displacement. Only
+// moves are used, and a move leaves X alone, where the usual LSL.W #8,D0
+// would set X to the top bit of the high byte. The rest of a plain target
+// leaves X alone too (vm_other_base's MOVEA, TST, CMPA, ADDA, DIVU and SWAP,
+// the LEA and MOVEA of the addresses, an append's search for the end of the
+// text with TST and SUBQ to an address register, the string copies and the
+// push), so X changes only where a target's own arithmetic sets it: the
+// ADD of a number add target, the ADDs of the element-offset routines that
+// the element targets call, and in the indexed target the group's items and
+// the LSR of the code.
+// So the condition codes on return are those of the addition for the
+// number targets (C and X its carry), and for the plain string appends and
+// st_push those of their last move with X as the statement found it. The
+// short forms read a single byte with MOVEQ #0 and MOVE.B, which keep X too.
 #include "game/interpreter/targets.h"
 
 using namespace result_ops;

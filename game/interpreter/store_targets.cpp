@@ -1,4 +1,25 @@
 // Store targets: the write half of every statement that leaves a result.
+//
+// How the targets read their offset words. The bytecode may put an operand
+// word at an odd address, where a 68000 word read would fault, so each word
+// is put together from its two bytes:
+//     MOVE.B (A3)+,-(A7)    the high byte onto the stack (a byte push takes
+//                           a word, the byte in its upper half)
+//     MOVE.W (A7)+,D0       popped: the byte lands in bits 8-15 of D0
+//     MOVE.B (A3)+,D0       the low byte into bits 0-7
+// and the word in D0 is then used sign-extended as a displacement. Only
+// moves are used, and a move leaves X alone, where the usual LSL.W #8,D0
+// would set X to the top bit of the high byte. The rest of a plain target
+// leaves X alone too (vm_other_base's MOVEA, TST, CMPA, ADDA, DIVU and SWAP,
+// the LEA and MOVEA of the addresses, the string copies, the moves of the
+// stores), so X changes only where a target's own arithmetic sets it: the
+// ADD of a number add target, the ADDs of the element-offset routines that
+// the element targets call, and in the indexed target the group's items and
+// the LSR of the code.
+// The store targets keep X in the same way as the add targets, whose
+// condition codes the loop statements test, though nothing reads what a
+// store target leaves. The short forms read a single byte with MOVEQ #0 and
+// MOVE.B, which keep X too.
 #include "game/interpreter/targets.h"
 
 using namespace result_ops;

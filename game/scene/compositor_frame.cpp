@@ -3,6 +3,38 @@
 // viewport, or the incremental redraw of the nodes that are new, changed or to
 // be erased, alone or by group), the mouse cursor, and in double-buffer mode
 // the exchange of the buffers.
+//
+// Map. The compositor's routines did not all fit their planned ranges: the
+// redraw routines' tails (redraw.cpp) and the end of the full redraw lie in
+// the spare room behind other routines' own code, reached by jumps, and
+// scene_render_frame, scene_update_view and scene_node_cases below hand each
+// PC of their range to the part that holds it. PCs of the first and the last
+// instruction:
+//   scene_render_frame, range $43500-$436D0:
+//     $43500-$43674  its own steps (render_frame_part)
+//     $4367A-$436CE  scene_redraw_rect's tail: the cursor, the flush or the
+//                    dirty record, its registers back; RTS
+//   scene_update_view, range $436D0-$43910:
+//     $436D0-$4379E  its own steps (update_view_part); the end of every
+//                    update is at $43710 (done_update); a full redraw leaves
+//                    with BRA $439C0
+//     $43800-$43882  scene_rects_overlap's body (BRA $43DDA when apart)
+//     $43886-$438E6  scene_prepare_redraw_rect's tail
+//   scene_node_cases, range $43910-$43A50:
+//     $43910-$439B2  its own steps (node_cases_part)
+//     $439C0-$43A2C  the full redraw's end (full_draw_part): the views' nodes
+//                    drawn into the viewport, the copy in single-buffer mode;
+//                    back to done_update, $43710, by jumps
+//   scene_place_node $43A50-$43A88, scene_drop_node $43AA0-$43ABE and
+//   scene_group_redraw $43AD0-$43AD4: in their own ranges.
+//
+// Stack slots, from A7:
+//   scene_render_frame and scene_update_view: D0-D7/A0-A6, saved at $4351A
+//     (after the pacing) and at $436D0.
+//   full redraw, $43768-$439C0: 0(A7) holds clip_nonempty, a byte in a word
+//     (the viewport meets the screen); full_draw_part pops it first.
+//   scene_node_cases: 0(A7) the node (D1), 2(A7) its predecessor (D2); the
+//     predecessor is popped into D1 for the return.
 #include "game/platform/platform.h"
 #include "game/scene/compositor.h"
 #include "machine/instr.h"

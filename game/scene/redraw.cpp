@@ -4,6 +4,29 @@
 // enabled view that meets it, with the cursor on top; then copied to the
 // screen (single buffer) or recorded (double buffer). And the test whether a
 // node's old and new rectangles meet.
+//
+// Map. These routines did not fit their planned ranges; each begins in its
+// own range and goes on by a jump in the spare room behind the frame
+// routine's or the view update's own code (compositor_frame.cpp). PCs of the
+// first and the last instruction:
+//   scene_redraw_rect          $43C90-$43D0A, ending in BRA $4367A
+//   scene_redraw_rect_tail     $4367A-$436CE, in scene_render_frame's range:
+//                              the cursor on top, the flush or the dirty
+//                              record; "done" ($436CA) restores the registers
+//                              and $436CE returns; scene_redraw_rect jumps to
+//                              $436CE for a disabled view and to $436CA when
+//                              there is nothing to redraw
+//   scene_prepare_redraw_rect  $43D10-$43D66; BRA $43886 at $43D60, with
+//                              D1/D3 saved for the tail, which pops them
+//   scene_prepare_redraw_tail  $43886-$438E6, in scene_update_view's range
+//   scene_rects_overlap        $43DC0-$43DE4, the body at $43800 reached by
+//                              BRA; "apart" at $43DDA
+//   scene_rects_overlap_body   $43800-$43882, in scene_update_view's range;
+//                              it jumps back to "apart" when the rectangles
+//                              do not meet, else returns itself
+// Stack: scene_redraw_rect saves D0-D7/A0-A6 at $43C98 and its tail restores
+// them; scene_rects_overlap saves D1-D7 at $43DC0, restored at "apart" or by
+// the body.
 #include "game/scene/compositor.h"
 #include "machine/instr.h"
 
@@ -115,7 +138,7 @@ void scene_redraw_rect() {
 
 // The rest of scene_redraw_rect: the cursor on top, then the copy to the
 // screen or the record in the dirty list, unless no_flush.
-// range $43640-$43692
+// range $4367A-$436D0
 static_assert(kSceneRedrawTail == 0x4367A && kSceneRedrawTailEnd == 0x436D0);
 void scene_redraw_rect_tail() {
     switch (cpu.pc) {

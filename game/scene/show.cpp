@@ -1,6 +1,37 @@
 // Showing images as sprites: the eight show statements and the show itself,
 // which finds, reuses or allocates the nodes of the object's current view and
 // layer, expands composites into their parts and installs palette records.
+//
+// Map. The show did not fit its planned range ($4341A-$434F2), so its steps
+// go on in the spare room of two other ranges, reached by jumps; the operand
+// code of the eight statements lies behind three of them. PCs of the first
+// and the last instruction:
+//   $43336-$43352  op_show_sprite_at: the plain forms' operands: draw_flip,
+//                  the image; no offset, layer 0; BRA scene_show_image
+//   $433B6-$433D4  op_show_main_sprite_at: the placed forms' operands, first
+//                  half: draw_flip, then x, y and z onto the stack
+//   $433F6-$43410  op_show_main_sprite_at_flipped: the second half: the image
+//                  onto the stack, the layer; then z, y and x popped into
+//                  sprite_offset and the image into D7; BRA scene_show_image
+//   $4341A-$43420  scene_show_image: in_composite := 0, depth 0
+//   $43422-$434E8  scene_show_image_part: steps 1 to 3 (the lookup, a palette
+//                  record, a composite's parts), step 6 from $434CE, the stop
+//                  for a composite nested too deep at $434E0, and at $434E2
+//                  the jump to step 4
+//   $43F10-$43F58  scene_show_image_node, behind scene_project_node: step 4,
+//                  the choice of the node; BRA $4320C
+//   $4320C-$4328A  scene_show_image_fill, behind the mirror statements: step
+//                  5, the node filled; BRA $434CE (step 6)
+//   $4328E-$432BC  its stale part, reached from step 6 at top level: step 7,
+//                  the nodes not shown again removed; RTS
+//
+// A composite's frame on the 68000 stack at the BSR of each part ($434A8,
+// whose return address then goes on top):
+//   0(A7)   long  the pointer to the next part
+//   4(A7)   word  the remaining count (D3)
+//   6(A7)   word  sprite_offset z, 8(A7) y, 10(A7) x, as before the part
+//   12(A7)  word  the draw_flip/in_composite word
+// 18 bytes a nesting level with the return address.
 #include "game/scene/scene.h"
 #include "game/scene/scene_ops.h"
 #include "machine/fatal.h"

@@ -2,6 +2,22 @@
 // the registration of a freshly loaded script, and the unload that closes the
 // script's gap in script memory and lowers every pointer into the scripts
 // that moved.
+//
+// Map. res_unload_script keeps to its range ($46FE6-$47198), but one step
+// lies out of order: the cursor node's image slots, added after the routine
+// was laid out, sit behind its return so that no other step moved. PCs of
+// the first and the last instruction:
+//   $46FE6-$4715C  the unload: the scripts that stay, the lookup, the
+//                  script's objects killed, its size, the gap closed, its
+//                  registry entry removed, the scripts above lowered, the
+//                  objects' script pointers and call stacks, the image slots
+//                  of the chain nodes; at the end of the chains BRA $4715E;
+//                  from $47152 the running bytecode pointer (A3), the
+//                  registers back, RTS at $4715C
+//   $4715E-$47190  the cursor node's image slots (the cursor switched off
+//                  when its image lay in the unloaded script); BRA $47152
+// Stack: D0-D7/A0-A2/A4-A6 saved at $46FF6 and restored at $47158 (A3 comes
+// back lowered); D1-D7/A0-A6 saved around each kill.
 #include "game/platform/platform.h"
 #include "game/scripts/files.h"
 #include "game/scripts/scripts.h"

@@ -2,6 +2,35 @@
 // its fade, volume and tempo, and the instruments its notes play. Each is
 // entered with A3 at its operands and returns to the dispatcher with A3 past
 // them. The statements share tails that lie behind one another's code.
+//
+// Map. The statements did not fit their planned ranges, so their shared
+// steps lie in the spare room behind one another's code and behind the
+// player's start, reached by jumps and calls. PCs of the first and the last
+// instruction:
+//   op_play_music ($95; $AC enters at $49168) has its parts in three files:
+//     $49162-$491E0  here: the operands into the envelope cells, then the
+//                    player called and music_envelope_on := 1
+//     $49264-$4927C  here, behind op_set_music_tempo: the call of the player,
+//                    music_start for a song, music_start_alt_player
+//                    (music_stream.cpp) for the player that plays nothing
+//     $49AFA-$49B22  music_player.cpp, behind music_start: the envelope
+//                    steps and the step division
+//     $49058-$49068  statements.cpp, op_discard_four: for a sound that is
+//                    no song, the last four of its five remaining operands
+//                    read and dropped (the first is read here, at $4917E)
+//   op_fade_music      $491E2-$4920C, then the step division at $49B16
+//   op_set_music_volume $49222-$49232, then the envelope steps at $49AFA;
+//                    behind it, $49236-$4924E, the instrument statements'
+//                    store, which drops their three words
+//   op_set_music_tempo $49252-$49262, behind it the player call above
+//   op_set_instrument ($CD; $CE enters at $49288) $49282-$492C0, the store
+//                    at $49236
+// Stack slots, from A7:
+//   op_play_music: 0(A7) the sound's resource (A0), from $49170; popped
+//     into A1 at $491D0 for the player's call, dropped at $4917C for a sound
+//     that is no song.
+//   op_set_instrument: 0(A7) the transpose, 2(A7) the sound number, 4(A7)
+//     the instrument number, until the store (or $492BE) drops them.
 #include "game/platform/platform.h"
 #include "game/sound/music.h"
 #include "machine/instr.h"

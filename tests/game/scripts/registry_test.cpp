@@ -114,10 +114,11 @@ struct UnloadScene : Started {
 
 }  // namespace
 
-// Unloading B closes its gap, kills its objects (also the one another
-// script's object spawned), and lowers every pointer into C: the registry,
-// c's header, main_pc and stacked return addresses, the image slots of the
-// nodes in the active views' chains (mirror flag kept) and A3.
+// Unloading B first kills its objects (also the one another script's object
+// spawned), while B's header still sizes their blocks; then it closes B's
+// gap, removes its registry entry and lowers every pointer into C: the
+// registry, c's header, main_pc and stacked return addresses, the image slots
+// of the nodes in the active views' chains (mirror flag kept) and A3.
 TEST(ScriptsRegistryTest, UnloadCompactsAndLowersPointers) {
     UnloadScene s;
     ScriptsRig& rig = s.rig;
@@ -179,7 +180,7 @@ TEST(ScriptsRegistryTest, UnloadCompactsAndLowersPointers) {
     EXPECT_EQ(mem_peek16(kObjectCount), 3);
 
     // c moved down by b1's block (b2's lay above it), sized from B's header
-    // although C's bytes lie there by then, and points into C's new place.
+    // before the gap was closed, and points into C's new place.
     uint32_t new_c = rig.record(s.c);
     EXPECT_EQ(new_c, rec_c - block_b);
     EXPECT_EQ(mem_peek16(new_c + 30), 0xBEEF);
