@@ -480,8 +480,12 @@ sleep 1
 wid=\$(xdotool search --name '^Dravone 64rov\$' | head -1)
 timeout 30 xdotool windowmove --sync "\$wid" 300 250
 sleep 0.5
-box=\$(xdotool search --class '.*' | tail -1)
-timeout 30 xdotool windowfocus --sync "\$box" key Return
+if [ -n "\$wm" ]; then
+  timeout 30 xdotool key Return  # the box, the newest window, has the focus
+else
+  box=\$(xdotool search --class '.*' | tail -1)  # the newest window
+  timeout 30 xdotool windowfocus --sync "\$box" key Return
+fi
 for i in \$(seq 1 300); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 \$pid 2>/dev/null; then echo "did not end"; kill -9 \$pid; wait \$pid; exit 4; fi
 wait \$pid
