@@ -1,6 +1,7 @@
 // The game-folder search: the --data folder, the remembered folder, the
 // executable's folder, each as it is and with "data" and "Dravone/data"
-// appended; else a message and the folder picker.
+// appended; else a message and the folder picker (or, on a system without a
+// picker, the one message that says how to give the folder).
 #include <filesystem>
 #include <string>
 #include <system_error>
