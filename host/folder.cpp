@@ -1,6 +1,7 @@
 // The game-folder search: the --data folder, the remembered folder, the
 // executable's folder, each as it is and with "data" and "Dravone/data"
-// appended; else a message and the folder picker.
+// appended; else a message and the folder picker (or, on a system without a
+// picker, the one message that says how to give the folder).
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -64,34 +65,66 @@ static std::string absolute_folder(const std::string& folder) {
     return text;
 }
 
+static const char* const kNeedsText =
+    "Dravone 64rov needs the files of the original Amiga game (the folder with MAIN.CO and the "
+    "other data files).";
+// Where no folder can be picked in a window: how to give it instead.
+static const char* const kNoPickerText =
+    "No folder picker was found on this system (zenity or kdialog is needed).\n\n"
+    "Start Dravone 64rov with the game's folder given: --data FOLDER";
+
+static bool picker_available() {
+    return !host_platform.folder_picker_available || host_platform.folder_picker_available();
+}
+
+// The box about a --data folder that does not hold the game, its text built on
+// `after` (empty, or what to do next).
+static std::string wrong_data_text(const HostOptions& options, const std::string& given, const char* after) {
+    std::string text = given.size() > kMaxFolderBytes
+                           ? kTooLongText + options.data
+                           : "The folder given with --data does not hold the game:\n\n" + options.data;
+    if (*after) text = text + "\n\n" + after;
+    return text;
+}
+
 int32_t host_find_game_folder(const HostOptions& options, std::string* folder) {
+    // Without a picker a folder that cannot be found ends the start-up: the one
+    // box then says why and how to start instead (the folders are looked at
+    // first, so that it is not preceded by another box).
+    const bool can_pick = picker_available();
+    std::string given;
     if (options.has_data) {
-        std::string given = absolute_folder(options.data);
+        given = absolute_folder(options.data);
         if (host_probe_game_folder(given, folder)) return 1;
-        if (given.size() > kMaxFolderBytes)
-            host_message(kTooLongText + options.data, kBoxOkWarning, 0);
-        else
-            host_message("The folder given with --data does not hold the game:\n\n" + options.data,
-                         kBoxOkWarning, 0);
-        // Asked to end while the box was open: the start-up ends here.
-        if (host_quit_signalled()) return 0;
+        if (can_pick) {
+            host_message(wrong_data_text(options, given, ""), kBoxOkWarning, 0);
+            // Asked to end while the box was open: the start-up ends here.
+            if (host_quit_signalled()) return 0;
+        }
     }
-    if (settings.data[0] && host_probe_game_folder(settings.data, folder)) return 1;
-    if (host_probe_game_folder(exe_folder, folder)) return 1;
-    host_message(
-        "Dravone 64rov needs the files of the original Amiga game (the folder with MAIN.CO and the "
-        "other data files).\n\nChoose the game's folder in the next window. It is remembered for the "
-        "next start.",
-        kBoxOkInformation, 0);
+    bool found = (settings.data[0] && host_probe_game_folder(settings.data, folder)) ||
+                 host_probe_game_folder(exe_folder, folder);
+    if (!can_pick) {
+        if (options.has_data) {
+            host_message(wrong_data_text(options, given, found ? "" : kNoPickerText), kBoxOkWarning, 0);
+            if (host_quit_signalled()) return 0;
+        } else if (!found) {
+            host_message(std::string(kNeedsText) + "\n\n" + kNoPickerText + " (it is remembered for the next start).",
+                         kBoxOkInformation, 0);
+        }
+        return found ? 1 : 0;
+    }
+    if (found) return 1;
+    host_message(std::string(kNeedsText) +
+                     "\n\nChoose the game's folder in the next window. It is remembered for the next start.",
+                 kBoxOkInformation, 0);
     if (host_quit_signalled()) return 0;
     for (;;) {
         std::string picked;
         int32_t r = host_platform.pick_folder("Choose the folder of the Amiga game (it holds MAIN.CO)", &picked);
         if (r == kPickUnavailable) {
-            host_message(
-                "No folder picker was found on this system (zenity or kdialog is needed).\n\n"
-                "Start Dravone 64rov with the game's folder given: --data FOLDER",
-                kBoxOkError, 0);
+            // The picker said it was there, but could not be shown.
+            host_message(kNoPickerText, kBoxOkError, 0);
             return 0;
         }
         if (r != kPickChosen || picked.empty()) return 0;

@@ -60,6 +60,7 @@ static std::string h_config_home() { return headless.config_home; }
 
 static int32_t h_message_box(const char* text, int32_t kind, int32_t owned, int32_t dark) {
     headless.boxes.push_back({text, kind, owned, dark});
+    if (headless.on_box) headless.on_box();
     if (headless.signal_at_box == static_cast<int32_t>(headless.boxes.size())) {
         headless.quit_signal = 1;  // the box closes at once, as if closed
         return kBoxNo;
@@ -85,6 +86,8 @@ static int32_t h_pick_folder(const char* title, std::string* folder) {
     if (p.first == kPickChosen) *folder = p.second;
     return p.first;
 }
+
+static int32_t h_folder_picker_available() { return headless.picker_available; }
 
 static int32_t h_work_area(HostRect* area) {
     *area = headless.work;
@@ -255,6 +258,7 @@ void headless_install() {
     p.config_home = h_config_home;
     p.message_box = h_message_box;
     p.pick_folder = h_pick_folder;
+    p.folder_picker_available = h_folder_picker_available;
     p.quit_signalled = h_quit_signalled;
     p.work_area = h_work_area;
     p.rect_on_monitor = h_rect_on_monitor;

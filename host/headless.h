@@ -40,8 +40,10 @@ struct Headless {
     int32_t signal_at_pick = 0;   // ... or while picker number n is open
     int32_t close_for_signal = 0; // the close event of the signal has been reported
     std::deque<int32_t> box_answers;  // used in order; when empty: OK / No
+    std::function<void()> on_box;     // called while each box is open
 
     std::deque<std::pair<int32_t, std::string>> picks;  // (result, folder) per picker call
+    int32_t picker_available = 1;  // the system has a folder picker to show
     int32_t pick_calls = 0;
     std::string pick_title;
 

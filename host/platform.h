@@ -105,6 +105,9 @@ struct HostPlatform {
     // The folder picker with its title; fills `folder` when one is chosen. A
     // picker still open when the program is asked to end closes as cancelled.
     int32_t (*pick_folder)(const char* title, std::string* folder);
+    // Optional: 0 when the system has no folder picker to show, so that the
+    // shell can say so at once instead of promising one. Without it there is one.
+    int32_t (*folder_picker_available)() = nullptr;
     // 1 once the program has been asked to end from outside (SIGTERM, SIGINT).
     // The backend also reports it once as a kEventClose, so a running program
     // closes its window in order (settings saved).

@@ -278,8 +278,9 @@ extern uint64_t template_words;
 
 constexpr const char* kProjectUrl = "https://dravone64rov.example.org/";
 
-// The desktop's colour-scheme choice: dark when the colour-scheme setting asks
-// for dark, or, without one, when the GTK theme names a dark variant.
+// The desktop's colour-scheme choice: the colour-scheme setting when it states
+// a preference ('prefer-dark' or 'prefer-light'); else (no setting, 'default',
+// anything unknown) dark when the GTK theme names a dark variant.
 int32_t host_theme_from_desktop(const char* color_scheme, const char* gtk_theme);
 void host_apply_dark_mode(int32_t refresh);
 void host_about_build_template();

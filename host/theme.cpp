@@ -13,12 +13,24 @@ int32_t about_open;
 uint16_t dialog_template[1024];
 uint64_t template_words;
 
+// The colour-scheme setting as gsettings prints it ("'prefer-dark'\n"): the
+// word between its quotes, or the whole answer without surrounding spaces.
+static std::string scheme_word(const char* answer) {
+    std::string s = answer ? answer : "";
+    size_t first = s.find_first_not_of(" \t\r\n");
+    size_t last = s.find_last_not_of(" \t\r\n");
+    if (first == std::string::npos) return std::string();
+    s = s.substr(first, last - first + 1);
+    if (s.size() >= 2 && s.front() == '\'' && s.back() == '\'') s = s.substr(1, s.size() - 2);
+    return s;
+}
+
 int32_t host_theme_from_desktop(const char* color_scheme, const char* gtk_theme) {
-    if (color_scheme && *color_scheme) {
-        std::string s = color_scheme;
-        if (s.find("prefer-dark") != std::string::npos) return 1;
-        if (s.find("default") != std::string::npos || s.find("prefer-light") != std::string::npos) return 0;
-    }
+    // Only a preference decides before the GTK theme: 'default' (a desktop
+    // where none was ever set) and anything unknown leave the choice to it.
+    std::string scheme = scheme_word(color_scheme);
+    if (scheme == "prefer-dark") return 1;
+    if (scheme == "prefer-light") return 0;
     if (gtk_theme && *gtk_theme) {
         std::string t = gtk_theme;
         for (char& c : t)
@@ -196,6 +208,23 @@ static bool inside(const HostRect& r, int32_t x, int32_t y) {
     return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
 }
 
+// A paragraph broken at spaces into lines of at most `columns` characters (a
+// word longer than a line is cut).
+static void wrap_paragraph(std::string para, int32_t columns, std::vector<std::string>* lines) {
+    if (columns < 1) columns = 1;
+    while (!para.empty()) {
+        if (static_cast<int32_t>(para.size()) <= columns) {
+            lines->push_back(para);
+            break;
+        }
+        size_t cut = para.rfind(' ', static_cast<size_t>(columns));
+        if (cut == std::string::npos || cut == 0) cut = static_cast<size_t>(columns);
+        lines->push_back(para.substr(0, cut));
+        para.erase(0, cut);
+        while (!para.empty() && para[0] == ' ') para.erase(0, 1);
+    }
+}
+
 static std::vector<std::string> licence_lines(int32_t columns) {
     std::vector<std::string> lines;
     if (columns < 8) columns = 8;
@@ -208,19 +237,58 @@ static std::vector<std::string> licence_lines(int32_t columns) {
             lines.emplace_back();
             continue;
         }
-        while (!para.empty()) {
-            if (static_cast<int32_t>(para.size()) <= columns) {
-                lines.push_back(para);
-                break;
-            }
-            size_t cut = para.rfind(' ', static_cast<size_t>(columns));
-            if (cut == std::string::npos || cut == 0) cut = static_cast<size_t>(columns);
-            lines.push_back(para.substr(0, cut));
-            para.erase(0, cut);
-            while (!para.empty() && para[0] == ' ') para.erase(0, 1);
-        }
+        wrap_paragraph(para, columns, &lines);
     }
     return lines;
+}
+
+// The lines beside the icon: the two texts, wrapped where the box is too narrow
+// for them, and the web address. Each line is placed at the top of its glyphs;
+// when the texts need more lines than they have items, the lines move closer
+// together and the address moves down, above the "Licenses:" label.
+struct HeaderLine {
+    std::string text;
+    int32_t item;  // index into about_items
+    int32_t x, y;
+};
+
+static std::vector<HeaderLine> header_lines() {
+    const int32_t s = about_view.scale;
+    std::vector<HeaderLine> lines;
+    for (int32_t item = 1; item <= 3; ++item) {
+        HostRect r = item_rect(about_items[item]);
+        std::vector<std::string> texts;
+        if (item == 3) {
+            // The address is one word: cut, never broken.
+            std::string t = about_items[item].text;
+            size_t chars = static_cast<size_t>(r.w > 0 ? r.w / (6 * s) : 0);
+            if (t.size() > chars) t.resize(chars);
+            texts.push_back(t);
+        } else {
+            wrap_paragraph(about_items[item].text, r.w / (6 * s), &texts);
+        }
+        for (const std::string& t : texts) lines.push_back({t, item, r.x, r.y + (r.h - 7 * s) / 2});
+    }
+    if (lines.size() > 3) {
+        // From the first line's place down to the label below, the address's
+        // underline included.
+        const int32_t top = lines.front().y;
+        const int32_t bottom = item_rect(about_items[4]).y;
+        int32_t pitch = (bottom - top - 9 * s) / static_cast<int32_t>(lines.size() - 1);
+        if (pitch > du_y(11)) pitch = du_y(11);
+        if (pitch < 8 * s) pitch = 8 * s;
+        for (size_t i = 0; i < lines.size(); ++i) lines[i].y = top + static_cast<int32_t>(i) * pitch;
+    }
+    return lines;
+}
+
+// The web address's item where its line now lies.
+static HostRect link_rect() {
+    const int32_t s = about_view.scale;
+    HostRect r = item_rect(about_items[3]);
+    for (const HeaderLine& line : header_lines())
+        if (line.item == 3) r.y = line.y - (r.h - 7 * s) / 2;
+    return r;
 }
 
 // The licence box's vertical scroll bar: an arrow button at each end and the
@@ -267,7 +335,7 @@ void host_about_layout(AboutLayout* layout) {
                       du_x(260) + 2 * about_view.scale, du_y(196) + about_view.caption_h + 2 * about_view.scale};
     layout->caption = {about_view.x, about_view.y - about_view.caption_h, du_x(260), about_view.caption_h};
     layout->ok = item_rect(about_items[6]);
-    layout->link = item_rect(about_items[3]);
+    layout->link = link_rect();
     layout->licence = licence_rect();
     HostRect up, down;
     scroll_bar_parts(&layout->scroll_bar, &up, &down, &layout->track, &layout->thumb);
@@ -313,7 +381,17 @@ void host_draw_about(uint32_t* out, int32_t ow, int32_t oh) {
     host_draw_text(out, ow, oh, about_view.x + 8 * s, top + (about_view.caption_h - 7 * s) / 2,
                    fitted("About Dravone 64rov v1.0.0", w - 16 * s).c_str(), ink, s);
     host_fill_rect(out, ow, oh, about_view.x, about_view.y, w, h, face);
-    for (const AboutItem& it : about_items) {
+    for (const HeaderLine& line : header_lines()) {
+        if (line.item == 3) {
+            int32_t tw = host_draw_text(out, ow, oh, line.x, line.y, line.text.c_str(), link, s);
+            host_fill_rect(out, ow, oh, line.x, line.y + 8 * s, tw, s, link);
+        } else {
+            host_draw_text(out, ow, oh, line.x, line.y, line.text.c_str(), ink, s);
+        }
+    }
+    for (int32_t i = 0; i < 7; ++i) {
+        if (i >= 1 && i <= 3) continue;  // the lines above
+        const AboutItem& it = about_items[i];
         HostRect r = item_rect(it);
         int32_t ty = r.y + (r.h - 7 * s) / 2;
         switch (it.id) {
@@ -323,11 +401,6 @@ void host_draw_about(uint32_t* out, int32_t ow, int32_t oh) {
             host_fill_rect(out, ow, oh, r.x + 3 * s, r.y + 3 * s, r.w - 6 * s, r.h - 9 * s, 0x80C0FF);
             host_fill_rect(out, ow, oh, r.x + r.w / 2 - 3 * s, r.y + r.h - 5 * s, 6 * s, 3 * s, 0xD0D0D0);
             break;
-        case kIdLink: {
-            int32_t tw = host_draw_text(out, ow, oh, r.x, ty, fitted(it.text, r.w).c_str(), link, s);
-            host_fill_rect(out, ow, oh, r.x, ty + 8 * s, tw, s, link);
-            break;
-        }
         case kIdLicence: {
             host_fill_rect(out, ow, oh, r.x, r.y, r.w, r.h, edge);
             host_fill_rect(out, ow, oh, r.x + s, r.y + s, r.w - 2 * s, r.h - 2 * s, box);
@@ -388,7 +461,7 @@ static void about_drag_to(int32_t y) {
 static void about_event(const HostEvent& e) {
     about_layout();
     const HostRect ok = item_rect(about_items[6]);
-    const HostRect link = item_rect(about_items[3]);
+    const HostRect link = link_rect();
     const HostRect licence = item_rect(about_items[5]);
     HostRect bar, up, down, track, thumb;
     scroll_bar_parts(&bar, &up, &down, &track, &thumb);

@@ -390,8 +390,10 @@ int32_t d_message_box(const char* text, int32_t kind, int32_t owned, int32_t dar
     return answer == 1 ? kBoxYes : kBoxNo;
 }
 
+int32_t d_folder_picker_available() { return on_path("zenity") || on_path("kdialog") ? 1 : 0; }
+
 int32_t d_pick_folder(const char* title, std::string* folder) {
-    if (desk.test_log) {
+    if (desk.test_log && d_folder_picker_available()) {
         std::fprintf(stderr, "folder picker: %s (answered: cancelled)\n", title);
         return kPickCancelled;
     }
@@ -564,9 +566,32 @@ void d_window_frame(int32_t* w, int32_t* h) {
     *h = top + bottom;
 }
 
+// SDL's copy of the window's place, size and state follows the window system's
+// events as they are read; none are read while a message box is open, so a
+// window moved meanwhile is read from the window system itself.
+void read_window_now() {
+    SDL_PumpEvents();  // the events waiting: size and state
+    note_normal_rect();
+#ifdef DRAVONE_HAVE_X11
+    if (!window_plain()) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(desk.window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    Window child;
+    int x = 0, y = 0;
+    if (!XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return;
+    int left, top;
+    frame_borders(&left, &top);
+    desk.normal.x = x - left;
+    desk.normal.y = y - top;
+#endif
+}
+
 int32_t d_window_placement(HostRect* normal, int32_t* maximized) {
     if (!desk.window) return 0;
-    note_normal_rect();
+    read_window_now();
     *normal = desk.normal;
     *maximized = (SDL_GetWindowFlags(desk.window) & SDL_WINDOW_MAXIMIZED) ? 1 : 0;
     return 1;
@@ -1021,10 +1046,34 @@ void start_signal_thread() {
     std::thread(signal_thread, signals).detach();
 }
 
+// The message-box helper's process; the box itself runs in a child of it (the
+// window system's box is shown by a process of its own, or by a program).
+pid_t box_helper_pid;
+
+// The helper asked to end (the program ends the helper's process group when it
+// is asked to quit while the box is open): the box's process ends too, and is
+// reaped before the helper goes, so that nothing is left behind unreaped.
+void box_helper_ended(int sig) {
+    if (getpid() != box_helper_pid) _exit(128 + sig);  // the box's own process
+    kill(0, sig);  // the whole group, should the helper alone have been asked
+    int status;
+    for (;;) {
+        pid_t r = waitpid(-1, &status, 0);
+        if (r < 0 && errno != EINTR) break;
+    }
+    _exit(128 + sig);
+}
+
 // The message-box helper: this program started with the helper option, a box
 // kind, the theme and the text. Its exit status is the answer.
 [[noreturn]] void message_box_helper(int argc, char** argv) {
     if (argc < 5) _exit(2);
+    box_helper_pid = getpid();
+    struct sigaction ended {};
+    ended.sa_handler = box_helper_ended;
+    sigemptyset(&ended.sa_mask);
+    sigaction(SIGTERM, &ended, nullptr);
+    sigaction(SIGINT, &ended, nullptr);
     int answer = show_box(argv[4], std::atoi(argv[2]), argv[3][0] == '1', nullptr);
     _exit(answer < 0 ? 2 : answer);
 }
@@ -1073,6 +1122,7 @@ void desktop_install(int argc, char** argv) {
     p.config_home = d_config_home;
     p.message_box = d_message_box;
     p.pick_folder = d_pick_folder;
+    p.folder_picker_available = d_folder_picker_available;
     p.quit_signalled = d_quit_signalled;
     p.work_area = d_work_area;
     p.rect_on_monitor = d_rect_on_monitor;

@@ -16,6 +16,8 @@
 # 6. SIGTERM or SIGINT while a real message box or the folder picker is open
 #    ends the program in order: after the stop box with exit code 0 and the
 #    settings written; during the start-up's boxes and picker with exit code 1.
+#    Nothing the box started is left behind unreaped (checked where python3 is
+#    installed, under a parent that reaps nothing else).
 # 7. Under a window manager (openbox, when installed) the saved window position
 #    is the frame's and comes back the same: five starts do not move it, nor
 #    does a trip to full screen and back.
@@ -25,6 +27,11 @@
 #    folder and the game folder unchanged; its CPU use is printed. A screenshot
 #    of the scene (by xwd, when installed) shows the background and the sprites
 #    at a few pixels. Played in the window and again in full screen.
+# 9. A window moved while the stop box is open is saved at the place it went to.
+# 10. Without a folder picker (neither zenity nor kdialog) a start without a game
+#    folder shows one box, which says how to start with --data (also after a
+#    wrong --data); the boxes take the desktop's dark choice where gsettings
+#    answers 'default' and GTK_THEME names a dark theme.
 # Skips (exit 77) when xvfb-run or xdotool is missing. Every wait is bounded, and
 # generously: a loaded machine (or a sanitizer build) only makes it slower.
 set -uo pipefail
@@ -238,15 +245,40 @@ sleep 0.2
 pgrep -fx "sleep 121.5" >/dev/null && { echo "the picker was left open"; cleanup; exit 5; }
 exit \$code
 EOF
+# reaper.py COMMAND...: runs COMMAND as a parent for whatever its descendants
+# leave behind (a child subreaper) that reaps nothing but COMMAND, then names
+# what was left to it: a process no one reaped stays there as a zombie.
+cat >"$work/reaper.py" <<'EOF'
+import ctypes, os, subprocess, sys, time
+ctypes.CDLL(None).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
+code = subprocess.call(sys.argv[1:])
+time.sleep(0.5)
+left = []
+for d in os.listdir("/proc"):
+    try:
+        with open("/proc/%s/stat" % d) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except (OSError, IndexError):
+        continue
+    if int(fields[1]) == os.getpid():
+        left.append("%s (%s)" % (d, fields[0]))
+print("left behind: " + (", ".join(left) if left else "nothing"))
+sys.exit(code)
+EOF
+reaper=()
+command -v python3 >/dev/null && reaper=(python3 "$work/reaper.py")
 for run in "TERM stop 0" "INT info 1" "TERM picker 1"; do
   read -r sig mode want <<<"$run"
   rm -f "$work/bin/dravone64.cfg" "$work/zenity-started"
   env -u DRAVONE64_TEST_LOG PATH="$work/fake:$PATH" SDL_AUDIODRIVER=none \
-    timeout 150 xvfb-run -a bash "$work/signal.sh" "$sig" "$mode" >"$work/out6" 2>"$work/err6"
+    timeout 150 xvfb-run -a "${reaper[@]}" bash "$work/signal.sh" "$sig" "$mode" >"$work/out6" 2>"$work/err6"
   code=$?
   echo "[SIG$sig with the $mode box open]"
   cat "$work/out6"
   [ "$code" -eq "$want" ] || fail "SIG$sig during the $mode box: exit code $code (expected $want)"
+  if [ "${#reaper[@]}" -gt 0 ]; then
+    grep -q '^left behind: nothing$' "$work/out6" || fail "SIG$sig during the $mode box: a process was left unreaped"
+  fi
   if [ "$mode" = stop ]; then
     grep -q $'^data='"$work/game"$'\r$' "$work/bin/dravone64.cfg" 2>/dev/null ||
       fail "SIG$sig during the stop box: settings not written"
@@ -432,6 +464,69 @@ EOF
     fi
   done
 fi
+
+# --- 9. The window moved while the stop box is open -------------------------------
+# The real box (no test log); the window is moved by the window system while the
+# program waits for the box, and the box is closed with Return.
+cat >"$work/move.sh" <<EOF
+wm=
+if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=\$!; sleep 1; fi
+"$work/bin/dravone64" --data "$work/game" &
+pid=\$!
+boxes() { pgrep -f -- "$work/bin/dravone64 --dravone64-message-box" | wc -l; }
+for i in \$(seq 1 600); do [ "\$(boxes)" -gt 0 ] && break; sleep 0.1; done
+[ "\$(boxes)" -gt 0 ] || { echo "no box appeared"; kill -9 \$pid; wait \$pid; exit 3; }
+sleep 1
+wid=\$(xdotool search --name '^Dravone 64rov\$' | head -1)
+timeout 30 xdotool windowmove --sync "\$wid" 300 250
+sleep 0.5
+if [ -n "\$wm" ]; then
+  timeout 30 xdotool key Return  # the box, the newest window, has the focus
+else
+  box=\$(xdotool search --class '.*' | tail -1)  # the newest window
+  timeout 30 xdotool windowfocus --sync "\$box" key Return
+fi
+for i in \$(seq 1 300); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 \$pid 2>/dev/null; then echo "did not end"; kill -9 \$pid; wait \$pid; exit 4; fi
+wait \$pid
+code=\$?
+[ -z "\$wm" ] || kill \$wm
+exit \$code
+EOF
+printf '# Dravone 64rov 1.0.0 settings\r\ndata=%s\r\nwindow=100,212,640,400\r\n' "$work/game" >"$work/bin/dravone64.cfg"
+env -u DRAVONE64_TEST_LOG SDL_AUDIODRIVER=none timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  bash "$work/move.sh" >"$work/out9" 2>"$work/err9"
+code=$?
+echo "[window moved during the stop box]"
+cat "$work/out9"
+sed -n 's/^window=\(.*\)\r$/saved: \1/p' "$work/bin/dravone64.cfg"
+[ "$code" -eq 0 ] || fail "window moved during the stop box: exit code $code (expected 0)"
+grep -q $'^window=300,250,640,400\r$' "$work/bin/dravone64.cfg" ||
+  fail "the window moved during the stop box was not saved at its new place"
+
+# --- 10. No folder picker: one box ------------------------------------------------------
+# A PATH with neither zenity nor kdialog, and a gsettings that answers 'default'.
+mkdir -p "$work/nopicker"
+printf '#!/bin/sh\necho "'"'"'default'"'"'"\n' >"$work/nopicker/gsettings"
+chmod +x "$work/nopicker/gsettings"
+for run in "none information" "wrong warning"; do
+  read -r data kind <<<"$run"
+  rm -f "$work/bin/dravone64.cfg"
+  args=()
+  [ "$data" = wrong ] && args=(--data "$work/wrong")
+  GTK_THEME=Adwaita:dark timeout 120 xvfb-run -a env PATH="$work/nopicker" "$work/bin/dravone64" "${args[@]}" \
+    >"$work/out10" 2>"$work/err10"
+  code=$?
+  echo "[no folder picker, --data: $data]"
+  cat "$work/err10"
+  [ "$code" -eq 1 ] || fail "without a picker (--data: $data): exit code $code (expected 1)"
+  [ "$(grep -c '^message box' "$work/err10")" -eq 1 ] || fail "without a picker (--data: $data): not one box"
+  grep -q "^message box ($kind, dark): " "$work/err10" ||
+    fail "without a picker (--data: $data): no $kind box in the dark theme"
+  grep -q 'given: --data FOLDER' "$work/err10" || fail "without a picker (--data: $data): the box does not say how to start"
+  grep -q '^folder picker' "$work/err10" && fail "without a picker (--data: $data): a picker was run"
+  grep -q '^window open' "$work/err10" && fail "without a picker (--data: $data): a window opened"
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

@@ -109,6 +109,47 @@ TEST_F(FolderTest, NoPickerSaysSo) {
     EXPECT_NE(headless.boxes[1].text.find("--data"), std::string::npos);
 }
 
+// Where no picker can be shown, a start without a game folder shows one box,
+// which says how to start with --data: no promise of a picker, no second box.
+TEST_F(FolderTest, WithoutAPickerOneBoxSaysHowToStart) {
+    const std::string wrong = (root() / "wrong").string();
+    const std::string no_picker =
+        "No folder picker was found on this system (zenity or kdialog is needed).\n\n"
+        "Start Dravone 64rov with the game's folder given: --data FOLDER";
+    struct Case {
+        bool data, remembered;
+        int exit_code;
+        int32_t kind;
+        std::string text;
+    } cases[] = {
+        {false, false, 1, kBoxOkInformation,
+         "Dravone 64rov needs the files of the original Amiga game (the folder with MAIN.CO and the other "
+         "data files).\n\n" + no_picker + " (it is remembered for the next start)."},
+        {true, false, 1, kBoxOkWarning,
+         "The folder given with --data does not hold the game:\n\n" + wrong + "\n\n" + no_picker},
+        // A remembered folder is still used: the warning alone, as with a picker.
+        {true, true, 0, kBoxOkWarning, "The folder given with --data does not hold the game:\n\n" + wrong},
+    };
+    for (const Case& c : cases) {
+        headless_install();
+        host_reset_state();
+        headless.exe_folder = exe_dir().string();
+        headless.config_home = (root() / "config").string();
+        headless.picker_available = 0;
+        fs::remove(exe_dir() / "dravone64.cfg");
+        if (c.remembered) write_file(exe_dir() / "dravone64.cfg", "data=" + harness.game_folder().string() + "\r\n");
+        headless.on_wait = [] { headless.close(); };
+        std::vector<std::string> args;
+        if (c.data) args = {"--data", wrong};
+        EXPECT_EQ(run_main(args), c.exit_code) << c.text;
+        ASSERT_EQ(headless.boxes.size(), 1u) << c.text;
+        EXPECT_EQ(headless.boxes[0].text, c.text);
+        EXPECT_EQ(headless.boxes[0].kind, c.kind) << c.text;
+        EXPECT_EQ(headless.pick_calls, 0) << c.text;
+        EXPECT_EQ(headless.windows_created, c.exit_code == 0 ? 1 : 0) << c.text;
+    }
+}
+
 TEST_F(FolderTest, RelativeDataFolderIsMadeAbsolute) {
     make_game("rel/game");
     fs::path old = fs::current_path();

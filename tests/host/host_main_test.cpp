@@ -162,6 +162,26 @@ TEST_F(HostMainTest, SignalWhileTheStopBoxIsOpenSavesAndEndsNormally) {
               std::string::npos);
 }
 
+// The window moved while the stop box is open: its move is reported only after
+// the box, when the window is already closing, so its place is read at the close.
+TEST_F(HostMainTest, AWindowMovedWhileTheStopBoxIsOpenIsSavedWhereItWent) {
+    idle_stop_after = 2000;
+    headless.on_box = [] {
+        headless.window.x = headless.normal.x = 345;
+        headless.window.y = headless.normal.y = 123;
+        HostEvent moved{};
+        moved.kind = kEventMoved;
+        moved.x = 345;
+        moved.y = 123;
+        headless.push(moved);
+    };
+    EXPECT_EQ(run_main({"--data", harness.game_folder().string()}), 0);
+    ASSERT_EQ(headless.boxes.size(), 1u);
+    EXPECT_EQ(headless.boxes[0].text.rfind("The game stopped:", 0), 0u);
+    std::string text = read_file(exe_dir() / "dravone64.cfg");
+    EXPECT_NE(text.find("\r\nwindow=345,123,"), std::string::npos) << text;
+}
+
 TEST_F(HostMainTest, SignalWhileRunningOrInTheAboutBoxClosesInOrder) {
     for (int about = 0; about < 2; ++about) {
         headless_install();

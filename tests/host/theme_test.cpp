@@ -2,13 +2,20 @@
 
 #include "host_fixture.h"
 
+// Every answer of gsettings against every GTK_THEME: a stated preference
+// decides; 'default' (never set), an error or no answer leaves it to the theme.
 TEST(Theme, DesktopChoice) {
-    struct { const char* scheme; const char* gtk; int32_t dark; } cases[] = {
-        {"'prefer-dark'\n", nullptr, 1}, {"'default'\n", "Adwaita:dark", 0}, {"'prefer-light'", nullptr, 0},
-        {"", "Adwaita:dark", 1},         {nullptr, "Adwaita-Dark", 1},       {nullptr, "Adwaita", 0},
-        {nullptr, nullptr, 0},           {"No such key", nullptr, 0},
-    };
-    for (auto c : cases) EXPECT_EQ(host_theme_from_desktop(c.scheme, c.gtk), c.dark) << (c.scheme ? c.scheme : "-");
+    const char* const schemes[] = {"'prefer-dark'\n", "'prefer-light'\n", "'default'\n", "",
+                                   nullptr, "No such key \u201ccolor-scheme\u201d\n", "  'default'  "};
+    const int32_t scheme_says[] = {1, 0, -1, -1, -1, -1, -1};  // -1: the theme decides
+    const char* const themes[] = {"Adwaita:dark", "Adwaita-Dark", "Adwaita", "", nullptr, "darkness"};
+    const int32_t theme_says[] = {1, 1, 0, 0, 0, 0};
+    for (size_t i = 0; i < sizeof schemes / sizeof schemes[0]; ++i)
+        for (size_t j = 0; j < sizeof themes / sizeof themes[0]; ++j) {
+            int32_t want = scheme_says[i] >= 0 ? scheme_says[i] : theme_says[j];
+            EXPECT_EQ(host_theme_from_desktop(schemes[i], themes[j]), want)
+                << (schemes[i] ? schemes[i] : "(none)") << " / " << (themes[j] ? themes[j] : "(none)");
+        }
 }
 
 // The words of a text with its terminator.
@@ -144,6 +151,46 @@ TEST_F(AboutTest, FitsTheWindowAtEverySize) {
         EXPECT_GT(l.max_scroll, 0) << z.w << "x" << z.h;
         EXPECT_LT(l.thumb.h, l.track.h) << z.w << "x" << z.h;
     }
+}
+
+// The texts beside the icon are shown whole at every size: in the smallest
+// window the first one wraps (the same ink as in a window wide enough for it)
+// and the web address below it stays where a click opens it.
+TEST_F(AboutTest, TheTextsWrapInTheSmallestWindow) {
+    static size_t ink[2];
+    static AboutLayout seen[2];
+    static int size;
+    for (size = 0; size < 2; ++size) {
+        headless_install();
+        host_reset_state();
+        headless.exe_folder = exe_dir().string();
+        settings.window_w = size == 0 ? 320 : 640;
+        settings.window_h = size == 0 ? 200 : 400;
+        start_shell();
+        headless.on_wait = [] {
+            AboutLayout& l = seen[size];
+            host_about_layout(&l);
+            ink[size] = 0;
+            // Text pixels between the caption and the licence box, the caption's
+            // own and the "Licenses:" label's included: the same whatever the wrap.
+            for (int32_t y = l.caption.y + l.caption.h; y < l.licence.y; ++y)
+                for (int32_t x = l.dialog.x + 1; x < l.dialog.x + l.dialog.w - 1; ++x) {
+                    uint32_t c = headless.last_present[static_cast<size_t>(y) * headless.present_w + x];
+                    if (c == 0x000000 || c == 0x0000CC) ++ink[size];
+                }
+            int32_t x = l.link.x + 2, y = l.link.y + l.link.h / 2;
+            headless.push(HostEvent{kEventMouseButton, 0, 0, 0, 0, 0, x, y, kMouseLeft, kMouseLeft, 0});
+            headless.push(HostEvent{kEventMouseButton, 0, 0, 0, 0, 0, x, y, 0, kMouseLeft, 0});
+            headless.key(0x01, 1);
+            headless.on_wait = nullptr;
+        };
+        host_menu_command(kMenuAbout);
+        ASSERT_EQ(headless.present_w, settings.window_w);
+        EXPECT_EQ(headless.urls.size(), 1u) << size;
+        EXPECT_LE(seen[size].link.y + seen[size].link.h, seen[size].licence.y) << size;
+    }
+    EXPECT_GT(ink[1], 1000u);
+    EXPECT_EQ(ink[0], ink[1]);
 }
 
 TEST_F(AboutTest, TheLicenceHasAScrollBarThatScrolls) {
