@@ -134,7 +134,7 @@ uint8_t player_colour(int x, int y) {
     return kPlayerColour;
 }
 // The player touching a roamer: the same square in colour 7.
-uint8_t flash_colour(int x, int y) { return player_colour(x, y) == 5 ? 7 : player_colour(x, y); }
+uint8_t flash_colour(int x, int y) { return player_colour(x, y) == kPlayerColour ? kFlashColour : player_colour(x, y); }
 // A collision box of byte corners and sizes: its kind (0, a byte box), its
 // class mask, the corner and the size.
 sf::Bytes byte_box(uint16_t classes, int8_t cx, int8_t cy, int8_t cz, int8_t sx, int8_t sy, int8_t sz) {
