@@ -22,11 +22,16 @@
 #    is the frame's and comes back the same: five starts do not move it, nor
 #    does a trip to full screen and back.
 # 8. With a third argument, the demonstration folder: the program plays it with
-#    key presses sent by xdotool (Return, the right arrow, Esc), ends through the
+#    key presses sent by xdotool (Return, the arrow keys, Esc), ends through the
 #    game's own end (exit 0, no message box), leaves the score in the saves
-#    folder and the game folder unchanged; its CPU use is printed. A screenshot
-#    of the scene (by xwd, when installed) shows the background and the sprites
-#    at a few pixels. Played in the window and again in full screen.
+#    folder and the game folder unchanged; its CPU use is printed. Screenshots
+#    (by xwd, when installed) are checked by pixels at known places: the title's
+#    prompt and best score in glyph text (two shots); the background along the
+#    picture's four edges (two shots in a row) and the sprites at a few pixels;
+#    the score's letters before and after the first touch; the player whole at
+#    the bottom, left, right and top edges; "SAVING" after Esc. The glyphs are
+#    read from the demonstration's FONT.txt. Played in the window and again in
+#    full screen.
 # 9. A window moved while the stop box is open is saved at the place it went to.
 # 10. Without a folder picker (neither zenity nor kdialog) a start without a game
 #    folder shows one box, which says how to start with --data (also after a
@@ -396,10 +401,141 @@ check_shot() {
   [ "$roamer" -gt 0 ] || fail "no roamer on the objects' row of the $2"
 }
 
+# shot_grid FILE OUT: the colours of the 320x200 picture in a screenshot (the
+# middle of each scaled pixel, as check_shot takes them) into OUT, a line a row
+# of 320 "RRGGBB " entries; false when the dump is not one of 32-bit pixels.
+shot_grid() {
+  local header w h n x0 y0
+  read -r -a header < <(od -An -v -tu4 --endian=big -N 100 "$1" 2>/dev/null | tr -s ' \n' ' ')
+  [ "${#header[@]}" -eq 25 ] && [ -n "$(shot_colour "$1" 0 0)" ] || return 1
+  w=${header[4]}; h=${header[5]}
+  n=$(( w / 320 < h / 200 ? w / 320 : h / 200 ))
+  [ "$n" -ge 1 ] || return 1
+  x0=$(( (w - 320 * n) / 2 )); y0=$(( (h - 200 * n) / 2 ))
+  od -An -v -tu1 -w"${header[12]}" -j $(( header[0] + header[19] * 12 )) -N $(( header[12] * h )) "$1" |
+    awk -v n="$n" -v x0="$x0" -v y0="$y0" -v order="${header[7]}" '
+      { y = NR - 1
+        if (y < y0 || (y - y0) % n != int(n / 2) || (y - y0 - int(n / 2)) / n >= 200) next
+        line = ""
+        for (x = 0; x < 320; x++) {
+          i = (x0 + x * n + int(n / 2)) * 4 + 1
+          if (order == 0) line = line sprintf("%02X%02X%02X ", $(i + 2), $(i + 1), $i)
+          else line = line sprintf("%02X%02X%02X ", $(i + 1), $(i + 2), $(i + 3))
+        }
+        print line }' >"$2"
+  [ "$(wc -l <"$2")" -eq 200 ]
+}
+# The glyph font: font[CHARACTER,ROW] is a row of five '#' or '.' (FONT.txt).
+declare -A font
+font_file="$(cd "$(dirname "$0")/../.." && pwd)/tools/demo/FONT.txt"
+load_font() {
+  local line glyph="" row=7
+  while IFS= read -r line; do
+    line=${line%$'\r'}
+    case "$line" in ''|';'*) continue ;; esac
+    if [ "$row" -lt 7 ]; then font[$glyph,$row]=$line; row=$((row + 1)); continue; fi
+    glyph=$line; [ "$glyph" = space ] && glyph=' '
+    row=0
+  done <"$1"
+}
+# In the picture of a grid (the array grid): pixel X Y.
+pixel() { printf '%s' "${grid[$2]:$(( $1 * 7 )):6}"; }
+# text_faults TEXT X Y INK GROUND: the count of the text's glyph pixels that
+# are not INK where the glyph has one, or not GROUND elsewhere, with the pen
+# (the middle of a 5x7 cell, 6 pixels a character) at (X, Y) for the first.
+text_faults() {
+  local text=$1 x=$2 y=$3 ink=$4 ground=$5 i r c cells px want faults=0
+  for (( i = 0; i < ${#text}; i++ )); do
+    for (( r = 0; r < 7; r++ )); do
+      cells=${font[${text:i:1},$r]:-}
+      [ ${#cells} -eq 5 ] || { faults=$((faults + 35)); continue; }
+      for (( c = 0; c < 5; c++ )); do
+        px=$(( x + i * 6 - 2 + c ))
+        if [ "${cells:c:1}" = '#' ]; then want=$ink; else want=$ground; fi
+        near "$(pixel "$px" $(( y - 3 + r )))" "$want" || faults=$((faults + 1))
+      done
+    done
+  done
+  echo "$faults"
+}
+# check_text LABEL TEXT X Y INK GROUND: the text is in the grid.
+check_text() {
+  local faults
+  faults=$(text_faults "$2" "$3" "$4" "$5" "$6")
+  echo "\"$2\" in the $1: $faults pixels wrong"
+  [ "$faults" -eq 0 ] || fail "\"$2\" is not in the $1 ($faults pixels wrong)"
+}
+# The background's colour at (X, Y): the sky, or the floor from row 150.
+ground_at() { if [ "$2" -lt 150 ]; then echo 333333; else echo 444444; fi; }
+# check_edges LABEL: the background along row 0, row 199, column 0 and column 319.
+check_edges() {
+  local x y c bad=0
+  for (( x = 0; x < 320; x++ )); do
+    for y in 0 199; do c=$(pixel "$x" "$y"); near "$c" "$(ground_at "$x" "$y")" || bad=$((bad + 1)); done
+  done
+  for (( y = 0; y < 200; y++ )); do
+    for x in 0 319; do c=$(pixel "$x" "$y"); near "$c" "$(ground_at "$x" "$y")" || bad=$((bad + 1)); done
+  done
+  echo "the picture's edges in the $1: $bad pixels not the background"
+  [ "$bad" -eq 0 ] || fail "the background does not cover the picture's edges in the $1 ($bad pixels)"
+}
+# check_player LABEL X Y BX BY: the player's inside (yellow, or magenta while it
+# flashes) at (X, Y) and its white border at (BX, BY).
+check_player() {
+  local c b
+  c=$(pixel "$2" "$3"); b=$(pixel "$4" "$5")
+  echo "the player at the $1: $c at ($2, $3), $b at ($4, $5)"
+  { near "$c" EEEE00 || near "$c" EE00EE; } && near "$b" FFFFFF || fail "the player is not whole at the $1 edge"
+}
+# check_score LABEL DIGITS: "SCORE " and one of DIGITS after it.
+check_score() {
+  local d faults
+  check_text "$1" "SCORE " 12 8 FFFFFF 333333
+  for d in $2; do
+    faults=$(text_faults "$d" $(( 12 + 6 * 6 )) 8 FFFFFF 333333)
+    [ "$faults" -eq 0 ] && { echo "the score in the $1: $d"; return; }
+  done
+  fail "the score in the $1 is none of $2"
+}
+# check_demo_shots MODE: the screenshots of a play of the demonstration.
+check_demo_shots() {
+  local shot label
+  for shot in title-1 title-2 early-1 early-2 scene score bottom left right top saving; do
+    label="$1 shot $shot"
+    if ! shot_grid "$work/shot-$1-$shot.xwd" "$work/grid"; then
+      fail "the $label is no readable 32-bit window dump"
+      continue
+    fi
+    mapfile -t grid <"$work/grid"
+    case $shot in
+      title-*)
+        check_text "$label" "PRESS RETURN TO START" 100 120 FFFFFF 000000
+        check_text "$label" "BEST 0" 142 140 FFFFFF 000000 ;;
+      early-*) check_edges "$label"; check_score "$label" 0 ;;
+      score) check_score "$label" "1 2 3 4 5 6 7 8 9" ;;
+      bottom) # the player's place is not known along x: its inside on row 192
+        local x found=
+        for (( x = 7; x <= 311; x++ )); do
+          if near "$(pixel "$x" 192)" EEEE00 || near "$(pixel "$x" 192)" EE00EE; then found=$x; break; fi
+        done
+        if [ -n "$found" ]; then check_player bottom "$found" 192 "$found" 199
+        else fail "no player at the bottom edge"; fi ;;
+      left) check_player left 7 191 0 191 ;;
+      right) check_player right 311 191 319 191 ;;
+      top) check_player top 311 7 311 0 ;;
+      saving) check_text "$label" SAVING 145 70 FFFFFF 333333 ;;
+    esac
+  done
+  check_shot "$work/shot-$1-scene.xwd" "$([ "$1" = full ] && echo "full screen" || echo window)"
+}
+
 if [ -n "$demo" ] && [ -f "$demo/MAIN.CO" ]; then
-  # demo.sh SHOT [wm]: plays the demonstration, with a screenshot of its scene
-  # taken into the file SHOT (when xwd is there) before its CPU use is measured;
-  # with wm under openbox.
+  load_font "$font_file"
+  [ "${#font[@]}" -ge 37 ] || fail "the glyph font $font_file is not readable"
+  # demo.sh SHOTS [wm]: plays the demonstration, with screenshots taken into the
+  # files SHOTS-NAME.xwd (when xwd is there) on its way, and its CPU use
+  # measured; with wm under openbox. The arrow keys are held long enough for
+  # the player to reach each edge at 3 pixels a tick.
   cat >"$work/demo.sh" <<EOF
 wm=
 if [ "\${2:-}" = wm ]; then openbox >/dev/null 2>&1 & wm=\$!; sleep 1; fi
@@ -407,23 +543,30 @@ if [ "\${2:-}" = wm ]; then openbox >/dev/null 2>&1 & wm=\$!; sleep 1; fi
 pid=\$!
 wid=\$(timeout 60 xdotool search --sync --name '^Dravone 64rov\$' | head -1)
 [ -n "\$wid" ] || { echo "no window found"; kill \$pid; wait \$pid; exit 3; }
+shot() { if command -v xwd >/dev/null; then timeout 30 xwd -silent -id "\$wid" -out "\$1-\$2.xwd" || echo "no screenshot \$2"; fi; }
+# hold KEY SECONDS: held for a while (the game polls its keys once a tick).
+hold() { timeout 30 xdotool windowfocus --sync "\$wid" keydown "\$1"; sleep "\$2"; timeout 30 xdotool keyup "\$1"; }
 sleep 2
-# Held for a while: the game polls its keys once a tick.
-timeout 30 xdotool windowfocus --sync "\$wid" keydown Return
-sleep 0.3
-timeout 30 xdotool keyup Return
-sleep 1
-timeout 30 xdotool windowfocus --sync "\$wid" keydown Right
-sleep 0.5
-timeout 30 xdotool keyup Right
-if command -v xwd >/dev/null; then timeout 30 xwd -silent -id "\$wid" -out "\$1" || echo "no screenshot"; fi
+shot "\$1" title-1
+shot "\$1" title-2
+hold Return 0.3
+shot "\$1" early-1
+shot "\$1" early-2
+sleep 0.7
+hold Right 0.5
+shot "\$1" scene
 t0=\$(awk '{print \$14+\$15}' /proc/\$pid/stat)
 sleep 3
 t1=\$(awk '{print \$14+\$15}' /proc/\$pid/stat)
 echo "demo cpu: \$(( (t1 - t0) * 100 / (3 * \$(getconf CLK_TCK)) ))% of one core over 3 s"
-timeout 30 xdotool windowfocus --sync "\$wid" keydown Escape
-sleep 0.3
-timeout 30 xdotool keyup Escape
+shot "\$1" score
+hold Down 2; sleep 0.3; shot "\$1" bottom
+hold Left 2; sleep 0.3; shot "\$1" left
+hold Right 4; sleep 0.3; shot "\$1" right
+hold Up 3; sleep 0.3; shot "\$1" top
+hold Escape 0.3
+sleep 1
+shot "\$1" saving
 # Saving waits 400 game ticks after the write before the game ends.
 for i in \$(seq 1 600); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
 if kill -0 \$pid 2>/dev/null; then echo "did not end"; kill -9 \$pid; wait \$pid; exit 4; fi
@@ -438,14 +581,14 @@ EOF
   modes=window
   if command -v openbox >/dev/null; then modes="window full"; else echo "[demonstration in full screen: openbox is missing, skipped]"; fi
   for mode in $modes; do
-    rm -rf "$work/bin/saves" "$work/bin/dravone64.cfg" "$work/demo" "$work/shot-$mode.xwd"
+    rm -rf "$work/bin/saves" "$work/bin/dravone64.cfg" "$work/demo" "$work/shot-$mode"-*.xwd
     cp -r "$demo" "$work/demo"
     screen="1280x1024x24"
     if [ "$mode" = full ]; then
       screen="1920x1080x24"
       printf '# Dravone 64rov 1.0.0 settings\r\ndata=%s\r\nfullscreen=1\r\n' "$work/demo" >"$work/bin/dravone64.cfg"
     fi
-    SDL_AUDIODRIVER=dummy timeout 200 xvfb-run -a -s "-screen 0 $screen" bash "$work/demo.sh" "$work/shot-$mode.xwd" \
+    SDL_AUDIODRIVER=dummy timeout 200 xvfb-run -a -s "-screen 0 $screen" bash "$work/demo.sh" "$work/shot-$mode" \
       "$([ "$mode" = full ] && echo wm)" \
       >"$work/out8" 2>"$work/err8"
     code=$?
@@ -456,11 +599,9 @@ EOF
     [ "$(stat -c %s "$work/bin/saves/SCORE.DAT" 2>/dev/null)" = 2 ] || fail "no score in the saves folder ($mode)"
     diff -r "$demo" "$work/demo" >/dev/null || fail "the demonstration's game folder changed ($mode)"
     if ! command -v xwd >/dev/null; then
-      echo "[screenshot: xwd is missing, skipped]"
-    elif [ "$mode" = window ]; then
-      check_shot "$work/shot-$mode.xwd" "window"
+      echo "[screenshots: xwd is missing, skipped]"
     else
-      check_shot "$work/shot-$mode.xwd" "full screen"
+      check_demo_shots "$mode"
     fi
   done
 fi

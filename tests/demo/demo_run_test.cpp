@@ -1,8 +1,8 @@
 // The demonstration folder end to end: the files the builder writes run
-// through the real start-up, loader, scheduler, statements, files and sound,
-// with a scripted input sequence over a few hundred frames. Routines of layers
-// that the program map does not hold yet are stood in for (the frame routine
-// by one that does what a frame does to the node states).
+// through the real start-up, loader, scheduler, statements, files, sound and
+// frame routine, with a scripted input sequence over several hundred frames;
+// the picture is checked by pixels at known places, in the two screen buffers
+// and on the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,11 +16,9 @@
 #include "demo_measures.h"
 #include "game/address_plan.h"
 #include "harness/harness.h"
-#include "image/address_map.h"
 #include "machine/cpu.h"
 #include "machine/fatal.h"
 #include "machine/input.h"
-#include "machine/instr.h"
 #include "game/platform/platform.h"
 #include "machine/memory.h"
 #include "machine/paula.h"
@@ -32,49 +30,9 @@ namespace res = scripts_layer;
 using demo_test::pitch_hz;
 using demo_test::sound_resource;
 
-bool covered(uint32_t pc) {
-    for (const SubsystemMap* m : image_maps())
-        for (uint32_t i = 0; i < m->routine_count; ++i)
-            if (m->routines[i].first_pc <= pc && pc < m->routines[i].end_pc) return true;
-    return false;
-}
-
 uint16_t w16(uint32_t a) { return mem_read16(a); }
 int16_t s16(uint32_t a) { return static_cast<int16_t>(mem_read16(a)); }
 uint32_t node(uint16_t h) { return mem_read32(res::kSpritePool) + static_cast<uint32_t>(static_cast<int16_t>(h)); }
-
-int g_frames = 0;          // ticks the frame stand-in ended
-int g_frame_number = 0;    // emulated frames begun
-int g_last_tick_frame = -1;
-// The frame: one tick a frame (it waits for the next frame as the real one
-// waits for the vertical blank); new and changed nodes become drawn, erase
-// nodes go free.
-void render_frame_stand_in() {
-    if (g_frame_number == g_last_tick_frame) {
-        cyc(200);   // PC stays: entered again until the frame has ended
-        return;
-    }
-    g_last_tick_frame = g_frame_number;
-    ++g_frames;
-    uint32_t vars = mem_read32(res::kGlobalVars);
-    for (uint16_t v = w16(kViewList); v; v = w16(vars + v + 4)) {
-        uint16_t prev = w16(vars + v + 2);
-        for (uint16_t h = w16(node(prev) + 6); h;) {
-            uint16_t next = w16(node(h) + 6);
-            if (mem_read8(node(h)) == 1) {
-                mem_write16(node(prev) + 6, next);
-                mem_write16(node(h) + 4, w16(res::kSpriteFreeList));
-                mem_write16(res::kSpriteFreeList, h);
-            } else {
-                mem_write8(node(h), 0);
-                prev = h;
-            }
-            h = next;
-        }
-    }
-    cyc(100);
-    cpu.pc = m68k_pop32();
-}
 
 std::map<std::string, std::vector<uint8_t>> demo_files() {
     std::map<std::string, std::vector<uint8_t>> files;
@@ -93,14 +51,9 @@ struct DemoRun {
     std::vector<int16_t> ring;   // left channel of everything the ring produced
 
     explicit DemoRun(const std::map<std::string, std::vector<uint8_t>>& files) {
-        if (!covered(kSceneRenderFrame)) h.add_routine(kSceneRenderFrame, kSceneRenderFrame + 2, render_frame_stand_in);
-        // Every other planned routine the map lacks returns at once.
-        for (const PlannedRoutine& r : kPlannedRoutines)
-            if (r.first_pc != kSceneRenderFrame && !covered(r.first_pc)) h.add_stub(r.first_pc);
         for (const auto& [name, bytes] : files) h.write_game_file(name, bytes);
     }
     bool start() {
-        g_frames = 0;
         input_clear_keys();
         input_set_joystick(0);
         return h.reset() == 0;
@@ -109,7 +62,6 @@ struct DemoRun {
     void frames(int n) {
         int16_t buf[2 * 1024];
         for (int i = 0; i < n && run_state == kRunning; ++i) {
-            ++g_frame_number;
             h.run_frame();
             for (uint32_t got; (got = paula_read_ring(buf, 1024)) != 0;)
                 for (uint32_t k = 0; k < got; ++k) ring.push_back(buf[2 * k]);
@@ -140,6 +92,94 @@ int colour_at(uint32_t table_cell, int x, int y) {
         c |= ((mem_read8(base + static_cast<uint32_t>(y * 40 + x / 8)) >> (7 - x % 8)) & 1) << plane;
     }
     return c;
+}
+// The screen's colour at (x, y), and the colour of an index of the palette
+// the demonstration shows.
+uint32_t screen_at(int x, int y) { return front_frame.pixels[y * front_frame.width + x]; }
+uint32_t rgb(int index) {
+    uint16_t c = demo::kTitlePalette[index];
+    return ((c >> 8) & 15) * 0x110000u + ((c >> 4) & 15) * 0x1100u + (c & 15) * 0x11u;
+}
+
+const demo::Font& font() {
+    static const demo::Font f = [] {
+        demo::Font read;
+        std::string error;
+        EXPECT_TRUE(demo::read_font(DEMO_SOURCES, &read, &error)) << error;
+        return read;
+    }();
+    return f;
+}
+
+// The text's glyphs with the pen at (x, y) for the first: every pixel of each
+// cell, by `at`, is `ink` where the glyph has one and `ground(x, y)` elsewhere.
+// Answers the first faults found, empty when the text is there.
+template <class At, class Ground>
+std::string text_faults(const std::string& text, int x, int y, At at, uint32_t ink, Ground ground) {
+    std::string faults;
+    int count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto g = font().find(text[i]);
+        if (g == font().end()) return "no glyph for '" + text.substr(i, 1) + "'";
+        for (int r = 0; r < demo::kGlyphHeight; ++r)
+            for (int c = 0; c < demo::kGlyphWidth; ++c) {
+                int px = x + static_cast<int>(i) * demo::kGlyphAdvance - 2 + c, py = y - 3 + r;
+                uint32_t want = g->second[static_cast<size_t>(r)][static_cast<size_t>(c)] == '#' ? ink : ground(px, py);
+                uint32_t got = at(px, py);
+                if (got != want && count++ < 4)
+                    faults += "'" + text.substr(i, 1) + "' at (" + std::to_string(px) + ", " + std::to_string(py) +
+                              "): " + std::to_string(got) + " for " + std::to_string(want) + "; ";
+            }
+    }
+    return faults;
+}
+// The same in a screen buffer, by colour index.
+std::string buffer_text_faults(uint32_t table_cell, const std::string& text, int x, int y, int (*ground)(int, int)) {
+    return text_faults(
+        text, x, y, [table_cell](int px, int py) { return static_cast<uint32_t>(colour_at(table_cell, px, py)); },
+        demo::kGlyphColour, [ground](int px, int py) { return static_cast<uint32_t>(ground(px, py)); });
+}
+// On the screen.
+std::string screen_text_faults(const std::string& text, int x, int y, int (*ground)(int, int)) {
+    return text_faults(text, x, y, screen_at, rgb(demo::kGlyphColour),
+                       [ground](int px, int py) { return rgb(ground(px, py)); });
+}
+// What lies around the texts: black on the title, the background in the scene.
+int black(int, int) { return 0; }
+int scene_ground(int x, int y) { return demo::background_colour(x, y); }
+
+// The background's colour all along row 0, row 199, column 0 and column 319 of
+// the buffer: the first pixel that is not, or "".
+std::string edge_faults(uint32_t table_cell) {
+    auto check = [&](int x, int y) -> std::string {
+        int c = colour_at(table_cell, x, y);
+        if (c == demo::background_colour(x, y)) return "";
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(c);
+    };
+    for (int x = 0; x < 320; ++x)
+        for (int y : {0, 199})
+            if (std::string f = check(x, y); !f.empty()) return f;
+    for (int y = 0; y < 200; ++y)
+        for (int x : {0, 319})
+            if (std::string f = check(x, y); !f.empty()) return f;
+    return "";
+}
+
+// The player's 16x16 square on the screen around (x, y): its border and its
+// inside in the player's colour or, while it flashes, the flash colour.
+std::string player_faults(int x, int y) {
+    uint32_t inside = screen_at(x, y);
+    if (inside != rgb(demo::kPlayerColour) && inside != rgb(demo::kFlashColour))
+        return "the player's middle is " + std::to_string(inside);
+    for (int j = 0; j < 16; ++j)
+        for (int i = 0; i < 16; ++i) {
+            bool corner = (i == 0 || i == 15) && (j == 0 || j == 15), border = i == 0 || j == 0 || i == 15 || j == 15;
+            if (corner) continue;
+            uint32_t want = border ? rgb(demo::kPlayerBorder) : inside, got = screen_at(x - 7 + i, y - 7 + j);
+            if (got != want)
+                return "(" + std::to_string(x - 7 + i) + ", " + std::to_string(y - 7 + j) + ") is " + std::to_string(got);
+        }
+    return "";
 }
 
 constexpr uint8_t kRawReturn = 0x44, kRawEsc = 0x45;
@@ -183,11 +223,17 @@ TEST(DemoRunTest, PlaysThroughAndKeepsTheScore) {
     EXPECT_EQ(colour_at(kBackPlanes, left - 1, top + 5), 0);
     EXPECT_EQ(colour_at(kBackPlanes, left + demo::kTitleWidth, top + 5), 0);
     for (int i = 1; i < 8; ++i) EXPECT_EQ(chip_state.color[i] & 0xFFF, demo::kTitlePalette[i]) << i;
-    if (covered(kSceneRenderFrame)) {
-        // The frame routine shows what was drawn: the picture's colours on the screen.
-        auto rgb = [](uint16_t c) { return ((c >> 8) & 15) * 0x110000u + ((c >> 4) & 15) * 0x1100u + (c & 15) * 0x11u; };
-        EXPECT_EQ(front_frame.pixels[(top + 10) * front_frame.width + left + 20], rgb(demo::kTitlePalette[3]));
+    // The frame routine shows what was drawn: the picture's colours on the screen.
+    EXPECT_EQ(screen_at(left + 20, top + 10), rgb(3));
+    // The prompt and the best score in glyph text, in both buffers and on the
+    // screen.
+    for (uint32_t buffer : {kBackPlanes, kFrontPlanes}) {
+        EXPECT_EQ(buffer_text_faults(buffer, "PRESS RETURN TO START", demo::kPromptX, demo::kPromptY, black), "")
+            << buffer;
+        EXPECT_EQ(buffer_text_faults(buffer, "BEST 0", demo::kBestX, demo::kBestY, black), "") << buffer;
     }
+    EXPECT_EQ(screen_text_faults("PRESS RETURN TO START", demo::kPromptX, demo::kPromptY, black), "");
+    EXPECT_EQ(screen_text_faults("BEST 0", demo::kBestX, demo::kBestY, black), "");
 
     // Return starts the game: the view, the player and two roamers.
     size_t song_start = run.ring.size();
@@ -216,6 +262,14 @@ TEST(DemoRunTest, PlaysThroughAndKeepsTheScore) {
         ASSERT_NE(head, 0) << id;
         EXPECT_EQ(s16(node(head) + 0x16), s16(record(id) + 0)) << id;
     }
+    // The background covers the whole screen, in both buffers, frame after
+    // frame; the score is on the screen in letter sprites.
+    for (int frame = 0; frame < 2; ++frame) {
+        run.frames(1);
+        EXPECT_EQ(edge_faults(kBackPlanes), "") << frame;
+        EXPECT_EQ(edge_faults(kFrontPlanes), "") << frame;
+    }
+    EXPECT_EQ(screen_text_faults("SCORE 0", demo::kScoreX, demo::kScoreY, scene_ground), "");
 
     // The joystick moves the player right; the first roamer comes to meet it.
     input_set_joystick(8);
@@ -227,6 +281,7 @@ TEST(DemoRunTest, PlaysThroughAndKeepsTheScore) {
     // many ticks as the frame's time holds).
     int16_t moved = static_cast<int16_t>(s16(record(player) + 0) - 40);
     EXPECT_EQ(moved, 3 * 10);
+    const int score_digit_x = demo::kScoreX + 6 * demo::kGlyphAdvance;
     // Frame by frame up to the first touch.
     for (int i = 0; i < 80 && w16(v + 0x20) == 0 && run_state == kRunning; ++i) run.frames(1);
     ASSERT_EQ(run_state, kRunning) << run.h.error();
@@ -249,6 +304,9 @@ TEST(DemoRunTest, PlaysThroughAndKeepsTheScore) {
         run.frames(1);
     }
     ASSERT_TRUE(ch0.dma_on && ch0.location == effect_data) << "no effect on channel 0";
+    // By now the score's letters show the point.
+    EXPECT_EQ(screen_text_faults("SCORE 1", demo::kScoreX, demo::kScoreY, scene_ground), "");
+    EXPECT_NE(screen_text_faults("0", score_digit_x, demo::kScoreY, scene_ground), "");
     EXPECT_GE(until_effect, 8);                  // the fade, then the sample's three frames
     EXPECT_EQ(mem_read8(kMusicPlaying), 0);
     EXPECT_EQ(ch0.length, effect_bytes / 2);
@@ -273,11 +331,39 @@ TEST(DemoRunTest, PlaysThroughAndKeepsTheScore) {
     EXPECT_NEAR(pitch_hz(run.ring, song_again, run.ring.size()), 3546895.0 / (358 * 32), 1.0);
     run.frames(60);
     ASSERT_EQ(run_state, kRunning) << run.h.error();
+
+    // The player to the bottom, the left, the right and the top edge of the
+    // picture (the last two away from the score's letters): it stops there,
+    // whole and on the screen, in front of the background.
+    struct Edge {
+        uint32_t joystick;
+        int x, y;   // the bound reached, -1 for none
+        const char* name;
+    };
+    for (const Edge& e : {Edge{2, -1, demo::kPlayerMaxY, "bottom"}, Edge{4, demo::kPlayerMinX, -1, "left"},
+                          Edge{8, demo::kPlayerMaxX, -1, "right"}, Edge{1, -1, demo::kPlayerMinY, "top"}}) {
+        input_set_joystick(e.joystick);
+        run.frames(110);
+        input_set_joystick(0);
+        run.frames(2);
+        ASSERT_EQ(run_state, kRunning) << run.h.error();
+        int x = s16(record(player) + 0), y = s16(record(player) + 2);
+        if (e.x >= 0) EXPECT_EQ(x, e.x) << e.name;
+        if (e.y >= 0) EXPECT_EQ(y, e.y) << e.name;
+        EXPECT_EQ(player_faults(x, y), "") << e.name;
+    }
     uint16_t score = w16(v + 0x20);
     EXPECT_GE(score, 1);
 
-    // Esc: the score goes to the save file, then the program ends.
+    // Esc: "SAVING" over the scene, in both buffers and on the screen while
+    // the close after the write waits; then the score is in the save file and
+    // the program has ended.
     run.key(kRawEsc, 3);
+    run.frames(20);
+    ASSERT_EQ(run_state, kRunning) << run.h.error();
+    for (uint32_t buffer : {kBackPlanes, kFrontPlanes})
+        EXPECT_EQ(buffer_text_faults(buffer, "SAVING", demo::kSavingX, demo::kSavingY, scene_ground), "") << buffer;
+    EXPECT_EQ(screen_text_faults("SAVING", demo::kSavingX, demo::kSavingY, scene_ground), "");
     run.frames(600);
     ASSERT_EQ(run_state, kProgramEnded) << run.h.error();
     std::vector<uint8_t> saved = read_all(run.h.saves_folder() / "SCORE.DAT");
@@ -289,6 +375,7 @@ TEST(DemoRunTest, PlaysThroughAndKeepsTheScore) {
     ASSERT_TRUE(run.start()) << run.h.reset_message();
     run.frames(20);
     EXPECT_EQ(w16(run.vars() + 0x22), score);
+    EXPECT_EQ(screen_text_faults("BEST " + std::to_string(score), demo::kBestX, demo::kBestY, black), "");
     run.key(kRawEsc, 3);
     run.frames(20);
     EXPECT_EQ(run_state, kProgramEnded) << run.h.error();

@@ -72,19 +72,69 @@ uint8_t title_colour(int x, int y) {
     return static_cast<uint8_t>(2 + (x / 16) % 6);
 }
 
+// The background: a dark field with a lighter floor.
+uint8_t background_colour(int, int y) { return y < 150 ? kSkyColour : kFloorColour; }
+
+bool read_font(const std::filesystem::path& sources, Font* font, std::string* error) {
+    std::string text;
+    if (!read_text(sources / "FONT.txt", &text, error)) return false;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0, row = kGlyphHeight;
+    char glyph = 0;
+    font->clear();
+    auto fail = [&](const std::string& what) {
+        *error = "FONT.txt, line " + std::to_string(number) + ": " + what;
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == ';') continue;
+        if (row < kGlyphHeight) {
+            if (line.size() != kGlyphWidth || line.find_first_not_of("#.") != std::string::npos)
+                return fail("a row of five '#' or '.' expected");
+            (*font)[glyph][static_cast<size_t>(row++)] = line;
+            continue;
+        }
+        if (line == "space") glyph = ' ';
+        else if (line.size() == 1) glyph = line[0];
+        else return fail("a glyph's character expected");
+        if (font->count(glyph)) return fail("the glyph of '" + line + "' given twice");
+        (*font)[glyph];
+        row = 0;
+    }
+    if (row < kGlyphHeight) return fail("the last glyph has fewer than seven rows");
+    return true;
+}
+
 namespace {
 
-// The background: a dark field with a lighter floor.
-uint8_t background_colour(int, int y) { return y < 150 ? 14 : 9; }
+// The glyph image of one code: its cell in columns 5 to 9 of a masked image
+// 16 pixels wide, so that the image's centre column (7) is the cell's.
+sf::Image glyph_image(const Font& font, char code) {
+    sf::Image image;
+    image.kind = 0;
+    image.width = 16;
+    image.height = kGlyphHeight;
+    image.pixels.assign(16 * kGlyphHeight, 0);
+    auto it = font.find(code);
+    if (it == font.end()) return image;   // the codes between the digits and the letters
+    for (int y = 0; y < kGlyphHeight; ++y)
+        for (int x = 0; x < kGlyphWidth; ++x)
+            if (it->second[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#')
+                image.pixels[static_cast<size_t>(y) * 16 + 5 + x] = kGlyphColour;
+    return image;
+}
 // The player: a filled square of colour 5 with a colour 1 border; masked,
 // so colour 0 is see-through (the corners).
 uint8_t player_colour(int x, int y) {
     if ((x == 0 || x == 15) && (y == 0 || y == 15)) return 0;
-    if (x == 0 || y == 0 || x == 15 || y == 15) return 1;
-    return 5;
+    if (x == 0 || y == 0 || x == 15 || y == 15) return kPlayerBorder;
+    return kPlayerColour;
 }
 // The player touching a roamer: the same square in colour 7.
-uint8_t flash_colour(int x, int y) { return player_colour(x, y) == 5 ? 7 : player_colour(x, y); }
+uint8_t flash_colour(int x, int y) { return player_colour(x, y) == kPlayerColour ? kFlashColour : player_colour(x, y); }
 // A collision box of byte corners and sizes: its kind (0, a byte box), its
 // class mask, the corner and the size.
 sf::Bytes byte_box(uint16_t classes, int8_t cx, int8_t cy, int8_t cz, int8_t sx, int8_t sy, int8_t sz) {
@@ -125,14 +175,24 @@ bool build_files(const std::filesystem::path& sources, std::map<std::string, sf:
         *error = "SONG.txt: " + *error;
         return false;
     }
+    Font font;
+    if (!read_font(sources, &font, error)) return false;
+    for (int c = kGlyphFirst; c < kGlyphFirst + kGlyphCount; ++c)
+        if ((c <= '9' || c >= 'A') && !font.count(static_cast<char>(c))) {
+            *error = std::string("FONT.txt: no glyph of '") + static_cast<char>(c) + "'";
+            return false;
+        }
 
-    // MAIN.CO: palettes, the title, the background, the song and its sample; plain.
+    // MAIN.CO: palettes, the title, the background, the glyph font, the song and
+    // its sample; plain.
     sf::ScriptSpec main_spec = bytecode::script_spec(main_p);
     static const uint16_t black[16] = {};
     main_spec.images.push_back(palette(black));
     main_spec.images.push_back(palette(kTitlePalette));
     main_spec.images.push_back(pattern(kTitleWidth, kTitleHeight, 2, title_colour));
     main_spec.images.push_back(pattern(320, 200, 2, background_colour));
+    for (int c = kGlyphFirst; c < kGlyphFirst + kGlyphCount; ++c)
+        main_spec.images.push_back(glyph_image(font, static_cast<char>(c)));
     main_spec.sounds.push_back(sf::Sound::resource(song.resource()));
     main_spec.sounds.push_back(sf::Sound::resource(songwriter::sample(songwriter::square_wave(32, 4, 90), 32)));
     sf::MainFileHeader layout{.max_scripts = main_p.header.max_scripts,
