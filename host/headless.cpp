@@ -175,6 +175,25 @@ static void h_window_present(const uint32_t* pixels, int32_t w, int32_t h) {
     headless.last_present.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h));
 }
 
+static uint32_t* h_window_surface(int32_t w, int32_t h) {
+    if (!headless.has_surface || !headless.window_exists) return nullptr;
+    if (w != headless.surface_w || h != headless.surface_h) {
+        // A new surface, as a window system makes one for a new size: its
+        // pixels are not known.
+        headless.surface.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0x5A5A5Au);
+        headless.surface_w = w;
+        headless.surface_h = h;
+        ++headless.surfaces_made;
+    }
+    return headless.surface.data();
+}
+
+static void h_window_present_surface() {
+    ++headless.presents;
+    headless.present_w = headless.surface_w;
+    headless.present_h = headless.surface_h;
+}
+
 static void h_set_title_dark(int32_t dark) { headless.title_dark = dark; }
 static void h_set_cursor_visible(int32_t v) { headless.cursor_visible = v; }
 static void h_set_capture(int32_t on) { headless.capture = on; }
@@ -272,6 +291,8 @@ void headless_install() {
     p.window_set_placement = h_window_set_placement;
     p.window_set_fullscreen = h_window_set_fullscreen;
     p.window_present = h_window_present;
+    p.window_surface = h_window_surface;
+    p.window_present_surface = h_window_present_surface;
     p.window_set_title_dark = h_set_title_dark;
     p.set_cursor_visible = h_set_cursor_visible;
     p.set_mouse_capture = h_set_capture;

@@ -68,6 +68,13 @@ struct Headless {
     int32_t presents = 0;
     std::vector<uint32_t> last_present;
     int32_t present_w = 0, present_h = 0;
+    // With `has_surface` the window has a surface of its own in memory, which
+    // the shell draws into (and which keeps its pixels from one present to the
+    // next); a present of it copies nothing into last_present.
+    int32_t has_surface = 0;
+    std::vector<uint32_t> surface;
+    int32_t surface_w = 0, surface_h = 0;
+    int32_t surfaces_made = 0;
 
     std::map<uint32_t, uint32_t> layout;  // scan index -> character; else the US layout
 

@@ -56,7 +56,7 @@ void host_idle_tick() {
         }
     }
     if (frames == 0 || (stopped & 1)) return;
-    host_redraw();
+    host_show_frame();
 }
 
 void host_idle_wait() {

@@ -132,6 +132,15 @@ struct HostPlatform {
     // Switches full screen on or off; answers 1 when the switch was made.
     int32_t (*window_set_fullscreen)(int32_t on);
     void (*window_present)(const uint32_t* pixels, int32_t w, int32_t h);
+    // Optional: the window's own pixels (0x00RRGGBB, top row first, rows of
+    // exactly w pixels) when the backend has such a surface of the client's
+    // size w x h, for the shell to draw its image straight into; nullptr when it
+    // has none now. What was drawn there last stays until it is drawn over; the
+    // pointer holds until the next call. window_present_surface shows it. A
+    // backend without a surface leaves both unset, and the shell draws into an
+    // output buffer of its own, which window_present shows.
+    uint32_t* (*window_surface)(int32_t w, int32_t h) = nullptr;
+    void (*window_present_surface)() = nullptr;
     void (*window_set_title_dark)(int32_t dark);
     void (*set_cursor_visible)(int32_t visible);
     void (*set_mouse_capture)(int32_t on);

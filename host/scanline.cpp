@@ -78,31 +78,19 @@ void scanline_build_tables(ScanlineTables* t, const OutputLayout& layout, int32_
     t->valid = 1;
 }
 
-static uint32_t shade(uint32_t pixel, const uint32_t* gain) {
-    uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-    uint32_t m = r > g ? r : g;
-    if (b > m) m = b;
-    uint64_t k = gain[m];
-    auto channel = [k](uint32_t c) {
-        uint64_t v = (static_cast<uint64_t>(srgb_to_linear[c]) * k) >> 16;
-        return static_cast<uint32_t>(linear_to_srgb[v > 65535 ? 65535 : v]);
-    };
-    return (channel(r) << 16) | (channel(g) << 8) | channel(b);
-}
-
 void scanline_apply(const ScanlineTables& t, uint32_t* out) {
     const OutputLayout& l = t.layout;
     if (!t.valid || !t.row_weights || l.dst_w <= 0 || l.dst_h <= 0) return;
     for (int32_t r = 0; r < l.dst_h; ++r) {
         const uint32_t* gain = scanline_gain[t.row_weights[r]];
         uint32_t* p = out + (static_cast<size_t>(l.y_off) + r) * l.client_w + l.x_off;
-        uint32_t last_in = p[0], last_out = shade(p[0], gain);
+        uint32_t last_in = p[0], last_out = scanline_shade(p[0], gain);
         p[0] = last_out;
         for (int32_t i = 1; i < l.dst_w; ++i) {
             uint32_t in = p[i];
             if (in != last_in) {
                 last_in = in;
-                last_out = shade(in, gain);
+                last_out = scanline_shade(in, gain);
             }
             p[i] = last_out;
         }

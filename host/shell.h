@@ -213,7 +213,23 @@ extern int32_t output_w, output_h;
 void layout_compute(OutputLayout* layout, int32_t client_w, int32_t client_h, int32_t src_w,
                     int32_t src_h, int32_t fit, int32_t aspect_4_3);
 void video_scale_nearest(const OutputLayout& layout, const uint32_t* src, uint32_t* out);
+struct ScanlineTables;
+// The scaling with the scanline filter in the same pass (`crt`: tables built
+// for this layout, or nullptr for none); the borders are cleared only with
+// `borders` (they are known to be black already otherwise). With `row_writes`
+// (the machine's count at which each source row last changed), only the rows
+// of source rows changed after `since` are drawn: the others are as drawn then.
+// Answers 0 when the column map could not be allocated, and nothing was drawn.
+int32_t video_render(const OutputLayout& layout, const uint32_t* src, uint32_t* out, const ScanlineTables* crt,
+                     int32_t borders, const uint64_t* row_writes, uint64_t since);
+// Builds the image for the window, into the backend's surface when it has one
+// (output_buffer is then released), else into output_buffer.
 void host_render_output();
+// The idle tick's draw: renders and shows the image unless neither the picture
+// nor anything else it shows has changed since it was last shown.
+void host_show_frame();
+// Where the last image was built: the backend's surface, nullptr for output_buffer.
+extern uint32_t* output_surface;
 void host_release_output();
 
 // ---- CRT scanline filter ------------------------------------------------------------
@@ -235,6 +251,18 @@ int32_t scanline_tables_match(const ScanlineTables& tables, const OutputLayout& 
 void scanline_build_tables(ScanlineTables* tables, const OutputLayout& layout, int32_t src_w,
                            int32_t src_h, int32_t ref_height);
 void scanline_apply(const ScanlineTables& tables, uint32_t* out);
+// One pixel through the filter, with the gain row of its picture row.
+inline uint32_t scanline_shade(uint32_t pixel, const uint32_t* gain) {
+    uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    uint32_t m = r > g ? r : g;
+    if (b > m) m = b;
+    uint64_t k = gain[m];
+    auto channel = [k](uint32_t c) {
+        uint64_t v = (static_cast<uint64_t>(srgb_to_linear[c]) * k) >> 16;
+        return static_cast<uint32_t>(linear_to_srgb[v > 65535 ? 65535 : v]);
+    };
+    return (channel(r) << 16) | (channel(g) << 8) | channel(b);
+}
 void scanline_free_tables(ScanlineTables* tables);
 // Builds the three global tables once.
 void scanline_build_global_tables();

@@ -132,11 +132,6 @@ int32_t host_menu_checked(int32_t id) {
     }
 }
 
-void host_redraw() {
-    host_render_output();
-    if (output_buffer) host_platform.window_present(output_buffer, output_w, output_h);
-}
-
 void host_menu_command(int32_t id) {
     switch (id) {
     case kMenuFullscreen: host_set_fullscreen(!fullscreen_on); break;

@@ -11,6 +11,8 @@
 ChipState chip_state;
 FrameBuffer front_frame;
 FrameBuffer back_frame;
+uint64_t front_frame_writes;
+uint64_t front_row_writes[kFrameMaxHeight];
 
 void chip_reset_display() {
     int32_t display_top = chip_state.display_top;
@@ -27,6 +29,8 @@ void chip_reset_display() {
         f->height = 200;
         std::memset(f->pixels, 0, sizeof f->pixels);
     }
+    ++front_frame_writes;
+    for (uint64_t& row : front_row_writes) row = front_frame_writes;
 }
 
 void chip_request_interrupt(uint16_t bits) {
@@ -48,13 +52,26 @@ static void vertical_blank() {
     ChipState& c = chip_state;
     paula_catch_up();  // Paula is never more than a frame behind
     c.line = 0;
-    front_frame.width = back_frame.width;
-    front_frame.height = back_frame.height;
     // Only the picture's own entries are copied, its first width x height (rows
     // of `width`): those past them are never shown, and the back frame, which
-    // keeps them all, gives each picture whatever size it has.
-    std::memcpy(front_frame.pixels, back_frame.pixels,
-                sizeof(uint32_t) * static_cast<size_t>(back_frame.width) * static_cast<size_t>(back_frame.height));
+    // keeps them all, gives each picture whatever size it has. A row is copied
+    // only where it differs, and the count of writes moves on only when some
+    // part of the picture did, so that the shell can tell a new picture and
+    // its new rows.
+    const uint64_t count = front_frame_writes + 1;
+    const bool resized = front_frame.width != back_frame.width || front_frame.height != back_frame.height;
+    bool written = resized;
+    front_frame.width = back_frame.width;
+    front_frame.height = back_frame.height;
+    const size_t row_bytes = sizeof(uint32_t) * static_cast<size_t>(back_frame.width);
+    for (int32_t y = 0; y < back_frame.height; ++y) {
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(back_frame.width);
+        if (!resized && std::memcmp(front_frame.pixels + at, back_frame.pixels + at, row_bytes) == 0) continue;
+        std::memcpy(front_frame.pixels + at, back_frame.pixels + at, row_bytes);
+        front_row_writes[y] = count;
+        written = true;
+    }
+    if (written) front_frame_writes = count;
     c.frame_ended = 1;
     if (!(c.intreq & 0x0020)) {
         c.intreq |= 0x0020;

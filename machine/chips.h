@@ -63,6 +63,10 @@ struct ChipState {
 extern ChipState chip_state;
 extern FrameBuffer front_frame;
 extern FrameBuffer back_frame;
+// Moves on each time the front frame's picture (its size or a pixel) changes;
+// each row keeps the count at which it last changed.
+extern uint64_t front_frame_writes;
+extern uint64_t front_row_writes[kFrameMaxHeight];
 
 void chip_reset_display();
 void chip_request_interrupt(uint16_t bits);

@@ -274,6 +274,11 @@ const uint32_t* video_front_frame(int32_t* width, int32_t* height) {
     return front_frame.pixels;
 }
 
+uint64_t video_front_writes(const uint64_t** rows) {
+    if (rows) *rows = front_row_writes;
+    return front_frame_writes;
+}
+
 uint32_t audio_pull_frames(int16_t* destination, uint32_t max_frames) {
     return paula_read_ring(destination, max_frames);
 }

@@ -53,6 +53,10 @@ bool emu_folder_names_equal(const char* a, const char* b);
 int emu_reset_machine(const char* game, const char* saves, char* message, uint32_t message_size);
 int emu_run_frame();
 const uint32_t* video_front_frame(int32_t* width, int32_t* height);
+// A count that moves on whenever the front frame's picture changes: the same
+// count means the same picture. With `rows`, also the count at which each row
+// of the picture last changed (a row changed since count c has a larger one).
+uint64_t video_front_writes(const uint64_t** rows = nullptr);
 uint32_t audio_pull_frames(int16_t* destination, uint32_t max_frames);
 
 // The two halves of a dispatcher step, which emu_run_frame repeats: the chip

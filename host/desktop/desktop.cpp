@@ -45,6 +45,7 @@ struct Desktop {
     uint64_t presents = 0;
     uint32_t shown_at = 0;       // tick at which the window was shown
     uint64_t present_ns = 0;     // time spent handing pictures to the display
+    int logged_surface_w = 0, logged_surface_h = 0;  // test log: the surface's size last told
     uint64_t settled_frames = 0; // test log: frames run when the first 3 s after showing had passed
     uint32_t settled_at = 0;     // and the tick then (0 = not yet)
     SDL_GameController* pads[4] = {};
@@ -611,6 +612,23 @@ int32_t d_window_set_fullscreen(int32_t on) {
     return SDL_SetWindowFullscreen(desk.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0 ? 1 : 0;
 }
 
+// The test log's count of frames after the first 3 s starts at the first look
+// at the window then: a present, or the shell's ask for the surface at each
+// frame it may show (an unchanged picture is not presented again).
+void note_settled() {
+    if (desk.test_log && !desk.settled_at && SDL_GetTicks() - desk.shown_at >= 3000) {
+        desk.settled_at = SDL_GetTicks();
+        desk.settled_frames = frames_run;
+    }
+}
+
+// Counts a present that began at `start` for the test log.
+void note_present(uint64_t start) {
+    ++desk.presents;
+    note_settled();
+    desk.present_ns += (SDL_GetPerformanceCounter() - start) * 1000000000ull / SDL_GetPerformanceFrequency();
+}
+
 void d_window_present(const uint32_t* pixels, int32_t w, int32_t h) {
     if (!desk.window) return;
     SDL_Surface* surface = SDL_GetWindowSurface(desk.window);
@@ -624,12 +642,33 @@ void d_window_present(const uint32_t* pixels, int32_t w, int32_t h) {
                       surface->pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(desk.window);
-    ++desk.presents;
-    if (desk.test_log && !desk.settled_at && SDL_GetTicks() - desk.shown_at >= 3000) {
-        desk.settled_at = SDL_GetTicks();
-        desk.settled_frames = frames_run;
+    note_present(start);
+}
+
+// The window surface, for the shell to draw into, when it is of the shell's
+// own pixel format and of the client's size with rows w pixels apart: then no
+// copy of the picture follows the scaling.
+uint32_t* d_window_surface(int32_t w, int32_t h) {
+    if (!desk.window) return nullptr;
+    note_settled();
+    SDL_Surface* surface = SDL_GetWindowSurface(desk.window);
+    bool usable = surface && !SDL_MUSTLOCK(surface) && surface->format->format == SDL_PIXELFORMAT_XRGB8888 &&
+                  surface->w == w && surface->h == h && surface->pitch == w * 4;
+    if (desk.test_log && surface && (surface->w != desk.logged_surface_w || surface->h != desk.logged_surface_h)) {
+        desk.logged_surface_w = surface->w;
+        desk.logged_surface_h = surface->h;
+        std::fprintf(stderr, "window surface %dx%d, %s: %s\n", surface->w, surface->h,
+                     SDL_GetPixelFormatName(surface->format->format), usable ? "drawn into" : "copied into");
+        std::fflush(stderr);
     }
-    desk.present_ns += (SDL_GetPerformanceCounter() - start) * 1000000000ull / SDL_GetPerformanceFrequency();
+    return usable ? static_cast<uint32_t*>(surface->pixels) : nullptr;
+}
+
+void d_window_present_surface() {
+    if (!desk.window) return;
+    uint64_t start = SDL_GetPerformanceCounter();
+    SDL_UpdateWindowSurface(desk.window);
+    note_present(start);
 }
 
 #ifdef DRAVONE_HAVE_X11
@@ -1136,6 +1175,8 @@ void desktop_install(int argc, char** argv) {
     p.window_set_placement = d_window_set_placement;
     p.window_set_fullscreen = d_window_set_fullscreen;
     p.window_present = d_window_present;
+    p.window_surface = d_window_surface;
+    p.window_present_surface = d_window_present_surface;
     p.window_set_title_dark = d_window_set_title_dark;
     p.set_cursor_visible = d_set_cursor_visible;
     p.set_mouse_capture = d_set_mouse_capture;

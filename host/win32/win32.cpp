@@ -61,6 +61,13 @@ struct Win32 {
     bool fullscreen = false;
     uint64_t presents = 0;
     uint32_t shown_at = 0;  // tick at which the window was shown
+    // The window's surface: a DIB section of the client's size, drawn into by
+    // the shell and copied to the window at each present.
+    HBITMAP surface = nullptr;
+    HDC surface_dc = nullptr;
+    HGDIOBJ surface_old = nullptr;
+    uint32_t* surface_bits = nullptr;
+    int32_t surface_w = 0, surface_h = 0;
     // Gamepad.
     XInputGetStateFn xinput_get_state = nullptr;
     // Audio.
@@ -795,8 +802,22 @@ int32_t w_window_create(const char* title, HostRect client) {
     return 1;
 }
 
+void free_surface() {
+    if (w32.surface_dc) {
+        SelectObject(w32.surface_dc, w32.surface_old);
+        DeleteDC(w32.surface_dc);
+    }
+    if (w32.surface) DeleteObject(w32.surface);
+    w32.surface = nullptr;
+    w32.surface_dc = nullptr;
+    w32.surface_old = nullptr;
+    w32.surface_bits = nullptr;
+    w32.surface_w = w32.surface_h = 0;
+}
+
 void w_window_destroy() {
     if (!w32.window) return;
+    free_surface();
     // The time the window ran, before the window system takes its time to remove it.
     uint32_t open_ms = GetTickCount() - w32.shown_at;
     DestroyWindow(w32.window);
@@ -897,6 +918,52 @@ void w_window_present(const uint32_t* pixels, int32_t w, int32_t h) {
     if (!dc) return;
     SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0, static_cast<UINT>(h), pixels,
                       &bmi, DIB_RGB_COLORS);
+    ReleaseDC(w32.window, dc);
+    ++w32.presents;
+}
+
+// The surface for a client of w x h: the DIB section, made again for a new
+// size (32-bit pixels, top row first, rows of exactly w pixels); nullptr when
+// it cannot be made (the shell then draws into its own buffer).
+uint32_t* w_window_surface(int32_t w, int32_t h) {
+    if (!w32.window || w <= 0 || h <= 0) return nullptr;
+    if (w32.surface && w32.surface_w == w && w32.surface_h == h) {
+        GdiFlush();  // the last present's copy out of the section is done before the shell writes to it
+        return w32.surface_bits;
+    }
+    free_surface();
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = w;
+    bmi.bmiHeader.biHeight = -h;  // top-down
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || !bits) {
+        if (bitmap) DeleteObject(bitmap);
+        return nullptr;
+    }
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) {
+        DeleteObject(bitmap);
+        return nullptr;
+    }
+    w32.surface = bitmap;
+    w32.surface_dc = dc;
+    w32.surface_old = SelectObject(dc, bitmap);
+    w32.surface_bits = static_cast<uint32_t*>(bits);
+    w32.surface_w = w;
+    w32.surface_h = h;
+    return w32.surface_bits;
+}
+
+void w_window_present_surface() {
+    if (!w32.window || !w32.surface_dc) return;
+    HDC dc = GetDC(w32.window);
+    if (!dc) return;
+    BitBlt(dc, 0, 0, w32.surface_w, w32.surface_h, w32.surface_dc, 0, 0, SRCCOPY);
     ReleaseDC(w32.window, dc);
     ++w32.presents;
 }
@@ -1133,6 +1200,8 @@ void win32_install() {
     p.window_set_placement = w_window_set_placement;
     p.window_set_fullscreen = w_window_set_fullscreen;
     p.window_present = w_window_present;
+    p.window_surface = w_window_surface;
+    p.window_present_surface = w_window_present_surface;
     p.window_set_title_dark = w_window_set_title_dark;
     p.set_cursor_visible = w_set_cursor_visible;
     p.set_mouse_capture = w_set_mouse_capture;
