@@ -11,6 +11,9 @@
 ChipState chip_state;
 FrameBuffer front_frame;
 FrameBuffer back_frame;
+#if defined(DRAVONE_FUZZ_BUILD)
+bool chip_picture_off = false;
+#endif
 
 void chip_reset_display() {
     int32_t display_top = chip_state.display_top;
@@ -53,8 +56,11 @@ static void vertical_blank() {
     // Only the picture's own entries are copied, its first width x height (rows
     // of `width`): those past them are never shown, and the back frame, which
     // keeps them all, gives each picture whatever size it has.
-    std::memcpy(front_frame.pixels, back_frame.pixels,
-                sizeof(uint32_t) * static_cast<size_t>(back_frame.width) * static_cast<size_t>(back_frame.height));
+#if defined(DRAVONE_FUZZ_BUILD)
+    if (!chip_picture_off)
+#endif
+        std::memcpy(front_frame.pixels, back_frame.pixels,
+                    sizeof(uint32_t) * static_cast<size_t>(back_frame.width) * static_cast<size_t>(back_frame.height));
     c.frame_ended = 1;
     if (!(c.intreq & 0x0020)) {
         c.intreq |= 0x0020;

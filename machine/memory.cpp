@@ -9,7 +9,7 @@ MachineMemory memory;
 uint8_t page_flags[256];
 uint32_t page_word_end[256];
 uint32_t page_long_end[256];
-#if defined(DRAVONE_WRITE_TRACKING)
+#if defined(DRAVONE_FUZZ_BUILD)
 uint8_t mem_page_written[kWritePages];
 uint32_t mem_written_pages[kWritePages];
 uint32_t mem_written_count;

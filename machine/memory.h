@@ -26,13 +26,13 @@ struct MachineMemory {
 extern MachineMemory memory;
 extern uint8_t page_flags[256];
 
-// Write tracking, in the fuzz build only (DRAVONE_WRITE_TRACKING): every store
+// Write tracking, in the fuzz build only (DRAVONE_FUZZ_BUILD): every store
 // into `memory` notes its 4 KB page, so that a snapshot of the machine is put
 // back by copying only the pages written since (tests/harness/snapshot.h).
 // In every other build mem_note_write is empty and the accessors are unchanged.
 constexpr uint32_t kWritePageShift = 12;
 constexpr uint32_t kWritePages = (kMemorySize >> kWritePageShift) + 1;  // and the spare bytes' page
-#if defined(DRAVONE_WRITE_TRACKING)
+#if defined(DRAVONE_FUZZ_BUILD)
 extern uint8_t mem_page_written[kWritePages];
 extern uint32_t mem_written_pages[kWritePages];  // the pages noted, in the order first written
 extern uint32_t mem_written_count;

@@ -1,5 +1,6 @@
 #include "harness/snapshot.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "machine/dispatch.h"
 #include "machine/fatal.h"
 #include "machine/memory.h"
+#include "os/os.h"
 
 namespace fs = std::filesystem;
 
@@ -46,17 +48,43 @@ std::vector<uint8_t> read_bytes(const fs::path& path) {
 
 }  // namespace
 
+struct MachineSnapshot::Os {
+    struct Stream {
+        int fd = -1;           // a duplicate of the stream's descriptor, -1 for a free slot
+        FILE* file = nullptr;  // the stream in the slot when taken (or reopened since)
+        dev_t device = 0;
+        ino_t inode = 0;
+        long position = 0;
+        int access = 0;        // O_RDONLY, O_WRONLY or O_RDWR
+        DosStream slot{};
+    };
+    struct SavedFile {
+        fs::path path;         // relative to the saves folder
+        std::string generic;   // the same, '/'-separated
+        bool folder = false;
+        std::vector<uint8_t> bytes;
+        int64_t mtime = 0;
+        uintmax_t size = 0;
+    };
+    MemoryPool pool{};
+    StructArena arena{};
+    uint32_t current_screen = 0;
+    Stream streams[kDosSlots];
+    std::vector<SavedFile> saves;
+    int64_t saves_mtime = 0;   // the saves folder's own time
+};
+
 MachineSnapshot::MachineSnapshot()
-    : memory_(new uint8_t[kSpaceBytes]), front_(new FrameBuffer), back_(new FrameBuffer), ring_(new AudioRing),
-      pending_(new PaulaPendingFrames), pool_(new MemoryPool) {}
+    : memory_(new uint8_t[kSpaceBytes]), front_(new FrameBuffer), back_(new FrameBuffer), pending_(new PaulaPendingFrames),
+      ring_(new AudioRing), os_(new Os) {}
 
 MachineSnapshot::~MachineSnapshot() {
-    for (Stream& s : streams_)
+    for (Os::Stream& s : os_->streams)
         if (s.fd >= 0) close(s.fd);
 }
 
 bool MachineSnapshot::tracking() {
-#if defined(DRAVONE_WRITE_TRACKING)
+#if defined(DRAVONE_FUZZ_BUILD)
     return true;
 #else
     return false;
@@ -65,7 +93,7 @@ bool MachineSnapshot::tracking() {
 
 void MachineSnapshot::take() {
     std::memcpy(memory_.get(), memory.bytes, kSpaceBytes);
-#if defined(DRAVONE_WRITE_TRACKING)
+#if defined(DRAVONE_FUZZ_BUILD)
     for (uint32_t i = 0; i < mem_written_count; ++i) mem_page_written[mem_written_pages[i]] = 0;
     mem_written_count = 0;
 #endif
@@ -88,9 +116,9 @@ void MachineSnapshot::take() {
     std::memcpy(page_flags_, page_flags, sizeof page_flags_);
     std::memcpy(page_word_end_, page_word_end, sizeof page_word_end_);
     std::memcpy(page_long_end_, page_long_end, sizeof page_long_end_);
-    *pool_ = memory_pool;
-    arena_ = struct_arena;
-    current_screen_ = current_screen;
+    os_->pool = memory_pool;
+    os_->arena = struct_arena;
+    os_->current_screen = current_screen;
     take_streams();
     take_saves();
     taken_ = true;
@@ -98,7 +126,7 @@ void MachineSnapshot::take() {
 
 uint32_t MachineSnapshot::restore() {
     uint32_t pages = 0;
-#if defined(DRAVONE_WRITE_TRACKING)
+#if defined(DRAVONE_FUZZ_BUILD)
     for (uint32_t i = 0; i < mem_written_count; ++i) {
         uint32_t page = mem_written_pages[i];
         size_t at = static_cast<size_t>(page) << kWritePageShift;
@@ -114,8 +142,19 @@ uint32_t MachineSnapshot::restore() {
 #endif
     cpu = cpu_;
     chip_state = chips_;
-    copy_frame(front_frame, *front_);
-    copy_frame(back_frame, *back_);
+#if defined(DRAVONE_FUZZ_BUILD)
+    // With the picture off, no pixel has been made since: only the sizes.
+    if (chip_picture_off) {
+        front_frame.width = front_->width;
+        front_frame.height = front_->height;
+        back_frame.width = back_->width;
+        back_frame.height = back_->height;
+    } else
+#endif
+    {
+        copy_frame(front_frame, *front_);
+        copy_frame(back_frame, *back_);
+    }
     std::memcpy(cias, cias_, sizeof cias_);
     cia_next_underflow = cia_next_underflow_;
     std::memcpy(paula_channels, channels_, sizeof channels_);
@@ -127,7 +166,18 @@ uint32_t MachineSnapshot::restore() {
     for (int side = 0; side < 2; ++side)
         std::memcpy(paula_pending.sums[side], pending_->sums[side],
                     sizeof(int64_t) * static_cast<size_t>(std::clamp(pending_->count, 0, kPaulaBatchFrames)));
-    audio_ring = *ring_;
+    // The ring: when nothing has read it since, only the frames written after
+    // the snapshot's last one differ from it.
+    if (audio_ring.read_index == ring_->read_index && audio_ring.count >= ring_->count &&
+        audio_ring.count <= kAudioRingFrames) {
+        for (uint64_t i = ring_->count; i < audio_ring.count; ++i) {
+            uint64_t at = (ring_->read_index + i) % kAudioRingFrames;
+            audio_ring.frames[at] = ring_->frames[at];
+        }
+        audio_ring.count = ring_->count;
+    } else {
+        audio_ring = *ring_;
+    }
     key_matrix = keys_;
     run_state = run_state_;
     std::memcpy(error_text, error_text_.c_str(), error_text_.size() + 1);
@@ -136,11 +186,11 @@ uint32_t MachineSnapshot::restore() {
     std::memcpy(page_flags, page_flags_, sizeof page_flags_);
     std::memcpy(page_word_end, page_word_end_, sizeof page_word_end_);
     std::memcpy(page_long_end, page_long_end_, sizeof page_long_end_);
-    memory_pool.count = pool_->count;
-    std::memcpy(memory_pool.ranges, pool_->ranges,
-                sizeof(MemoryRange) * static_cast<size_t>(std::clamp(pool_->count, 0, kPoolMaxRanges)));
-    struct_arena = arena_;
-    current_screen = current_screen_;
+    memory_pool.count = os_->pool.count;
+    std::memcpy(memory_pool.ranges, os_->pool.ranges,
+                sizeof(MemoryRange) * static_cast<size_t>(std::clamp(os_->pool.count, 0, kPoolMaxRanges)));
+    struct_arena = os_->arena;
+    current_screen = os_->current_screen;
     restore_streams();
     restore_saves();
     return pages;
@@ -150,9 +200,9 @@ bool MachineSnapshot::memory_matches() const { return std::memcmp(memory.bytes, 
 
 void MachineSnapshot::take_streams() {
     for (int i = 0; i < kDosSlots; ++i) {
-        Stream& s = streams_[i];
+        Os::Stream& s = os_->streams[i];
         if (s.fd >= 0) close(s.fd);
-        s = Stream{};
+        s = Os::Stream{};
         const DosStream& d = dos_streams[i];
         s.slot = d;
         if (!d.in_use || !d.file) continue;
@@ -174,7 +224,7 @@ void MachineSnapshot::take_streams() {
 // opened since is closed.
 void MachineSnapshot::restore_streams() {
     for (int i = 0; i < kDosSlots; ++i) {
-        Stream& s = streams_[i];
+        Os::Stream& s = os_->streams[i];
         DosStream& d = dos_streams[i];
         bool same = false;
         if (d.in_use && d.file && s.fd >= 0 && d.file == s.file) {
@@ -208,7 +258,10 @@ void MachineSnapshot::restore_streams() {
 
 // The saves folder's files and folders, each file with its bytes.
 void MachineSnapshot::take_saves() {
+    std::vector<Os::SavedFile>& saves_ = os_->saves;
     saves_.clear();
+    struct stat root_st;
+    os_->saves_mtime = saves_folder[0] != 0 && stat(saves_folder, &root_st) == 0 ? mtime_of(root_st) : 0;
     std::error_code ec;
     fs::path root = saves_folder;
     if (saves_folder[0] == 0 || !fs::is_directory(root, ec)) return;
@@ -216,8 +269,9 @@ void MachineSnapshot::take_saves() {
          it.increment(ec)) {
         struct stat st;
         if (lstat(it->path().c_str(), &st) != 0) continue;
-        SavedFile f;
+        Os::SavedFile f;
         f.path = fs::relative(it->path(), root, ec);
+        f.generic = f.path.generic_string();
         f.folder = S_ISDIR(st.st_mode);
         f.mtime = mtime_of(st);
         f.size = static_cast<uintmax_t>(st.st_size);
@@ -227,32 +281,30 @@ void MachineSnapshot::take_saves() {
     }
 }
 
+// The folder and every file and folder taken as they were: an entry made,
+// removed or renamed changes the time of its folder, a write the time of its
+// file.
 bool MachineSnapshot::saves_unchanged() const {
-    std::error_code ec;
-    fs::path root = saves_folder;
-    if (saves_folder[0] == 0 || !fs::is_directory(root, ec)) return saves_.empty();
-    size_t seen = 0;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        struct stat st;
-        if (lstat(it->path().c_str(), &st) != 0) return false;
-        fs::path rel = fs::relative(it->path(), root, ec);
-        auto f = std::find_if(saves_.begin(), saves_.end(), [&](const SavedFile& x) { return x.path == rel; });
-        if (f == saves_.end() || f->folder != S_ISDIR(st.st_mode)) return false;
-        if (!f->folder && (f->mtime != mtime_of(st) || f->size != static_cast<uintmax_t>(st.st_size))) return false;
-        ++seen;
-    }
-    return !ec && seen == saves_.size();
+    const Os& o = *os_;
+    struct stat st;
+    if (saves_folder[0] == 0 || stat(saves_folder, &st) != 0 || !S_ISDIR(st.st_mode)) return o.saves.empty();
+    if (mtime_of(st) != o.saves_mtime) return false;
+    for (const Os::SavedFile& f : o.saves)
+        if (lstat((std::string(saves_folder) + "/" + f.generic).c_str(), &st) != 0 || f.folder != S_ISDIR(st.st_mode) ||
+            f.mtime != mtime_of(st) || (!f.folder && f.size != static_cast<uintmax_t>(st.st_size)))
+            return false;
+    return true;
 }
 
 // Puts the saves folder back as it was when it has changed since.
 void MachineSnapshot::restore_saves() {
     if (saves_folder[0] == 0 || saves_unchanged()) return;
+    std::vector<Os::SavedFile>& saves_ = os_->saves;
     std::error_code ec;
     fs::path root = saves_folder;
     for (auto& entry : fs::directory_iterator(root, ec)) fs::remove_all(entry.path(), ec);
     fs::create_directories(root, ec);
-    for (SavedFile& f : saves_) {
+    for (Os::SavedFile& f : saves_) {
         fs::path p = root / f.path;
         if (f.folder) {
             fs::create_directories(p, ec);
@@ -262,10 +314,12 @@ void MachineSnapshot::restore_saves() {
         }
     }
     // The times of the files written anew.
-    for (SavedFile& f : saves_) {
+    for (Os::SavedFile& f : saves_) {
         struct stat st;
         if (lstat((root / f.path).c_str(), &st) == 0) f.mtime = mtime_of(st);
     }
+    struct stat st;
+    if (stat(saves_folder, &st) == 0) os_->saves_mtime = mtime_of(st);
 }
 
 MachineState MachineState::capture() {

@@ -22,7 +22,6 @@
 #include "machine/cpu.h"
 #include "machine/input.h"
 #include "machine/paula.h"
-#include "os/os.h"
 
 class MachineSnapshot {
 public:
@@ -45,22 +44,7 @@ public:
     static bool tracking();
 
 private:
-    struct Stream {
-        int fd = -1;          // a duplicate of the stream's descriptor, -1 for a free slot
-        FILE* file = nullptr; // the stream in the slot when taken (or reopened since)
-        dev_t device = 0;
-        ino_t inode = 0;
-        long position = 0;
-        int access = 0;       // O_RDONLY, O_WRONLY or O_RDWR
-        DosStream slot{};
-    };
-    struct SavedFile {
-        std::filesystem::path path;   // relative to the saves folder
-        bool folder = false;
-        std::vector<uint8_t> bytes;
-        int64_t mtime = 0;
-        uintmax_t size = 0;
-    };
+    struct Os;   // the OS emulation's part (snapshot.cpp)
 
     void take_streams();
     void restore_streams();
@@ -86,11 +70,7 @@ private:
     int calls_in_place_ = 0, calls_in_place_limit_ = 0;
     uint8_t page_flags_[256]{};
     uint32_t page_word_end_[256]{}, page_long_end_[256]{};
-    std::unique_ptr<MemoryPool> pool_;
-    StructArena arena_{};
-    uint32_t current_screen_ = 0;
-    Stream streams_[kDosSlots];
-    std::vector<SavedFile> saves_;
+    std::unique_ptr<Os> os_;
 };
 
 // The machine state that an input leaves, for comparing two runs: the CPU, the
