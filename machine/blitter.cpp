@@ -23,6 +23,7 @@ static inline uint16_t blt_read(uint32_t address) {
 
 static inline void blt_write(uint32_t address, uint16_t value) {
     uint32_t a = address & kDmaMask;
+    mem_note_write(a, 2);
     memory.bytes[a] = static_cast<uint8_t>(value >> 8);
     memory.bytes[a + 1] = static_cast<uint8_t>(value);
 }
@@ -199,6 +200,7 @@ static inline uint32_t load_word(const uint8_t* p) {
 static inline void store_word(uint8_t* p, uint32_t value) {
     uint16_t v = static_cast<uint16_t>(value);
     if constexpr (std::endian::native == std::endian::little) v = static_cast<uint16_t>((v >> 8) | (v << 8));
+    mem_note_write(static_cast<uint32_t>(p - memory.bytes), 2);
     std::memcpy(p, &v, 2);
 }
 
@@ -390,6 +392,7 @@ static void blit_area_rows(uint32_t height, uint32_t width) {
             uint64_t out = d;
             if (Width == 0 && keep != kAll) out = (d & keep) | (load_words(mem + dpt) & ~keep);
             if constexpr (std::endian::native == std::endian::little) out = __builtin_bswap64(out);
+            mem_note_write(dpt, Width == 0 ? 8 : 2 * Width);
             std::memcpy(mem + dpt, &out, Width == 0 ? 8 : 2 * Width);
             dpt += bytes;
         }

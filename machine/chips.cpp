@@ -13,6 +13,9 @@ FrameBuffer front_frame;
 FrameBuffer back_frame;
 uint64_t front_frame_writes;
 uint64_t front_row_writes[kFrameMaxHeight];
+#if defined(DRAVONE_FUZZ_BUILD)
+bool chip_picture_off = false;
+#endif
 
 void chip_reset_display() {
     int32_t display_top = chip_state.display_top;
@@ -64,6 +67,9 @@ static void vertical_blank() {
     front_frame.width = back_frame.width;
     front_frame.height = back_frame.height;
     const size_t row_bytes = sizeof(uint32_t) * static_cast<size_t>(back_frame.width);
+#if defined(DRAVONE_FUZZ_BUILD)
+    if (!chip_picture_off)
+#endif
     for (int32_t y = 0; y < back_frame.height; ++y) {
         const size_t at = static_cast<size_t>(y) * static_cast<size_t>(back_frame.width);
         if (!resized && std::memcmp(front_frame.pixels + at, back_frame.pixels + at, row_bytes) == 0) continue;

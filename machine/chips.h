@@ -69,6 +69,12 @@ extern uint64_t front_frame_writes;
 extern uint64_t front_row_writes[kFrameMaxHeight];
 
 void chip_reset_display();
+#if defined(DRAVONE_FUZZ_BUILD)
+// The fuzz build's switch of the picture: while off, the lines are fetched
+// (the bitplane pointers move on as they do) but no pixel is made, and the
+// vertical blank copies no picture; nothing the machine reads changes.
+extern bool chip_picture_off;
+#endif
 void chip_request_interrupt(uint16_t bits);
 // The steps of an advance that meets a line end or CIA underflow (chips.cpp).
 void chip_run_steps(int64_t target);

@@ -191,7 +191,10 @@ int emu_reset_machine(const char* game, const char* saves, char* message, uint32
     std::strcpy(saves_folder, saves_text);
     mem_reset();
     std::memset(&cpu, 0, sizeof cpu);
-    if (program_image) std::memcpy(memory.bytes + kImageBase, program_image, kImageSize);
+    if (program_image) {
+        mem_note_write(kImageBase, kImageSize);
+        std::memcpy(memory.bytes + kImageBase, program_image, kImageSize);
+    }
     delete[] pc_index;
     delete[] pc_routines;
     pc_index = new (std::nothrow) uint16_t[kPcIndexEntries]();

@@ -146,6 +146,9 @@ void render_line() {
     uint32_t vstop = (c.diwstop & 0x8000) ? (c.diwstop >> 8) : (c.diwstop >> 8) + 256u;
     if ((c.dmacon & 0x0300) != 0x0300 || planes == 0 || c.line < static_cast<uint32_t>(c.diwstrt >> 8) ||
         c.line >= vstop) {
+#if defined(DRAVONE_FUZZ_BUILD)
+        if (chip_picture_off) return;
+#endif
         uint32_t bg = chip_rgb(c.color[0]);
         for (int32_t x = 0; x < w; ++x) out[x] = bg;
         return;
@@ -156,6 +159,14 @@ void render_line() {
     words += 1;
     const int32_t fetch_bytes = 2 * words;
     const int32_t x0 = 2 * static_cast<int32_t>(c.ddfstrt & 0xFC) - static_cast<int32_t>(c.diwstrt & 0xFF) + 17;
+#if defined(DRAVONE_FUZZ_BUILD)
+    if (chip_picture_off) {
+        for (int p = 0; p < planes; ++p)
+            c.bplpt[p] = (c.bplpt[p] & kDmaMask) + static_cast<uint32_t>(fetch_bytes) +
+                         static_cast<uint32_t>(static_cast<int32_t>(c.bplmod[p & 1]));
+        return;
+    }
+#endif
 
     // Colour indices for the row, with 16 spare bytes on either side so that a
     // word reaching partly past an edge can be ORed in whole; only 0..w-1 is shown.

@@ -9,8 +9,14 @@ MachineMemory memory;
 uint8_t page_flags[256];
 uint32_t page_word_end[256];
 uint32_t page_long_end[256];
+#if defined(DRAVONE_FUZZ_BUILD)
+uint8_t mem_page_written[kWritePages];
+uint32_t mem_written_pages[kWritePages];
+uint32_t mem_written_count;
+#endif
 
 void mem_reset() {
+    mem_note_write(0, sizeof memory.bytes);
     std::memset(memory.bytes, 0, sizeof memory.bytes);
     std::memset(page_flags, 0, sizeof page_flags);
     page_flags[0xBF] = 1;
@@ -109,9 +115,15 @@ uint16_t mem_read16_slow(uint32_t a) {
     }
     uint32_t b = a + 1;
     if (byte_is_io(a)) io_write(a, (value >> 8) & 0xFF, 1);
-    else memory.bytes[a] = static_cast<uint8_t>(value >> 8);
+    else {
+        mem_note_write(a, 1);
+        memory.bytes[a] = static_cast<uint8_t>(value >> 8);
+    }
     if (byte_is_io(b)) io_write(b, value & 0xFF, 1);
-    else memory.bytes[b] = static_cast<uint8_t>(value);
+    else {
+        mem_note_write(b, 1);
+        memory.bytes[b] = static_cast<uint8_t>(value);
+    }
 }
 
 // Not inlined into translated code, which calls it from many places: it costs

@@ -25,6 +25,31 @@ struct MachineMemory {
 
 extern MachineMemory memory;
 extern uint8_t page_flags[256];
+
+// Write tracking, in the fuzz build only (DRAVONE_FUZZ_BUILD): every store
+// into `memory` notes its 4 KB page, so that a snapshot of the machine is put
+// back by copying only the pages written since (tests/harness/snapshot.h).
+// In every other build mem_note_write is empty and the accessors are unchanged.
+constexpr uint32_t kWritePageShift = 12;
+constexpr uint32_t kWritePages = (kMemorySize >> kWritePageShift) + 1;  // and the spare bytes' page
+#if defined(DRAVONE_FUZZ_BUILD)
+extern uint8_t mem_page_written[kWritePages];
+extern uint32_t mem_written_pages[kWritePages];  // the pages noted, in the order first written
+extern uint32_t mem_written_count;
+MACHINE_INLINE void mem_note_page(uint32_t page) {
+    if (mem_page_written[page]) return;
+    mem_page_written[page] = 1;
+    mem_written_pages[mem_written_count++] = page;
+}
+// A store of `size` (1 or more) bytes at the masked offset `a` into memory.bytes.
+MACHINE_INLINE void mem_note_write(uint32_t a, uint32_t size) {
+    uint32_t last = (a + size - 1) >> kWritePageShift;
+    if (last >= kWritePages) last = kWritePages - 1;
+    for (uint32_t page = a >> kWritePageShift; page <= last; ++page) mem_note_page(page);
+}
+#else
+MACHINE_INLINE void mem_note_write(uint32_t, uint32_t) {}
+#endif
 // For each page, the masked address from which a word (page_word_end) or a long
 // (page_long_end) starting in it is no longer one direct access: the page's start
 // for an I/O page; for an ordinary page its end when the accesses that run into
@@ -65,6 +90,7 @@ MACHINE_INLINE void mem_write8(uint32_t address, uint32_t value) {
         io_write(a, value & 0xFF, 1);
         return;
     }
+    mem_note_write(a, 1);
     memory.bytes[a] = static_cast<uint8_t>(value);
 }
 
@@ -82,6 +108,7 @@ MACHINE_INLINE void mem_write16(uint32_t address, uint32_t value) {
         mem_write16_slow(a, value);
         return;
     }
+    mem_note_write(a, 2);
     uint8_t* p = memory.bytes + a;
     p[0] = static_cast<uint8_t>(value >> 8);
     p[1] = static_cast<uint8_t>(value);
@@ -109,6 +136,7 @@ MACHINE_INLINE uint32_t mem_read32(uint32_t address) {
 MACHINE_INLINE void mem_write32(uint32_t address, uint32_t value) {
     uint32_t a = address & kAddressMask;
     if (mem_long_is_plain(a)) [[likely]] {
+        mem_note_write(a, 4);
         uint8_t* p = memory.bytes + a;
         p[0] = static_cast<uint8_t>(value >> 24);
         p[1] = static_cast<uint8_t>(value >> 16);
@@ -133,10 +161,12 @@ MACHINE_INLINE uint32_t mem_peek32(uint32_t address) {
     return (static_cast<uint32_t>(mem_peek16(address)) << 16) | mem_peek16(address + 2);
 }
 MACHINE_INLINE void mem_poke8(uint32_t address, uint32_t value) {
+    mem_note_write(address & kAddressMask, 1);
     memory.bytes[address & kAddressMask] = static_cast<uint8_t>(value);
 }
 MACHINE_INLINE void mem_poke16(uint32_t address, uint32_t value) {
     uint32_t a = address & kAddressMask;
+    mem_note_write(a, 2);
     memory.bytes[a] = static_cast<uint8_t>(value >> 8);
     memory.bytes[a + 1] = static_cast<uint8_t>(value);
 }

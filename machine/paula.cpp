@@ -14,6 +14,7 @@ PaulaChannel paula_channels[4];
 PaulaMixer paula_mixer;
 AudioRing audio_ring;
 PaulaBacklog paula_backlog;
+PaulaPendingFrames paula_pending;
 
 namespace {
 
@@ -677,12 +678,8 @@ void sums_by_changes(const int* playing, int playing_count, int64_t phase, int64
 // sample however the frames are grouped, and nothing but the ring and the filter
 // states sees the difference, so the ring is the same as with every catch-up
 // filtering its own frames.
-struct PendingFrames {
-    int64_t sums[2][kBatchFrames];
-    int count;
-    bool sounds[2];  // whether a side's sums may be other than 0
-};
-PendingFrames pending;
+static_assert(kBatchFrames == kPaulaBatchFrames);
+PaulaPendingFrames& pending = paula_pending;
 
 void flush_pending() {
     if (pending.count == 0) return;
@@ -812,7 +809,7 @@ void paula_reset() {
     audio_ring.read_index = 0;
     paula_backlog.clocks = 0;
     paula_backlog.request_due = INT64_MAX;
-    pending = PendingFrames{};
+    pending = PaulaPendingFrames{};
     PaulaMixer& m = paula_mixer;
     m.led_filter = 1;
     m.lowpass_coef = kLowpassCoef;

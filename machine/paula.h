@@ -70,10 +70,20 @@ struct PaulaBacklog {
     int64_t request_due;  // from Paula's own time to its next interrupt request; INT64_MAX when none
 };
 
+// Finished output frames whose sums wait for the filter chain (paula.cpp):
+// part of Paula's state, which a snapshot of the machine saves whole.
+constexpr int kPaulaBatchFrames = 256;
+struct PaulaPendingFrames {
+    int64_t sums[2][kPaulaBatchFrames];
+    int count;
+    bool sounds[2];  // whether a side's sums may be other than 0
+};
+
 extern PaulaChannel paula_channels[4];
 extern PaulaMixer paula_mixer;
 extern AudioRing audio_ring;
 extern PaulaBacklog paula_backlog;
+extern PaulaPendingFrames paula_pending;
 
 void paula_reset();
 // on != 0 switches the LED filter on (after the backlog).

@@ -385,6 +385,7 @@ void dos_read() {
     uint32_t n = clip_transfer(buffer, cpu.d[3]);
     if (s->last_op == kDosOpWrite) std::fseek(s->file, 0, SEEK_CUR);
     s->last_op = kDosOpRead;
+    if (n) mem_note_write(buffer, n);
     size_t got = n ? std::fread(memory.bytes + buffer, 1, n, s->file) : 0;
     if (std::ferror(s->file)) std::clearerr(s->file);
     cpu.d[0] = static_cast<uint32_t>(got);

@@ -11,7 +11,10 @@
 inline uint8_t os_get8(uint32_t a) { return memory.bytes[a & kAddressMask]; }
 inline uint16_t os_get16(uint32_t a) { return static_cast<uint16_t>((os_get8(a) << 8) | os_get8(a + 1)); }
 inline uint32_t os_get32(uint32_t a) { return (static_cast<uint32_t>(os_get16(a)) << 16) | os_get16(a + 2); }
-inline void os_put8(uint32_t a, uint32_t v) { memory.bytes[a & kAddressMask] = static_cast<uint8_t>(v); }
+inline void os_put8(uint32_t a, uint32_t v) {
+    mem_note_write(a & kAddressMask, 1);
+    memory.bytes[a & kAddressMask] = static_cast<uint8_t>(v);
+}
 inline void os_put16(uint32_t a, uint32_t v) {
     os_put8(a, v >> 8);
     os_put8(a + 1, v);

@@ -146,6 +146,7 @@ void gfx_set_rast() {
     for (int i = 0; i < t.depth; ++i) {
         uint32_t plane = t.planes[i];
         if (plane == 0 || static_cast<uint64_t>(plane) + size > kSetRastLimit) continue;
+        if (size) mem_note_write(plane, size);
         std::memset(memory.bytes + plane, (cpu.d[0] >> i) & 1 ? 0xFF : 0x00, size);
     }
 }

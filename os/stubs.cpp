@@ -109,6 +109,7 @@ void os_clear_bytes(uint32_t address, uint32_t count) {
     uint32_t a = address & kAddressMask;
     if (count >= kMemorySize) count = kMemorySize;  // every address once, wrapping or not
     if (static_cast<uint64_t>(a) + count <= kMemorySize) {
+        if (count) mem_note_write(a, count);
         std::memset(memory.bytes + a, 0, count);
         return;
     }

@@ -1,7 +1,14 @@
 // Fuzz target of the script loader: arbitrary bytes as MAIN.CO through the
 // real start-up, or as a script loaded by id after a sound MAIN.CO. Every
 // input must end in a clean load or in the fatal error trap's stop; any other
-// stop, a load that does not end, or a sanitizer report is a finding.
+// stop, a load that does not end, or a sanitizer report is a finding. A main
+// file that loads then runs for two frames, so that the images of its table
+// are drawn by its own statements (the seeds' scripts draw every kind of
+// record, mirrored and not, and composites).
+//
+// The machine is brought up once, through the real start-up (the platform,
+// the sound layer reading "BLANC.SND") to the loader's entry, and put back
+// there from a snapshot before each input.
 //
 // The first input byte picks the case: even, the rest is MAIN.CO; odd, the
 // rest is ROOM.CO, loaded as script 5 (and then unloaded).
@@ -14,41 +21,20 @@
 #include <cstring>
 #include <string>
 
-#include "game/platform/platform_test_util.h"
-#include "game/scripts/files.h"
-#include "game/scripts/scripts.h"
+#include "bytecode/assembler.h"
+#include "fuzz_images.h"
+#include "fuzz_machine.h"
+#include "game/interpreter/interpreter.h"
 #include "script_file.h"
+#include "song_writer.h"
 
 namespace sf = scriptfile;
 
 namespace {
 
-constexpr uint32_t kStringBuffer = 0x4AC00;
 constexpr uint32_t kNameArea = 0x4AB00;
 constexpr int64_t kStepLimit = 20000000;
-
-bool started = false;
-
-void fuzz_vm_start() {
-    switch (cpu.pc) {
-    case 0x41EE0:
-        mem_write32(kStartupSp, cpu.a[7]);
-        mem_write32(kStringAcc, kStringBuffer);
-        CALL_NEXT(kSysStartup, 0x41EE6);
-    case 0x41EE6:
-        CALL_NEXT(kResLoadMain, 0x41EEC);
-    case 0x41EEC:
-        started = true;
-        JUMP(kReturnSentinel);
-    default:
-        emu_bad_entry_error();
-    }
-}
-
-void plain_return() {
-    cyc(16);
-    RTS();
-}
+constexpr int kFrames = 2;
 
 sf::Bytes sound_main() {
     sf::ScriptSpec spec;
@@ -97,6 +83,29 @@ void write_seeds(const char* dir) {
     seed(1, sf::main_file({.max_scripts = 2, .max_objects = 2, .script_memory_size = 0x800,
                            .object_pool_size = 0x200, .sprite_node_count = 1},
                           script));
+    // Main files whose script draws its images.
+    bytecode::Program p = fuzz::assemble_or_abort(fuzz::kDrawEveryImage);
+    sf::ScriptSpec drawing;
+    drawing.vars_size = 64;
+    drawing.code = p.code;
+    drawing.images = fuzz::drawn_images();
+    sf::MainFileHeader layout{.max_scripts = 4, .max_objects = 8, .script_memory_size = 0x10000,
+                              .object_pool_size = 0x2000, .sprite_node_count = 16};
+    seed(0, sf::main_file(layout, sf::build_script(drawing)));
+    seed(0, sf::main_file(layout, sf::build_script(drawing), {.packed = true}));
+    drawing.chunky = true;
+    seed(0, sf::main_file(layout, sf::build_script(drawing), {.packed = true, .compact = true}));
+}
+
+fuzz::Machine& started_machine() {
+    static fuzz::Machine& m = [&]() -> fuzz::Machine& {
+        fuzz::Machine& made = fuzz::machine();
+        made.h.write_game_file("BLANC.SND", songwriter::square_wave(40, 50));
+        made.bring_up_to(res::kResLoadMain);
+        made.take();
+        return made;
+    }();
+    return m;
 }
 
 }  // namespace
@@ -111,41 +120,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool by_id = data[0] & 1;
     sf::Bytes file(data + 1, data + size);
 
-    // One machine for every input (the program and its folder are set up once).
-    static Harness* machine = [] {
-        Harness* m = new Harness(Harness::Base::GameMap);
-        m->add_routine(kReturnSentinel, kReturnSentinel + 2, idle_loop);
-        m->add_routine(kVmStart, kVmStart + 0x10, fuzz_vm_start);
-        for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kPalRequestUpload,
-                            kOpRemoveAllSprites})
-            m->add_routine(pc, pc + 2, plain_return);
-        m->write_game_file("BLANC.SND", std::vector<uint8_t>(2000, 0));
-        std::atexit([] { delete machine; });
-        return m;
-    }();
-    Harness& h = *machine;
+    fuzz::Machine& m = started_machine();
+    Harness& h = m.h;
+    m.restore();
     h.write_game_file("MAIN.CO", by_id ? sound_main() : file);
     std::filesystem::remove(h.game_folder() / "ROOM.CO");
     if (by_id) h.write_game_file("ROOM.CO", file);
 
-    started = false;
-    if (h.reset() != 0) std::abort();
-    int64_t steps = 0;
-    while (run_state == kRunning && !started && steps++ < kStepLimit) h.step();
+    // The load, up to the first turn of object 0.
+    bool loaded = h.run_to_entry(kVmSchedulerTurn, kStepLimit);
     check_stop(h, "MAIN.CO");
     if (run_state != kRunning) return 0;
-    if (!started || !run_until_return(h)) {
+    if (!loaded) {
         std::fprintf(stderr, "MAIN.CO: the load did not end\n");
         std::abort();
     }
-    if (!by_id) return 0;
+    if (!by_id) {
+        h.run_frames(kFrames);
+        m.note_stop(data, size);
+        return 0;
+    }
 
     // The load statement's call, then the unload statement's, from object 0.
     const char name[] = "ROOM.AO";
     for (size_t i = 0; i < sizeof name; ++i) mem_poke8(kNameArea + static_cast<uint32_t>(i), name[i]);
     cpu.a[0] = kNameArea;
     cpu.d[2] = 5;
-    begin_call(kResLoadScript);
+    begin_call(res::kResLoadScript);
     bool returned = run_until_return(h, kStepLimit);
     check_stop(h, "ROOM.CO");
     if (run_state != kRunning) return 0;
@@ -155,14 +156,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (cpu.d[0] != 0) return 0;   // a main file: laid out anew
     // Unload every script but the main one, as object 0 would.
-    uint16_t count = mem_peek16(kScriptCount);
+    uint16_t count = mem_peek16(res::kScriptCount);
     for (uint16_t i = 1; i < count && run_state == kRunning; ++i) {
-        uint32_t header = mem_peek32(mem_peek32(kScriptRegistry) + 4);
+        uint32_t header = mem_peek32(mem_peek32(res::kScriptRegistry) + 4);
         cpu.d[2] = mem_peek16(header);
         cpu.d[5] = 0;
-        cpu.a[6] = mem_peek32(kGlobalVars);
+        cpu.a[6] = mem_peek32(res::kGlobalVars);
         cpu.a[3] = header;
-        begin_call(kResUnloadScript);
+        begin_call(res::kResUnloadScript);
         returned = run_until_return(h, kStepLimit);
         check_stop(h, "unload");
         if (run_state == kRunning && !returned) {

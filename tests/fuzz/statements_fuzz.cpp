@@ -1,6 +1,6 @@
 // Fuzz target of the interpreter's statements: arbitrary bytes as object 0's
-// scripts in a MAIN.CO, run through the real start-up, scheduler and dispatch
-// for a bounded number of frames, with a second script file (ROOM.CO, script
+// scripts in a MAIN.CO, run through the real start-up, scheduler and dispatch,
+// with every layer real, for a bounded number of frames, with a second script file (ROOM.CO, script
 // 5) in the game folder for the load, spawn and unload statements to find.
 // Every input must end in a fatal error, end the program, or keep running; a
 // sanitizer report is a finding.
@@ -8,6 +8,9 @@
 // The input: byte 0 selects a post script (bit 0) and an event script (bit 1),
 // bytes 1 and 2 are their offsets in the code (taken modulo its length), and
 // the rest is the code, whose main script starts at its first byte.
+//
+// The machine is brought up once to the loader's read of MAIN.CO and put
+// back there from a snapshot before each input.
 //
 // With DRAVONE_FUZZ_SEEDS=DIR in the environment, the target first writes a
 // seed corpus (programs written in the assembler's text form) into DIR.
@@ -18,20 +21,18 @@
 #include <string>
 
 #include "bytecode/assembler.h"
+#include "fuzz_machine.h"
+#include "game/interpreter/interpreter.h"
 #include "game/platform/platform_test_util.h"
 #include "game/interpreter/statements.h"
 #include "script_file.h"
+#include "song_writer.h"
 
 namespace sf = scriptfile;
 
 namespace {
 
-constexpr int kFrames = 12;
-
-void plain_return() {
-    cyc(16);
-    RTS();
-}
+constexpr int kFrames = 4;
 
 // The script that the load, spawn and unload statements of the input meet.
 sf::Bytes room_file() {
@@ -122,23 +123,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // One machine for every input (the program and its folder are set up once).
-    static Harness* machine = [] {
-        Harness* m = new Harness(Harness::Base::GameMap);
-        m->add_routine(kReturnSentinel, kReturnSentinel + 2, idle_loop);
-        // The layers not built yet: routines that return at once.
-        for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kSndSlotsReset,
-                            kPalRequestUpload, kSceneRenderFrame, kSceneSaveObjectPosition, kSceneMoveObjectNodes,
-                            kSceneSyncViewFlags, kOpRemoveAllSprites, kCollReadHotspot})
-            m->add_routine(pc, pc + 2, plain_return);
-        m->write_game_file("BLANC.SND", std::vector<uint8_t>(2000, 0));
-        m->write_game_file("ROOM.CO", room_file());
-        std::atexit([] { delete machine; });
-        return m;
+    static fuzz::Machine& m = [&]() -> fuzz::Machine& {
+        fuzz::Machine& made = fuzz::machine();
+        made.h.write_game_file("BLANC.SND", songwriter::square_wave(40, 50));
+        made.h.write_game_file("ROOM.CO", room_file());
+        made.bring_up_to(res::kResLoadMain);
+        made.take();
+        return made;
     }();
-    Harness& h = *machine;
-    h.write_game_file("MAIN.CO", main_from(data, size));
-    if (h.reset() != 0) std::abort();
-    for (int frame = 0; frame < kFrames && run_state == kRunning; ++frame) h.run_frame();
+    m.restore();
+    m.h.write_game_file("MAIN.CO", main_from(data, size));
+    m.h.run_frames(kFrames);
     return 0;
 }

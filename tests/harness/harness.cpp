@@ -84,6 +84,26 @@ int Harness::step() {
     return run_state == kRunning;
 }
 
+namespace {
+bool parked = false;
+// Stands in for the routine at an entry until control gets there: it leaves at
+// once with nothing done, so that a call in place unwinds to the dispatcher.
+void park_routine() { parked = true; }
+}  // namespace
+
+bool Harness::run_to_entry(uint32_t pc, int64_t max_steps) {
+    uint32_t offset = (pc & 0xFFFFFF) - kCodeStart;
+    if ((pc & 1) || offset >= kCodeEnd - kCodeStart || !pc_routines) return false;
+    RoutineFn& slot = pc_routines[offset / 2];
+    RoutineFn routine = slot;
+    slot = park_routine;
+    parked = false;
+    for (int64_t i = 0; i < max_steps && !parked && step(); ++i) {
+    }
+    slot = routine;
+    return parked && run_state == kRunning && (cpu.pc & 0xFFFFFF) == (pc & 0xFFFFFF);
+}
+
 void Harness::write_game_file(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::ofstream f(game_folder() / name, std::ios::binary);
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -40,6 +40,13 @@ public:
     // routine call (or OS trap); answers 0 once the machine has stopped.
     int step();
 
+    // Runs the machine by dispatcher steps until control reaches the routine
+    // entry `pc` (a call or a jump to it, run in place or not), and leaves it
+    // there unentered, between two steps, with pc = `pc`: the point at which a
+    // snapshot can be taken (harness/snapshot.h). False when the machine
+    // stopped or max_steps ran out first.
+    bool run_to_entry(uint32_t pc, int64_t max_steps = 50000000);
+
     // PCs at which stubs were entered, in order.
     static std::vector<uint32_t>& calls();
 

@@ -1,0 +1,120 @@
+// The fuzz targets' machine: one harness on the game's map, brought up once to
+// the point where an input is first used, a snapshot of it taken there
+// (harness/snapshot.h), and put back before each input in place of a fresh
+// reset. The fuzz build tracks the pages written, so a restore copies back only
+// those; the first restores and one in every 4,096 after them are checked
+// against the whole address space, and a difference stops the run.
+//
+// The picture is switched off once the snapshot is taken: the lines are still
+// fetched, but no pixel is made.
+//
+// DRAVONE_FUZZ_TIMES=1 in the environment prints, at exit, the restores' mean
+// time and pages. DRAVONE_FUZZ_STOPS=DIR records each distinct stop of the
+// game (its message's first line) that a target counts as an outcome: the
+// message in DIR/stops.txt, the first input that gave it as DIR/stop-N; with
+// DRAVONE_FUZZ_STRICT=1 such a stop is a finding (the target aborts).
+#pragma once
+#include <ctime>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "game/platform/platform_test_util.h"
+#include "harness/harness.h"
+#include "harness/snapshot.h"
+
+namespace fuzz {
+
+class Machine {
+public:
+    Harness h{Harness::Base::GameMap};
+    MachineSnapshot snapshot;
+
+    Machine() {
+        h.add_routine(kReturnSentinel, kReturnSentinel + 2, idle_loop);
+        times_ = std::getenv("DRAVONE_FUZZ_TIMES") != nullptr;
+    }
+    ~Machine() {
+        if (times_ && restores_ > 0)
+            std::fprintf(stderr, "snapshot: %llu restores, mean %.1f us of CPU time, mean %.1f pages of 4 KB\n",
+                         static_cast<unsigned long long>(restores_), 1e6 * seconds_ / static_cast<double>(restores_),
+                         static_cast<double>(pages_) / static_cast<double>(restores_));
+    }
+
+    // The machine from a reset up to the routine entry `pc` (see
+    // Harness::run_to_entry); aborts when it does not get there.
+    void bring_up_to(uint32_t pc) {
+        if (h.reset() != 0) {
+            std::fprintf(stderr, "reset: %s\n", h.reset_message().c_str());
+            std::abort();
+        }
+        if (!h.run_to_entry(pc)) {
+            std::fprintf(stderr, "the start-up did not reach $%06X: %s\n", pc, h.error().c_str());
+            std::abort();
+        }
+    }
+
+    // The snapshot, taken with the picture switched off from here on: the
+    // inputs never look at it (machine/chips.h).
+    void take() {
+        chip_picture_off = true;
+        snapshot.take();
+    }
+
+    // Timed in the thread's CPU time, which other work on the machine does not
+    // lengthen.
+    void restore() {
+        double start = times_ ? cpu_seconds() : 0;
+        pages_ += snapshot.restore();
+        if (times_) seconds_ += cpu_seconds() - start;
+        ++restores_;
+        if ((restores_ <= 64 || restores_ % 4096 == 0) && !snapshot.memory_matches()) {
+            std::fprintf(stderr, "snapshot: restore %llu left memory different from the snapshot\n",
+                         static_cast<unsigned long long>(restores_));
+            std::abort();
+        }
+    }
+
+    // A stop of the game that the target counts as an outcome (see above).
+    void note_stop(const uint8_t* data, size_t size) {
+        if (run_state != kFatalError) return;
+        std::string text = h.error();
+        text = text.substr(0, text.find('\n'));
+        if (std::getenv("DRAVONE_FUZZ_STRICT")) {
+            std::fprintf(stderr, "stop: %s\n", text.c_str());
+            std::abort();
+        }
+        const char* dir = std::getenv("DRAVONE_FUZZ_STOPS");
+        if (!dir || !stops_.insert(text).second) return;
+        std::ofstream(std::string(dir) + "/stops.txt", std::ios::app) << text << "\n";
+        std::ofstream f(std::string(dir) + "/stop-" + std::to_string(stops_.size()), std::ios::binary);
+        f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+
+private:
+    static double cpu_seconds() {
+        timespec t;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    }
+
+    bool times_ = false;
+    uint64_t restores_ = 0, pages_ = 0;
+    double seconds_ = 0;
+    std::set<std::string> stops_;
+};
+
+// The one machine of a target, made on first use and deleted at exit.
+inline Machine& machine() {
+    static Machine* m = [] {
+        Machine* made = new Machine;
+        std::atexit([] { delete &machine(); });
+        return made;
+    }();
+    return *m;
+}
+
+}  // namespace fuzz
