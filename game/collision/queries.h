@@ -21,6 +21,10 @@ constexpr uint32_t kQResources = 0x0E, kQShapeTable = 0x06;
 // last word. A query stops collecting when it reaches it.
 constexpr uint32_t kResultListLimit = kResultList + 2 * 255;
 
+// The deepest nesting of compound collision shapes that the tests and the
+// class-mask match follow.
+constexpr uint32_t kMaxShapeDepth = 32;
+
 // Cells reached as displacements from result_list (the box query keeps the
 // list's address in A5).
 constexpr int32_t rel_to_results(uint32_t cell) { return static_cast<int32_t>(cell) - static_cast<int32_t>(kResultList); }
@@ -33,6 +37,7 @@ constexpr uint32_t kBoxQueryNext = 0x0440E0;     // in coll_box_query: the next 
 constexpr uint32_t kTargetByteBox = 0x04433A;    // in coll_match_part: a byte box's corner and size
 constexpr uint32_t kTargetPlace = 0x044256;      // in coll_test_target_box: place and compare
 constexpr uint32_t kTargetBoxTest = 0x044236;    // in coll_test_target_box: a target shape in A2
+constexpr uint32_t kTargetCompoundLevel = 0x0441EA;  // in coll_test_target_compound: a compound part
 constexpr uint32_t kQueryEndMarker = 0x04460C;   // in op_first_result: end marker, then the common end
 constexpr uint32_t kQueryCommonEnd = 0x044610;   // in op_first_result: A2, the flag, the first result
 constexpr uint32_t kNearWalkMask = 0x04477C;     // in op_find_near_by_mask

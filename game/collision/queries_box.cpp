@@ -3,10 +3,28 @@
 // ObjectTable order, with compound shapes taken part by part on both sides;
 // and the class-mask match of the selection queries.
 #include "game/collision/queries.h"
+#include "machine/fatal.h"
 
 namespace {
 using scripts_layer::kObjectTable;
 MACHINE_INLINE uint32_t a5_cell(uint32_t cell) { return cpu.a[5] + static_cast<uint32_t>(rel_to_results(cell)); }
+// SWAP Dn.
+MACHINE_INLINE void swap_d(int n) {
+    cpu.d[n] = (cpu.d[n] << 16) | (cpu.d[n] >> 16);
+    m68k_flags_logic(cpu.d[n], 4);
+}
+
+// A compound shape nested more than kMaxShapeDepth deep (one that holds
+// itself, directly or through other parts): the game stops. The shape named
+// is the part that the enclosing compound was taking: its part pointer, past
+// that part's number, was saved at frame_offset(A7) before the call; record
+// is the object whose script holds the table.
+[[gnu::cold]] void shape_nested_too_deep(uint32_t frame_offset, uint32_t record) {
+    const uint32_t part_pointer = mem_read32(cpu.a[7] + frame_offset);
+    emu_fatal_error("A compound collision shape is nested more than %u levels deep (shape %u of script %u).",
+                    kMaxShapeDepth, static_cast<unsigned>(mem_read16(part_pointer - 2)),
+                    static_cast<unsigned>(mem_read16(record + kQScriptId)));
+}
 }  // namespace
 
 // Does nothing; called after every image drawn at once.
@@ -103,35 +121,51 @@ void coll_box_query() {
 }
 
 // A3 = the part list of a compound query shape (its count in the byte
-// before), A2 = the target shape. Z clear at the first part that hits.
+// before), A2 = the target shape. Z clear at the first part that hits. The
+// high word of D1 counts the levels of compound query shapes: 0 from
+// coll_box_query (its entry offsets are words), one more in each level, and
+// each level's saved D1 brings it back after its parts.
 // range $440E8-$44128
 static_assert(kCollTestOwnCompound == 0x440E8 && kCollTestOwnCompoundEnd == 0x44128);
 void coll_test_own_compound() {
     switch (cpu.pc) {
-    AT(0x440E8):  // MOVEQ #0,D2
+    AT(0x440E8):  // SWAP D1
+        cyc(4); swap_d(1);
+    AT(0x440EA):  // ADDQ.W #1,D1
+        cyc(4); set_word(cpu.d[1], m68k_add(1, cpu.d[1], 2));
+    AT(0x440EC):  // CMPI.W #32,D1
+        cyc(8); cmp(kMaxShapeDepth, cpu.d[1], 2);
+    AT(0x440F0):  // BHI.S too_deep
+        cyc(10); if (cc_hi()) GOTO(0x44116);
+    AT(0x440F2):  // SWAP D1
+        cyc(4); swap_d(1);
+    AT(0x440F4):  // MOVEQ #0,D2
         cyc(4); mov_d_l(2, 0);
-    AT(0x440EA):  // MOVE.B -1(A3),D2
+    AT(0x440F6):  // MOVE.B -1(A3),D2
         cyc(12); mov_d_b(2, mem_read8(cpu.a[3] - 1));
-    AT(0x440EE):  // BRA.S test
-        cyc(10); GOTO(0x44102);
-    AT(0x440F0):  // MOVE.W (A3)+,D0
+    AT(0x440FA):  // BRA.S test
+        cyc(10); GOTO(0x4410E);
+    AT(0x440FC):  // MOVE.W (A3)+,D0
         cyc(8); mov_d_w(0, mem_read16(cpu.a[3])); cpu.a[3] += 2;
-    AT(0x440F2):  // BMI.S test
-        cyc(10); if (cc_mi()) GOTO(0x44102);
-    AT(0x440F4):  // MOVEM.L D1-D2/A2-A3,-(A7)
+    AT(0x440FE):  // BMI.S test
+        cyc(10); if (cc_mi()) GOTO(0x4410E);
+    AT(0x44100):  // MOVEM.L D1-D2/A2-A3,-(A7)
         movem_push(reg_d(1) | reg_d(2) | reg_a(2) | reg_a(3));
-    AT(0x440F8):  // BSR.W coll_test_own_part
-        cyc(18); CALL(kCollTestOwnPart, 0x440FC);
-    AT(0x440FC):  // MOVEM.L (A7)+,D1-D2/A2-A3
+    AT(0x44104):  // BSR.W coll_test_own_part
+        cyc(18); CALL(kCollTestOwnPart, 0x44108);
+    AT(0x44108):  // MOVEM.L (A7)+,D1-D2/A2-A3
         movem_pop(reg_d(1) | reg_d(2) | reg_a(2) | reg_a(3));
-    AT(0x44100):  // BNE.S return
-        cyc(10); if (cc_ne()) GOTO(0x44108);
-    AT(0x44102):  // DBF D2,loop
-        cyc(10); if (dbf(2)) BACK_TO(0x440F0);
-    AT(0x44106):  // MOVEQ #0,D0  (Z set: no part hit)
+    AT(0x4410C):  // BNE.S return
+        cyc(10); if (cc_ne()) GOTO(0x44114);
+    AT(0x4410E):  // DBF D2,loop
+        cyc(10); if (dbf(2)) BACK_TO(0x440FC);
+    AT(0x44112):  // MOVEQ #0,D0  (Z set: no part hit)
         cyc(4); mov_d_l(0, 0);
-    AT(0x44108):  // RTS
+    AT(0x44114):  // RTS
         cyc(16); RTS();
+    // Nested too deep: the caller's frame holds its A3 at 16(A7).
+    AT(0x44116):  // ILLEGAL
+        cyc(34); shape_nested_too_deep(16, cpu.a[6]); return;
     BAD_ENTRY();
     }
 }
@@ -293,34 +327,54 @@ void coll_test_own_box() {
 
 // A2 = the part list of a compound target shape (its count in the byte
 // before), A4 = the target's shape table. Z clear at the first part that hits.
+// The high word of D1 counts the levels of compound target shapes: cleared at
+// the first PC (a target's own shape, from coll_test_own_box), one more at
+// each level (kTargetCompoundLevel, from coll_test_target_box's lookup), and
+// each level's saved D1 brings it back after its parts.
 // range $441E8-$44228
 static_assert(kCollTestTargetCompound == 0x441E8 && kCollTestTargetCompoundEnd == 0x44228);
+static_assert(kTargetCompoundLevel == 0x441EA);
 void coll_test_target_compound() {
     switch (cpu.pc) {
-    AT(0x441E8):  // MOVEQ #0,D2
+    AT(0x441E8):  // MOVEQ #0,D1
+        cyc(4); mov_d_l(1, 0);
+    AT(0x441EA):  // SWAP D1
+        cyc(4); swap_d(1);
+    AT(0x441EC):  // ADDQ.W #1,D1
+        cyc(4); set_word(cpu.d[1], m68k_add(1, cpu.d[1], 2));
+    AT(0x441EE):  // CMPI.W #32,D1
+        cyc(8); cmp(kMaxShapeDepth, cpu.d[1], 2);
+    AT(0x441F2):  // BHI.S too_deep
+        cyc(10); if (cc_hi()) GOTO(0x44218);
+    AT(0x441F4):  // SWAP D1
+        cyc(4); swap_d(1);
+    AT(0x441F6):  // MOVEQ #0,D2
         cyc(4); mov_d_l(2, 0);
-    AT(0x441EA):  // MOVE.B -1(A2),D2
+    AT(0x441F8):  // MOVE.B -1(A2),D2
         cyc(12); mov_d_b(2, mem_read8(cpu.a[2] - 1));
-    AT(0x441EE):  // BRA.S test
-        cyc(10); GOTO(0x44202);
-    AT(0x441F0):  // MOVE.W (A2)+,D0
+    AT(0x441FC):  // BRA.S test
+        cyc(10); GOTO(0x44210);
+    AT(0x441FE):  // MOVE.W (A2)+,D0
         cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
-    AT(0x441F2):  // BMI.S test
-        cyc(10); if (cc_mi()) GOTO(0x44202);
-    AT(0x441F4):  // MOVEM.L D1-D2/A2,-(A7)
+    AT(0x44200):  // BMI.S test
+        cyc(10); if (cc_mi()) GOTO(0x44210);
+    AT(0x44202):  // MOVEM.L D1-D2/A2,-(A7)
         movem_push(reg_d(1) | reg_d(2) | reg_a(2));
-    AT(0x441F8):  // BSR.W coll_test_target_box
-        cyc(18); CALL(kCollTestTargetBox, 0x441FC);
-    AT(0x441FC):  // MOVEM.L (A7)+,D1-D2/A2
+    AT(0x44206):  // BSR.W coll_test_target_box
+        cyc(18); CALL(kCollTestTargetBox, 0x4420A);
+    AT(0x4420A):  // MOVEM.L (A7)+,D1-D2/A2
         movem_pop(reg_d(1) | reg_d(2) | reg_a(2));
-    AT(0x44200):  // BNE.S return
-        cyc(10); if (cc_ne()) GOTO(0x44208);
-    AT(0x44202):  // DBF D2,loop
-        cyc(10); if (dbf(2)) BACK_TO(0x441F0);
-    AT(0x44206):  // MOVEQ #0,D0
+    AT(0x4420E):  // BNE.S return
+        cyc(10); if (cc_ne()) GOTO(0x44216);
+    AT(0x44210):  // DBF D2,loop
+        cyc(10); if (dbf(2)) BACK_TO(0x441FE);
+    AT(0x44214):  // MOVEQ #0,D0
         cyc(4); mov_d_l(0, 0);
-    AT(0x44208):  // RTS
+    AT(0x44216):  // RTS
         cyc(16); RTS();
+    // Nested too deep: the caller's frame holds its A2 at 12(A7).
+    AT(0x44218):  // ILLEGAL
+        cyc(34); shape_nested_too_deep(12, cpu.a[1]); return;
     BAD_ENTRY();
     }
 }
@@ -342,8 +396,8 @@ void coll_test_target_box() {
         cyc(18); cpu.a[2] += sext16(mem_read16(cpu.a[4] + sext16(cpu.d[0])));
     AT(0x44230):  // MOVE.W (A2)+,D0
         cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
-    AT(0x44232):  // BMI.W coll_test_target_compound
-        cyc(10); if (cc_mi()) JUMP(kCollTestTargetCompound);
+    AT(0x44232):  // BMI.W coll_test_target_compound+2  (one level deeper)
+        cyc(10); if (cc_mi()) JUMP(kTargetCompoundLevel);
     AT(0x44236):  // BEQ.S class
         cyc(10); if (cc_eq()) GOTO(0x44240);
     AT(0x44238):  // CMPI.B #1,-2(A2)
@@ -479,35 +533,68 @@ void coll_has_matching_shape() {
 }
 
 // A2 = the part list of a compound shape, A4 = its shape table: Z clear at
-// the first part that matches query_mask.
+// the first part that matches query_mask. The low word of D1 counts the parts
+// left, its high word the levels of compound shapes: cleared at the first PC
+// (an object's own shape, from coll_match_part), one more at each level. The
+// parts are looked up by this routine's own copy of coll_match_part, whose
+// compound parts come back one level deeper; each level's saved D1 brings the
+// count back after its parts.
 // range $442E8-$44328
 static_assert(kCollMatchCompound == 0x442E8 && kCollMatchCompoundEnd == 0x44328);
 void coll_match_compound() {
     switch (cpu.pc) {
     AT(0x442E8):  // MOVEQ #0,D1
         cyc(4); mov_d_l(1, 0);
-    AT(0x442EA):  // MOVE.B -1(A2),D1
+    AT(0x442EA):  // SWAP D1
+        cyc(4); swap_d(1);
+    AT(0x442EC):  // ADDQ.W #1,D1
+        cyc(4); set_word(cpu.d[1], m68k_add(1, cpu.d[1], 2));
+    AT(0x442EE):  // CMPI.W #32,D1
+        cyc(8); cmp(kMaxShapeDepth, cpu.d[1], 2);
+    AT(0x442F2):  // BHI.S too_deep
+        cyc(10); if (cc_hi()) GOTO(0x44326);
+    AT(0x442F4):  // SWAP D1
+        cyc(4); swap_d(1);
+    AT(0x442F6):  // CLR.W D1
+        cyc(4); set_word(cpu.d[1], 0); m68k_flags_logic(0, 2);
+    AT(0x442F8):  // MOVE.B -1(A2),D1
         cyc(12); mov_d_b(1, mem_read8(cpu.a[2] - 1));
-    AT(0x442EE):  // BRA.S test
-        cyc(10); GOTO(0x44302);
-    AT(0x442F0):  // MOVE.W (A2)+,D0
+    AT(0x442FC):  // BRA.S test
+        cyc(10); GOTO(0x44310);
+    AT(0x442FE):  // MOVE.W (A2)+,D0
         cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
-    AT(0x442F2):  // BMI.S test
-        cyc(10); if (cc_mi()) GOTO(0x44302);
-    AT(0x442F4):  // MOVEM.L D1/A2,-(A7)
+    AT(0x44300):  // BMI.S test
+        cyc(10); if (cc_mi()) GOTO(0x44310);
+    AT(0x44302):  // MOVEM.L D1/A2,-(A7)
         movem_push(reg_d(1) | reg_a(2));
-    AT(0x442F8):  // BSR.W coll_match_part
-        cyc(18); CALL(kCollMatchPart, 0x442FC);
-    AT(0x442FC):  // MOVEM.L (A7)+,D1/A2
+    AT(0x44306):  // BSR.S part
+        cyc(18); CALL(0x44318, 0x4430A);
+    AT(0x4430A):  // MOVEM.L (A7)+,D1/A2
         movem_pop(reg_d(1) | reg_a(2));
-    AT(0x44300):  // BNE.S return
-        cyc(10); if (cc_ne()) GOTO(0x44308);
-    AT(0x44302):  // DBF D1,loop
-        cyc(10); if (dbf(1)) BACK_TO(0x442F0);
-    AT(0x44306):  // MOVEQ #0,D0
+    AT(0x4430E):  // BNE.S return
+        cyc(10); if (cc_ne()) GOTO(0x44316);
+    AT(0x44310):  // DBF D1,loop
+        cyc(10); if (dbf(1)) BACK_TO(0x442FE);
+    AT(0x44314):  // MOVEQ #0,D0
         cyc(4); mov_d_l(0, 0);
-    AT(0x44308):  // RTS
+    AT(0x44316):  // RTS
         cyc(16); RTS();
+    // The part D0 of the table A4, as coll_match_part takes it.
+    AT(0x44318):  // ADD.W D0,D0
+        cyc(4); set_word(cpu.d[0], m68k_add(cpu.d[0], cpu.d[0], 2));
+    AT(0x4431A):  // MOVEA.L A4,A2
+        cyc(4); cpu.a[2] = cpu.a[4];
+    AT(0x4431C):  // ADDA.W 0(A4,D0.W),A2
+        cyc(18); cpu.a[2] += sext16(mem_read16(cpu.a[4] + sext16(cpu.d[0])));
+    AT(0x44320):  // MOVE.W (A2)+,D0
+        cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
+    AT(0x44322):  // BMI.S level  (one level deeper)
+        cyc(10); if (cc_mi()) BACK_TO(0x442EA);
+    AT(0x44324):  // BRA.S coll_match_mask
+        cyc(10); JUMP(kCollMatchMask);
+    // Nested too deep: the caller's frame holds its A2 at 8(A7).
+    AT(0x44326):  // ILLEGAL
+        cyc(34); shape_nested_too_deep(8, cpu.a[1]); return;
     BAD_ENTRY();
     }
 }

@@ -37,11 +37,16 @@
 //     predecessor is popped into D1 for the return.
 #include "game/platform/platform.h"
 #include "game/scene/compositor.h"
+#include "game/scene/scene.h"
 #include "machine/instr.h"
 
 using namespace frame;
 
 namespace {
+// The node states that a view's chain tells apart: every state but drawn, new
+// and changed is erase.
+using scene::kStateChanged;
+using scene::kStateNew;
 MACHINE_INLINE uint32_t node_at(int dn) { return cpu.a[1] + sext16(cpu.d[dn]); }
 // MOVE.B <value>,-(A7) and TST.B (A7)+: a byte on the stack takes a word.
 MACHINE_INLINE void push_byte(uint32_t v) { cpu.a[7] -= 2; mov_m_b(cpu.a[7], v); }
@@ -324,24 +329,28 @@ static void update_view_part() {
     AT(0x43780):  // MOVE.W 6(A1,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
     AT(0x43784):  // BEQ.S draw
-        cyc(10); if (cc_eq()) GOTO(0x4379E);
+        cyc(10); if (cc_eq()) GOTO(0x437A4);
     AT(0x43786):  // MOVE.B 0(A1,D1.W),D0
         cyc(14); mov_d_b(0, mem_read8(node_at(1) + kNodeState));
     AT(0x4378A):  // BEQ.S walk  (drawn)
         cyc(10); if (cc_eq()) BACK_TO(0x4377E);
-    AT(0x4378C):  // CMPI.B #1,D0
-        cyc(8); cmp(1, cpu.d[0], 1);
-    AT(0x43790):  // BNE.S place
-        cyc(10); if (cc_ne()) GOTO(0x43798);
-    AT(0x43792):  // BSR.W scene_drop_node
-        cyc(18); CALL(kSceneDropNode, 0x43796);
-    AT(0x43796):  // BRA.S walk
-        cyc(10); BACK_TO(0x4377E);
-    AT(0x43798):  // BSR.W scene_place_node
-        cyc(18); CALL(kScenePlaceNode, 0x4379C);
+    AT(0x4378C):  // CMPI.B #2,D0
+        cyc(8); cmp(kStateChanged, cpu.d[0], 1);
+    AT(0x43790):  // BEQ.S place
+        cyc(10); if (cc_eq()) GOTO(0x4379E);
+    AT(0x43792):  // CMPI.B #$FF,D0
+        cyc(8); cmp(kStateNew, cpu.d[0], 1);
+    AT(0x43796):  // BEQ.S place
+        cyc(10); if (cc_eq()) GOTO(0x4379E);
+    AT(0x43798):  // BSR.W scene_drop_node  (any state but new and changed)
+        cyc(18); CALL(kSceneDropNode, 0x4379C);
     AT(0x4379C):  // BRA.S walk
         cyc(10); BACK_TO(0x4377E);
-    AT(0x4379E):  // BRA.W full_draw
+    AT(0x4379E):  // BSR.W scene_place_node
+        cyc(18); CALL(kScenePlaceNode, 0x437A2);
+    AT(0x437A2):  // BRA.S walk
+        cyc(10); BACK_TO(0x4377E);
+    AT(0x437A4):  // BRA.W full_draw
         cyc(10); JUMP(kSceneFullDraw);
     BAD_ENTRY();
     }
@@ -364,10 +373,10 @@ static void node_cases_part() {
         cyc(8); cmp(2, cpu.d[0], 1);
     AT(0x4391C):  // BEQ.S changed
         cyc(10); if (cc_eq()) GOTO(0x43930);
-    AT(0x4391E):  // CMPI.B #1,D0
-        cyc(8); cmp(1, cpu.d[0], 1);
-    AT(0x43922):  // BEQ.S erase
-        cyc(10); if (cc_eq()) GOTO(0x4392A);
+    AT(0x4391E):  // CMPI.B #$FF,D0
+        cyc(8); cmp(kStateNew, cpu.d[0], 1);
+    AT(0x43922):  // BNE.S erase  (any state but new and changed)
+        cyc(10); if (cc_ne()) GOTO(0x4392A);
     AT(0x43924):  // BSR.W scene_place_node  (new)
         cyc(18); CALL(kScenePlaceNode, 0x43928);
     AT(0x43928):  // BRA.S group_or_alone
@@ -395,7 +404,7 @@ static void node_cases_part() {
     AT(0x43948):  // BSR.W scene_redraw_rect
         cyc(18); CALL(kSceneRedrawRect, 0x4394C);
     AT(0x4394C):  // BRA.S end
-        cyc(10); GOTO(0x439AE);
+        cyc(10); GOTO(0x439B2);
     AT(0x4394E):  // BSR.W scene_project_node
         cyc(18); CALL(kSceneProjectNode, 0x43952);
     AT(0x43952):  // BSR.W scene_rects_overlap
@@ -421,13 +430,13 @@ static void node_cases_part() {
     AT(0x43978):  // BSR.W scene_redraw_rect  (the new one)
         cyc(18); CALL(kSceneRedrawRect, 0x4397C);
     AT(0x4397C):  // BRA.S end
-        cyc(10); GOTO(0x439AE);
+        cyc(10); GOTO(0x439B2);
     AT(0x4397E):  // MOVE.W D1,D2
         cyc(4); mov_d_w(2, cpu.d[1]);
     AT(0x43980):  // MOVE.W 6(A1,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
     AT(0x43984):  // BEQ.S gathered
-        cyc(10); if (cc_eq()) GOTO(0x439AC);
+        cyc(10); if (cc_eq()) GOTO(0x439B0);
     AT(0x43986):  // CMP.W $1E(A1,D1.W),D4
         cyc(14); cmp(mem_read16(node_at(1) + kNodeGroup), cpu.d[4], 2);
     AT(0x4398A):  // BNE.S gather
@@ -436,31 +445,33 @@ static void node_cases_part() {
         cyc(14); mov_d_b(0, mem_read8(node_at(1) + kNodeState));
     AT(0x43990):  // BEQ.S gather  (drawn)
         cyc(10); if (cc_eq()) BACK_TO(0x4397E);
-    AT(0x43992):  // BMI.S g_new
-        cyc(10); if (cc_mi()) GOTO(0x439A0);
-    AT(0x43994):  // CMPI.B #1,D0
-        cyc(8); cmp(1, cpu.d[0], 1);
-    AT(0x43998):  // BEQ.S g_erase
-        cyc(10); if (cc_eq()) GOTO(0x439A6);
-    AT(0x4399A):  // BSR.W scene_group_redraw
-        cyc(18); CALL(kSceneGroupRedraw, 0x4399E);
-    AT(0x4399E):  // BRA.S gather
+    AT(0x43992):  // CMPI.B #$FF,D0
+        cyc(8); cmp(kStateNew, cpu.d[0], 1);
+    AT(0x43996):  // BEQ.S g_new
+        cyc(10); if (cc_eq()) GOTO(0x439A4);
+    AT(0x43998):  // CMPI.B #2,D0
+        cyc(8); cmp(kStateChanged, cpu.d[0], 1);
+    AT(0x4399C):  // BNE.S g_erase  (any state but new and changed)
+        cyc(10); if (cc_ne()) GOTO(0x439AA);
+    AT(0x4399E):  // BSR.W scene_group_redraw
+        cyc(18); CALL(kSceneGroupRedraw, 0x439A2);
+    AT(0x439A2):  // BRA.S gather
         cyc(10); BACK_TO(0x4397E);
-    AT(0x439A0):  // BSR.W scene_place_node
-        cyc(18); CALL(kScenePlaceNode, 0x439A4);
-    AT(0x439A4):  // BRA.S gather
+    AT(0x439A4):  // BSR.W scene_place_node
+        cyc(18); CALL(kScenePlaceNode, 0x439A8);
+    AT(0x439A8):  // BRA.S gather
         cyc(10); BACK_TO(0x4397E);
-    AT(0x439A6):  // BSR.W scene_drop_node
-        cyc(18); CALL(kSceneDropNode, 0x439AA);
-    AT(0x439AA):  // BRA.S gather
+    AT(0x439AA):  // BSR.W scene_drop_node
+        cyc(18); CALL(kSceneDropNode, 0x439AE);
+    AT(0x439AE):  // BRA.S gather
         cyc(10); BACK_TO(0x4397E);
-    AT(0x439AC):  // BRA.S one
+    AT(0x439B0):  // BRA.S one
         cyc(10); BACK_TO(0x4393E);
-    AT(0x439AE):  // ADDQ.L #2,A7
+    AT(0x439B2):  // ADDQ.L #2,A7
         cyc(8); cpu.a[7] += 2;
-    AT(0x439B0):  // MOVE.W (A7)+,D1  (the walk goes on from the node's predecessor)
+    AT(0x439B4):  // MOVE.W (A7)+,D1  (the walk goes on from the node's predecessor)
         cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x439B2):  // RTS
+    AT(0x439B6):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

@@ -192,6 +192,11 @@ void scene_view_transform() {
     }
 }
 
+// The registers that scene_project_node works in, every one but D0: saved
+// on entry and restored before it returns.
+constexpr uint16_t kProjectSaved = reg_d(1) | reg_d(2) | reg_d(3) | reg_d(4) | reg_d(5) | reg_d(6) | reg_d(7) |
+                                   reg_a(0) | reg_a(2) | reg_a(3);
+
 // scene_project_node: A1 = sprite_pool, D1 = a node; projection_result := the
 // slot to draw, its top-left x and y, the depth and the mirror flag. Only D0
 // changes.
@@ -199,7 +204,7 @@ void scene_view_transform() {
 void scene_project_node() {
     switch (cpu.pc) {
     AT(0x43DF0):  // MOVEM.L D1-D7/A0/A2-A3,-(A7)
-        movem_push(0x7E|reg_a(0)|reg_a(2)|reg_a(3));
+        movem_push(kProjectSaved);
     AT(0x43DF4):  // MOVEA.L $47CAA,A0
         cyc(20); cpu.a[0] = mem_read32(res::kGlobalVars);
     AT(0x43DFA):  // ADDA.W 2(A1,D1.W),A0
@@ -406,7 +411,7 @@ void scene_project_node() {
     AT(0x43F02):  // MOVE.W D5,6(A2)
         cyc(12); mov_m_w(cpu.a[2] + 6, cpu.d[5]);
     AT(0x43F06):  // MOVEM.L (A7)+,D1-D7/A0/A2-A3
-        movem_pop(0x7E|reg_a(0)|reg_a(2)|reg_a(3));
+        movem_pop(kProjectSaved);
     AT(0x43F0A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

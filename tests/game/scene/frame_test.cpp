@@ -2,6 +2,10 @@
 // real statements, scene_render_frame run on a machine after the real
 // platform start-up, the planes compared pixel by pixel with the drawing
 // rules' model, and the picture on display through the copper.
+#include <cstdio>
+#include <string>
+#include <tuple>
+
 #include "game/drawing/drawing_test_util.h"
 #include "game/scene/compositor.h"
 #include "scene_test_util.h"
@@ -208,6 +212,93 @@ TEST_F(FrameTest, AdjacentRectanglesGiveTwoRedraws) {
     EXPECT_EQ(peek_bytes(kDirtyList, 16), (Bytes{0, 160, 0, 8, 0, 97, 0, 112, 0, 176, 0, 8, 0, 97, 0, 112}));
     EXPECT_EQ(first_differences(two_squares(*this, 153, 93, 177, 97), read_planes(mem_peek32(kFrontPlanes))), "");
 }
+
+// A lone sprite (group -1) moved so that its old and new rectangles meet:
+// one redraw of their union (x 144-191, y 93-116 once widened), which also
+// repaints the corner that neither rectangle covers; a mark put on the screen
+// there is gone, and nothing outside the union changes. Then the same in
+// double-buffer mode, where the redraw is recorded.
+TEST_F(FrameTest, LoneSpriteMovedOntoItselfGivesOneUnionRedraw) {
+    ASSERT_TRUE(run("set_sprite_group -1"));
+    ASSERT_TRUE(run("show_sprite_at 0 0 0 lit_byte 0 lit_byte 0"));
+    ASSERT_TRUE(frame());
+    Planes marked = read_planes(screen_planes);
+    for (int y = 93; y <= 100; ++y)
+        for (int x = 176; x <= 191; ++x) marked.set(x, y, 4, true);
+    write_planes(screen_planes, marked);
+    ASSERT_TRUE(run("show_sprite_at 8 8 0 lit_byte 0 lit_byte 0"));
+    ASSERT_TRUE(frame());
+    Planes want;
+    for (auto& plane : want.p) plane.assign(kPlaneSize, 0);
+    model_draw(want, record(0), 161, 101, false, {0, 0, 319, 199});
+    const Planes shown = read_planes(screen_planes);
+    EXPECT_EQ(first_differences(want, shown), "") << "the mark in the union's corner is repainted";
+    EXPECT_EQ(changes_outside(marked, shown, {144, 93, 191, 116}), 0);
+    // In double-buffer mode the one redraw is the one rectangle recorded.
+    ASSERT_TRUE(run("double_buffer_on"));
+    ASSERT_TRUE(run("show_sprite_at 16 16 0 lit_byte 0 lit_byte 0"));
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(mem_peek32(kDirtyListEnd), kDirtyList + 8);
+    EXPECT_EQ(peek_bytes(kDirtyList, 8), (Bytes{0, 160, 0, 8, 0, 101, 0, 124}));
+}
+
+// What each walk of a view's chain does by a node's state: drawn (0), changed
+// (2) and new ($FF) stay in the chain and end drawn; every other state is
+// erase: the node leaves the chain, goes free and its rectangle is repainted
+// without it. Node A (layer 0) is given the state after its removal; in the
+// group walk B (layer 1, the same group, earlier in the chain) is moved so that
+// A is met while its group is gathered.
+enum class Walk { kLone, kGroup, kFullRedraw };
+class NodeStateTest : public FrameTest, public ::testing::WithParamInterface<std::tuple<Walk, uint8_t>> {};
+
+TEST_P(NodeStateTest, OnlyDrawnNewAndChangedStayInTheChain) {
+    const auto [walk, state] = GetParam();
+    const bool kept = state == 0 || state == 2 || state == 0xFF;
+    if (walk == Walk::kLone) ASSERT_TRUE(run("set_sprite_group -1"));
+    const uint32_t view = kRecord0 + kView;
+    if (walk == Walk::kFullRedraw) mem_poke8(view + 1, mem_peek8(view + 1) | 0x10);
+    ASSERT_TRUE(run("show_sprite_at 0 0 0 lit_byte 0 lit_byte 0"));
+    ASSERT_TRUE(run("show_sprite_at 8 4 0 lit_byte 1 lit_byte 1"));
+    ASSERT_TRUE(frame());
+    const uint16_t a = node_of_layer(0);
+    ASSERT_NE(a, 0);
+    auto free_nodes = [&] {
+        int n = 0;
+        for (uint16_t h = mem_peek16(res::kSpriteFreeList); h && n < 100; h = mem_peek16(node(h) + 4)) ++n;
+        return n;
+    };
+    auto in_chain = [&](uint16_t wanted) {
+        for (uint16_t h = mem_peek16(node(mem_peek16(view + 2)) + 6); h; h = mem_peek16(node(h) + 6))
+            if (h == wanted) return true;
+        return false;
+    };
+    const int free_before = free_nodes();
+    ASSERT_TRUE(run("remove_layer_sprites lit_byte 0"));
+    mem_poke8(node(a), state);
+    int bx = 161;
+    if (walk == Walk::kGroup) {
+        ASSERT_TRUE(run("show_sprite_at 16 4 0 lit_byte 1 lit_byte 1"));
+        EXPECT_EQ(mem_peek16(node(mem_peek16(view + 2)) + 6), node_of_layer(1)) << "B first, A met in the gathering";
+        bx = 169;
+    }
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(in_chain(a), kept);
+    EXPECT_EQ(free_nodes(), free_before + (kept ? 0 : 1));
+    if (kept) EXPECT_EQ(mem_peek8(node(a)), 0);
+    EXPECT_EQ(first_differences(two_squares(*this, 153, 93, bx, 97, kept), read_planes(screen_planes)), "");
+}
+
+std::string node_state_name(const ::testing::TestParamInfo<NodeStateTest::ParamType>& info) {
+    static const char* const walks[] = {"Lone", "Group", "FullRedraw"};
+    char name[32];
+    std::snprintf(name, sizeof name, "%s_%02X", walks[static_cast<int>(std::get<0>(info.param))], std::get<1>(info.param));
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, NodeStateTest,
+                         ::testing::Combine(::testing::Values(Walk::kLone, Walk::kGroup, Walk::kFullRedraw),
+                                            ::testing::Values(0x00, 0x01, 0x02, 0x03, 0x7F, 0x80, 0xFE, 0xFF)),
+                         node_state_name);
 
 // A full-redraw view whose viewport reaches outside the screen: the viewport
 // is cut to the screen, so the clear, the drawing and the copy stay inside

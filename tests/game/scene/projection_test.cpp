@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <iterator>
+
 #include "game/scene/scene.h"
 #include "scene_test_util.h"
 
@@ -36,11 +39,19 @@ struct ProjectionRig : Rig {
     // Shows image 0 at (x, y, z) (the base position is 0) and projects its node.
     Projection project(const std::string& show) {
         EXPECT_TRUE(run(show)) << listing;
+        // Every register but D0 comes back as it went in; the statements'
+        // registers are put back afterwards.
+        const CpuState statements = cpu;
+        for (int n = 0; n < 8; ++n) cpu.d[n] = 0x11111111u * n;
+        for (int n = 0; n < 7; ++n) cpu.a[n] = 0x01010100u * (n + 8);
         cpu.a[1] = pool();
         cpu.d[1] = object_list(0).front();
-        uint32_t d1 = cpu.d[1];
+        const CpuState before = cpu;
         EXPECT_TRUE(call(kSceneProjectNode));
-        EXPECT_EQ(cpu.d[1], d1);
+        for (int n = 1; n < 8; ++n) EXPECT_EQ(cpu.d[n], before.d[n]) << "D" << n;
+        for (int n = 0; n < 8; ++n) EXPECT_EQ(cpu.a[n], before.a[n]) << "A" << n;
+        std::copy(std::begin(statements.d), std::end(statements.d), cpu.d);
+        std::copy(std::begin(statements.a), std::end(statements.a), cpu.a);
         return {mem_read32(kProjectionResult), s16(kProjectionResult + 4), s16(kProjectionResult + 6),
                 s16(kProjectionResult + 8), static_cast<uint8_t>(mem_read8(kProjectionResult + 10))};
     }

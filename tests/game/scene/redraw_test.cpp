@@ -221,7 +221,8 @@ TEST(SceneRedrawTest, CursorOnTop) {
 }
 
 // The old and new rectangles of a node: inclusive edges (one shared column
-// or row meets), adjacent ones do not; the union when they meet.
+// or row meets), adjacent ones do not; the union when they meet. Z clear
+// when they meet, set when they do not.
 TEST(SceneRedrawTest, RectsOverlapTable) {
     Scene s;
     ASSERT_TRUE(s.m.started);
@@ -256,6 +257,7 @@ TEST(SceneRedrawTest, RectsOverlapTable) {
         EXPECT_EQ(cpu.d[7], 0x77777777u);
         EXPECT_EQ(cpu.d[1], kNodeA);
         EXPECT_EQ(mem_peek8(kBboxValid), r.meet ? 1 : 0);
+        EXPECT_EQ(cpu.flag_z, r.meet ? 0 : 1) << "the lone node's case branches on Z";
         EXPECT_EQ(rect_at(kClippedRect), r.meet ? r.box : std::vector<int16_t>({1, 2, 3, 4}));
     }
 }
