@@ -297,11 +297,12 @@ TEST_F(MusicDriverTest, ADelaylessLoopingSongDoesNotHang) {
     ASSERT_EQ(run_frames_to_idle(h, 2), 2) << h.error();
 }
 
-// Tick by tick: the second loop command a tick meets ends it there, and the
-// next tick reads that command again, then the song once. A loop command
-// read by running status (a song that begins with a parameter byte) stays at
-// the song's start.
-TEST_F(MusicDriverTest, ATickEndsAtTheSecondLoopCommandItMeets) {
+// Tick by tick: a loop command that a tick meets after it has read from the
+// song's start (it began there, or met a loop command before) ends the tick
+// there, and the next tick reads that command again, then the song once. A
+// loop command read by running status (a song that begins with a parameter
+// byte) stays at the song's start.
+TEST_F(MusicDriverTest, ATickReadsADelaylessSongOnceAndEndsAtItsLoopCommand) {
     ASSERT_TRUE(boot());
     set_instrument(0, put_sample(songwriter::sample(songwriter::square_wave(32, 40))));
     const struct {

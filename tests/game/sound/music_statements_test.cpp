@@ -193,6 +193,7 @@ TEST_F(MusicStatementsTest, ASampleOfFewerThanTwoBytesIsNoInstrument) {
     // A header whose size is below its own 16 bytes is no instrument either.
     const uint32_t two_bytes = table + 8 + mem_read32(table + 8);
     mem_write32(two_bytes + 2, 5);
+    mem_write32(entry(5) + kInstrumentSample, 0x1234);
     ASSERT_TRUE(statement(kOpSetInstrument, {5, 2, 3})) << h.error();
     EXPECT_EQ(mem_read32(entry(5) + kInstrumentSample), 0x1234u);
 }
