@@ -51,8 +51,10 @@ constexpr uint32_t kChOneShot = kMusicChannelTables + 60;     // longs
 constexpr uint32_t kChTablesUsed = 72;
 static_assert(kChTablesUsed <= kMusicChannelTablesSize);
 
-// Commands carried out in one sequencer tick at most.
-constexpr uint32_t kCommandsPerTick = 1024;
+// Commands carried out in one sequencer tick at most: a song that runs on
+// without a delay costs one tick no more than a tenth of a video frame (a
+// note costs about 860 cycles).
+constexpr uint32_t kCommandsPerTick = 15;
 
 // ---- The translated routines ------------------------------------------------------
 void op_play_music();

@@ -42,6 +42,7 @@ constexpr uint32_t kPlayOperands = 0x49168;      // in op_play_music
 constexpr uint32_t kInstrumentOperands = 0x49288;  // in op_set_instrument
 constexpr uint32_t kCallPlayer = 0x49264;        // in op_set_music_tempo
 constexpr uint32_t kStoreInstrument = 0x49236;   // in op_set_music_volume
+constexpr uint32_t kDropInstrument = 0x4924C;    // in op_set_music_volume
 constexpr uint32_t kEnvelopeSteps = 0x49AFA;     // in music_start
 constexpr uint32_t kStepDivision = 0x49B16;      // in music_start
 }  // namespace
@@ -181,7 +182,8 @@ void op_set_music_volume() {
         cyc(16); mov_m_b(kMusicTargetVolume, cpu.d[7]);
     AT(0x49232):  // BRA.W music envelope steps
         cyc(10); JUMP(kEnvelopeSteps);
-    // The instrument entry (number at 4(A7)) := sample A0, transpose at (A7).
+    // The instrument entry (number at 4(A7)) := sample A0, transpose at (A7);
+    // the three operands dropped.
     AT(0x49236):  // MOVEQ #31,D1
         cyc(4); mov_d_l(1, 31);
     AT(0x49238):  // AND.W 4(A7),D1
@@ -246,6 +248,8 @@ void op_set_music_tempo() {
 
 // $CD: instrument number, sound number, transpose. A sample of the current
 // object's script becomes the instrument; a negative sound number clears it.
+// A sound that is no sample, or a sample of fewer than two bytes, changes
+// nothing.
 // range $49282-$492C2
 static_assert(kOpSetInstrument == 0x49282 && kOpSetInstrumentEnd == 0x492C2);
 void op_set_instrument() {
@@ -276,23 +280,27 @@ void op_set_instrument() {
         cyc(10); JUMP(kStoreInstrument);
     AT(0x492A8):  // BSR.W snd_find_resource
         cyc(18); CALL(kSndFindResource, 0x492AC);
-    // Only a sample (kind 1 or 2) is an instrument.
+    // Only a sample (kind 1 or 2) of two bytes or more is an instrument, as
+    // only such a one plays: a shorter one would give Paula a length of 0,
+    // which plays 65,536 words. Anything else drops the three operands.
     AT(0x492AC):  // MOVE.B (A0),D0
         cyc(8); mov_d_b(0, mem_read8(cpu.a[0] + kSoundKind));
     AT(0x492AE):  // SUBQ.B #1,D0
         cyc(4); set_byte(cpu.d[0], m68k_sub(1, cpu.d[0], 1));
-    AT(0x492B0):  // CMPI.B #1,D0
-        cyc(8); cmp(1, cpu.d[0], 1);
-    AT(0x492B4):  // BHI.S $492BE
-        cyc(10); if (cc_hi()) GOTO(0x492BE);
-    AT(0x492B6):  // LEA 16(A0),A0
+    AT(0x492B0):  // SUBQ.B #2,D0
+        cyc(4); set_byte(cpu.d[0], m68k_sub(2, cpu.d[0], 1));
+    AT(0x492B2):  // BCC.S $4924C
+        cyc(10); if (!cpu.flag_c) JUMP(kDropInstrument);
+    AT(0x492B4):  // MOVEQ #-18,D0
+        cyc(4); mov_d_l(0, 0xFFFFFFEEu);
+    AT(0x492B6):  // ADD.L 2(A0),D0
+        cyc(18); cpu.d[0] = m68k_add(mem_read32(cpu.a[0] + kSoundSize), cpu.d[0], 4);
+    AT(0x492BA):  // BLT.S $4924C
+        cyc(10); if (cc_lt()) JUMP(kDropInstrument);
+    AT(0x492BC):  // LEA 16(A0),A0
         cyc(8); cpu.a[0] += kSoundHeaderSize;
-    AT(0x492BA):  // BRA.W $49236
-        cyc(10); JUMP(kStoreInstrument);
-    AT(0x492BE):  // ADDQ.L #6,A7
-        cyc(8); cpu.a[7] += 6;
-    AT(0x492C0):  // RTS
-        cyc(16); RTS();
+    AT(0x492C0):  // BRA.S $492A4
+        cyc(10); BACK_TO(0x492A4);
     BAD_ENTRY();
     }
 }

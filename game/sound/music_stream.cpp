@@ -5,8 +5,12 @@
 // which plays nothing.
 //
 // The reader keeps the song position in A0 and a count of the commands left
-// for this tick on the stack: a song that never reaches a delay ends the tick
-// after 1,024 of them and goes on at the next. A command on channel 3, or one
+// for this tick on the stack. A song that never reaches a delay reads its
+// events from the start once a tick: a tick that comes to a loop command
+// after it has read from the song's start ends at that command, and the next
+// tick goes on from it; a tick also ends after 15 commands (a song of more
+// commands without a delay, or one that repeats a release without end) and
+// the next goes on where it stopped. A command on channel 3, or one
 // whose bits 2 to 5 are not 0, is passed over with its parameters; so is an
 // instrument number of 32 or more. A note's number plus transpose is held to
 // 0-127, and a note or release on a channel without a sample is a note off.
@@ -20,7 +24,8 @@ MACHINE_INLINE uint32_t index_w(uint32_t base, int32_t disp, int n) { return bas
 
 constexpr uint32_t kNextEvent = 0x4A1DC;     // in music_tick
 constexpr uint32_t kReleaseTail = 0x4A248;   // in music_tick
-constexpr uint32_t kQueueStart = 0x4A2B6;    // in music_cmd_loop
+constexpr uint32_t kTickEnd = 0x4A226;       // in music_tick
+constexpr uint32_t kQueueStart = 0x49EE4;    // in music_timer_dma_phase
 constexpr uint32_t kReleaseOff = 0x4A40A;    // in music_cmd_release
 }  // namespace
 
@@ -57,7 +62,7 @@ void music_tick() {
         movem_push(saved);
     AT(0x4A1D2):  // MOVEA.L driver_song_position,A0
         cyc(20); cpu.a[0] = mem_read32(kDriverSongPosition);
-    AT(0x4A1D8):  // MOVE.W #1024,-(A7)
+    AT(0x4A1D8):  // MOVE.W #15,-(A7)
         cyc(12); cpu.a[7] -= 2; mov_m_w(cpu.a[7], kCommandsPerTick);
     // The next event; the commands come back here.
     AT(0x4A1DC):  // SUBQ.W #1,(A7)
@@ -188,32 +193,39 @@ void music_tick() {
     }
 }
 
-// Kind 0: reading goes on at the song's start. Behind it, the end of a note
-// on: the channel's DMA and interrupt queued for the next DMA phase.
+// Kind 0: reading goes on at the song's start. The song position cell holds
+// where the tick began until the tick ends; the first loop command puts the
+// song's start there. A loop command that finds the start there (the tick
+// began at the start, or has already been taken back to it) ends the tick at
+// itself, so that the next tick reads it again: A0 back at its $FF, or, for
+// one read by running status, which happens only at the song's start, left
+// there.
 // range $4A2A6-$4A2D6
 static_assert(kMusicCmdLoop == 0x4A2A6 && kMusicCmdLoopEnd == 0x4A2D6);
 void music_cmd_loop() {
     switch (cpu.pc) {
-    AT(0x4A2A6):  // CLR.B running_status
+    AT(0x4A2A6):  // MOVEA.L music_song_start,A3
+        cyc(20); cpu.a[3] = mem_read32(kMusicSongStart);
+    AT(0x4A2AC):  // CMPA.L driver_song_position,A3
+        cyc(22); cmp(mem_read32(kDriverSongPosition), cpu.a[3], 4);
+    AT(0x4A2B2):  // BEQ.S $4A2C6
+        cyc(10); if (cc_eq()) GOTO(0x4A2C6);
+    AT(0x4A2B4):  // MOVE.L A3,driver_song_position
+        cyc(20); mov_m_l(kDriverSongPosition, cpu.a[3]);
+    AT(0x4A2BA):  // CLR.B running_status
         cyc(20); mov_m_b(kRunningStatus, 0);
-    AT(0x4A2AC):  // MOVEA.L music_song_start,A0
-        cyc(20); cpu.a[0] = mem_read32(kMusicSongStart);
-    AT(0x4A2B2):  // BRA.W $4A1DC
+    AT(0x4A2C0):  // MOVEA.L A3,A0
+        cyc(4); cpu.a[0] = cpu.a[3];
+    AT(0x4A2C2):  // BRA.W $4A1DC
         cyc(10); JUMP(kNextEvent);
-    AT(0x4A2B6):  // LSR.W #1,D1
-        cyc(8); lsr_w(1, 1);
-    AT(0x4A2B8):  // MOVE.W 48(A5,D1.W),D0
-        cyc(14); mov_d_w(0, mem_read16(index_w(cpu.a[5], 48, 1)));
-    AT(0x4A2BC):  // OR.W D0,pending_dmacon
-        cyc(20); mov_m_w(kPendingDmacon, mem_read16(kPendingDmacon) | (cpu.d[0] & 0xFFFF));
-    AT(0x4A2C2):  // MOVE.W 54(A5,D1.W),D0
-        cyc(14); mov_d_w(0, mem_read16(index_w(cpu.a[5], 54, 1)));
-    AT(0x4A2C6):  // OR.W D0,pending_intena
-        cyc(20); mov_m_w(kPendingIntena, mem_read16(kPendingIntena) | (cpu.d[0] & 0xFFFF));
-    AT(0x4A2CC):  // ADDQ.L #2,A0
-        cyc(8); cpu.a[0] += 2;
-    AT(0x4A2CE):  // BRA.W $4A1DC
-        cyc(10); JUMP(kNextEvent);
+    AT(0x4A2C6):  // CMPA.L A3,A0
+        cyc(6); cmp(cpu.a[3], cpu.a[0], 4);
+    AT(0x4A2C8):  // BEQ.S $4A2CC
+        cyc(10); if (cc_eq()) GOTO(0x4A2CC);
+    AT(0x4A2CA):  // SUBQ.L #2,A0
+        cyc(8); cpu.a[0] -= 2;
+    AT(0x4A2CC):  // BRA.W $4A226
+        cyc(10); JUMP(kTickEnd);
     BAD_ENTRY();
     }
 }
@@ -343,7 +355,7 @@ void music_cmd_note() {
         cyc(12); cpu.a[6] = kMusicLoopRoutines;
     AT(0x4A38A):  // MOVE.L 0(A6,D1.W),4(A3)
         cyc(26); mov_m_l(cpu.a[3] + kIrqCode, mem_read32(index_w(cpu.a[6], 0, 1)));
-    AT(0x4A390):  // BRA.W $4A2B6
+    AT(0x4A390):  // BRA.W $49EE4
         cyc(10); JUMP(kQueueStart);
     BAD_ENTRY();
     }

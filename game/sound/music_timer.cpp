@@ -10,13 +10,19 @@
 
 namespace {
 constexpr uint32_t kLoopPartWords = 0x4A18A;  // in music_irq_ch3_sample
+constexpr uint32_t kNextEvent = 0x4A1DC;      // in music_tick
 MACHINE_INLINE uint32_t reg(uint32_t offset) { return cpu.a[0] + offset; }
+MACHINE_INLINE void lsr_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_right(cpu.d[n], count & 63, 2)); }
+MACHINE_INLINE uint32_t index_w(uint32_t base, int32_t disp, int n) { return base + static_cast<uint32_t>(disp) + sext16(cpu.d[n]); }
 }  // namespace
 
 // Entered from the level-6 server with A0 = $DFF000. Reloads timer A as a
 // one-shot of 2769 ticks, makes the queued starts (interrupts first, so that
 // each channel's start request finds its interrupt enabled) and points the
-// node at the tick phase. Does nothing once the music has stopped.
+// node at the tick phase. Does nothing once the music has stopped. Behind
+// it, the end of a note on in the event stream (A5 = the channel tables, D1
+// = channel x 4, A0 at the note's first parameter): the channel's start and
+// interrupt queued for the next DMA phase, and reading goes on past the note.
 // range $49E96-$49F06
 static_assert(kMusicTimerDmaPhase == 0x49E96 && kMusicTimerDmaPhaseEnd == 0x49F06);
 void music_timer_dma_phase() {
@@ -52,6 +58,20 @@ void music_timer_dma_phase() {
         cyc(24); mov_m_l(cpu.a[1] + kNodeCode, kMusicTimerTickPhase);
     AT(0x49EE2):  // RTS
         cyc(16); RTS();
+    AT(0x49EE4):  // LSR.W #1,D1
+        cyc(8); lsr_w(1, 1);
+    AT(0x49EE6):  // MOVE.W 48(A5,D1.W),D0
+        cyc(14); mov_d_w(0, mem_read16(index_w(cpu.a[5], 48, 1)));
+    AT(0x49EEA):  // OR.W D0,pending_dmacon
+        cyc(20); mov_m_w(kPendingDmacon, mem_read16(kPendingDmacon) | (cpu.d[0] & 0xFFFF));
+    AT(0x49EF0):  // MOVE.W 54(A5,D1.W),D0
+        cyc(14); mov_d_w(0, mem_read16(index_w(cpu.a[5], 54, 1)));
+    AT(0x49EF4):  // OR.W D0,pending_intena
+        cyc(20); mov_m_w(kPendingIntena, mem_read16(kPendingIntena) | (cpu.d[0] & 0xFFFF));
+    AT(0x49EFA):  // ADDQ.L #2,A0
+        cyc(8); cpu.a[0] += 2;
+    AT(0x49EFC):  // BRA.W $4A1DC
+        cyc(10); JUMP(kNextEvent);
     BAD_ENTRY();
     }
 }

@@ -1,29 +1,10 @@
 // The sound statements in a MAIN.CO run through the real start-up, loader,
 // scheduler and statement dispatch.
 #include "bytecode/assembler.h"
-#include "machine/instr.h"
 #include "sound_test_util.h"
 
 namespace sound_test {
 namespace {
-
-// Stand-ins for the two statements of the idle loop that are not built yet.
-void op_yield_stand_in() {
-    switch (cpu.pc) {
-    case kOpYield: cyc(8); cpu.a[7] += 4;   // ADDQ.L #4,A7: back to the scheduler
-    case kOpYield + 2: cyc(16); RTS();
-    default: emu_bad_entry_error();
-    }
-}
-void op_jump_short_stand_in() {
-    switch (cpu.pc) {
-    case kOpJumpShort: cyc(8); mov_d_b(0, mem_read8(cpu.a[3])); cpu.a[3] += 1;
-    case kOpJumpShort + 2: cyc(4); cpu.d[0] = sext8(cpu.d[0]);
-    case kOpJumpShort + 4: cyc(8); cpu.a[3] += cpu.d[0];
-    case kOpJumpShort + 6: cyc(16); RTS();
-    default: emu_bad_entry_error();
-    }
-}
 
 std::vector<uint8_t> main_file_with_sounds(const std::string& text, const std::vector<std::vector<uint8_t>>& samples,
                                            std::string* listing) {
@@ -54,14 +35,7 @@ TEST_F(SoundEndToEndTest, AToneAndASampleFromTheMainScript) {
                                      "jump_short loop\n",
                                      {wave}, &listing));
     h.write_game_file("BLANC.SND", noise_file_bytes());
-    h.add_routine(kOpYield, kOpYield + 4, op_yield_stand_in);
-    h.add_routine(kOpJumpShort, kOpJumpShort + 8, op_jump_short_stand_in);
-    for (uint32_t pc : {kSceneRenderFrame, kSceneSaveObjectPosition, kSceneMoveObjectNodes, kPalRequestUpload})
-        h.add_stub(pc);
-    h.add_stub(kPalFadeStep);
     ASSERT_EQ(h.reset(), 0) << h.reset_message();
-    mem_write16(kStatementTable + 2 * 0x42, kOpYield - kStatementTable);
-    mem_write16(kStatementTable + 2 * 0x08, kOpJumpShort - kStatementTable);
     audio_drop();
     for (int f = 0; f < 40; ++f) {
         ASSERT_EQ(h.run_frame(), 1) << h.error() << "\n" << listing;

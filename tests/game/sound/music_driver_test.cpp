@@ -1,6 +1,8 @@
 // The music driver: the timer chain's schedule by the cycle counter, the start
 // and stop of a song, the master volume, the level-4 server's order and the
 // faults it is safe against.
+#include <algorithm>
+
 #include "machine/cia.h"
 #include "music_test_util.h"
 
@@ -16,6 +18,14 @@ songwriter::Song every_tick_song() {
     return s;
 }
 
+// From an underflow of timer A to the entry of the phase it calls (the
+// interrupt's entry and the level-6 server), and from one phase's entry to
+// the next beyond the timer's interval (that, and the phase's flag test and
+// writes up to its reload), measured. Each is the same to within one E-clock
+// tick (10 cycles), by where the underflow falls in the CPU's instructions.
+constexpr int64_t kEntryLatency = 136;
+constexpr int64_t kPhaseToPhase = 208;
+
 TEST_F(MusicDriverTest, TheTimerChainRunsOnItsSchedule) {
     ASSERT_TRUE(boot());
     const uint32_t first = put_song(every_tick_song());
@@ -28,31 +38,49 @@ TEST_F(MusicDriverTest, TheTimerChainRunsOnItsSchedule) {
     auto reach = record_entries({0xF20000u + static_cast<uint32_t>(lvo::kUserState)}, 1);
     ASSERT_EQ(reach.size(), 1u) << h.error();
     const int64_t started = reach[0].second - 86;
-    auto seen = record_entries({kMusicTick, kMusicTimerDmaPhase, kMusicTimerTickPhase}, 9);
+    EXPECT_EQ(cias[1].ta_latch, 4096);
+    // Each phase's entry with the latch that the phase before it left.
+    struct Entry {
+        uint32_t pc;
+        int64_t cycles;
+        uint16_t latch;
+    };
+    std::vector<Entry> seen;
+    emu_set_calls_in_place(false);
+    uint32_t last = 0;
+    for (int64_t i = 0; i < 20000000 && seen.size() < 9; ++i) {
+        const uint32_t pc = cpu.pc & 0xFFFFFF;
+        if (pc != last && (pc == kMusicTick || pc == kMusicTimerDmaPhase || pc == kMusicTimerTickPhase))
+            seen.push_back({pc, static_cast<int64_t>(cpu.cycles), cias[1].ta_latch});
+        last = pc;
+        if (!h.step()) break;
+    }
+    emu_set_calls_in_place(true);
     ASSERT_EQ(seen.size(), 9u) << h.error();
-    std::vector<uint32_t> order;
-    for (auto& e : seen) order.push_back(e.first);
-    EXPECT_EQ(order, (std::vector<uint32_t>{kMusicTick, kMusicTimerDmaPhase, kMusicTimerTickPhase, kMusicTick,
-                                            kMusicTimerDmaPhase, kMusicTimerTickPhase, kMusicTick,
-                                            kMusicTimerDmaPhase, kMusicTimerTickPhase}));
+    const uint32_t order[9] = {kMusicTick, kMusicTimerDmaPhase, kMusicTimerTickPhase, kMusicTick,
+                               kMusicTimerDmaPhase, kMusicTimerTickPhase, kMusicTick,
+                               kMusicTimerDmaPhase, kMusicTimerTickPhase};
+    const uint16_t latches[9] = {4096, 4096, 2768, 512, 512, 2768, 512, 512, 2768};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(seen[i].pc, order[i]) << i;
+        EXPECT_EQ(seen[i].latch, latches[i]) << i;
+    }
     // Continuous mode: underflows at 4,097, 8,194 and 12,291 E-clock ticks
-    // (10 CPU cycles each) after the start; the phase runs a little after.
-    constexpr int64_t kLatency = 400;  // measured: about 140
-    const int64_t firsts[3] = {seen[0].second - started, seen[1].second - started, seen[2].second - started};
-    const int64_t expected[3] = {40970, 81940, 122910};
+    // (10 CPU cycles each) after the start.
     for (int i = 0; i < 3; ++i) {
-        EXPECT_GE(firsts[i], expected[i]) << i;
-        EXPECT_LT(firsts[i], expected[i] + kLatency) << i;
+        const int64_t late = seen[i].cycles - started - 40970 * (i + 1);
+        EXPECT_GE(late, kEntryLatency) << i;
+        EXPECT_LT(late, kEntryLatency + 10) << i;
     }
     // Then one-shot: 513 ticks from the tick phase's reload to the DMA phase,
     // 2,769 from the DMA phase's reload to the next tick phase.
     for (int k : {2, 5}) {
-        const int64_t to_dma = seen[k + 2].second - seen[k].second;
-        const int64_t to_tick = seen[k + 3].second - seen[k + 2].second;
-        EXPECT_GE(to_dma, 5130) << k;
-        EXPECT_LT(to_dma, 5130 + kLatency) << k;
-        EXPECT_GE(to_tick, 27690) << k;
-        EXPECT_LT(to_tick, 27690 + kLatency) << k;
+        const int64_t to_dma = seen[k + 2].cycles - seen[k].cycles;
+        const int64_t to_tick = seen[k + 3].cycles - seen[k + 2].cycles;
+        EXPECT_GE(to_dma, 5130 + kPhaseToPhase) << k;
+        EXPECT_LT(to_dma, 5130 + kPhaseToPhase + 10) << k;
+        EXPECT_GE(to_tick, 27690 + kPhaseToPhase) << k;
+        EXPECT_LT(to_tick, 27690 + kPhaseToPhase + 10) << k;
     }
 }
 
@@ -252,9 +280,9 @@ TEST_F(MusicDriverTest, NoPhaseRunsAfterAStop) {
     EXPECT_EQ(cias[1].ta_running, 0);
 }
 
-// A song that loops without a delay ends each tick after 1,024 commands:
-// the frames keep running (slowly: such a tick takes a few frames' time, so
-// vertical blanks are lost meanwhile).
+// A song that loops without a delay reads its events once a tick, ending the
+// tick at its loop command: the frames keep running at full speed and no
+// vertical blank is lost.
 TEST_F(MusicDriverTest, ADelaylessLoopingSongDoesNotHang) {
     ASSERT_TRUE(boot());
     songwriter::Song s;
@@ -262,11 +290,89 @@ TEST_F(MusicDriverTest, ADelaylessLoopingSongDoesNotHang) {
     ASSERT_TRUE(start(put_song(s), 1, 0)) << h.error();
     const uint16_t ticks = mem_read16(kTickCount);
     ASSERT_EQ(run_frames_to_idle(h, 10), 10) << h.error();
-    EXPECT_GE(static_cast<uint16_t>(mem_read16(kTickCount) - ticks), 3) << "the level-3 server still runs";
+    EXPECT_EQ(static_cast<uint16_t>(mem_read16(kTickCount) - ticks), 10) << "the level-3 server runs every frame";
     EXPECT_EQ(mem_read16(kDriverWait), 0);
     EXPECT_EQ(mem_read8(kMusicPlaying), 1);
     ASSERT_TRUE(call_routine(h, kMusicStop)) << h.error();
     ASSERT_EQ(run_frames_to_idle(h, 2), 2) << h.error();
+}
+
+// Tick by tick: a loop command that a tick meets after it has read from the
+// song's start (it began there, or met a loop command before) ends the tick
+// there, and the next tick reads that command again, then the song once. A
+// loop command read by running status (a song that begins with a parameter
+// byte) stays at the song's start.
+TEST_F(MusicDriverTest, ATickReadsADelaylessSongOnceAndEndsAtItsLoopCommand) {
+    ASSERT_TRUE(boot());
+    set_instrument(0, put_sample(songwriter::sample(songwriter::square_wave(32, 40))));
+    const struct {
+        const char* what;
+        songwriter::Song song;
+        uint32_t stop;        // where each tick ends, from the first event
+        uint16_t pending;     // the starts the notes of a tick queue
+    } cases[] = {
+        {"two notes and a loop", songwriter::Song().instrument(0, 0).note(0, 60, 100).note(0, 62, 90).loop(), 11,
+         0x8201},
+        {"the loop alone", songwriter::Song().loop(), 0, 0},
+        {"$FF $FF", songwriter::Song().instrument(0, 0).raw({0xFF, 0xFF}), 3, 0},
+        {"a parameter byte at the start", songwriter::Song().raw({0x10}).loop(), 0, 0},
+    };
+    for (const auto& c : cases) {
+        const uint32_t first = put_song(c.song);
+        prepare_ticks(first, 0xFFF9, 63);
+        for (int t = 0; t < 3; ++t) {
+            mem_write16(kPendingDmacon, 0);
+            ASSERT_TRUE(tick()) << c.what << ": " << h.error();
+            EXPECT_EQ(mem_read32(kDriverSongPosition), first + c.stop) << c.what << ", tick " << t;
+            EXPECT_EQ(mem_read16(kDriverWait), 0) << c.what;
+            EXPECT_EQ(mem_read16(kPendingDmacon), c.pending) << c.what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sound_test
+
+namespace sound_test {
+namespace {
+
+// The OS's level-6 autovector stub and the servers' return stub.
+constexpr uint32_t kLevel6Stub = 0xF00012, kServerReturnStub = 0xF00016;
+
+// Malformed songs that never reach a delay: each level-6 interrupt, from its
+// entry to the server's return, stays within a tenth of a video frame.
+TEST_F(MusicDriverTest, NoTickOfASongWithoutDelaysTakesMoreThanATenthOfAFrame) {
+    songwriter::Song many_notes, looped_notes, releases, short_loop, parameter_start;
+    many_notes.instrument(0, 0).instrument(1, 0).instrument(2, 0);
+    for (int i = 0; i < 100; ++i) many_notes.note(i % 3, 40 + i % 30, 100);
+    many_notes.loop();
+    looped_notes.instrument(0, 1).instrument(1, 1).instrument(2, 1);
+    for (int i = 0; i < 100; ++i) looped_notes.note(i % 3, 40 + i % 30, 100);
+    looped_notes.loop();
+    releases.instrument(0, 1).note(0, 60, 100).release(0).repeat({0x10});
+    short_loop.note(0, 60, 100).note(1, 62, 90).loop();
+    parameter_start.raw({0x10}).loop();
+    const struct {
+        const char* what;
+        const songwriter::Song& song;
+    } cases[] = {{"100 one-shot notes", many_notes}, {"100 looped notes", looped_notes},
+                 {"a release repeated by running status", releases}, {"two notes and a loop", short_loop},
+                 {"a parameter byte at the start", parameter_start}};
+    constexpr int64_t kFrame = 141876;   // 312.5 lines of 454 cycles
+    for (const auto& c : cases) {
+        ASSERT_TRUE(boot());
+        next_sample_ = kSamplesAt;
+        set_instrument(0, put_sample(songwriter::sample(songwriter::square_wave(32, 40))));
+        set_instrument(1, put_sample(songwriter::sample(songwriter::square_wave(32, 4), 64, 96)));
+        ASSERT_TRUE(start(put_song(c.song), 0, 127)) << h.error();
+        auto seen = record_entries({kLevel6Stub, kServerReturnStub}, 40);
+        ASSERT_EQ(seen.size(), 40u) << c.what << ": " << h.error();
+        int64_t worst = 0;
+        for (size_t i = 0; i + 1 < seen.size(); ++i)
+            if (seen[i].first == kLevel6Stub && seen[i + 1].first == kServerReturnStub)
+                worst = std::max(worst, seen[i + 1].second - seen[i].second);
+        EXPECT_LE(worst, kFrame / 10) << c.what;
+    }
 }
 
 }  // namespace

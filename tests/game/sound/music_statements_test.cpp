@@ -2,7 +2,7 @@
 // the envelope frame by frame, and a MAIN.CO that plays a song through the
 // real start-up, loader and statement dispatch.
 #include "bytecode/assembler.h"
-#include "machine/instr.h"
+#include "machine/cia.h"
 #include "music_test_util.h"
 
 namespace sound_test {
@@ -170,6 +170,61 @@ TEST_F(MusicStatementsTest, SetInstrumentFillsAnEntry) {
     EXPECT_EQ(mem_read8(kUseMainResources), 1);
 }
 
+// A sample of fewer than two data bytes is no instrument (it would play with
+// a length of 0): the entry keeps what it had.
+TEST_F(MusicStatementsTest, ASampleOfFewerThanTwoBytesIsNoInstrument) {
+    auto entry = [](int n) { return kInstrumentTable + kInstrumentSize * static_cast<uint32_t>(n); };
+    set_sounds(kScript, {sample(1, 10, {}), sample(2, 10, {0x40}), sample(1, 10, {0x40, 0xC0}),
+                         sample(2, 10, {0x40, 0xC0, 0x40})});
+    const uint32_t table = kScript + 0x200;
+    const struct {
+        int16_t sound;
+        bool taken;
+    } cases[] = {{0, false}, {1, false}, {2, true}, {3, true}};
+    for (const auto& c : cases) {
+        mem_write32(entry(5) + kInstrumentSample, 0x1234);
+        mem_write16(entry(5) + kInstrumentTranspose, 0x5678);
+        ASSERT_TRUE(statement(kOpSetInstrument, {5, c.sound, 3})) << h.error();
+        const uint32_t slot = table + 4 * static_cast<uint32_t>(c.sound);
+        EXPECT_EQ(mem_read32(entry(5) + kInstrumentSample), c.taken ? slot + mem_read32(slot) + 16 : 0x1234u)
+            << "sound " << c.sound;
+        EXPECT_EQ(mem_read16(entry(5) + kInstrumentTranspose), c.taken ? 3 : 0x5678) << "sound " << c.sound;
+    }
+    // A header whose size is below its own 16 bytes is no instrument either.
+    const uint32_t two_bytes = table + 8 + mem_read32(table + 8);
+    mem_write32(two_bytes + 2, 5);
+    mem_write32(entry(5) + kInstrumentSample, 0x1234);
+    ASSERT_TRUE(statement(kOpSetInstrument, {5, 2, 3})) << h.error();
+    EXPECT_EQ(mem_read32(entry(5) + kInstrumentSample), 0x1234u);
+}
+
+// $AC finds the song in the main script's sounds: there sound 1 is a song,
+// in the object's script a sample, which $95 passes over.
+TEST_F(MusicStatementsTest, PlayMainMusicPlaysASongOfTheMainScript) {
+    songwriter::Song s;
+    s.instrument(0, 0).note(0, 57, 64).delay(126).loop();
+    set_sounds(kMainScript, {songwriter::sample(songwriter::square_wave(16, 4)), s.resource()});
+    const uint32_t main_table = kMainScript + 0x200;
+    const uint32_t song = main_table + 4 + mem_read32(main_table + 4);
+    ASSERT_TRUE(statement(kOpPlayMusic, {1, 100, 1, 1, 1, 1})) << h.error();
+    EXPECT_EQ(mem_read8(kMusicPlaying), 0) << "the object's sound 1 is no song";
+    set_instrument(0, sample_data);
+    ASSERT_TRUE(statement(kOpPlayMainMusic, {1, 100, 3, 3, 0, 1})) << h.error();
+    EXPECT_EQ(mem_read8(kUseMainResources), 1);
+    EXPECT_EQ(mem_read32(kMusicSongStart), song + 6);
+    EXPECT_EQ(mem_read32(kDriverSongPosition), song + 6);
+    EXPECT_EQ(mem_read16(kMusicTargetVolume), 0x6400);
+    EXPECT_EQ(mem_read16(kMusicFadeInLeft), 4);
+    EXPECT_EQ(mem_read16(kMusicFadeInStep), 0x6400 / 4);
+    EXPECT_EQ(mem_read16(kMusicFadeOutStep), 0x6400 / 2);
+    EXPECT_EQ(mem_read8(kMusicTempo), 3);
+    EXPECT_EQ(mem_read8(kMusicEnvelopeOn), 1);
+    EXPECT_EQ(mem_read8(kMusicPlaying), 1);
+    // The main script's song is the one read: its note 57 on channel 0.
+    frames(2);
+    EXPECT_EQ(paula_channels[0].period, period_of(57));
+}
+
 TEST_F(MusicStatementsTest, FadeWithoutASongOnlyChangesTheCells) {
     ASSERT_TRUE(statement(kOpFadeMusic, {10})) << h.error();
     EXPECT_EQ(mem_read16(kMusicFadeOutLeft), 26);
@@ -182,34 +237,14 @@ TEST_F(MusicStatementsTest, FadeWithoutASongOnlyChangesTheCells) {
 
 // ---- A MAIN.CO through the real start-up ----------------------------------
 
-void op_yield_stand_in() {
-    switch (cpu.pc) {
-    case kOpYield: cyc(8); cpu.a[7] += 4;
-    case kOpYield + 2: cyc(16); RTS();
-    default: emu_bad_entry_error();
-    }
-}
-void op_jump_short_stand_in() {
-    switch (cpu.pc) {
-    case kOpJumpShort: cyc(8); mov_d_b(0, mem_read8(cpu.a[3])); cpu.a[3] += 1;
-    case kOpJumpShort + 2: cyc(4); cpu.d[0] = sext8(cpu.d[0]);
-    case kOpJumpShort + 4: cyc(8); cpu.a[3] += cpu.d[0];
-    case kOpJumpShort + 6: cyc(16); RTS();
-    default: emu_bad_entry_error();
-    }
-}
-
 using MusicEndToEndTest = MusicTest;
 
-TEST_F(MusicEndToEndTest, AMainScriptPlaysASong) {
-    Harness& main_h = h;
-    bytecode::Program p = bytecode::assemble(
-        "set_instrument lit_byte 0 lit_byte 1 lit_byte 0\n"
-        "play_music lit_byte 0 lit_byte 127 lit_byte 1 lit_byte 0 lit_word 1000 lit_byte 0\n"
-        "loop: yield\n"
-        "jump_short loop\n",
-        bytecode::kCodeOffset);
-    ASSERT_TRUE(p.ok()) << p.listing();
+// A MAIN.CO whose script holds the looped note's song (sound 0) and the
+// square it plays (sound 1), with the given statements in text form.
+std::vector<uint8_t> song_main_file(const std::string& text, std::string* listing) {
+    bytecode::Program p = bytecode::assemble(text, bytecode::kCodeOffset);
+    *listing = p.listing();
+    EXPECT_TRUE(p.ok()) << *listing;
     scriptfile::ScriptSpec script = bytecode::script_spec(p);
     songwriter::Song s;
     s.instrument(0, 0).note(0, 69, 64).delay(126).delay(126).loop();
@@ -221,21 +256,26 @@ TEST_F(MusicEndToEndTest, AMainScriptPlaysASong) {
     layout.script_memory_size = p.header.script_memory_size;
     layout.object_pool_size = p.header.object_pool_size;
     layout.sprite_node_count = p.header.sprite_node_count;
-    main_h.write_game_file("MAIN.CO", scriptfile::main_file(layout, scriptfile::build_script(script)));
-    main_h.write_game_file("BLANC.SND", noise_file_bytes());
-    main_h.add_routine(kOpYield, kOpYield + 4, op_yield_stand_in);
-    main_h.add_routine(kOpJumpShort, kOpJumpShort + 8, op_jump_short_stand_in);
-    for (uint32_t pc : {kSceneRenderFrame, kSceneSaveObjectPosition, kSceneMoveObjectNodes, kPalRequestUpload})
-        main_h.add_stub(pc);
-    main_h.add_stub(kPalFadeStep);
-    ASSERT_EQ(main_h.reset(), 0) << main_h.reset_message();
-    mem_write16(kStatementTable + 2 * 0x42, kOpYield - kStatementTable);
-    mem_write16(kStatementTable + 2 * 0x08, kOpJumpShort - kStatementTable);
+    return scriptfile::main_file(layout, scriptfile::build_script(script));
+}
+
+constexpr const char* kStartTheSong =
+    "set_instrument lit_byte 0 lit_byte 1 lit_byte 0\n"
+    "play_music lit_byte 0 lit_byte 127 lit_byte 1 lit_byte 0 lit_word 1000 lit_byte 0\n";
+
+TEST_F(MusicEndToEndTest, AMainScriptPlaysASong) {
+    std::string listing;
+    h.write_game_file("MAIN.CO", song_main_file(std::string(kStartTheSong) +
+                                                    "loop: yield\n"
+                                                    "jump_short loop\n",
+                                                &listing));
+    h.write_game_file("BLANC.SND", noise_file_bytes());
+    ASSERT_EQ(h.reset(), 0) << h.reset_message();
     Capture ring;
     ring.drain();
     ring = Capture{};
     for (int f = 0; f < 40; ++f) {
-        ASSERT_EQ(main_h.run_frame(), 1) << main_h.error() << "\n" << p.listing();
+        ASSERT_EQ(h.run_frame(), 1) << h.error() << "\n" << listing;
         ring.frame_start.push_back(ring.left.size());
         ring.drain();
     }
@@ -245,6 +285,40 @@ TEST_F(MusicEndToEndTest, AMainScriptPlaysASong) {
     EXPECT_EQ(paula_channels[0].period, 358);
     EXPECT_NEAR(pitch_hz(ring.left, ring.frame_start[10], ring.frame_start[39]), 3546895.0 / (358 * 32), 1.0);
     EXPECT_GT(rms(ring.left, ring.frame_start[10], ring.frame_start[39]), 1000);
+}
+
+// The program ends while the song plays: the sound's shutdown stops the song
+// (the timer, the channels, the driver's server) and puts back the level-4
+// vector that the start-up found.
+TEST_F(MusicEndToEndTest, TheProgramsEndStopsAPlayingSong) {
+    std::string text = std::string(".vars_size 64\n") + kStartTheSong;
+    text += "        assign lit_word 0, own_word $20\n"
+            "wait:   yield\n"
+            "        assign ( own_word $20 add lit_byte 1 ), own_word $20\n"
+            "        eval ( own_word $20 eq lit_word 2000 )\n"
+            "        jump_if_zero_short wait\n"
+            "        end\n";
+    std::string listing;
+    h.write_game_file("MAIN.CO", song_main_file(text, &listing));
+    h.write_game_file("BLANC.SND", noise_file_bytes());
+    ASSERT_EQ(h.reset(), 0) << h.reset_message();
+    const uint32_t os_level4 = mem_read32(kLevel4Vector);
+    ASSERT_NE(os_level4, kSndAudioInterrupt);
+    int sounding = 0;
+    for (int f = 0; f < 200 && run_state == kRunning; ++f) {
+        h.run_frame();
+        if (run_state == kRunning && mem_read8(kMusicPlaying) == 1 && cias[1].ta_running == 1 &&
+            (chip_state.dmacon & 0x0001))
+            ++sounding;
+    }
+    ASSERT_EQ(run_state, kProgramEnded) << h.error() << "\n" << listing;
+    EXPECT_GT(sounding, 10) << "the note sounded until the end";
+    EXPECT_EQ(mem_read8(kMusicPlaying), 0);
+    EXPECT_EQ(mem_read16(kDriverFlags), 0);
+    EXPECT_EQ(cias[1].ta_running, 0) << "no timer phase follows";
+    EXPECT_EQ(chip_state.dmacon & 0x000F, 0);
+    EXPECT_EQ(chip_state.intena & 0x0780, 0);
+    EXPECT_EQ(mem_read32(kLevel4Vector), os_level4);
 }
 
 }  // namespace
