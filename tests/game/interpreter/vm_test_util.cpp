@@ -44,6 +44,7 @@ Rig::Rig() {
     EXPECT_EQ(h.reset(), 0) << h.reset_message();
     // Three live objects: 0 -> 6 -> 12.
     mem_write32(res::kObjectTable, kObjectTableArea);
+    mem_write32(res::kObjectTableEnd, kObjectTableArea + 18);
     mem_write32(kObjectTableArea + 0, kObject0Record);
     mem_write16(kObjectTableArea + 4, 6);
     mem_write32(kObjectTableArea + 6, kObject1Record);
@@ -102,6 +103,8 @@ namespace {
 std::vector<ObjectSpec> g_objects;
 std::vector<bytecode::Program> g_programs;
 std::vector<Probe> g_probes;
+bool g_keep_snapshots = false;
+std::vector<std::vector<uint8_t>> g_snapshots;
 
 // The stand-in for res_load_main: scripts, the table and the records as the
 // real loader and object creation leave them.
@@ -194,6 +197,7 @@ void probe_eval_stand_in() {
 }
 void probe_mark_stand_in() {
     record_probe();
+    if (g_keep_snapshots) g_snapshots.emplace_back(memory.bytes, memory.bytes + kMemorySize);
     cyc(16);
     RTS();
 }
@@ -217,6 +221,20 @@ std::string program_listings() {
 }
 
 std::vector<Probe>& probes() { return g_probes; }
+void keep_mark_snapshots(bool on) { g_keep_snapshots = on; }
+std::vector<std::vector<uint8_t>>& mark_snapshots() { return g_snapshots; }
+
+std::vector<uint32_t> changed_outside(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
+                                      const std::vector<Range>& allowed) {
+    std::vector<uint32_t> changed;
+    for (uint32_t a = 0; a < before.size() && a < after.size(); ++a) {
+        if (before[a] == after[a]) continue;
+        bool inside = false;
+        for (const Range& r : allowed) inside = inside || (r.first <= a && a < r.end);
+        if (!inside) changed.push_back(a);
+    }
+    return changed;
+}
 int frame_calls() { return g_frames; }
 
 namespace {
@@ -247,6 +265,7 @@ void set_statement_words() {
 
 RunResult run_program(Harness& h, int max_frames) {
     g_probes.clear();
+    g_snapshots.clear();
     g_frames = 0;
     RunResult r;
     // The sound layer's start-up reads its noise file from the game folder.

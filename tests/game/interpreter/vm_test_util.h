@@ -116,6 +116,16 @@ struct Probe {
     int frames;   // scene_render_frame calls before it
 };
 std::vector<Probe>& probes();
+// While on, every mark probe also keeps a copy of the whole memory.
+void keep_mark_snapshots(bool on);
+std::vector<std::vector<uint8_t>>& mark_snapshots();
+// The addresses whose bytes differ between two copies, outside the ranges
+// [first, end) given.
+struct Range {
+    uint32_t first, end;
+};
+std::vector<uint32_t> changed_outside(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
+                                      const std::vector<Range>& allowed);
 void add_statement_stand_ins(Harness& h);
 void set_statement_words();   // after reset: the words of the stand-ins
 int frame_calls();
