@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/platform/platform.h"
+#include "machine/dispatch.h"
 #include "machine/fatal.h"
 #include "vm_test_util.h"
 
@@ -82,16 +83,21 @@ std::string first_stray(const Marked& m) {
 }
 
 // The set-up of the store and read tests: a word array of two extra dimensions
-// at $100 of object 0, a byte array of none at $180, a string array at $1C0,
-// and id variables: $20 object 0, $22 -1, $24 a free entry, $26 no entry
-// offset, $28 an offset past the table.
+// at $100 of object 0, a byte array of none at $180, a string array at $1C0;
+// for the reads a word, a byte and a string array at $10, $14 and $18, whose
+// descriptors, read from a base of 0 (the record pointer of a free entry),
+// would be the exception vectors' bytes (6 extra dimensions); and id
+// variables: $20 object 0, $22 -1, $24 a free entry, $26 no entry offset, $28
+// an offset past the table.
 const char* const kArrays = R"(
         .vars_size 1024
         .max_objects 4
         dim_array $100 0 20 60
         dim_array $180 0
         dim_array $1C0 16
-        dim_array $240 0
+        dim_array $10 0
+        dim_array $14 0
+        dim_array $18 16
         assign lit_byte 0, own_word $20
         assign lit_byte -1, own_word $22
         assign lit_byte 6, own_word $24
@@ -179,9 +185,9 @@ TEST(InterpreterUntrustedDataTest, DeadIdsInElementReads) {
         uint16_t live_value;
         const char* live_text;
     } cases[] = {
-        {"assign (lit_byte 3 other_word_elem $240 ID), own_word $40", 0x1234, nullptr},
-        {"assign (lit_byte 5 other_byte_elem $180 ID), own_word $40", 0x0012, nullptr},
-        {"assign (lit_byte 2 other_string_elem $1C0 ID), own_string $60", 0, "HELLO"},
+        {"assign (lit_byte 0 other_word_elem $10 ID), own_word $40", 0x1234, nullptr},
+        {"assign (lit_byte 0 other_byte_elem $14 ID), own_word $40", 0x0012, nullptr},
+        {"assign (lit_byte 0 other_string_elem $18 ID), own_string $60", 0, "HELLO"},
     };
     for (const Case& c : cases) {
         for (const char* id : kIds) {
@@ -189,9 +195,9 @@ TEST(InterpreterUntrustedDataTest, DeadIdsInElementReads) {
             SCOPED_TRACE(statement);
             bool live = std::string(id) == "$20";
             std::string text = std::string(kArrays) + R"(
-        assign lit_word $1234, indexed (lit_byte 3) own_word_elem $240
-        assign lit_byte $12, indexed (lit_byte 5) own_byte_elem $180
-        assign "HELLO", indexed (lit_byte 2) own_string_elem $1C0
+        assign lit_word $1234, indexed (lit_byte 0) own_word_elem $10
+        assign lit_byte $12, indexed (lit_byte 0) own_byte_elem $14
+        assign "HELLO", indexed (lit_byte 0) own_string_elem $18
         assign lit_word $5555, own_word $40
         assign "OLD", own_string $60
         clear_collision_shape
@@ -320,6 +326,85 @@ TEST(InterpreterUntrustedDataTest, TheScriptOfObjectZeroIsNotUnloaded) {
         EXPECT_EQ(mem_read16(mem_read32(scripts_layer::kGlobalVars) + 0x22), 77);   // object 0 ran on to its end
         EXPECT_EQ(mem_read16(scripts_layer::kScriptCount), c.unloaded ? 1 : 2);
         EXPECT_EQ(mem_read16(scripts_layer::kObjectCount), c.unloaded ? 1 : 2);
+    }
+}
+
+// With 1,818 sprite nodes besides the fixed three the layout holds 1,821
+// nodes; the last one's handle, $7FF0, works like any other: a show that
+// finds it at the head of the free list takes it, and nothing outside the
+// node area, object 0's block and the program's data changes. With 1,819 the
+// start-up stops with error 11 before the work area is written.
+TEST(InterpreterUntrustedDataTest, TheLastOfAllSpriteNodesTakesAShow) {
+    struct Case {
+        uint32_t count;
+        bool lays_out;
+    } cases[] = {{1818, true}, {1819, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        bytecode::Program p = bytecode::assemble(R"(
+        .vars_size 512
+        .object_pool_size $1000
+        .script_memory_size $20000
+        create_view $100 0  17 17 34 34  0 0 0 0 0 0 0 0 1 63 0 199  0 0 0 0 0 0  0 255 7 5  1 0 0  0 1 0
+        enable_view $100
+        select_view $100
+        clear_collision_shape
+        show_sprite_at lit_word 160 lit_word 100 lit_byte 0 lit_byte 0 lit_byte 5
+        clear_collision_shape
+        yield
+        yield
+        end
+)",
+                                                 bytecode::kCodeOffset);
+        ASSERT_TRUE(p.ok()) << p.listing();
+        scriptfile::ScriptSpec spec = bytecode::script_spec(p);
+        spec.images.push_back(scriptfile::Image::solid(16, 4, 3));
+        scriptfile::ScriptLayout layout;
+        scriptfile::Bytes body = scriptfile::build_script(spec, &layout);
+        scriptfile::MainFileHeader header{.max_scripts = 4, .max_objects = 8, .script_memory_size = 0x20000,
+                                          .object_pool_size = 0x1000, .sprite_node_count = c.count};
+        Harness h(Harness::Base::GameMap);
+        vmtest::add_later_layer_stubs(h);
+        vmtest::add_statement_stand_ins(h);
+        h.write_game_file("MAIN.CO", scriptfile::main_file(header, body));
+        // At the first mark the nodes before the last are taken: the free
+        // list starts at the last node.
+        vmtest::set_mark_hook([](int mark) {
+            if (mark == 0) mem_write16(scripts_layer::kSpriteFreeList, 0x7FF0);
+        });
+        vmtest::keep_mark_snapshots(true);
+        vmtest::RunResult r = vmtest::run_program(h, 20);
+        vmtest::keep_mark_snapshots(false);
+        vmtest::set_mark_hook(nullptr);
+        if (!c.lays_out) {
+            EXPECT_FALSE(r.ended);
+            EXPECT_EQ(r.error.rfind("An unexpected CPU exception (stacked PC $04784E).", 0), 0u) << r.error;
+            size_t d0 = r.error.find("D0-D7 ");
+            ASSERT_NE(d0, std::string::npos) << r.error;
+            EXPECT_EQ(r.error.substr(d0 + 10, 4), "000B") << r.error;   // D0's low word: the code
+            EXPECT_EQ(mem_read32(scripts_layer::kGlobalVars), 0u);
+            EXPECT_TRUE(vmtest::probes().empty());
+            continue;
+        }
+        ASSERT_TRUE(r.ended) << r.error << "\n" << p.listing();
+        ASSERT_EQ(vmtest::mark_snapshots().size(), 2u);
+        uint32_t limit = mem_read32(scripts_layer::kObjectPoolLimit);
+        uint32_t pool = mem_read32(scripts_layer::kSpritePool);
+        EXPECT_EQ(mem_read32(scripts_layer::kSpriteAreaEnd), limit + 36 * 1821);
+        uint32_t last = pool + static_cast<uint32_t>(static_cast<int16_t>(0x7FF0));
+        EXPECT_EQ(last, limit + 36 * 1820);
+        uint32_t record = vmtest::probes()[0].record;
+        EXPECT_EQ(mem_read16(record - 0x18), 0x7FF0);   // object 0's first node
+        EXPECT_EQ(mem_read16(scripts_layer::kSpriteFreeList), 0);
+        uint32_t script = mem_read32(record - 0x14);
+        EXPECT_EQ(mem_read32(last + 0x12) & 0xFFFFFF, script + layout.resources + 18);   // image 0's slot
+        std::vector<vmtest::Range> allowed = statement_scratch(vmtest::probes()[0]);
+        allowed.insert(allowed.end(), {{limit, limit + 36 * 1821},
+                                       {record - 0x100, record + 0x200},
+                                       {kImageBase, kImageBase + kImageSize}});
+        std::vector<uint32_t> stray =
+            vmtest::changed_outside(vmtest::mark_snapshots()[0], vmtest::mark_snapshots()[1], allowed);
+        EXPECT_TRUE(stray.empty()) << stray.size() << " bytes, first at $" << std::hex << (stray.empty() ? 0 : stray[0]);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "vm_test_util.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "game/platform/platform.h"
 #include "image/address_map.h"
@@ -105,6 +106,8 @@ std::vector<bytecode::Program> g_programs;
 std::vector<Probe> g_probes;
 bool g_keep_snapshots = false;
 std::vector<std::vector<uint8_t>> g_snapshots;
+std::function<void(int)> g_mark_hook;
+int g_marks = 0;
 
 // The stand-in for res_load_main: scripts, the table and the records as the
 // real loader and object creation leave them.
@@ -198,6 +201,8 @@ void probe_eval_stand_in() {
 void probe_mark_stand_in() {
     record_probe();
     if (g_keep_snapshots) g_snapshots.emplace_back(memory.bytes, memory.bytes + kMemorySize);
+    if (g_mark_hook) g_mark_hook(g_marks);
+    ++g_marks;
     cyc(16);
     RTS();
 }
@@ -222,6 +227,7 @@ std::string program_listings() {
 
 std::vector<Probe>& probes() { return g_probes; }
 void keep_mark_snapshots(bool on) { g_keep_snapshots = on; }
+void set_mark_hook(std::function<void(int)> hook) { g_mark_hook = std::move(hook); }
 std::vector<std::vector<uint8_t>>& mark_snapshots() { return g_snapshots; }
 
 std::vector<uint32_t> changed_outside(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
@@ -266,6 +272,7 @@ void set_statement_words() {
 RunResult run_program(Harness& h, int max_frames) {
     g_probes.clear();
     g_snapshots.clear();
+    g_marks = 0;
     g_frames = 0;
     RunResult r;
     // The sound layer's start-up reads its noise file from the game folder.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,9 @@ struct Probe {
     int frames;   // scene_render_frame calls before it
 };
 std::vector<Probe>& probes();
+// Called at every mark probe with its number (0 for the first of a run), after
+// the probe and its copy of the memory are taken; nullptr: none.
+void set_mark_hook(std::function<void(int)> hook);
 // While on, every mark probe also keeps a copy of the whole memory.
 void keep_mark_snapshots(bool on);
 std::vector<std::vector<uint8_t>>& mark_snapshots();
