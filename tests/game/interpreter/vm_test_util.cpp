@@ -143,6 +143,11 @@ void load_main_stand_in() {
     cpu.pc = m68k_pop32();
 }
 
+// The frame routine is stood in for on purpose: the scheduler's tests count its
+// passes (a probe's frames is the number of passes before it) and run hundreds
+// of them, which the scene's frame routine, waiting for the display's frame,
+// would stretch over as many emulated frames. Only the pass is isolated; every
+// statement, the loader and the other layers are the real ones.
 int g_frames = 0;
 void render_frame_stand_in() {
     ++g_frames;

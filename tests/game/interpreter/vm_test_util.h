@@ -101,8 +101,9 @@ void install_program(Harness& h, const std::vector<ObjectSpec>& objects);
 std::string program_listings();
 
 // Statement stand-ins for statements of layers not built yet (the real ones
-// are used once in the map), and two probes, entered through the statement
-// table like any handler (their table words are set after reset).
+// are used once in the map), two probes, entered through the statement table
+// like any handler (their table words are set after reset), and a frame
+// routine that counts the scheduler's passes.
 //   yield ($42)      ends the run
 //   end ($44)        object 0: vm_exit
 //   jump_short ($08, d8)
