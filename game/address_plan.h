@@ -56,6 +56,8 @@ constexpr uint32_t kVmPushLeftString = 0x041AD8, kVmPushLeftStringEnd = 0x041B18
 constexpr uint32_t kVmPopLeftString = 0x041B18, kVmPopLeftStringEnd = 0x041B58;
 constexpr uint32_t kVmStringCompare = 0x041B58, kVmStringCompareEnd = 0x041BA8;
 constexpr uint32_t kVmAddResult = 0x041BA8, kVmAddResultEnd = 0x041BE8;
+// the indexed targets' test of an other-object element target whose id names no live object
+constexpr uint32_t kVmDeadElementTarget = 0x041BE8, kVmDeadElementTargetEnd = 0x041C12;
 // routines in $41C12-$422EE
 constexpr uint32_t kVmStartFirst = 0x041C12, kVmStartEnd = 0x041F30;  // holds the four tables
 constexpr uint32_t kVmExit = 0x041EDC;  // entry of vm_start's routine, just before kVmStart
@@ -838,6 +840,7 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"vm_pop_left_string", kVmPopLeftString, kVmPopLeftStringEnd, PlanLayer::kInterpreter},
     {"vm_string_compare", kVmStringCompare, kVmStringCompareEnd, PlanLayer::kInterpreter},
     {"vm_add_result", kVmAddResult, kVmAddResultEnd, PlanLayer::kInterpreter},
+    {"vm_dead_element_target", kVmDeadElementTarget, kVmDeadElementTargetEnd, PlanLayer::kInterpreter},
     {"vm_start", kVmStartFirst, kVmStartEnd, PlanLayer::kInterpreter},
     {"vm_next_object", kVmNextObject, kVmNextObjectEnd, PlanLayer::kInterpreter},
     {"vm_dispatch", kVmDispatch, kVmDispatchEnd, PlanLayer::kInterpreter},

@@ -759,50 +759,56 @@ static_assert(0x049512 == kAdOtherWordElem);
 // item, then carries out one more add target (its code read sign-extended)
 // through add_table; after a string element target the pushed word is
 // removed again. A code that is odd, negative or above $3A goes to the
-// table's first byte, as a code without a handler does.
+// table's first byte, as a code without a handler does. As in st_indexed, an
+// element target of another object that names no live object finds A4 back at
+// the number's place (vm_dead_element_target).
 // range $049562-$0495A2
 void ad_indexed() {
     switch (cpu.pc) {
     AT(0x049562):  // MOVE.W D7,-(A4)
         cyc(8); push_value(cpu.d[7]);
-    AT(0x049564):  // BSR.W $045AC2
-        cyc(18); CALL(kExGroup, 0x049568);
-    AT(0x049568):  // LEA $041EA0,A0
-        cyc(12); cpu.a[0] = kAddTable;
+    AT(0x049564):  // MOVE.L A4,-(A7)
+        cyc(12); m68k_push32(cpu.a[4]);
+    AT(0x049566):  // BSR.W $045AC2
+        cyc(18); CALL(kExGroup, 0x04956A);
+    AT(0x04956A):  // LEA $041EA0(PC),A0
+        cyc(8); cpu.a[0] = kAddTable;
     AT(0x04956E):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x049570):  // EXT.W D0
         cyc(4); ext_w(0);
     AT(0x049572):  // CMPI.W #$3A,D0
         cyc(8); cmp(0x3A, cpu.d[0], 2);
-    AT(0x049576):  // BHI.S $04959A
-        cyc(10); if (cc_hi()) GOTO(0x04959A);
+    AT(0x049576):  // BHI.S $0495A0
+        cyc(10); if (cc_hi()) GOTO(0x0495A0);
     AT(0x049578):  // BTST #0,D0
         cyc(10); btst(0, cpu.d[0]);
-    AT(0x04957C):  // BNE.S $04959A
-        cyc(10); if (cc_ne()) GOTO(0x04959A);
-    AT(0x04957E):  // MOVE.W 0(A0,D0.W),D1
+    AT(0x04957C):  // BNE.S $0495A0
+        cyc(10); if (cc_ne()) GOTO(0x0495A0);
+    AT(0x04957E):  // BSR.W $041BE8 (vm_dead_element_target)
+        cyc(18); CALL(kVmDeadElementTarget, 0x049582);
+    AT(0x049582):  // ADDQ.L #4,A7
+        cyc(8); cpu.a[7] += 4;
+    AT(0x049584):  // MOVE.W 0(A0,D0.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(0, 0)));
-    AT(0x049582):  // LSR.W #1,D0
+    AT(0x049588):  // LSR.W #1,D0
         cyc(8); lsr_w(0, 1);
-    AT(0x049584):  // MOVE.L #$01041040,D2
+    AT(0x04958A):  // MOVE.L #$01041040,D2
         cyc(12); mov_d_l(2, kStringElemCodes);
-    AT(0x04958A):  // BTST D0,D2
+    AT(0x049590):  // BTST D0,D2
         cyc(6); btst(cpu.d[0] & 31, cpu.d[2]);
-    AT(0x04958C):  // BNE.S $049592
-        cyc(10); if (cc_ne()) GOTO(0x049592);
-    AT(0x04958E):  // JMP 0(A0,D1.W)
+    AT(0x049592):  // BNE.S $049598
+        cyc(10); if (cc_ne()) GOTO(0x049598);
+    AT(0x049594):  // JMP 0(A0,D1.W)
         cyc(14); JUMP(indexed(0, 1));
-    AT(0x049592):  // JSR 0(A0,D1.W)
-        cyc(22); CALL(indexed(0, 1), 0x049596);
-    AT(0x049596):  // ADDQ.L #2,A4
+    AT(0x049598):  // JSR 0(A0,D1.W)
+        cyc(22); CALL(indexed(0, 1), 0x04959C);
+    AT(0x04959C):  // ADDQ.L #2,A4
         cyc(8); cpu.a[4] += 2;
-    AT(0x049598):  // RTS
+    AT(0x04959E):  // RTS
         cyc(16); RTS();
-    AT(0x04959A):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
-    AT(0x04959C):  // JMP 0(A0,D1.W)
-        cyc(14); JUMP(indexed(0, 1));
+    AT(0x0495A0):  // JMP (A0) (the game stops there)
+        cyc(8); JUMP(cpu.a[0]);
     BAD_ENTRY();
     }
 }

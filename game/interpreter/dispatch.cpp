@@ -3,6 +3,8 @@
 #include "game/interpreter/interpreter.h"
 #include "game/interpreter/vm_ops.h"
 
+using namespace vm_ops;
+
 // Each routine starts where the address plan puts it.
 static_assert(kVmStartFirst == 0x41C12 && kVmStartEnd == 0x41F30);
 static_assert(kVmExit == 0x41EDC && kVmStart == 0x41EE0);

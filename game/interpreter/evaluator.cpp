@@ -3,6 +3,8 @@
 #include "game/interpreter/interpreter.h"
 #include "game/interpreter/vm_ops.h"
 
+using namespace vm_ops;
+
 // Each routine starts where the address plan puts it.
 static_assert(kVmEvalStringRight == 0x45A98);
 static_assert(kVmEvalStringRightEnd == 0x45AB0);

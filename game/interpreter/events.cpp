@@ -20,8 +20,10 @@ static_assert(kVmEmptyTickHook == 0x40432 && kVmEvalItem == 0x45EBA);
 
 // ---- post_event ----------------------------------------------------------------------
 // n + 1 values into the receiver's ring. A receiver that is no live object,
-// refuses events, or has no sound ring (a size of 0 or odd) gets nothing, and
-// its values are only evaluated. A post that does not fit is dropped whole:
+// refuses events, or has no usable ring (a size of 0 or odd, or one so large
+// that its slots' offsets would not fit in a word and the indices, formed in
+// words, would wrap into the record itself) gets nothing, and its values are
+// only evaluated. A post that does not fit is dropped whole:
 // the write index stays, so the values already queued stay too.
 // On the stack while the values are evaluated: the slot to write (W), the
 // receiver (0 once the post no longer fits) and the count still to go.
@@ -40,94 +42,98 @@ void op_post_event() {
         cyc(4); mov_d_w(0, cpu.d[7]);
     AT(0x425E8):  // BSR.W $42726 (vm_object_record)
         cyc(18); CALL(kVmObjectRecord, 0x425EC);
-    AT(0x425EC):  // BEQ.S $4265C
-        cyc(10); if (cc_eq()) GOTO(0x4265C);
+    AT(0x425EC):  // BEQ.S $42662
+        cyc(10); if (cc_eq()) GOTO(0x42662);
     AT(0x425EE):  // BTST #0,-$24(A0)
         cyc(16); btst(kEventsRefusedBit, mem_read8(cpu.a[0] + kEventFlags));
-    AT(0x425F4):  // BNE.S $4265C
-        cyc(10); if (cc_ne()) GOTO(0x4265C);
+    AT(0x425F4):  // BNE.S $42662
+        cyc(10); if (cc_ne()) GOTO(0x42662);
     AT(0x425F6):  // MOVEA.L -$14(A0),A1
         cyc(16); cpu.a[1] = mem_read32(cpu.a[0] + kScriptHeaderField);
     AT(0x425FA):  // MOVE.W $16(A1),D1
         cyc(12); mov_d_w(1, mem_read16(cpu.a[1] + kEventQueueSizeField));
-    AT(0x425FE):  // BEQ.S $4265C
-        cyc(10); if (cc_eq()) GOTO(0x4265C);
+    AT(0x425FE):  // BEQ.S $42662
+        cyc(10); if (cc_eq()) GOTO(0x42662);
     AT(0x42600):  // BTST #0,D1
         cyc(10); btst(0, cpu.d[1]);
-    AT(0x42604):  // BNE.S $4265C
-        cyc(10); if (cc_ne()) GOTO(0x4265C);
-    AT(0x42606):  // MOVE.L A0,-(A7)
+    AT(0x42604):  // BNE.S $42662
+        cyc(10); if (cc_ne()) GOTO(0x42662);
+    AT(0x42606):  // CMPI.W #$7FD2,D1
+        cyc(8); cmp_w(kLargestEventQueue, 1);
+    AT(0x4260A):  // BHI.S $42662
+        cyc(10); if (cc_hi()) GOTO(0x42662);
+    AT(0x4260C):  // MOVE.L A0,-(A7)
         cyc(12); push_l(cpu.a[0]);
-    AT(0x42608):  // MOVE.W -$1C(A0),-(A7)
+    AT(0x4260E):  // MOVE.W -$1C(A0),-(A7)
         cyc(16); push_w(7, mem_read16(cpu.a[0] + kFieldEventWrite));
     // One value: evaluated, then stored in slot W unless the ring is full.
-    AT(0x4260C):  // BSR.W $45EBA (vm_eval_item)
-        cyc(18); CALL(kVmEvalItem, 0x42610);
-    AT(0x42610):  // MOVE.L 2(A7),D0
+    AT(0x42612):  // BSR.W $45EBA (vm_eval_item)
+        cyc(18); CALL(kVmEvalItem, 0x42616);
+    AT(0x42616):  // MOVE.L 2(A7),D0
         cyc(16); mov_d_l(0, mem_read32(cpu.a[7] + 2));
-    AT(0x42614):  // BEQ.S $4263E
-        cyc(10); if (cc_eq()) GOTO(0x4263E);
-    AT(0x42616):  // MOVEA.L D0,A0
+    AT(0x4261A):  // BEQ.S $42644
+        cyc(10); if (cc_eq()) GOTO(0x42644);
+    AT(0x4261C):  // MOVEA.L D0,A0
         cyc(4); cpu.a[0] = cpu.d[0];
-    AT(0x42618):  // MOVE.W (A7),D0
+    AT(0x4261E):  // MOVE.W (A7),D0
         cyc(8); mov_d_w(0, mem_read16(cpu.a[7]));
-    AT(0x4261A):  // MOVE.W D0,D1
+    AT(0x42620):  // MOVE.W D0,D1
         cyc(4); mov_d_w(1, cpu.d[0]);
-    AT(0x4261C):  // ADDQ.W #2,D1
+    AT(0x42622):  // ADDQ.W #2,D1
         cyc(4); add_dw(1, 2);
-    AT(0x4261E):  // CMPI.W #-$2E,D1
+    AT(0x42624):  // CMPI.W #-$2E,D1
         cyc(8); cmp_w(static_cast<uint32_t>(kFixedFieldsStart), 1);
-    AT(0x42622):  // BLT.S $4262C
-        cyc(10); if (cc_lt()) GOTO(0x4262C);
-    AT(0x42624):  // MOVEA.L -$14(A0),A1
+    AT(0x42628):  // BLT.S $42632
+        cyc(10); if (cc_lt()) GOTO(0x42632);
+    AT(0x4262A):  // MOVEA.L -$14(A0),A1
         cyc(16); cpu.a[1] = mem_read32(cpu.a[0] + kScriptHeaderField);
-    AT(0x42628):  // SUB.W $16(A1),D1
+    AT(0x4262E):  // SUB.W $16(A1),D1
         cyc(12); sub_dw(1, mem_read16(cpu.a[1] + kEventQueueSizeField));
-    AT(0x4262C):  // CMP.W -$1E(A0),D1
+    AT(0x42632):  // CMP.W -$1E(A0),D1
         cyc(12); cmp_w(mem_read16(cpu.a[0] + kFieldEventRead), 1);
-    AT(0x42630):  // BNE.S $42638
-        cyc(10); if (cc_ne()) GOTO(0x42638);
-    AT(0x42632):  // CLR.L 2(A7): no room, the rest is only evaluated
+    AT(0x42636):  // BNE.S $4263E
+        cyc(10); if (cc_ne()) GOTO(0x4263E);
+    AT(0x42638):  // CLR.L 2(A7): no room, the rest is only evaluated
         cyc(24); mov_m_l(cpu.a[7] + 2, 0);
-    AT(0x42636):  // BRA.S $4263E
-        cyc(10); GOTO(0x4263E);
-    AT(0x42638):  // MOVE.W D7,0(A0,D0.W)
+    AT(0x4263C):  // BRA.S $42644
+        cyc(10); GOTO(0x42644);
+    AT(0x4263E):  // MOVE.W D7,0(A0,D0.W)
         cyc(14); mov_m_w(indexed(0, 0), cpu.d[7]);
-    AT(0x4263C):  // MOVE.W D1,(A7)
+    AT(0x42642):  // MOVE.W D1,(A7)
         cyc(8); mov_m_w(cpu.a[7], cpu.d[1]);
-    AT(0x4263E):  // SUBQ.W #1,6(A7)
+    AT(0x42644):  // SUBQ.W #1,6(A7)
         cyc(16); sub_m_w(cpu.a[7] + 6, 1);
-    AT(0x42642):  // BCC.S $4260C
-        cyc(10); if (cc_cc()) BACK_TO(0x4260C);
+    AT(0x42648):  // BCC.S $42612
+        cyc(10); if (cc_cc()) BACK_TO(0x42612);
     // All stored: the write index moves on and the events are pending.
-    AT(0x42644):  // MOVE.W (A7)+,D1
+    AT(0x4264A):  // MOVE.W (A7)+,D1
         cyc(8); mov_d_w(1, pop_w(7));
-    AT(0x42646):  // MOVE.L (A7)+,D0
+    AT(0x4264C):  // MOVE.L (A7)+,D0
         cyc(12); mov_d_l(0, m68k_pop32());
-    AT(0x42648):  // ADDQ.L #2,A7
+    AT(0x4264E):  // ADDQ.L #2,A7
         cyc(8); cpu.a[7] += 2;
-    AT(0x4264A):  // TST.L D0
+    AT(0x42650):  // TST.L D0
         cyc(4); tst(cpu.d[0], 4);
-    AT(0x4264C):  // BEQ.S $4265A
-        cyc(10); if (cc_eq()) GOTO(0x4265A);
-    AT(0x4264E):  // MOVEA.L D0,A0
+    AT(0x42652):  // BEQ.S $42660
+        cyc(10); if (cc_eq()) GOTO(0x42660);
+    AT(0x42654):  // MOVEA.L D0,A0
         cyc(4); cpu.a[0] = cpu.d[0];
-    AT(0x42650):  // MOVE.W D1,-$1C(A0)
+    AT(0x42656):  // MOVE.W D1,-$1C(A0)
         cyc(12); mov_m_w(cpu.a[0] + kFieldEventWrite, cpu.d[1]);
-    AT(0x42654):  // BSET #7,-$24(A0)
+    AT(0x4265A):  // BSET #7,-$24(A0)
         cyc(20); bset_m(cpu.a[0] + kEventFlags, kEventPendingBit);
-    AT(0x4265A):  // RTS
+    AT(0x42660):  // RTS
         cyc(16); RTS();
     // Refused: the values are evaluated and dropped.
-    AT(0x4265C):  // BSR.W $45EBA (vm_eval_item)
-        cyc(18); CALL(kVmEvalItem, 0x42660);
-    AT(0x42660):  // SUBQ.W #1,(A7)
+    AT(0x42662):  // BSR.W $45EBA (vm_eval_item)
+        cyc(18); CALL(kVmEvalItem, 0x42666);
+    AT(0x42666):  // SUBQ.W #1,(A7)
         cyc(12); sub_m_w(cpu.a[7], 1);
-    AT(0x42662):  // BCC.S $4265C
-        cyc(10); if (cc_cc()) BACK_TO(0x4265C);
-    AT(0x42664):  // ADDQ.L #2,A7
+    AT(0x42668):  // BCC.S $42662
+        cyc(10); if (cc_cc()) BACK_TO(0x42662);
+    AT(0x4266A):  // ADDQ.L #2,A7
         cyc(8); cpu.a[7] += 2;
-    AT(0x42666):  // RTS
+    AT(0x4266C):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

@@ -5,6 +5,8 @@
 #include "game/interpreter/interpreter.h"
 #include "game/interpreter/vm_ops.h"
 
+using namespace vm_ops;
+
 namespace sl = scripts_layer;
 
 // Each routine starts where the address plan puts it.

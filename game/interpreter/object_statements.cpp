@@ -257,6 +257,8 @@ void op_unload_script() {
     }
 }
 
+// The script that object 0 runs stays: object 0 is never killed, and the
+// scheduler goes on with it, so its script must not move away under it.
 // The unload lowers each object's return addresses from its stored stack
 // index up; for the running object it must reach the live index D4 too, and
 // a divert made in this event or post run lies below D4: so the stored index
@@ -265,23 +267,31 @@ void op_unload_script() {
 // range $46B80-$46BC0
 void op_unload_script_tail() {
     switch (cpu.pc) {
-    AT(0x46B80):  // MOVE.W -$0A(A6),-(A7)
+    AT(0x46B80):  // MOVEA.L $47CAA,A0 (object 0's record)
+        cyc(20); cpu.a[0] = mem_read32(res::kGlobalVars);
+    AT(0x46B86):  // CMP.W -$10(A0),D2
+        cyc(12); cmp_w(mem_read16(cpu.a[0] + kFieldScriptId), 2);
+    AT(0x46B8A):  // BEQ.S $46BAE
+        cyc(10); if (cc_eq()) GOTO(0x46BAE);
+    AT(0x46B8C):  // MOVE.W -$0A(A6),-(A7)
         cyc(12); push_w(7, mem_read16(cpu.a[6] + kStackIndex));
-    AT(0x46B84):  // CMP.W -$0A(A6),D4
+    AT(0x46B90):  // CMP.W -$0A(A6),D4
         cyc(12); cmp_w(mem_read16(cpu.a[6] + kStackIndex), 4);
-    AT(0x46B88):  // BGE.S $46B8E
-        cyc(10); if (cc_ge()) GOTO(0x46B8E);
-    AT(0x46B8A):  // MOVE.W D4,-$0A(A6)
+    AT(0x46B94):  // BGE.S $46B9A
+        cyc(10); if (cc_ge()) GOTO(0x46B9A);
+    AT(0x46B96):  // MOVE.W D4,-$0A(A6)
         cyc(12); mov_m_w(cpu.a[6] + kStackIndex, cpu.d[4]);
-    AT(0x46B8E):  // BSR.W $46FE6 (res_unload_script)
-        cyc(18); CALL(res::kResUnloadScript, 0x46B92);
-    AT(0x46B92):  // MOVEA.L $47C82,A0
+    AT(0x46B9A):  // BSR.W $46FE6 (res_unload_script)
+        cyc(18); CALL(res::kResUnloadScript, 0x46B9E);
+    AT(0x46B9E):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(res::kObjectTable);
-    AT(0x46B98):  // MOVEA.L 0(A0,D5.W),A6
+    AT(0x46BA4):  // MOVEA.L 0(A0,D5.W),A6
         cyc(18); cpu.a[6] = mem_read32(indexed(0, 5));
-    AT(0x46B9C):  // MOVE.W (A7)+,-$0A(A6)
+    AT(0x46BA8):  // MOVE.W (A7)+,-$0A(A6)
         cyc(16); mov_m_w(cpu.a[6] + kStackIndex, pop_w(7));
-    AT(0x46BA0):  // RTS
+    AT(0x46BAC):  // RTS
+        cyc(16); RTS();
+    AT(0x46BAE):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

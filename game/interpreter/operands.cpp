@@ -3,6 +3,8 @@
 #include "game/interpreter/interpreter.h"
 #include "game/interpreter/vm_ops.h"
 
+using namespace vm_ops;
+
 // Each routine starts where the address plan puts it.
 static_assert(kExLitByte == 0x45AD2);
 static_assert(kExLitByteEnd == 0x45AE0);
@@ -657,6 +659,11 @@ void ex_other_string() {
     }
 }
 
+// The element items of another object ($30-$34) read their base through
+// vm_other_base: an id that names no live object (-1 or any negative id, one
+// that is no entry of the table, a free entry) has no descriptor to read, so
+// the item reads its operands, pops no index and changes nothing: it answers
+// 0, or the empty text.
 // Item $30: string array element of another object: the array offset, then the id variable.
 // range $45DEC-$45E2C
 void ex_other_string_elem() {
@@ -675,32 +682,37 @@ void ex_other_string_elem() {
         cyc(8); mov_d_b(1, read8_postinc(3));
     AT(0x45DF8):  // MOVE.W 0(A6,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
-    AT(0x45DFC):  // MOVEA.L $47C82,A1
-        cyc(20); cpu.a[1] = mem_read32(res::kObjectTable);
-    AT(0x45E02):  // MOVEA.L 0(A1,D1.W),A1
-        cyc(18); cpu.a[1] = mem_read32(indexed(1, 1));
-    AT(0x45E06):  // EXG A1,A6
+    AT(0x45DFC):  // BSR.W $46C6C (vm_other_base)
+        cyc(18); CALL(kVmOtherBase, 0x45E00);
+    AT(0x45E00):  // BEQ.S $45E24
+        cyc(10); if (cc_eq()) GOTO(0x45E24);
+    AT(0x45E02):  // EXG A1,A6
         cyc(6); exg_a(1, 6);
-    AT(0x45E08):  // JSR $419C8
-        cyc(20); CALL(kVmElemStringOffset, 0x45E0E);
-    AT(0x45E0E):  // EXG A1,A6
+    AT(0x45E04):  // BSR.W $419C8
+        cyc(18); CALL(kVmElemStringOffset, 0x45E08);
+    AT(0x45E08):  // EXG A1,A6
         cyc(6); exg_a(1, 6);
-    AT(0x45E10):  // LEA 0(A1,D0.W),A1
+    AT(0x45E0A):  // LEA 0(A1,D0.W),A1
         cyc(12); cpu.a[1] = indexed(1, 0);
-    AT(0x45E14):  // MOVEA.L $47D0E,A0
+    AT(0x45E0E):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
-    AT(0x45E1A):  // MOVE.W #254,D1
+    AT(0x45E14):  // MOVE.W #254,D1
         cyc(8); mov_d_w(1, 254);
-    AT(0x45E1E):  // MOVE.B (A1)+,(A0)+
+    AT(0x45E18):  // MOVE.B (A1)+,(A0)+
         cyc(12); mov_m_b(cpu.a[0], read8_postinc(1)); cpu.a[0] += 1;
-    AT(0x45E20):  // DBEQ D1,$45E1E
-        cyc(10); if (dbcc(cc_eq(), 1)) BACK_TO(0x45E1E);
-    AT(0x45E24):  // BEQ.S $45E28
-        cyc(10); if (cc_eq()) GOTO(0x45E28);
-    AT(0x45E26):  // CLR.B (A0)
+    AT(0x45E1A):  // DBEQ D1,$45E18
+        cyc(10); if (dbcc(cc_eq(), 1)) BACK_TO(0x45E18);
+    AT(0x45E1E):  // BEQ.S $45E22
+        cyc(10); if (cc_eq()) GOTO(0x45E22);
+    AT(0x45E20):  // CLR.B (A0)
         cyc(12); mov_m_b(cpu.a[0], 0);
-    AT(0x45E28):  // RTS
+    AT(0x45E22):  // RTS
         cyc(16); RTS();
+    // No live object: the empty text.
+    AT(0x45E24):  // MOVEA.L $47D0E,A0
+        cyc(20); cpu.a[0] = mem_read32(kStringAcc);
+    AT(0x45E2A):  // BRA.S $45E20
+        cyc(10); BACK_TO(0x45E20);
     BAD_ENTRY();
     }
 }
@@ -723,20 +735,25 @@ void ex_other_byte_elem() {
         cyc(8); mov_d_b(1, read8_postinc(3));
     AT(0x45E38):  // MOVE.W 0(A6,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
-    AT(0x45E3C):  // MOVEA.L $47C82,A1
-        cyc(20); cpu.a[1] = mem_read32(res::kObjectTable);
-    AT(0x45E42):  // MOVEA.L 0(A1,D1.W),A1
-        cyc(18); cpu.a[1] = mem_read32(indexed(1, 1));
-    AT(0x45E46):  // EXG A1,A6
+    AT(0x45E3C):  // BSR.W $46C6C (vm_other_base)
+        cyc(18); CALL(kVmOtherBase, 0x45E40);
+    AT(0x45E40):  // BEQ.S $45E54
+        cyc(10); if (cc_eq()) GOTO(0x45E54);
+    AT(0x45E42):  // EXG A1,A6
         cyc(6); exg_a(1, 6);
-    AT(0x45E48):  // JSR $41928
-        cyc(20); CALL(kVmElemByteOffset, 0x45E4E);
-    AT(0x45E4E):  // EXG A1,A6
+    AT(0x45E44):  // JSR $41928
+        cyc(20); CALL(kVmElemByteOffset, 0x45E4A);
+    AT(0x45E4A):  // EXG A1,A6
         cyc(6); exg_a(1, 6);
-    AT(0x45E50):  // MOVE.B 0(A1,D0.W),D7
+    AT(0x45E4C):  // MOVE.B 0(A1,D0.W),D7
         cyc(14); mov_d_b(7, mem_read8(indexed(1, 0)));
-    AT(0x45E54):  // EXT.W D7
+    AT(0x45E50):  // EXT.W D7
         cyc(4); ext_w(7);
+    AT(0x45E52):  // RTS
+        cyc(16); RTS();
+    // No live object: 0.
+    AT(0x45E54):  // CLR.W D7
+        cyc(4); set_word(cpu.d[7], 0); m68k_flags_logic(0, 2);
     AT(0x45E56):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -761,18 +778,23 @@ void ex_other_word_elem() {
         cyc(8); mov_d_b(1, read8_postinc(3));
     AT(0x45E6C):  // MOVE.W 0(A6,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
-    AT(0x45E70):  // MOVEA.L $47C82,A1
-        cyc(20); cpu.a[1] = mem_read32(res::kObjectTable);
-    AT(0x45E76):  // MOVEA.L 0(A1,D1.W),A1
-        cyc(18); cpu.a[1] = mem_read32(indexed(1, 1));
-    AT(0x45E7A):  // EXG A1,A6
+    AT(0x45E70):  // BSR.W $46C6C (vm_other_base)
+        cyc(18); CALL(kVmOtherBase, 0x45E74);
+    AT(0x45E74):  // BEQ.S $45E86
+        cyc(10); if (cc_eq()) GOTO(0x45E86);
+    AT(0x45E76):  // EXG A1,A6
         cyc(6); exg_a(1, 6);
-    AT(0x45E7C):  // JSR $41978
-        cyc(20); CALL(kVmElemWordOffset, 0x45E82);
-    AT(0x45E82):  // EXG A1,A6
+    AT(0x45E78):  // JSR $41978
+        cyc(20); CALL(kVmElemWordOffset, 0x45E7E);
+    AT(0x45E7E):  // EXG A1,A6
         cyc(6); exg_a(1, 6);
-    AT(0x45E84):  // MOVE.W 0(A1,D0.W),D7
+    AT(0x45E80):  // MOVE.W 0(A1,D0.W),D7
         cyc(14); mov_d_w(7, mem_read16(indexed(1, 0)));
+    AT(0x45E84):  // RTS
+        cyc(16); RTS();
+    // No live object: 0.
+    AT(0x45E86):  // CLR.W D7
+        cyc(4); set_word(cpu.d[7], 0); m68k_flags_logic(0, 2);
     AT(0x45E88):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

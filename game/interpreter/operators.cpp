@@ -2,6 +2,8 @@
 #include "game/interpreter/interpreter.h"
 #include "game/interpreter/vm_ops.h"
 
+using namespace vm_ops;
+
 // Each routine starts where the address plan puts it.
 static_assert(kExAnd == 0x45EDA);
 static_assert(kExAndEnd == 0x45EE6);

@@ -30,6 +30,7 @@ constexpr uint32_t kVmStartAfterLoad = 0x41F1A;       // vm_start: registers set
 // ---- ObjectRecord fields (offsets from A6) -------------------------------------------
 constexpr int32_t kFieldVelocity = 0x09;          // three signed bytes
 constexpr int32_t kFieldObjectId = -0x0E;         // word
+constexpr int32_t kFieldScriptId = -0x10;         // word
 constexpr int32_t kFieldDivertSlot = -0x0C;       // word
 constexpr int32_t kFieldCurrentView = -0x16;      // word
 constexpr int32_t kFieldEventWrite = -0x1C;       // word
@@ -39,6 +40,8 @@ constexpr int32_t kFieldParentId = -0x28;         // word
 constexpr int32_t kFieldSpriteGroup = -0x2A;      // word
 constexpr int32_t kFixedFieldsStart = -0x2E;      // the lowest fixed field; the queue ends below it
 constexpr uint32_t kEventQueueSizeField = 0x16;   // ScriptHeader: bytes of the event queue
+// The largest queue whose lowest slot, at -($2E + size), is a word offset.
+constexpr uint32_t kLargestEventQueue = 0x8000 + kFixedFieldsStart;
 // event_flags bits.
 constexpr int kEventPendingBit = 7, kEventScriptOffBit = 1, kEventsRefusedBit = 0;
 // ViewRecord: the mode byte, whose bits 3 and 4 are the full-redraw flags.
@@ -47,6 +50,7 @@ constexpr uint8_t kViewFullRedrawBits = 0x18;
 
 // ---- Instruction helpers beyond vm_ops.h -------------------------------------------------
 namespace stmt {
+using namespace vm_ops;
 
 // MOVE.B (A3)+,Dn and the two- and three-byte displacement reads built on it.
 MACHINE_INLINE void read_byte_to(int n) { mov_d_b(n, read8_postinc(3)); }

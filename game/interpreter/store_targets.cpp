@@ -72,6 +72,49 @@ void vm_other_base() {
 }
 static_assert(0x046C6C == kVmOtherBase);
 
+// For st_indexed and ad_indexed, once the group is evaluated: D0 = the code of
+// the target to carry out, A3 at its operands, and on the stack above the
+// return the place where the indexed target pushed its number. An element
+// target of another object ($30, $32, $34) whose id names no live object has no
+// descriptor to say how many indices lie above that number; for such a target
+// A4 is put back to the number's place, so that the target, which writes
+// nothing for that id, finds the number on top: a number element target pops
+// it into D7, and a string element target leaves it for the indexed target to
+// remove. The statement then leaves A4 and D7 as a live store into a
+// well-formed array leaves them. Every other target finds A4 as it was. Keeps
+// D0, A0 and A3; changes D1, D2 and A1.
+// range $041BE8-$041C12
+void vm_dead_element_target() {
+    switch (cpu.pc) {
+    AT(0x041BE8):  // MOVEQ #-$30,D1
+        cyc(4); mov_d_l(1, static_cast<uint32_t>(-0x30));
+    AT(0x041BEA):  // ADD.W D0,D1
+        cyc(4); set_word(cpu.d[1], m68k_add(cpu.d[0], cpu.d[1], 2));
+    AT(0x041BEC):  // CMPI.W #4,D1
+        cyc(8); cmp(4, cpu.d[1], 2);
+    AT(0x041BF0):  // BHI.S $041C0A
+        cyc(10); if (cc_hi()) GOTO(0x041C0A);
+    AT(0x041BF2):  // MOVE.B 2(A3),D1
+        cyc(12); mov_d_b(1, mem_read8(cpu.a[3] + 2));
+    AT(0x041BF6):  // LSL.W #8,D1
+        cyc(22); lsl_w(1, 8);
+    AT(0x041BF8):  // MOVE.B 3(A3),D1
+        cyc(12); mov_d_b(1, mem_read8(cpu.a[3] + 3));
+    AT(0x041BFC):  // MOVE.W 0(A6,D1.W),D1
+        cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
+    AT(0x041C00):  // BSR.W $046C6C
+        cyc(18); CALL(kVmOtherBase, 0x041C04);
+    AT(0x041C04):  // BNE.S $041C0A
+        cyc(10); if (!cpu.flag_z) GOTO(0x041C0A);
+    AT(0x041C06):  // MOVEA.L 4(A7),A4
+        cyc(16); cpu.a[4] = mem_read32(cpu.a[7] + 4);
+    AT(0x041C0A):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+static_assert(0x041BE8 == kVmDeadElementTarget);
+
 // Target $06: own byte := the low byte of D7.
 // Operands: offset word.
 // range $046440-$046454
@@ -771,50 +814,56 @@ static_assert(0x046868 == kStPush);
 // item, then carries out one more store target (its code read sign-extended)
 // through store_table; after a string element target the pushed word is
 // removed again. A code that is odd, negative or above $3A goes to the
-// table's first byte, as a code without a handler does.
+// table's first byte, as a code without a handler does. Where the number lies
+// is kept on the stack while the group runs, for an element target of another
+// object that names no live object (vm_dead_element_target puts A4 back there).
 // range $046870-$0468B0
 void st_indexed() {
     switch (cpu.pc) {
     AT(0x046870):  // MOVE.W D7,-(A4)
         cyc(8); push_value(cpu.d[7]);
-    AT(0x046872):  // BSR.W $045AC2
-        cyc(18); CALL(kExGroup, 0x046876);
-    AT(0x046876):  // LEA $041E64,A0
-        cyc(12); cpu.a[0] = kStoreTable;
+    AT(0x046872):  // MOVE.L A4,-(A7)
+        cyc(12); m68k_push32(cpu.a[4]);
+    AT(0x046874):  // BSR.W $045AC2
+        cyc(18); CALL(kExGroup, 0x046878);
+    AT(0x046878):  // LEA $041E64(PC),A0
+        cyc(8); cpu.a[0] = kStoreTable;
     AT(0x04687C):  // MOVE.B (A3)+,D0
         cyc(8); mov_d_b(0, script_byte());
     AT(0x04687E):  // EXT.W D0
         cyc(4); ext_w(0);
     AT(0x046880):  // CMPI.W #$3A,D0
         cyc(8); cmp(0x3A, cpu.d[0], 2);
-    AT(0x046884):  // BHI.S $0468A8
-        cyc(10); if (cc_hi()) GOTO(0x0468A8);
+    AT(0x046884):  // BHI.S $0468AE
+        cyc(10); if (cc_hi()) GOTO(0x0468AE);
     AT(0x046886):  // BTST #0,D0
         cyc(10); btst(0, cpu.d[0]);
-    AT(0x04688A):  // BNE.S $0468A8
-        cyc(10); if (cc_ne()) GOTO(0x0468A8);
-    AT(0x04688C):  // MOVE.W 0(A0,D0.W),D1
+    AT(0x04688A):  // BNE.S $0468AE
+        cyc(10); if (cc_ne()) GOTO(0x0468AE);
+    AT(0x04688C):  // BSR.W $041BE8 (vm_dead_element_target)
+        cyc(18); CALL(kVmDeadElementTarget, 0x046890);
+    AT(0x046890):  // ADDQ.L #4,A7
+        cyc(8); cpu.a[7] += 4;
+    AT(0x046892):  // MOVE.W 0(A0,D0.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(0, 0)));
-    AT(0x046890):  // LSR.W #1,D0
+    AT(0x046896):  // LSR.W #1,D0
         cyc(8); lsr_w(0, 1);
-    AT(0x046892):  // MOVE.L #$01041040,D2
+    AT(0x046898):  // MOVE.L #$01041040,D2
         cyc(12); mov_d_l(2, kStringElemCodes);
-    AT(0x046898):  // BTST D0,D2
+    AT(0x04689E):  // BTST D0,D2
         cyc(6); btst(cpu.d[0] & 31, cpu.d[2]);
-    AT(0x04689A):  // BNE.S $0468A0
-        cyc(10); if (cc_ne()) GOTO(0x0468A0);
-    AT(0x04689C):  // JMP 0(A0,D1.W)
+    AT(0x0468A0):  // BNE.S $0468A6
+        cyc(10); if (cc_ne()) GOTO(0x0468A6);
+    AT(0x0468A2):  // JMP 0(A0,D1.W)
         cyc(14); JUMP(indexed(0, 1));
-    AT(0x0468A0):  // JSR 0(A0,D1.W)
-        cyc(22); CALL(indexed(0, 1), 0x0468A4);
-    AT(0x0468A4):  // ADDQ.L #2,A4
+    AT(0x0468A6):  // JSR 0(A0,D1.W)
+        cyc(22); CALL(indexed(0, 1), 0x0468AA);
+    AT(0x0468AA):  // ADDQ.L #2,A4
         cyc(8); cpu.a[4] += 2;
-    AT(0x0468A6):  // RTS
+    AT(0x0468AC):  // RTS
         cyc(16); RTS();
-    AT(0x0468A8):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
-    AT(0x0468AA):  // JMP 0(A0,D1.W)
-        cyc(14); JUMP(indexed(0, 1));
+    AT(0x0468AE):  // JMP (A0) (the game stops there)
+        cyc(8); JUMP(cpu.a[0]);
     BAD_ENTRY();
     }
 }

@@ -7,6 +7,8 @@
 #include "game/interpreter/interpreter.h"
 #include "game/interpreter/vm_ops.h"
 
+using namespace vm_ops;
+
 // Each routine starts where the address plan puts it.
 static_assert(kVmPushString == 0x41A58 && kVmPushStringEnd == 0x41A98);
 static_assert(kVmPopString == 0x41A98 && kVmPopStringEnd == 0x41AD8);

@@ -35,6 +35,7 @@ void vm_elem_string_offset();
 // Base of another object's variables (D1 = id): A1 = record, Z clear; Z set when
 // the id names no live object (negative, no entry offset, or a free entry).
 void vm_other_base();
+void vm_dead_element_target();
 
 // ---- Store targets (store_table) ---------------------------------------------------------------
 void st_own_byte();

@@ -62,6 +62,7 @@ const MapRoutine routines[] = {
     {kAdIndexed, kAdIndexedEnd, ad_indexed, "ad_indexed"},
     {kVmStoreResult, kVmStoreResultEnd, vm_store_result, "vm_store_result"},
     {kVmAddResult, kVmAddResultEnd, vm_add_result, "vm_add_result"},
+    {kVmDeadElementTarget, kVmDeadElementTargetEnd, vm_dead_element_target, "vm_dead_element_target"},
     {kOpAssign, kOpAssignEnd, op_assign, "op_assign"},
     {kOpEval, kOpEvalEnd, op_eval, "op_eval"},
     {kOpAddAssign, kOpAddAssignEnd, op_add_assign, "op_add_assign"},

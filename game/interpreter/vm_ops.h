@@ -1,10 +1,14 @@
 // Instruction helpers of the interpreter's routines: the register operations
 // that the 68000 instructions of the evaluator and the scheduler need beyond
 // machine/instr.h, each setting the condition codes as its instruction does.
+// They live in namespace vm_ops, apart from the other layers' helpers of the
+// same names; the interpreter's sources take them in with a using-directive.
 #pragma once
 #include <cstdint>
 
 #include "machine/instr.h"
+
+namespace vm_ops {
 
 // A byte at (An)+.
 MACHINE_INLINE uint32_t read8_postinc(int an) {
@@ -105,3 +109,5 @@ MACHINE_INLINE uint32_t indexed(int an, int dm, int32_t d8 = 0) {
 // DBcc Dn: when the condition holds the loop ends; else the counter's low word
 // counts down and the loop goes on unless it passed 0. Answers true to branch.
 MACHINE_INLINE bool dbcc(bool condition, int n) { return !condition && dbf(n); }
+
+}  // namespace vm_ops

@@ -7,6 +7,10 @@
 #include "machine/instr.h"
 
 namespace {
+// Mode bit 9 of file_open: the open of an old file, or of a new one when the
+// name is missing; both are the alias open.
+constexpr uint32_t kOpenOldOrNew = 0x200;
+
 // MOVE.B (A3)+,Dn
 void take_operand_byte(int n) {
     cyc(8);
@@ -60,7 +64,10 @@ void op_close_file() {
     }
 }
 
-// $72: z name, w mode (read, of no effect). Opens and closes at once.
+// $72: z name, w mode (passed over, of no effect). Opens and closes at once.
+// The open goes through file_open, so that a file still open is closed first
+// (an open of its own would leave that file's dos stream behind), with the
+// mode that takes the alias open whether the file exists or not.
 // range $458F8-$4590E
 void op_create_file() {
     switch (cpu.pc) {
@@ -71,14 +78,12 @@ void op_create_file() {
     AT(0x458FC):  // BNE.S $458FA
         if (cc_ne()) { cyc(10); BACK_TO(0x458FA); }
         cyc(8);
-    AT(0x458FE):  // MOVE.B (A3)+,D0
-        take_operand_byte(0);
-    AT(0x45900):  // LSL.W #8,D0
-        shift_word_left_8(0);
-    AT(0x45902):  // MOVE.B (A3)+,D0
-        take_operand_byte(0);
-    AT(0x45904):  // BSR.W $4755E
-        cyc(18); CALL(kFileOpenNew, 0x45908);
+    AT(0x458FE):  // ADDQ.L #2,A3
+        cyc(8); cpu.a[3] += 2;
+    AT(0x45900):  // MOVE.W #$200,D0
+        cyc(8); set_word(cpu.d[0], kOpenOldOrNew); m68k_flags_logic(kOpenOldOrNew, 2);
+    AT(0x45904):  // BSR.W $474AE (file_open)
+        cyc(18); CALL(kFileOpen, 0x45908);
     AT(0x45908):  // BSR.W $47538
         cyc(18); CALL(kFileClose, 0x4590C);
     AT(0x4590C):  // RTS

@@ -75,45 +75,49 @@ void res_layout_main() {
         cyc(8); add_d(0, cpu.d[1], 4);
     AT(0x46D04):  // MOVE.L D0,$42(A0)
         cyc(16); mov_m_l(base + 0x42, cpu.d[0]);
-    // The object pool after 6 x max_objects bytes.
+    // The object pool after 6 x max_objects bytes. A table without room for
+    // object 0's entry would put that entry inside object 0's own block: no
+    // layout, as for a node count that does not fit.
     AT(0x46D08):  // MOVE.W $3C0(A0),D1
         cyc(12); mov_d_w(1, mem_read16(base + 0x3C0));
-    AT(0x46D0C):  // MOVE.W D1,$4E(A0)
+    AT(0x46D0C):  // BEQ.W $46DCE
+        cyc(10); if (cc_eq()) GOTO(0x46DCE);
+    AT(0x46D10):  // MOVE.W D1,$4E(A0)
         cyc(12); mov_m_w(base + 0x4E, cpu.d[1]);
-    AT(0x46D10):  // MULU #6,D1
+    AT(0x46D14):  // MULU #6,D1
         cyc(46); mulu_w(1, kObjectEntrySize);
-    AT(0x46D14):  // ADD.L D1,D0
+    AT(0x46D18):  // ADD.L D1,D0
         cyc(8); add_d(0, cpu.d[1], 4);
-    AT(0x46D16):  // MOVE.L D0,$46(A0)
+    AT(0x46D1A):  // MOVE.L D0,$46(A0)
         cyc(16); mov_m_l(base + 0x46, cpu.d[0]);
-    AT(0x46D1A):  // MOVE.L D0,$4A(A0)
+    AT(0x46D1E):  // MOVE.L D0,$4A(A0)
         cyc(16); mov_m_l(base + 0x4A, cpu.d[0]);
     // Its end: the next multiple of 16 above the sum; a sum that wrapped
     // round the address space leaves no pool and stops the load.
-    AT(0x46D1E):  // ADD.L $3C6(A0),D0
+    AT(0x46D22):  // ADD.L $3C6(A0),D0
         cyc(18); add_d(0, mem_read32(base + 0x3C6), 4);
-    AT(0x46D22):  // ORI.B #15,D0
+    AT(0x46D26):  // ORI.B #15,D0
         cyc(8); set_byte(cpu.d[0], cpu.d[0] | 15); m68k_flags_logic(cpu.d[0], 1);
-    AT(0x46D26):  // ADDQ.L #1,D0
+    AT(0x46D2A):  // ADDQ.L #1,D0
         cyc(8); add_d(0, 1, 4);
-    AT(0x46D28):  // CMP.L $46(A0),D0
+    AT(0x46D2C):  // CMP.L $46(A0),D0
         cyc(18); cmp(mem_read32(base + 0x46), cpu.d[0], 4);
-    AT(0x46D2C):  // BLS.W $46DCE
+    AT(0x46D30):  // BLS.W $46DCE
         cyc(10); if (cc_ls()) GOTO(0x46DCE);
-    AT(0x46D30):  // MOVE.L D0,$54(A0)
+    AT(0x46D34):  // MOVE.L D0,$54(A0)
         cyc(16); mov_m_l(base + 0x54, cpu.d[0]);
-    // The sprite-node area: the node count must give handles that fit and
-    // nodes that lie below work_area_end.
-    AT(0x46D34):  // MOVE.L $3CA(A0),D1
+    // The sprite-node area: (count + 3) AND $FFFF nodes, which give distinct
+    // handles while the count's low word is at most 1,818 (a count that wraps
+    // the sum below 3 is above that too), and which must lie below
+    // work_area_end.
+    AT(0x46D38):  // MOVE.L $3CA(A0),D1
         cyc(16); mov_d_l(1, mem_read32(base + 0x3CA));
-    AT(0x46D38):  // ADDQ.W #3,D1
-        cyc(4); add_d(1, 3, 2);
-    AT(0x46D3A):  // BCS.W $46DCE
-        cyc(10); if (cc_cs()) GOTO(0x46DCE);
-    AT(0x46D3E):  // CMPI.W #1820,D1
-        cyc(8); cmp(kMaxSpriteNodes, cpu.d[1], 2);
-    AT(0x46D42):  // BHI.W $46DCE
+    AT(0x46D3C):  // CMPI.W #1818,D1
+        cyc(8); cmp(kMaxSpriteNodeCount, cpu.d[1], 2);
+    AT(0x46D40):  // BHI.W $46DCE
         cyc(10); if (cc_hi()) GOTO(0x46DCE);
+    AT(0x46D44):  // ADDQ.W #3,D1
+        cyc(4); add_d(1, 3, 2);
     AT(0x46D46):  // MULU #36,D1
         cyc(46); mulu_w(1, kSpriteNodeSize);
     AT(0x46D4A):  // ADD.L D0,D1

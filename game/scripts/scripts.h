@@ -90,7 +90,7 @@ constexpr uint32_t kSpriteNodeState = 0x00, kSpriteNodeLayer = 0x01, kSpriteNode
                    kSpriteNodeDrawnY = 0x0E, kSpriteNodeImage = 0x12, kSpriteNodeX = 0x16, kSpriteNodeY = 0x18;
 constexpr uint16_t kScreenRootHandle = 0x8000, kDrawNodeHandle = 0x8024, kCursorNodeHandle = 0x8048,
                    kFirstFreeHandle = 0x806C;
-constexpr uint32_t kMaxSpriteNodes = 1820;   // node 1,819 ($7FCC) is the last whose handle fits
+constexpr uint32_t kMaxSpriteNodeCount = 1818;   // 1,821 nodes: node 1,820 ($7FF0) is the last whose handle fits
 // ViewRecord fields read by the unload.
 constexpr uint32_t kViewRootNode = 0x02, kViewNextView = 0x04;
 // File names in the string buffer: 255 characters and the NUL at most.

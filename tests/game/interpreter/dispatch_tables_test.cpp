@@ -5,6 +5,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/address_plan.h"
 #include "game/interpreter/dispatch_tables.h"
@@ -29,6 +30,33 @@ bool planned(const char* name) {
 
 int16_t word_at(const std::vector<uint8_t>& image, uint32_t address) {
     return static_cast<int16_t>((image[address - kImageBase] << 8) | image[address - kImageBase + 1]);
+}
+
+// The program image as the game's map assembles it.
+const std::vector<uint8_t>& game_image() {
+    static std::vector<uint8_t> image = [] {
+        std::vector<uint8_t> bytes;
+        std::vector<HandlerEntry> handlers;
+        std::vector<std::string> problems;
+        EXPECT_TRUE(image_assemble(image_maps(), bytes, handlers, &problems))
+            << (problems.empty() ? "" : problems.front());
+        return bytes;
+    }();
+    return image;
+}
+
+// The first PC of the game map's routine of that name (0: none).
+uint32_t routine_pc(const char* name) {
+    for (const SubsystemMap* m : image_maps())
+        for (uint32_t i = 0; i < m->routine_count; ++i)
+            if (std::strcmp(m->routines[i].name, name) == 0) return m->routines[i].first_pc;
+    return 0;
+}
+
+// Where the word for a code of a table of the assembled image sends the dispatch.
+uint32_t dispatched_pc(const char* table_name, uint32_t code) {
+    const MapWordTable& t = table(table_name);
+    return t.address + static_cast<uint32_t>(word_at(game_image(), t.address + 2 * (code / t.code_step)));
 }
 
 TEST(DispatchTables, LieOneAfterAnotherFromTheStatementTable) {
@@ -66,32 +94,103 @@ TEST(DispatchTables, OnlyTheReservedCodesHaveNoHandler) {
     EXPECT_EQ(none, expected);
 }
 
+// The codes that share a handler get the same word in the assembled image,
+// and it reaches that handler; the codes around them reach others.
 TEST(DispatchTables, SharedHandlersServeEachOfTheirCodes) {
     struct Case {
         const char* table;
-        uint32_t code;
+        std::vector<uint32_t> codes;
         const char* handler;
     };
     const Case cases[] = {
-        {"statement_table", 0x00, "op_nop"},        {"statement_table", 0x36, "op_nop"},
-        {"statement_table", 0x37, "op_nop"},        {"statement_table", 0x8B, "op_nop"},
-        {"statement_table", 0xB2, "op_nop"},        {"statement_table", 0xB5, "op_nop"},
-        {"statement_table", 0x04, "op_unused_04"},  {"statement_table", 0x40, "op_spawn"},
-        {"statement_table", 0x74, "op_read_file_word"}, {"statement_table", 0xD5, "op_set_spare_sound_word"},
-        {"expression_table", 0x36, "ex_pop"},       {"expression_table", 0x3A, "ex_end_group"},
-        {"expression_table", 0x40, "ex_push"},      {"expression_table", 0xA4, "ex_machine_constant_small"},
-        {"store_table", 0x36, "st_push"},           {"store_table", 0x38, "st_indexed"},
-        {"store_table", 0x3A, "ex_end_group"},      {"add_table", 0x36, "st_push"},
-        {"add_table", 0x38, "ad_indexed"},          {"add_table", 0x3A, "ex_end_group"},
+        {"statement_table", {0x00, 0x36, 0x37, 0x8B, 0xB2, 0xB3, 0xB4, 0xB5}, "op_nop"},
+        {"expression_table", {0x3A}, "ex_end_group"},
+        {"store_table", {0x3A}, "ex_end_group"},
+        {"add_table", {0x3A}, "ex_end_group"},
+        {"store_table", {0x36}, "st_push"},
+        {"add_table", {0x36}, "st_push"},
+        {"store_table", {0x38}, "st_indexed"},
+        {"add_table", {0x38}, "ad_indexed"},
     };
     for (const Case& c : cases) {
-        const char* h = dispatch_handler(table(c.table), c.code);
-        ASSERT_NE(h, nullptr) << c.table << " " << c.code;
-        EXPECT_STREQ(h, c.handler) << c.table << " " << c.code;
+        uint32_t pc = routine_pc(c.handler);
+        ASSERT_NE(pc, 0u) << c.handler;
+        for (uint32_t code : c.codes) EXPECT_EQ(dispatched_pc(c.table, code), pc) << c.table << " " << code;
     }
-    EXPECT_EQ(dispatch_handler(table("statement_table"), 0xD6), nullptr);
-    EXPECT_EQ(dispatch_handler(table("expression_table"), 0x41), nullptr);
-    EXPECT_EQ(dispatch_handler(table("store_table"), 0x3C), nullptr);
+    for (uint32_t code : {0x01u, 0x35u, 0x38u, 0x8Au, 0x8Cu, 0xB1u, 0xB6u})
+        EXPECT_NE(dispatched_pc("statement_table", code), routine_pc("op_nop")) << code;
+    EXPECT_NE(routine_pc("st_indexed"), routine_pc("ad_indexed"));
+}
+
+// Every word of the statement table in the assembled image, against the
+// table of handlers by code: $04's lies in front of the table, every other
+// one after it.
+TEST(DispatchTables, TheImagesStatementWordsReachTheirHandlers) {
+    const char* const handlers[214] = {
+    /* $00 */ "op_nop", "op_unused_01", "op_unused_02", "op_unused_03",
+    /* $04 */ "op_unused_04", "op_call_short", "op_call_near", "op_call_far",
+    /* $08 */ "op_jump_short", "op_jump_near", "op_jump_far", "op_unused_0b",
+    /* $0C */ "op_unused_0c", "op_unused_0d", "op_unused_0e", "op_unused_0f",
+    /* $10 */ "op_unused_10", "op_return", "op_jump_if_zero_short", "op_jump_if_zero_near",
+    /* $14 */ "op_jump_if_zero_far", "op_jump_if_nonzero_short", "op_jump_if_nonzero_near",
+    /* $17 */ "op_jump_if_nonzero_far", "op_jump_if_equal_short", "op_jump_if_equal_near",
+    /* $1A */ "op_jump_if_equal_far", "op_jump_if_unequal_short", "op_jump_if_unequal_near",
+    /* $1D */ "op_jump_if_unequal_far", "op_assign", "op_eval", "op_add_assign",
+    /* $21 */ "op_sub_assign", "op_unused_22", "op_unused_23", "op_print_number",
+    /* $25 */ "op_print_text", "op_print_string", "op_locate", "op_set_column",
+    /* $29 */ "op_dim_array", "op_randomize", "op_loop_short", "op_loop_near",
+    /* $2D */ "op_loop_far", "op_switch", "op_jump_indexed", "op_divert_short",
+    /* $31 */ "op_divert_near", "op_divert_far", "op_resume", "op_set_spare_word",
+    /* $35 */ "op_deactivate", "op_nop", "op_nop", "op_set_view_motion",
+    /* $39 */ "op_move_view_to", "op_double_buffer_off", "op_double_buffer_on", "op_spawn_at_hotspot",
+    /* $3D */ "op_unload_script", "op_activate", "op_deactivate_self", "op_spawn",
+    /* $41 */ "op_kill", "op_yield", "op_return_yield", "op_end",
+    /* $45 */ "op_load_script", "op_create_view", "op_select_view", "op_show_sprite",
+    /* $49 */ "op_show_sprite_at", "op_remove_view_sprites", "op_remove_layer_sprites", "op_set_position",
+    /* $4D */ "op_move_by", "op_enable_view", "op_disable_view", "op_remove_all_sprites",
+    /* $51 */ "op_set_collision_shape", "op_clear_collision_shape", "op_touch_offset", "op_touch_point",
+    /* $55 */ "op_touch_offset_shape", "op_touch_point_shape", "op_next_result", "op_previous_result",
+    /* $59 */ "op_check_near", "op_find_near_by_script", "op_find_near_by_mask", "op_check_seen",
+    /* $5D */ "op_find_seen_by_script", "op_find_seen_by_mask", "op_set_direction", "op_first_result",
+    /* $61 */ "op_post_event", "op_accept_events", "op_refuse_events", "op_event_script_on",
+    /* $65 */ "op_event_script_off", "op_flush_events", "op_all_matches", "op_set_palette",
+    /* $69 */ "op_set_colour", "op_set_tick_frames", "op_play_tone", "op_play_noise_fade_alt",
+    /* $6D */ "op_play_tone_fade", "op_play_noise_fade", "op_set_bytes", "op_open_file",
+    /* $71 */ "op_close_file", "op_create_file", "op_delete_file", "op_read_file_word",
+    /* $75 */ "op_write_file_word", "op_write_file_text", "op_read_file_block", "op_write_file_block",
+    /* $79 */ "op_plot", "op_draw_line", "op_draw_box", "op_fill_box",
+    /* $7D */ "op_set_pen", "op_move_pen_to", "op_move_pen_by", "op_set_draw_mode",
+    /* $81 */ "op_draw_image", "op_discard_two", "op_set_sprite_group", "op_show_cursor",
+    /* $85 */ "op_hide_cursor", "op_read_mouse", "op_set_cursor_image", "op_move_cursor",
+    /* $89 */ "op_direction_table", "op_select_direction_table", "op_nop", "op_face_towards",
+    /* $8D */ "op_face_away", "op_touch_ahead", "op_touch_ahead_shape", "op_apply_velocity",
+    /* $91 */ "op_set_six_bytes", "op_set_header_bytes", "op_find_by_mask", "op_find_by_script",
+    /* $95 */ "op_play_music", "op_fade_music", "op_set_music_tempo", "op_set_music_volume",
+    /* $99 */ "op_toggle_mirror", "op_set_mirror", "op_clear_mirror", "op_find_all_objects",
+    /* $9D */ "op_play_sample", "op_play_main_sample", "op_perspective_sprites", "op_flat_sprites",
+    /* $A1 */ "op_stop_sounds", "op_move_by_hotspot", "op_touch_hotspot", "op_touch_hotspot_shape",
+    /* $A5 */ "op_touch_shape", "op_show_sprite_flipped", "op_show_sprite_at_flipped", "op_show_main_sprite",
+    /* $A9 */ "op_show_main_sprite_at", "op_show_main_sprite_flipped", "op_show_main_sprite_at_flipped",
+    /* $AC */ "op_play_main_music", "op_assign_collision_shape", "op_hook_send_triple",
+    /* $AF */ "op_hook_receive_triple", "op_input_number", "op_input_line", "op_nop",
+    /* $B3 */ "op_nop", "op_nop", "op_nop", "op_glyph_print_number",
+    /* $B7 */ "op_glyph_print_string", "op_sprite_print_number", "op_sprite_print_string",
+    /* $BA */ "op_set_glyph_font", "op_set_back_pen", "op_fade_to_base", "op_adjust_colour",
+    /* $BE */ "op_fade_to_palette", "op_set_sprite_text_origin", "op_set_view_centre", "op_set_view_origin",
+    /* $C2 */ "op_set_view_size", "op_set_view_axis_x", "op_set_view_axis_y", "op_set_view_depth",
+    /* $C6 */ "op_set_view_screen_shift", "op_set_sprite_scale", "op_unused_c8", "op_unused_c9",
+    /* $CA */ "op_find_by_tag", "op_find_near_by_tag", "op_find_seen_by_tag", "op_set_instrument",
+    /* $CE */ "op_set_main_instrument", "op_set_sprite_sort_key", "op_set_sprite_snap",
+    /* $D1 */ "op_set_view_full_redraw", "op_set_spare_block", "op_discard_four", "op_unused_d4",
+    /* $D5 */ "op_set_spare_sound_word",
+    };
+    for (uint32_t code = 0; code < 214; ++code) {
+        uint32_t pc = routine_pc(handlers[code]);
+        ASSERT_NE(pc, 0u) << handlers[code];
+        int16_t word = word_at(game_image(), kStatementTable + 2 * code);
+        EXPECT_EQ(kStatementTable + static_cast<uint32_t>(word), pc) << "code $" << std::hex << code << " " << handlers[code];
+        EXPECT_EQ(word < 0, code == 0x04) << "code $" << std::hex << code;
+    }
 }
 
 // A small map with a few handlers built: their words point at them, the rest are 0.
@@ -184,7 +283,18 @@ TEST(DispatchTables, AHandlerNameUsedByTwoRoutinesIsReported) {
 TEST(DispatchTables, TheGameMapResolves) {
     std::vector<std::string> problems = image_check(image_maps());
     for (const std::string& p : problems) ADD_FAILURE() << p;
-    for (const UnbuiltCode& u : dispatch_unbuilt_codes(image_maps())) EXPECT_TRUE(planned(u.handler)) << u.handler;
+    // Every word of the four tables in the assembled image: a named handler's
+    // word reaches that routine's entry, the reserved codes' word is 0.
+    for (const MapWordTable& t : kDispatchTables)
+        for (uint32_t n = 0; n < t.count; ++n) {
+            uint32_t code = n * t.code_step;
+            const char* name = t.handlers[n];
+            if (!name) {
+                EXPECT_EQ(word_at(game_image(), t.address + 2 * n), 0) << t.name << " " << code;
+                continue;
+            }
+            EXPECT_EQ(dispatched_pc(t.name, code), routine_pc(name)) << t.name << " " << code << " " << name;
+        }
 }
 
 }  // namespace

@@ -146,27 +146,30 @@ TEST(FunctionsTest, DriveQueryGivesTheSelectorBack) {
     }
 }
 
+// The seed is turned right by 6 bits and stepped once; the value is the range
+// times the step's low word, over 65,536. Seeds whose turned word is 0, 63617
+// and 5816 step to the generator's first states from 0 (63617, 5816, 58889):
+// a range of 100 from the first gives 97 as rnd's first draw does, a range
+// of 65,535 gives the state less one. Ranges 0 and 1 give 0.
 TEST(FunctionsTest, SeededRandomNumbersLeaveTheSeedAlone) {
     Rig rig;
     mem_write16(kRandomSeed, 0x1234);
-    auto expected = [](uint16_t seed, uint16_t range) {
-        uint16_t s = static_cast<uint16_t>((seed >> 6) | (seed << 10));
-        uint32_t d0 = s * 31415u + 0x32A9F881u;
-        return static_cast<uint16_t>((range * (d0 & 0xFFFF)) >> 16);
-    };
     struct Case {
         int seed, range;
-    } cases[] = {{5, 0}, {5, 1}, {77, 100}, {77, 100}, {-1, 1000}, {1000, -1}, {0, 65535 - 65536}};
+        uint16_t d7;
+    } cases[] = {
+        {0, 100, 97},        {0, 100, 97},          {0, -1, 63616}, {0x207E, -1, 5815},
+        {0xAE05, -1, 58888}, {0xAE05, 10000, 8985}, {5, 0, 0},      {5, 1, 0},
+        {-1, 1, 0},
+    };
     for (const Case& c : cases) {
         char e[96];
         std::snprintf(e, sizeof e, "(lit_word %d push lit_word %d rnd_seeded)", c.seed, c.range);
         ASSERT_TRUE(rig.eval(e)) << e << rig.h.error();
-        EXPECT_EQ(rig.d7(), expected(uint16_t(c.seed), uint16_t(c.range))) << e;
+        EXPECT_EQ(rig.d7(), c.d7) << e;
         EXPECT_EQ(cpu.a[4], kValueStackTop) << e;
         EXPECT_EQ(mem_read16(kRandomSeed), 0x1234) << e;
     }
-    ASSERT_TRUE(rig.eval("(lit_word 5 push lit_word 0 rnd_seeded)"));
-    EXPECT_EQ(rig.d7(), 0);
 }
 
 // Left operand (the current text) against the right one.

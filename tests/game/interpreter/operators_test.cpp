@@ -119,16 +119,27 @@ TEST(OperatorsTest, TheRandomSequenceFromSeedZero) {
     EXPECT_EQ(mem_read16(kRandomSeed), 19624);
 }
 
+// From the state 0: rnd of 0 gives 0 and still advances the state to 63617;
+// rnd of 1 gives 0 (state 5816); rnd of -1 ($FFFF) gives the integer part of
+// 65,535 x 58889 / 65,536, the new state less one.
 TEST(OperatorsTest, RndOfZeroOneAndMinusOne) {
     Rig rig;
-    ASSERT_TRUE(rig.eval("(lit_word 0 rnd)"));
-    EXPECT_EQ(rig.d7(), 0);
-    EXPECT_EQ(mem_read16(kRandomSeed), 63617);   // the state still advanced
+    const struct {
+        const char* item;
+        uint16_t d7, seed;
+    } cases[] = {
+        {"(lit_word 0 rnd)", 0, 63617},
+        {"(lit_word 1 rnd)", 0, 5816},
+        {"(lit_word -1 rnd)", 58888, 58889},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(rig.eval(c.item)) << c.item;
+        EXPECT_EQ(rig.d7(), c.d7) << c.item;
+        EXPECT_EQ(mem_read16(kRandomSeed), c.seed) << c.item;
+    }
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(rig.eval("(lit_word 1 rnd)"));
         EXPECT_EQ(rig.d7(), 0);
-        ASSERT_TRUE(rig.eval("(lit_word -1 rnd)"));
-        EXPECT_LE(rig.d7(), 65534);
     }
 }
 

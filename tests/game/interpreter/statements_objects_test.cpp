@@ -63,17 +63,21 @@ TEST(StatementsObjectsTest, SpawnCopiesTheCreatorsPlaceAndRunsInTheSamePass) {
     EXPECT_EQ(mem_read16(kQueryPoint), 0);
 }
 
+// Shape 3 of object 0's script is the point (12, 2, -1): its hotspot.
 TEST(StatementsObjectsTest, SpawnAtAHotspotMovesTheNewObjectByTheOffset) {
     Harness h(Harness::Base::GameMap);
     sttest::prepare(h);
-    sttest::set_hotspot(12, 2, -1);
+    auto point = [](int16_t x, int16_t y, int16_t z) {
+        return bytecode::Bytes{2, 0, uint8_t(x >> 8), uint8_t(x), uint8_t(y >> 8), uint8_t(y), uint8_t(z >> 8), uint8_t(z)};
+    };
     h.write_game_file("ROOM.CO", sttest::script_file_of(kRoom5));
-    vmtest::RunResult r = sttest::run(h,
-        "       load_script 5 \"ROOM.CO\"\n"
-        "       assign lit_word 10 own_word 0\n"
-        "       assign lit_word 20 own_word 2\n"
-        "       spawn_at_hotspot lit_byte 3 5 own_word 20\n"
-        "       end\n");
+    h.write_game_file("MAIN.CO", sttest::main_file_of("       load_script 5 \"ROOM.CO\"\n"
+                                                      "       assign lit_word 10 own_word 0\n"
+                                                      "       assign lit_word 20 own_word 2\n"
+                                                      "       spawn_at_hotspot lit_byte 3 5 own_word 20\n"
+                                                      "       end\n",
+                                                      {point(1, 1, 1), point(5, 5, 5), point(7, 7, 7), point(12, 2, -1)}));
+    vmtest::RunResult r = vmtest::run_program(h, 50);
     ASSERT_TRUE(r.ended) << r.error << sttest::listing();
     EXPECT_EQ(field_w(0, 20), 6);
     EXPECT_EQ(field_w(6, 0), 22);

@@ -78,7 +78,10 @@ TEST(StatementsSmallTest, RunPeriodZeroRunsTheMainScriptEvery256thTurn) {
 }
 
 // Object 0's view (when set) at offset 40 of its own variables, which are
-// global_vars; its mode byte starts as $E7 (bits 3 and 4 clear) or $FF.
+// global_vars; its mode byte starts as $E7 (bits 3 and 4 clear) or $FF, and
+// its root node is draw_node ($8024, whose layer byte the layout cleared):
+// a switch on copies the new mode into that byte through the scene's
+// scene_sync_view_flags, a switch off leaves it.
 struct RedrawCase {
     const char* name;
     const char* view;      // set_bytes of current_view, or nothing
@@ -99,8 +102,8 @@ TEST(StatementsSmallTest, SetViewFullRedrawSwitchesTheBitsOfTheCurrentView) {
     for (const RedrawCase& c : cases) {
         Harness h(Harness::Base::GameMap);
         sttest::prepare(h);
-        char mode[32];
-        std::snprintf(mode, sizeof mode, "set_bytes 41 %u\n", c.mode_before);
+        char mode[48];
+        std::snprintf(mode, sizeof mode, "set_bytes 41 %u $80 $24\n", c.mode_before);
         vmtest::RunResult r = sttest::run(h, std::string(".vars_size 64\n") + mode + c.view +
                                                  "set_view_full_redraw " + c.on +
                                                  " (lit_byte 2 push) lit_byte 3 lit_byte 4 lit_byte 5 lit_byte 6\n"
@@ -108,11 +111,8 @@ TEST(StatementsSmallTest, SetViewFullRedrawSwitchesTheBitsOfTheCurrentView) {
                                                  "end\n");
         ASSERT_TRUE(r.ended) << c.name << " " << r.error;
         EXPECT_EQ(field_b(0, 41), c.mode_after) << c.name;
-        ASSERT_EQ(sttest::sync_calls().size(), c.synced ? 1u : 0u) << c.name;
-        if (c.synced) {
-            EXPECT_EQ(sttest::sync_calls()[0].view, sttest::record_of(0) + 40) << c.name;
-            EXPECT_EQ(sttest::sync_calls()[0].mode, c.mode_after) << c.name;
-        }
+        uint32_t draw_node = mem_read32(scripts_layer::kSpritePool) + static_cast<uint32_t>(static_cast<int16_t>(0x8024));
+        EXPECT_EQ(mem_read8(draw_node + 1), c.synced ? c.mode_after : 0) << c.name;
         // All six were evaluated: the push of the second, D6 the fifth, D7 the sixth.
         const vmtest::Probe& p = vmtest::probes().at(0);
         EXPECT_EQ(p.value_stack, kValueStackTop - 2) << c.name;

@@ -6,49 +6,13 @@
 namespace sttest {
 
 namespace {
-std::vector<SyncCall> g_sync;
-int16_t g_hotspot[3] = {0, 0, 0};
 std::string g_listing;
-
-void sync_view_flags_stand_in() {
-    g_sync.push_back({cpu.a[0], static_cast<uint8_t>(mem_read8(cpu.a[0] + 1))});
-    cyc(40);
-    RTS();
-}
-
-// coll_read_hotspot: one item evaluated, then the offset.
-void read_hotspot_stand_in() {
-    switch (cpu.pc) {
-    case kCollReadHotspot:
-        cyc(18);
-        CALL_NEXT(kVmEvalItem, kCollReadHotspot + 4);
-    case kCollReadHotspot + 4:
-        cpu.d[0] = static_cast<uint16_t>(g_hotspot[0]);
-        cpu.d[1] = static_cast<uint16_t>(g_hotspot[1]);
-        cpu.d[2] = static_cast<uint16_t>(g_hotspot[2]);
-        cyc(60);
-        RTS();
-    default:
-        emu_bad_entry_error();
-    }
-}
 }  // namespace
 
 void prepare(Harness& h) {
-    g_sync.clear();
     vmtest::add_later_layer_stubs(h);
     vmtest::add_statement_stand_ins(h);
     h.add_stub(kOpRemoveAllSprites);
-    h.add_routine(kSceneSyncViewFlags, kSceneSyncViewFlags + 2, sync_view_flags_stand_in);
-    h.add_routine(kCollReadHotspot, kCollReadHotspot + 6, read_hotspot_stand_in);
-}
-
-std::vector<SyncCall>& sync_calls() { return g_sync; }
-
-void set_hotspot(int16_t x, int16_t y, int16_t z) {
-    g_hotspot[0] = x;
-    g_hotspot[1] = y;
-    g_hotspot[2] = z;
 }
 
 namespace {
@@ -65,7 +29,18 @@ bytecode::Bytes script_file_of(const std::string& text, bool packed) {
     return scriptfile::script_file(bytecode::script_image(p), {.packed = packed});
 }
 
-bytecode::Bytes main_file_of(const std::string& text) { return bytecode::main_file(assemble_checked(text)); }
+bytecode::Bytes main_file_of(const std::string& text, const std::vector<bytecode::Bytes>& shapes) {
+    bytecode::Program p = assemble_checked(text);
+    if (shapes.empty()) return bytecode::main_file(p);
+    scriptfile::ScriptSpec spec = bytecode::script_spec(p);
+    spec.shapes = shapes;
+    scriptfile::MainFileHeader layout{.max_scripts = p.header.max_scripts,
+                                      .max_objects = p.header.max_objects,
+                                      .script_memory_size = p.header.script_memory_size,
+                                      .object_pool_size = p.header.object_pool_size,
+                                      .sprite_node_count = p.header.sprite_node_count};
+    return scriptfile::main_file(layout, scriptfile::build_script(spec));
+}
 
 vmtest::RunResult run(Harness& h, const std::string& main_text, int max_frames) {
     h.write_game_file("MAIN.CO", main_file_of(main_text));

@@ -17,25 +17,14 @@ namespace sttest {
 
 // A machine for whole programs: the later layers' stubs, the probes
 // (set_spare_word E records one with the item's value, clear_collision_shape
-// one without), a counting frame routine, and the stand-ins below.
+// one without), and a counting frame routine; the view flags and the hotspots
+// are the scene's and the collision layer's own routines.
 void prepare(Harness& h);
-
-// The stand-in of scene_sync_view_flags records the view it was given and
-// the view's mode byte then.
-struct SyncCall {
-    uint32_t view;
-    uint8_t mode;
-};
-std::vector<SyncCall>& sync_calls();
-
-// The stand-in of coll_read_hotspot evaluates its item (the shape number)
-// and answers this offset in D0, D1, D2.
-void set_hotspot(int16_t x, int16_t y, int16_t z);
 
 // A script file from the text form (an ordinary script; with packed, RLE-packed).
 bytecode::Bytes script_file_of(const std::string& text, bool packed = false);
-// A main file from the text form.
-bytecode::Bytes main_file_of(const std::string& text);
+// A main file from the text form, with collision shapes (as stored) when given.
+bytecode::Bytes main_file_of(const std::string& text, const std::vector<bytecode::Bytes>& shapes = {});
 
 // Writes MAIN.CO from the text and runs the program; the listing goes into the
 // failure messages of the caller through listing().

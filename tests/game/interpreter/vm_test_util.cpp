@@ -1,6 +1,7 @@
 #include "vm_test_util.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "game/platform/platform.h"
 #include "image/address_map.h"
@@ -44,6 +45,7 @@ Rig::Rig() {
     EXPECT_EQ(h.reset(), 0) << h.reset_message();
     // Three live objects: 0 -> 6 -> 12.
     mem_write32(res::kObjectTable, kObjectTableArea);
+    mem_write32(res::kObjectTableEnd, kObjectTableArea + 18);
     mem_write32(kObjectTableArea + 0, kObject0Record);
     mem_write16(kObjectTableArea + 4, 6);
     mem_write32(kObjectTableArea + 6, kObject1Record);
@@ -102,6 +104,10 @@ namespace {
 std::vector<ObjectSpec> g_objects;
 std::vector<bytecode::Program> g_programs;
 std::vector<Probe> g_probes;
+bool g_keep_snapshots = false;
+std::vector<std::vector<uint8_t>> g_snapshots;
+std::function<void(int)> g_mark_hook;
+int g_marks = 0;
 
 // The stand-in for res_load_main: scripts, the table and the records as the
 // real loader and object creation leave them.
@@ -137,6 +143,11 @@ void load_main_stand_in() {
     cpu.pc = m68k_pop32();
 }
 
+// The frame routine is stood in for on purpose: the scheduler's tests count its
+// passes (a probe's frames is the number of passes before it) and run hundreds
+// of them, which the scene's frame routine, waiting for the display's frame,
+// would stretch over as many emulated frames. Only the pass is isolated; every
+// statement, the loader and the other layers are the real ones.
 int g_frames = 0;
 void render_frame_stand_in() {
     ++g_frames;
@@ -194,6 +205,9 @@ void probe_eval_stand_in() {
 }
 void probe_mark_stand_in() {
     record_probe();
+    if (g_keep_snapshots) g_snapshots.emplace_back(memory.bytes, memory.bytes + kMemorySize);
+    if (g_mark_hook) g_mark_hook(g_marks);
+    ++g_marks;
     cyc(16);
     RTS();
 }
@@ -217,6 +231,21 @@ std::string program_listings() {
 }
 
 std::vector<Probe>& probes() { return g_probes; }
+void keep_mark_snapshots(bool on) { g_keep_snapshots = on; }
+void set_mark_hook(std::function<void(int)> hook) { g_mark_hook = std::move(hook); }
+std::vector<std::vector<uint8_t>>& mark_snapshots() { return g_snapshots; }
+
+std::vector<uint32_t> changed_outside(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
+                                      const std::vector<Range>& allowed) {
+    std::vector<uint32_t> changed;
+    for (uint32_t a = 0; a < before.size() && a < after.size(); ++a) {
+        if (before[a] == after[a]) continue;
+        bool inside = false;
+        for (const Range& r : allowed) inside = inside || (r.first <= a && a < r.end);
+        if (!inside) changed.push_back(a);
+    }
+    return changed;
+}
 int frame_calls() { return g_frames; }
 
 namespace {
@@ -247,6 +276,8 @@ void set_statement_words() {
 
 RunResult run_program(Harness& h, int max_frames) {
     g_probes.clear();
+    g_snapshots.clear();
+    g_marks = 0;
     g_frames = 0;
     RunResult r;
     // The sound layer's start-up reads its noise file from the game folder.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,8 +101,9 @@ void install_program(Harness& h, const std::vector<ObjectSpec>& objects);
 std::string program_listings();
 
 // Statement stand-ins for statements of layers not built yet (the real ones
-// are used once in the map), and two probes, entered through the statement
-// table like any handler (their table words are set after reset).
+// are used once in the map), two probes, entered through the statement table
+// like any handler (their table words are set after reset), and a frame
+// routine that counts the scheduler's passes.
 //   yield ($42)      ends the run
 //   end ($44)        object 0: vm_exit
 //   jump_short ($08, d8)
@@ -116,6 +118,19 @@ struct Probe {
     int frames;   // scene_render_frame calls before it
 };
 std::vector<Probe>& probes();
+// Called at every mark probe with its number (0 for the first of a run), after
+// the probe and its copy of the memory are taken; nullptr: none.
+void set_mark_hook(std::function<void(int)> hook);
+// While on, every mark probe also keeps a copy of the whole memory.
+void keep_mark_snapshots(bool on);
+std::vector<std::vector<uint8_t>>& mark_snapshots();
+// The addresses whose bytes differ between two copies, outside the ranges
+// [first, end) given.
+struct Range {
+    uint32_t first, end;
+};
+std::vector<uint32_t> changed_outside(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,
+                                      const std::vector<Range>& allowed);
 void add_statement_stand_ins(Harness& h);
 void set_statement_words();   // after reset: the words of the stand-ins
 int frame_calls();

@@ -132,6 +132,46 @@ TEST(FilesStatementsTest, CreateFileLeavesNoFileOpen) {
     EXPECT_TRUE(stopped_with_code(7));
 }
 
+// create_file while another file is open closes that file first, as
+// open_file does: 20 rounds of open_file then create_file leave no dos stream
+// behind (there are 16), the first slot is free at the end, and of the
+// program image's memory only the file handle changes (and the 68000 stack
+// below the statement's return).
+TEST(FilesStatementsTest, CreateFileClosesAFileStillOpen) {
+    struct Case {
+        const char* opened;
+        uint16_t mode;
+        const char* created;
+    } cases[] = {{"DATA.DAT", 0x0000, "SAVE.DAT"}, {"SAVE.DAT", 0x0200, "SAVE.DAT"}, {"DATA.DAT", 0x0100, "DATA.DAT"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.opened) + " " + c.created);
+        FilesMachine m;
+        m.h.write_game_file("DATA.DAT", {1, 2, 3});
+        m.h.write_game_file("SAVE.DAT", {4});
+        ASSERT_TRUE(m.start());
+        const std::vector<uint8_t> open = with_word(text_operand(c.opened), c.mode);
+        const std::vector<uint8_t> create = with_word(text_operand(c.created), 0x1234);
+        for (int round = 0; round < 20; ++round) {
+            ASSERT_TRUE(run_statement(m, kOpOpenFile, open, static_cast<uint32_t>(open.size()))) << round << m.h.error();
+            ASSERT_NE(mem_peek32(kFileHandle), 0u);
+            poke_bytes(kOperands, create);
+            std::vector<uint8_t> before = peek_bytes(kImageBase, kImageSize);
+            uint32_t stack = cpu.a[7];
+            ASSERT_TRUE(m.statement(kOpCreateFile, kOperands, kRecord)) << round << ": " << m.h.error();
+            EXPECT_EQ(cpu.a[3], kOperands + create.size());
+            EXPECT_EQ(mem_peek32(kFileHandle), 0u);
+            std::vector<uint8_t> after = peek_bytes(kImageBase, kImageSize);
+            for (uint32_t i = 0; i < kImageSize; ++i) {
+                uint32_t a = kImageBase + i;
+                bool allowed = (a >= kFileHandle && a < kFileHandle + 4) || (a >= stack - 0x400 && a < stack);
+                if (!allowed) ASSERT_EQ(after[i], before[i]) << "round " << round << " at $" << std::hex << a;
+            }
+        }
+        poke_text(kScratch, "SAVE.DAT");
+        EXPECT_EQ(dos_call(m.h, dos_lvo::kOpen, kScratch, kModeReadWrite), 256u);
+    }
+}
+
 TEST(FilesStatementsTest, CreateFileOfAMissingNameFails) {
     FilesMachine m;
     ASSERT_TRUE(m.start());

@@ -186,15 +186,20 @@ TEST(ScriptsLayoutTest, PackedMainFileGetsTheBodyItsHeaderCounts) {
 }
 
 // A script memory larger than the work area leaves work_area_end alone; the
-// main script still loads while it fits.
+// main script still loads while it fits. So does one whose sum with the
+// sprite area's end wraps round 32 bits (that sum, small as it is, would
+// otherwise lower work_area_end below the main script).
 TEST(ScriptsLayoutTest, ScriptMemoryLargerThanTheWorkAreaKeepsItsEnd) {
-    sf::MainFileHeader layout = small_layout();
-    layout.script_memory_size = 0x7FFFFFFF;
-    ScriptsRig rig;
-    rig.write("MAIN.CO", sf::main_file(layout, small_script(0)));
-    ASSERT_TRUE(rig.start()) << rig.h.error();
-    EXPECT_EQ(mem_peek32(kWorkAreaEnd), stub_log().work_area_end_before);
-    EXPECT_EQ(mem_peek16(kScriptCount), 1);
+    for (uint32_t size : {0x7FFFFFFFu, 0xFFFFFFF0u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(size);
+        sf::MainFileHeader layout = small_layout();
+        layout.script_memory_size = size;
+        ScriptsRig rig;
+        rig.write("MAIN.CO", sf::main_file(layout, small_script(0)));
+        ASSERT_TRUE(rig.start()) << rig.h.error();
+        EXPECT_EQ(mem_peek32(kWorkAreaEnd), stub_log().work_area_end_before);
+        EXPECT_EQ(mem_peek16(kScriptCount), 1);
+    }
 }
 
 // A main file met by id lays everything out anew from its own header, says

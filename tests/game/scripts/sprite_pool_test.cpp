@@ -28,7 +28,8 @@ TEST(ScriptsSpritePoolTest, FreeListTable) {
     } cases[] = {
         {1, 1, 0x806C},
         {909, 909, 0x001C},      // node 910 ($FFF8) links to node 911 ($001C)
-        {1817, 1817, 0x7FCC},    // 1,820 nodes: node 1,819 is the last
+        {1817, 1817, 0x7FCC},    // 1,820 nodes
+        {1818, 1818, 0x7FF0},    // 1,821 nodes: node 1,820 is the last whose handle is not 0
         {0x10001, 1, 0x806C},    // only the low 16 bits of the count + 3
     };
     for (const Case& c : cases) {
@@ -67,24 +68,28 @@ TEST(ScriptsSpritePoolTest, NoFreeNodeGivesAnEmptyList) {
     EXPECT_EQ(peek_bytes(mem_peek32(kScriptMemoryStart), static_cast<uint32_t>(body.size())), body);
 }
 
-// Counts whose handles would not fit, or whose nodes would lie beyond the
-// work area, stop the layout with error 11 before the work area is touched.
+// Counts whose handles would not fit, nodes that would lie beyond the work
+// area, or an object table without room for object 0's entry, stop the layout
+// with error 11 before the work area is touched.
 TEST(ScriptsSpritePoolTest, CountsThatDoNotFitStopWithError11) {
     struct Case {
         const char* what;
         uint32_t count, pool;
+        uint16_t max_objects;
     } cases[] = {
-        {"1,821 nodes", 1818, 0x1000},
-        {"count + 3 wraps to 0", 0xFFFD, 0x1000},
-        {"count + 3 wraps to 2", 0xFFFF, 0x1000},
-        {"nodes beyond work_area_end", 1000, 0x180000},
-        {"a pool size that wraps the address", 20, 0xFFFFFFF0},
+        {"1,822 nodes", 1819, 0x1000, 8},
+        {"count + 3 wraps to 0", 0xFFFD, 0x1000, 8},
+        {"count + 3 wraps to 2", 0xFFFF, 0x1000, 8},
+        {"nodes beyond work_area_end", 1000, 0x180000, 8},
+        {"a pool size that wraps the address", 20, 0xFFFFFFF0, 8},
+        {"no object table", 20, 0x1000, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sf::MainFileHeader layout = small_layout();
         layout.sprite_node_count = c.count;
         layout.object_pool_size = c.pool;
+        layout.max_objects = c.max_objects;
         ScriptsRig rig;
         rig.write("MAIN.CO", sf::main_file(layout, small_script(0)));
         EXPECT_FALSE(rig.start());
@@ -92,5 +97,6 @@ TEST(ScriptsSpritePoolTest, CountsThatDoNotFitStopWithError11) {
         uint32_t start = mem_peek32(kWorkAreaStart);
         EXPECT_EQ(peek_bytes(start, 0x4000), sf::Bytes(0x4000, 0));
         EXPECT_EQ(mem_peek16(kScriptCount), 0);
+        EXPECT_EQ(mem_peek32(kGlobalVars), 0u);
     }
 }
