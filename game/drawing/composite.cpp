@@ -182,11 +182,12 @@ void draw_image_record() {
         cyc(10); JUMP(kDrawImageRecordTail);
     // A part: drawn unless it names an image whose parts are being drawn, in
     // this composite or in one around it (a cycle). The frames of the parts
-    // being drawn lie one above the other on the stack, 16 - D3 of them.
+    // being drawn lie one above the other on the stack, kCompositeDepthLimit - D3
+    // of them, the innermost at A7.
     AT(0x45814):  // MOVEA.L A7,A0
         cyc(4); cpu.a[0] = cpu.a[7];
     AT(0x45816):  // MOVEQ #15,D0
-        cyc(4); mov_d_l(0, 15);
+        cyc(4); mov_d_l(0, kCompositeDepthLimit - 1);
     AT(0x45818):  // SUB.W D3,D0
         cyc(4); sub_w(0, cpu.d[3]);
     AT(0x4581A):  // CMP.W 16(A0),D7
