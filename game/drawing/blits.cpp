@@ -46,7 +46,7 @@ static_assert(kDrawBuildMask == 0x4A6E6 && kDrawBuildMaskEnd >= 0x4A782);
 static_assert(kDrawMirrorImage == 0x4A786 && kDrawMirrorImageEnd >= 0x4A886);
 static_assert(kDrawBlitOpaque == 0x4A886 && kDrawBlitOpaqueEnd >= 0x4A9A4);
 static_assert(kDrawBlitFill == 0x4A9A6 && kDrawBlitFillEnd >= 0x4AA94);
-static_assert(kDrawMirrorImageTail == 0x4ACA6 && kDrawMirrorImageTailEnd >= 0x4ACD6);
+static_assert(kDrawMirrorImageTail == 0x4ACA6 && kDrawMirrorImageTailEnd >= 0x4ACE2);
 
 // Cookie-cut drawing of the masked kinds through the built or stored mask.
 // A built mask that would not fit the 8,000 bytes from mask_buffer is made
@@ -319,28 +319,14 @@ void draw_blit_masked() {
         cyc(10); if (cc_ne()) GOTO(0x4A6CE);
     AT(0x4A6CC):  // MOVEQ #-2,D2
         cyc(4); mov_d_l(2, 0xFFFFFFFE);
-    // Source modulo: the copy's row length (its plane size over the rows) less the blit's words.
-    AT(0x4A6CE):  // MOVEA.L D5,A1
-        cyc(4); cpu.a[1] = cpu.d[5];
-    AT(0x4A6D0):  // MOVE.W D7,D5
-        cyc(4); mov_d_w(5, cpu.d[7]);
-    AT(0x4A6D2):  // LSR.W #6,D5
-        cyc(18); lsr_w(5, 6);
-    AT(0x4A6D4):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
-    AT(0x4A6D6):  // MOVE.W D4,D1
-        cyc(4); mov_d_w(1, cpu.d[4]);
-    AT(0x4A6D8):  // DIVU.W D5,D1
-        cyc(140); DIVU_W(1, static_cast<uint16_t>(cpu.d[5]), 0x4A6D8);
-    AT(0x4A6DA):  // SUB.W D6,D1
+    // Source modulo: the copy's row length, which draw_mirror_image leaves in D1, less the blit's words.
+    AT(0x4A6CE):  // SUB.W D6,D1
         cyc(4); sub_w(1, cpu.d[6]);
-    AT(0x4A6DC):  // SUB.W D6,D1
+    AT(0x4A6D0):  // SUB.W D6,D1
         cyc(4); sub_w(1, cpu.d[6]);
-    AT(0x4A6DE):  // MOVEA.W D1,A2
+    AT(0x4A6D2):  // MOVEA.W D1,A2
         cyc(4); cpu.a[2] = sext16(cpu.d[1]);
-    AT(0x4A6E0):  // MOVE.L A1,D5
-        cyc(4); mov_d_l(5, cpu.a[1]);
-    AT(0x4A6E2):  // BRA.W $4AA6A
+    AT(0x4A6D4):  // BRA.W $4AA6A
         cyc(10); JUMP(0x4AA6A);
     BAD_ENTRY();
     }
@@ -453,7 +439,8 @@ void draw_build_mask() {
 
 // Mirrors the bytes a blit reads, left to right: into a copy in mirror_buffer
 // for small four-plane areas whose copy fits there, else in place (a second
-// call mirrors them back). Keeps every register.
+// call mirrors them back). Keeps every register, but for a copy D1 comes back
+// as the copy's row length.
 // It goes on in draw_mirror_image_tail.
 // range $4A786-$4A886
 void draw_mirror_image() {
@@ -1088,9 +1075,17 @@ void draw_mirror_image_tail() {
         cyc(8); cpu.a[0] += cpu.a[4];
     AT(0x4ACCC):  // DBF D3,$4A864
         cyc(10); if (dbf(3)) JUMP(0x4A864);
-    AT(0x4ACD0):  // MOVEM.L (A7)+,D0-D7/A0-A6
+    // A copy: its row length, count, goes back in the caller's D1 (the low
+    // word of D1's place in the saved registers).
+    AT(0x4ACD0):  // TST.B $47A94
+        cyc(16); tst(mem_read8(kMirrorCopyMade), 1);
+    AT(0x4ACD6):  // BEQ.S $4ACDC
+        cyc(10); if (cc_eq()) GOTO(0x4ACDC);
+    AT(0x4ACD8):  // MOVE.W D2,6(A7)
+        cyc(12); mov_m_w(cpu.a[7] + 6, cpu.d[2]);
+    AT(0x4ACDC):  // MOVEM.L (A7)+,D0-D7/A0-A6
         movem_pop(0x7FFF);
-    AT(0x4ACD4):  // RTS
+    AT(0x4ACE0):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

@@ -3,8 +3,9 @@
 // order (each from the composite's own position and mirror), an alias draws
 // its target once, a palette record is installed, and a plain image goes to
 // draw_sprite_node through the node reserved for immediate drawing, centred on
-// the pen. Numbers outside the script's image table, alias targets outside it
-// and parts nested more than kCompositeDepthLimit deep draw nothing.
+// the pen. Numbers outside the script's image table, alias targets outside it,
+// parts that name an image whose parts are being drawn (a cycle) and parts
+// nested more than kCompositeDepthLimit deep draw nothing.
 #include "game/drawing/drawing.h"
 #include "game/drawing/drawing_instr.h"
 #include "game/drawing/text.h"
@@ -19,7 +20,9 @@ static_assert(kDrawImageRecordTail == 0x45844 && kDrawImageRecordTailEnd == 0x45
 static_assert(kInComposite == kDrawFlip + 1, "draw_flip and the next byte are saved as one word");
 
 namespace {
-constexpr uint16_t kD1D3A1 = 0x020A;
+constexpr uint16_t kD1D3D7A1 = 0x028A;   // MOVEM.L D1/D3/D7/A1
+constexpr int32_t kFrameImage = 16;      // a part's frame: the composite's image number (D7's low word)
+constexpr int32_t kFrameSize = 26;       // a part's frame and the return address above it
 constexpr uint16_t kAllButA7 = 0x7FFF;
 constexpr int32_t kScriptHeader = -0x14;     // ObjectRecord: the object's ScriptHeader
 constexpr uint32_t kResourcesOffset = 0x0E;  // ScriptHeader: the ResourceBlock's offset
@@ -95,8 +98,8 @@ void draw_image_record() {
         cyc(8); cpu.a[1] = cpu.a[0] + 2;
     AT(0x4577E):  // BRA.S $457D4
         cyc(10); GOTO(0x457D4);
-    AT(0x45780):  // MOVEM.L D1/D3/A1,-(A7)
-        movem_push(kD1D3A1);
+    AT(0x45780):  // MOVEM.L D1/D3/D7/A1,-(A7)
+        movem_push(kD1D3D7A1);
     AT(0x45784):  // MOVE.W $47B32,-(A7)
         cyc(20); cpu.a[7] -= 2; mov_m_w(cpu.a[7], mem_read16(kDrawFlip));
     AT(0x4578A):  // MOVE.L $47A9A,-(A7)
@@ -132,14 +135,14 @@ void draw_image_record() {
         cyc(4); sub_w(3, 1);
     AT(0x457BC):  // BMI.S $457C2
         cyc(10); if (cpu.flag_n) GOTO(0x457C2);
-    AT(0x457BE):  // BSR.W $45742
-        cyc(18); CALL_BACK(0x45742, 0x457C2);
+    AT(0x457BE):  // BRA.W $45814
+        cyc(10); GOTO(0x45814);
     AT(0x457C2):  // MOVE.L (A7)+,$47A9A
         cyc(28); mov_m_l(kPartOffset, m68k_pop32());
     AT(0x457C8):  // MOVE.W (A7)+,$47B32
         cyc(20); mov_m_w(kDrawFlip, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x457CE):  // MOVEM.L (A7)+,D1/D3/A1
-        movem_pop(kD1D3A1);
+    AT(0x457CE):  // MOVEM.L (A7)+,D1/D3/D7/A1
+        movem_pop(kD1D3D7A1);
     AT(0x457D2):  // ADDQ.L #8,A1
         cyc(8); cpu.a[1] += 8;
     AT(0x457D4):  // DBF D1,$45780
@@ -157,8 +160,8 @@ void draw_image_record() {
         cyc(16); add_w(3, mem_read16(kPartOffset + 2));
     AT(0x457F2):  // CMPI.B #3,D0
         cyc(8); m68k_flags_cmp(kKindAlias, cpu.d[0], 1);
-    AT(0x457F6):  // BNE.S $45818
-        cyc(10); if (!cpu.flag_z) GOTO(0x45818);
+    AT(0x457F6):  // BNE.S $45810
+        cyc(10); if (!cpu.flag_z) GOTO(0x45810);
     // An alias: its offsets, then the slot its delta names, if the table holds it.
     AT(0x457F8):  // ADD.W 4(A0),D1
         cyc(12); add_w(1, mem_read16(cpu.a[0] + 4));
@@ -172,20 +175,33 @@ void draw_image_record() {
         cyc(12); m68k_flags_cmp(mem_read16(cpu.a[1] + kImageCount), cpu.d[7], 2);
     AT(0x4580A):  // BCC.S $45760
         cyc(10); if (cc_cc()) BACK_TO(0x45760);
-    AT(0x4580C):  // ADD.W D0,D0
-        cyc(4); add_w(0, cpu.d[0]);
-    AT(0x4580E):  // ADD.W D0,D0
-        cyc(4); add_w(0, cpu.d[0]);
-    AT(0x45810):  // EXT.L D0
-        cyc(4); ext_l(0);
-    AT(0x45812):  // ADD.L D0,D2
-        cyc(8); add_l(2, cpu.d[0]);
-    AT(0x45814):  // MOVEA.L D2,A0
-        cyc(4); cpu.a[0] = cpu.d[2];
-    AT(0x45816):  // ADDA.L (A0),A0
-        cyc(14); cpu.a[0] += mem_read32(cpu.a[0]);
-    AT(0x45818):  // BRA.W $45844
+    // The target's slot and record, by its number, as any image's.
+    AT(0x4580C):  // BSR.W $42E1A
+        cyc(18); CALL(kSceneImageLookup, 0x45810);
+    AT(0x45810):  // BRA.W $45844
         cyc(10); JUMP(kDrawImageRecordTail);
+    // A part: drawn unless it names an image whose parts are being drawn, in
+    // this composite or in one around it (a cycle). The frames of the parts
+    // being drawn lie one above the other on the stack, kCompositeDepthLimit - D3
+    // of them, the innermost at A7.
+    AT(0x45814):  // MOVEA.L A7,A0
+        cyc(4); cpu.a[0] = cpu.a[7];
+    AT(0x45816):  // MOVEQ #15,D0
+        cyc(4); mov_d_l(0, kCompositeDepthLimit - 1);
+    AT(0x45818):  // SUB.W D3,D0
+        cyc(4); sub_w(0, cpu.d[3]);
+    AT(0x4581A):  // CMP.W 16(A0),D7
+        cyc(12); m68k_flags_cmp(mem_read16(cpu.a[0] + kFrameImage), cpu.d[7], 2);
+    AT(0x4581E):  // BEQ.S $4582C
+        cyc(10); if (cpu.flag_z) GOTO(0x4582C);
+    AT(0x45820):  // LEA 26(A0),A0
+        cyc(8); cpu.a[0] += kFrameSize;
+    AT(0x45824):  // DBF D0,$4581A
+        cyc(10); if (dbf(0)) BACK_TO(0x4581A);
+    AT(0x45828):  // BSR.W $45742
+        cyc(18); CALL_BACK(0x45742, 0x4582C);
+    AT(0x4582C):  // BRA.W $457C2
+        cyc(10); BACK_TO(0x457C2);
     BAD_ENTRY();
     }
 }

@@ -7,6 +7,7 @@
 #include "game/drawing/drawing_instr.h"
 
 static_assert(kDrawSpriteNode == 0x4A426 && kDrawSpriteNodeEnd >= 0x4A554);
+static_assert(kFivePlaneMode == kClippedRect + 8 && kImageFlags == kClippedRect + 9, "the blit state follows clipped_rect");
 
 // A0 = a sprite node: its image is looked up, rejected when it lies wholly
 // outside the clip window, clipped into clipped_rect and handed on by its
@@ -27,8 +28,8 @@ void draw_sprite_node() {
     // Composites and palette records are never drawn here.
     AT(0x4A434):  // TST.B (A2)
         cyc(8); tst(mem_read8(cpu.a[2]), 1);
-    AT(0x4A436):  // BMI.W $4A4EA
-        cyc(10); if (cc_mi()) GOTO(0x4A4EA);
+    AT(0x4A436):  // BMI.W $4A4E6
+        cyc(10); if (cc_mi()) GOTO(0x4A4E6);
     AT(0x4A43A):  // MOVE.W $C(A0),D0
         cyc(12); mov_d_w(0, mem_read16(cpu.a[0] + 0xC));
     AT(0x4A43E):  // MOVE.W $E(A0),D1
@@ -46,20 +47,20 @@ void draw_sprite_node() {
         cyc(12); cpu.a[1] = kClipWindow;
     AT(0x4A454):  // CMP.W 4(A1),D0
         cyc(12); cmp(mem_read16(cpu.a[1] + 4), cpu.d[0], 2);
-    AT(0x4A458):  // BGT.W $4A4EA
-        cyc(10); if (cc_gt()) GOTO(0x4A4EA);
+    AT(0x4A458):  // BGT.W $4A4E6
+        cyc(10); if (cc_gt()) GOTO(0x4A4E6);
     AT(0x4A45C):  // CMP.W 6(A1),D1
         cyc(12); cmp(mem_read16(cpu.a[1] + 6), cpu.d[1], 2);
-    AT(0x4A460):  // BGT.W $4A4EA
-        cyc(10); if (cc_gt()) GOTO(0x4A4EA);
+    AT(0x4A460):  // BGT.W $4A4E6
+        cyc(10); if (cc_gt()) GOTO(0x4A4E6);
     AT(0x4A464):  // CMP.W (A1),D2
         cyc(8); cmp(mem_read16(cpu.a[1]), cpu.d[2], 2);
-    AT(0x4A466):  // BLT.W $4A4EA
-        cyc(10); if (cc_lt()) GOTO(0x4A4EA);
+    AT(0x4A466):  // BLT.W $4A4E6
+        cyc(10); if (cc_lt()) GOTO(0x4A4E6);
     AT(0x4A46A):  // CMP.W 2(A1),D3
         cyc(12); cmp(mem_read16(cpu.a[1] + 2), cpu.d[3], 2);
-    AT(0x4A46E):  // BLT.W $4A4EA
-        cyc(10); if (cc_lt()) GOTO(0x4A4EA);
+    AT(0x4A46E):  // BLT.W $4A4E6
+        cyc(10); if (cc_lt()) GOTO(0x4A4E6);
     AT(0x4A472):  // MOVE.W D0,D4
         cyc(4); mov_d_w(4, cpu.d[0]);
     AT(0x4A474):  // CMP.W (A1),D4
@@ -94,59 +95,69 @@ void draw_sprite_node() {
         cyc(12); mov_d_w(7, mem_read16(cpu.a[1] + 6));
     AT(0x4A49E):  // LEA $47A78,A1
         cyc(12); cpu.a[1] = kClippedRect;
-    AT(0x4A4A4):  // MOVE.W D4,(A1)
-        cyc(8); mov_m_w(cpu.a[1], cpu.d[4]);
-    AT(0x4A4A6):  // MOVE.W D5,2(A1)
-        cyc(12); mov_m_w(cpu.a[1] + 2, cpu.d[5]);
-    AT(0x4A4AA):  // MOVE.W D6,4(A1)
-        cyc(12); mov_m_w(cpu.a[1] + 4, cpu.d[6]);
-    AT(0x4A4AE):  // MOVE.W D7,6(A1)
-        cyc(12); mov_m_w(cpu.a[1] + 6, cpu.d[7]);
-    AT(0x4A4B2):  // CLR.B $47A80
-        cyc(20); mov_m_b(kFivePlaneMode, 0);
-    AT(0x4A4B8):  // MOVE.B 1(A2),$47A81
-        cyc(24); mov_m_b(kImageFlags, mem_read8(cpu.a[2] + 1));
-    // By kind.
-    AT(0x4A4C0):  // MOVE.B (A2),D0
-        cyc(8); mov_d_b(0, mem_read8(cpu.a[2]));
-    AT(0x4A4C2):  // BEQ.W $4A566
+    AT(0x4A4A4):  // MOVEM.W D4-D7,(A1)
+        cyc(24);
+        mem_write16(cpu.a[1], cpu.d[4]);
+        mem_write16(cpu.a[1] + 2, cpu.d[5]);
+        mem_write16(cpu.a[1] + 4, cpu.d[6]);
+        mem_write16(cpu.a[1] + 6, cpu.d[7]);
+    AT(0x4A4A8):  // CLR.B 8(A1)
+        cyc(16); mov_m_b(cpu.a[1] + (kFivePlaneMode - kClippedRect), 0);
+    AT(0x4A4AC):  // MOVE.B 1(A2),9(A1)
+        cyc(20); mov_m_b(cpu.a[1] + (kImageFlags - kClippedRect), mem_read8(cpu.a[2] + 1));
+    // By kind. A width-1 or height-1 of $8000 or more is no image (its rows
+    // or words would come out 0 or wrap): its kind is taken as $FF, which
+    // names none that is drawn.
+    AT(0x4A4B2):  // MOVE.B 2(A2),D0
+        cyc(12); mov_d_b(0, mem_read8(cpu.a[2] + 2));
+    AT(0x4A4B6):  // OR.B 4(A2),D0
+        cyc(12);
+        set_byte(cpu.d[0], (cpu.d[0] | mem_read8(cpu.a[2] + 4)) & 0xFF);
+        m68k_flags_logic(cpu.d[0] & 0xFF, 1);
+    AT(0x4A4BA):  // SMI D0
+        cyc(cc_mi() ? 6 : 4); scc(0, cc_mi());
+    AT(0x4A4BC):  // OR.B (A2),D0
+        cyc(8);
+        set_byte(cpu.d[0], (cpu.d[0] | mem_read8(cpu.a[2])) & 0xFF);
+        m68k_flags_logic(cpu.d[0] & 0xFF, 1);
+    AT(0x4A4BE):  // BEQ.W $4A566
         cyc(10); if (cc_eq()) JUMP(kDrawBlitMasked);
-    AT(0x4A4C6):  // CMPI.B #$02,D0
+    AT(0x4A4C2):  // CMPI.B #$02,D0
         cyc(8); cmp(0x02, cpu.d[0], 1);
-    AT(0x4A4CA):  // BEQ.W $4A886
+    AT(0x4A4C6):  // BEQ.W $4A886
         cyc(10); if (cc_eq()) JUMP(kDrawBlitOpaque);
-    AT(0x4A4CE):  // CMPI.B #$10,D0
+    AT(0x4A4CA):  // CMPI.B #$10,D0
         cyc(8); cmp(0x10, cpu.d[0], 1);
-    AT(0x4A4D2):  // BEQ.S $4A4EC
-        cyc(10); if (cc_eq()) GOTO(0x4A4EC);
-    AT(0x4A4D4):  // CMPI.B #$12,D0
+    AT(0x4A4CE):  // BEQ.S $4A4E8
+        cyc(10); if (cc_eq()) GOTO(0x4A4E8);
+    AT(0x4A4D0):  // CMPI.B #$12,D0
         cyc(8); cmp(0x12, cpu.d[0], 1);
-    AT(0x4A4D8):  // BEQ.S $4A4FE
-        cyc(10); if (cc_eq()) GOTO(0x4A4FE);
-    AT(0x4A4DA):  // CMPI.B #$01,D0
+    AT(0x4A4D4):  // BEQ.S $4A4FA
+        cyc(10); if (cc_eq()) GOTO(0x4A4FA);
+    AT(0x4A4D6):  // CMPI.B #$01,D0
         cyc(8); cmp(0x01, cpu.d[0], 1);
-    AT(0x4A4DE):  // BEQ.W $4A9A6
+    AT(0x4A4DA):  // BEQ.W $4A9A6
         cyc(10); if (cc_eq()) JUMP(kDrawBlitFill);
-    AT(0x4A4E2):  // CMPI.B #$13,D0
+    AT(0x4A4DE):  // CMPI.B #$13,D0
         cyc(8); cmp(0x13, cpu.d[0], 1);
-    AT(0x4A4E6):  // BEQ.W $4A9A6
+    AT(0x4A4E2):  // BEQ.W $4A9A6
         cyc(10); if (cc_eq()) JUMP(kDrawBlitFill);
     // Kinds that are not drawn.
-    AT(0x4A4EA):  // RTS
+    AT(0x4A4E6):  // RTS
         cyc(16); RTS();
     // Five planes: all of them are drawn.
-    AT(0x4A4EC):  // MOVE.B #1,$47A80
+    AT(0x4A4E8):  // MOVE.B #1,$47A80
         cyc(20); mov_m_b(kFivePlaneMode, 1);
-    AT(0x4A4F4):  // CLR.B $47A81
+    AT(0x4A4F0):  // CLR.B $47A81
         cyc(20); mov_m_b(kImageFlags, 0);
-    AT(0x4A4FA):  // BRA.W $4A566
+    AT(0x4A4F6):  // BRA.W $4A566
         cyc(10); JUMP(kDrawBlitMasked);
     // Five planes: all of them are drawn.
-    AT(0x4A4FE):  // MOVE.B #1,$47A80
+    AT(0x4A4FA):  // MOVE.B #1,$47A80
         cyc(20); mov_m_b(kFivePlaneMode, 1);
-    AT(0x4A506):  // CLR.B $47A81
+    AT(0x4A502):  // CLR.B $47A81
         cyc(20); mov_m_b(kImageFlags, 0);
-    AT(0x4A50C):  // BRA.W $4A886
+    AT(0x4A508):  // BRA.W $4A886
         cyc(10); JUMP(kDrawBlitOpaque);
     // D5 := the first plane cleared instead of drawn, 5 for none.
     AT(0x4A510):  // MOVEQ #4,D5

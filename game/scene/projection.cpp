@@ -61,14 +61,16 @@ void scene_object_image() {
         cyc(18); cpu.a[0] += mem_read32(cpu.a[0] + 0x0E);
     AT(0x42E62):  // ADDA.L (A0),A0
         cyc(14); cpu.a[0] += mem_read32(cpu.a[0]);
-    AT(0x42E64):  // MOVE.W D7,D2
+    // D2 := 4 x the number, zero-extended: numbers 8192 to 16383 lie forward
+    // of the table as the smaller ones do (from 16384 on the word wraps).
+    AT(0x42E64):  // MOVEQ #0,D2
+        cyc(4); mov_d_l(2, 0);
+    AT(0x42E66):  // MOVE.W D7,D2
         cyc(4); mov_d_w(2, cpu.d[7]);
-    AT(0x42E66):  // ADD.W D2,D2
-        cyc(4); add_d(2, cpu.d[2], 2);
     AT(0x42E68):  // ADD.W D2,D2
         cyc(4); add_d(2, cpu.d[2], 2);
-    AT(0x42E6A):  // EXT.L D2
-        cyc(4); ext_l(2);
+    AT(0x42E6A):  // ADD.W D2,D2
+        cyc(4); add_d(2, cpu.d[2], 2);
     AT(0x42E6C):  // ADD.L A0,D2
         cyc(8); add_d(2, cpu.a[0], 4);
     AT(0x42E6E):  // MOVEA.L D2,A0

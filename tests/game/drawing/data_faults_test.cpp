@@ -1,0 +1,257 @@
+// Image data that a script file can hold but no image of the game has, drawn
+// through the statements' real entries on a machine after the real start-up
+// with a MAIN.CO from the assembler's text form: records with no size, cyclic
+// composites, and image numbers of 8,192 and more. Each draws what the rules
+// give for the real parts of the data and nothing else; memory outside the
+// places the statement may change is compared before and after.
+#include "game/interpreter/vm_test_util.h"
+#include "text_test_util.h"
+
+using namespace drawing_test;
+using namespace text_test;
+
+namespace {
+
+constexpr uint32_t kFrameCycles = 141875;   // one PAL frame at 7.09 MHz
+
+// The MAIN.CO: object 0 only waits; its images are the test's. The sound
+// layer is stubbed (its start-up would load the game's sample file).
+class Game {
+public:
+    explicit Game(const std::vector<Image>& images, uint32_t script_memory = 0x10000) {
+        h.add_routine(kReturnSentinel, kReturnSentinel + 2, idle_loop);
+        for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kSndSlotsReset}) h.add_stub(pc);
+        const std::string text = "        .vars_size 512\n        .sprite_node_count 20\nforever: yield\n        jump_short forever\n";
+        bytecode::Program p = bytecode::assemble(text, bytecode::kCodeOffset);
+        EXPECT_TRUE(p.ok()) << p.listing();
+        scriptfile::ScriptSpec spec = bytecode::script_spec(p);
+        spec.images = images;
+        scriptfile::ScriptLayout layout;
+        const Bytes body = scriptfile::build_script(spec, &layout);
+        scriptfile::MainFileHeader header{.max_scripts = 4, .max_objects = 8, .script_memory_size = script_memory,
+                                          .object_pool_size = 0x1000, .sprite_node_count = 20};
+        h.write_game_file("MAIN.CO", scriptfile::main_file(header, body));
+        started = h.reset() == 0;
+        if (!started) ADD_FAILURE() << h.reset_message();
+        // Until object 0 runs its script (a large file takes a while to load).
+        for (int f = 0; f < 300 && started && run_state == kRunning; ++f) {
+            h.run_frame();
+            object0 = mem_peek32(scripts_layer::kGlobalVars);
+            if (object0 && mem_peek32(object0 - 0x14) && f >= 2) break;
+        }
+        if (run_state != kRunning) ADD_FAILURE() << h.error();
+        started = started && run_state == kRunning && object0 != 0;
+        script = mem_peek32(object0 - 0x14);
+        for (uint32_t r : layout.images) records.push_back(script + r);
+        uint32_t block = script + mem_peek32(script + 0x0E);
+        table = block + mem_peek32(block);
+    }
+
+    // A statement handler entered as the dispatch loop enters it, with A3 at its
+    // operands (written into object 0's variables) and A6 at object 0.
+    bool statement(uint32_t handler, const Bytes& operands) {
+        poke_bytes(object0 + kOperands, operands);
+        cpu.a[6] = object0;
+        cpu.a[3] = object0 + kOperands;
+        cpu.a[5] = kExpressionTable;
+        return call_routine(h, handler);
+    }
+    bool draw_image(uint16_t n, int16_t pen_x, int16_t pen_y, bool mirrored = false) {
+        mem_poke16(kPenX, static_cast<uint16_t>(pen_x));
+        mem_poke16(kPenY, static_cast<uint16_t>(pen_y));
+        mem_poke8(object0 - 3, mirrored);
+        return statement(kOpDrawImage, lit_word(n));
+    }
+    static Bytes lit_word(uint16_t v) { return {0x02, static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)}; }
+
+    // Memory from the end of the program image to the end of the first 2 MB
+    // (planes, chip block, heap with the script and the nodes): the addresses
+    // that changed other than the back planes, the mask and mirror area, the
+    // stacks and the draw node.
+    struct Snapshot {
+        std::vector<uint8_t> bytes{memory.bytes, memory.bytes + 0x200000};
+    };
+    std::vector<uint32_t> stray_writes(const Snapshot& before) const {
+        uint32_t back = mem_peek32(kBackPlanes);
+        uint32_t scratch = mem_peek32(kMaskBuffer), block_end = mem_peek32(kChipBlock) + kChipBlockSize;
+        uint32_t node = mem_peek32(scripts_layer::kSpritePool) + static_cast<uint32_t>(sext16(mem_peek16(scripts_layer::kDrawNode)));
+        std::vector<uint32_t> out;
+        for (uint32_t a = 0x4B000; a < 0x200000; ++a) {
+            if (memory.bytes[a] == before.bytes[a]) continue;
+            bool ok = a >= scratch && a < block_end;
+            for (int p = 0; p < 5 && !ok; ++p) ok = a >= plane_address(back, p) && a < plane_address(back, p) + kPlaneSize;
+            ok = ok || (a + 0x800 >= cpu.a[7] && a < cpu.a[7] + 0x40) || (a + 0x400 >= cpu.inactive_sp && a < cpu.inactive_sp + 0x40);
+            ok = ok || (a >= node && a < node + 0x20) || (a >= object0 + kOperands && a < object0 + kOperands + 8);
+            ok = ok || a == object0 - 3;   // the object's mirror, which the test sets
+            if (!ok) out.push_back(a);
+        }
+        return out;
+    }
+
+    static constexpr uint32_t kOperands = 0x100;
+    Harness h{Harness::Base::GameMap};
+    bool started = false;
+    uint32_t object0 = 0, script = 0, table = 0;
+    std::vector<uint32_t> records;
+};
+
+std::string hex(const std::vector<uint32_t>& v) {
+    std::string s = std::to_string(v.size()) + " bytes";
+    if (!v.empty()) {
+        char b[16];
+        std::snprintf(b, sizeof b, ", first $%X", v[0]);
+        s += b;
+    }
+    return s;
+}
+
+}  // namespace
+
+// Records whose width-1 or height-1 is $8000 or more (a height or width of 0,
+// or a size past the 16-bit sums) draw nothing in every kind, mirrored or not:
+// clipped_rect, five_plane_mode and image_flags are written as for a kind that
+// is not drawn, the back buffer and the record stay as they were, nothing else
+// in memory changes and the game goes on.
+TEST(DataFaultsTest, RecordsWithNoSizeDrawNothing) {
+    struct Case {
+        uint8_t kind, flags;
+        uint16_t w1, h1;
+        int16_t x, y;   // the top-left corner the pen gives
+        bool mirrored;
+        int16_t cx1, cy1, cx2, cy2;
+        const char* what;
+    } cases[] = {
+        {0x00, 0, 15, 0xFFFF, 100, 50, false, 100, 50, 115, 49, "masked, height 0"},
+        {0x02, 0, 15, 0xFFFF, 100, 50, false, 100, 50, 115, 49, "opaque, height 0"},
+        {0x02, 0x10, 0xFFFF, 3, 16, 60, true, 16, 60, 15, 63, "opaque mirrored, width 0"},
+        {0x00, 0, 0xFFFF, 3, 16, 60, false, 16, 60, 15, 63, "masked, width 0"},
+        {0x01, 0x1F, 15, 0xFFFF, 100, 50, false, 100, 50, 115, 49, "fill, height 0"},
+        {0x13, 0x1F, 0xFFFF, 3, 16, 60, false, 16, 60, 15, 63, "fill, width 0"},
+        {0x10, 0, 15, 0x8000, 40, -10, false, 40, 0, 55, 199, "five planes, 32,769 rows from above the screen"},
+        {0x12, 0, 0x8000, 3, -10, 30, true, 0, 30, 319, 33, "five planes mirrored in place, 32,769 columns from left of the screen"},
+        {0x00, 0, 15, 0xFFFF, 100, 50, true, 100, 50, 115, 49, "masked mirrored, height 0: a copy of no rows"},
+    };
+    std::vector<Image> images;
+    for (const Case& c : cases)
+        images.push_back(record({c.kind, c.flags, static_cast<uint8_t>(c.w1 >> 8), static_cast<uint8_t>(c.w1),
+                                 static_cast<uint8_t>(c.h1 >> 8), static_cast<uint8_t>(c.h1), 0x12, 0x34, 0x56, 0x78,
+                                 0x9A, 0xBC, 0xDE, 0xF0, 0x11, 0x22, 0x33, 0x44}));
+    Game g(images);
+    ASSERT_TRUE(g.started) << g.h.error();
+    const uint32_t back = mem_peek32(kBackPlanes);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        write_planes(back, noise_planes(static_cast<uint32_t>(i)));
+        DrawingMachine::set_rect(kClippedRect, 1, 2, 3, 4);
+        mem_poke8(kFivePlaneMode, 9);
+        const Bytes record = peek_bytes(g.records[i], 6 + 64);
+        Game::Snapshot before;
+        ASSERT_TRUE(g.draw_image(static_cast<uint16_t>(i), static_cast<int16_t>(c.x + (c.w1 >> 1)),
+                                 static_cast<int16_t>(c.y + (c.h1 >> 1)), c.mirrored))
+            << c.what << ": " << g.h.error();
+        EXPECT_EQ(run_state, kRunning) << c.what;
+        EXPECT_TRUE(read_planes(back) == noise_planes(static_cast<uint32_t>(i))) << c.what;
+        EXPECT_EQ(peek_bytes(kClippedRect, 8),
+                  (Bytes{static_cast<uint8_t>(c.cx1 >> 8), static_cast<uint8_t>(c.cx1), static_cast<uint8_t>(c.cy1 >> 8),
+                         static_cast<uint8_t>(c.cy1), static_cast<uint8_t>(c.cx2 >> 8), static_cast<uint8_t>(c.cx2),
+                         static_cast<uint8_t>(c.cy2 >> 8), static_cast<uint8_t>(c.cy2)}))
+            << c.what;
+        EXPECT_EQ(mem_peek8(kFivePlaneMode), 0) << c.what;
+        EXPECT_EQ(mem_peek8(kImageFlags), c.flags) << c.what;
+        EXPECT_EQ(mem_peek8(kMirrorCopyMade), 0) << c.what;
+        EXPECT_EQ(peek_bytes(g.records[i], 6 + 64), record) << c.what;
+        std::vector<uint32_t> stray = g.stray_writes(before);
+        EXPECT_TRUE(stray.empty()) << c.what << ": " << hex(stray);
+    }
+}
+
+// A composite that names itself, directly or through another, with two or
+// more parts: the parts that name an image already being drawn in the same
+// nesting draw nothing, so the statement ends within a few frames' worth of
+// cycles with its real parts drawn; nothing else in memory changes.
+TEST(DataFaultsTest, CyclicCompositesDrawTheirRealPartsOnce) {
+    // 0 and 1 are plain; 2 names itself twice and holds 0; 3 names itself
+    // three times; 4 and 5 name each other twice and hold 0 and 1.
+    std::vector<Image> images = {Image::solid(16, 8, 5, 2), Image::solid(16, 8, 9, 2),
+                                 composite({{2, 1, 0}, {2, 2, 0}, {0, -40, 0}}),
+                                 composite({{3, 1, 0}, {3, 2, 0}, {3, 3, 0}}),
+                                 composite({{5, 0, 20}, {5, 0, 40}, {0, -40, 0}}),
+                                 composite({{4, 1, 0}, {4, 2, 0}, {1, 40, 0}})};
+    struct Case {
+        uint16_t image;
+        std::vector<std::array<int, 3>> parts;   // image, centre x, centre y
+        const char* what;
+    } cases[] = {
+        {2, {{0, 60, 100}}, "names itself twice"},
+        {3, {}, "names itself three times, nothing else"},
+        {4, {{1, 140, 120}, {1, 140, 140}, {0, 60, 100}}, "two that name each other: each part of 5 once per part of 4"},
+        {5, {{0, 61, 100}, {0, 62, 100}, {1, 140, 100}}, "the same pair from the other side"},
+    };
+    Game g(images);
+    ASSERT_TRUE(g.started) << g.h.error();
+    const uint32_t back = mem_peek32(kBackPlanes);
+    for (const Case& c : cases) {
+        write_planes(back, noise_planes(c.image));
+        Planes want = noise_planes(c.image);
+        for (const auto& part : c.parts)
+            model_draw(want, Record::read(g.records[part[0]], 4), part[1] - 7, part[2] - 3, false, {0, 0, 319, 199});
+        Game::Snapshot before;
+        const uint64_t start = cpu.cycles;
+        ASSERT_TRUE(g.draw_image(c.image, 100, 100)) << c.what << ": " << g.h.error();
+        EXPECT_LT(cpu.cycles - start, 3 * kFrameCycles) << c.what;
+        EXPECT_EQ(run_state, kRunning) << c.what;
+        Planes got = read_planes(back);
+        EXPECT_TRUE(want == got) << c.what << first_differences(want, got);
+        EXPECT_EQ(mem_peek32(kPartOffset), 0u) << c.what;
+        std::vector<uint32_t> stray = g.stray_writes(before);
+        EXPECT_TRUE(stray.empty()) << c.what << ": " << hex(stray);
+    }
+}
+
+// Image numbers and alias targets of 8,192 and more read their own slot: a
+// table of 8,260 images whose slots 8,200 on hold an opaque image, an alias,
+// and two palette records. draw_image, an alias forward into them and one
+// from there back, set_palette and fade_to_palette take those records; the
+// number after the last draws nothing.
+TEST(DataFaultsTest, ImageNumbersFrom8192ReadTheirOwnSlots) {
+    constexpr int kCount = 8260;
+    std::vector<Image> images(kCount, record({0x11, 0, 0, 15, 0, 3}));   // drawn as nothing
+    images[8200] = Image::solid(16, 8, 12, 2);
+    images[8201] = alias(-8201, 20, 0);        // back to slot 0
+    images[8202] = palette_image(16, std::vector<uint16_t>(16, 0x0ABC));
+    images[8203] = palette_image(16, std::vector<uint16_t>(16, 0x0123));
+    images[7] = alias(8193, -20, 0);           // forward to slot 8200
+    images[0] = Image::solid(16, 8, 6, 2);
+    Game g(images, 0x20000);
+    ASSERT_TRUE(g.started) << g.h.error();
+    ASSERT_EQ(g.records.size(), static_cast<size_t>(kCount));
+    for (int i : {0, 7, 8200, 8202})
+        ASSERT_EQ(g.table + 4 * i + mem_peek32(g.table + 4 * i), g.records[i]) << i << " " << std::hex << g.table << " " << g.script;
+    const uint32_t back = mem_peek32(kBackPlanes);
+    struct Case {
+        uint16_t image;
+        int slot, x;   // the slot drawn (-1: none) and its centre x
+        const char* what;
+    } cases[] = {
+        {8200, 8200, 100, "a number past 8,192"},
+        {7, 8200, 80, "an alias forward by more than 8,191 slots"},
+        {8201, 0, 120, "an alias from past 8,192 back to slot 0"},
+        {kCount, -1, 0, "the number after the last"},
+    };
+    for (const Case& c : cases) {
+        write_planes(back, noise_planes(c.image));
+        Planes want = noise_planes(c.image);
+        if (c.slot >= 0) model_draw(want, Record::read(g.records[c.slot], 4), c.x - 7, 100 - 3, false, {0, 0, 319, 199});
+        Game::Snapshot before;
+        ASSERT_TRUE(g.draw_image(c.image, 100, 100)) << c.what << ": " << g.h.error();
+        Planes got = read_planes(back);
+        EXPECT_TRUE(want == got) << c.what << first_differences(want, got);
+        std::vector<uint32_t> stray = g.stray_writes(before);
+        EXPECT_TRUE(stray.empty()) << c.what << ": " << hex(stray);
+    }
+    // The palette statements.
+    ASSERT_TRUE(g.statement(kOpSetPalette, Game::lit_word(8202))) << g.h.error();
+    EXPECT_EQ(mem_peek16(kPaletteCurrent + 2 * 7), 0x0ABC);
+    ASSERT_TRUE(g.statement(kOpFadeToPalette, {0x02, 0x20, 0x0B, 0x00, 0x00})) << g.h.error();   // 8203, speed 0
+    EXPECT_EQ(mem_peek16(kPaletteTarget + 2 * 7), 0x0123);
+}
