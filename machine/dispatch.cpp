@@ -164,10 +164,6 @@ static bool folders_overlap(const char* game, const char* saves, std::string& te
 }
 
 int emu_reset_machine(const char* game, const char* saves, char* message, uint32_t message_size) {
-    if (!emu_os) {
-        write_message(message, message_size, "No OS emulation is attached to the machine.");
-        return 1;
-    }
     if (!game) game = "";
     const char* saves_text = saves ? saves : "";
     // The lengths first: a folder the machine cannot hold is never searched.
@@ -185,6 +181,10 @@ int emu_reset_machine(const char* game, const char* saves, char* message, uint32
     std::string overlap;
     if (folders_overlap(game, saves_text, overlap)) {
         write_message(message, message_size, overlap);
+        return 1;
+    }
+    if (!emu_os) {
+        write_message(message, message_size, "No OS emulation is attached to the machine.");
         return 1;
     }
     std::strcpy(game_folder, game);
