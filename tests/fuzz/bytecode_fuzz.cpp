@@ -47,17 +47,6 @@ void write_seeds(const char* dir) {
     }
 }
 
-fuzz::Machine& started_machine() {
-    static fuzz::Machine& m = [&]() -> fuzz::Machine& {
-        fuzz::Machine& made = fuzz::machine();
-        made.h.write_game_file("BLANC.SND", songwriter::square_wave(40, 50));
-        made.bring_up_to(res::kResLoadMain);
-        made.take();
-        return made;
-    }();
-    return m;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -67,7 +56,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 8192) return 0;
-    fuzz::Machine& m = started_machine();
+    fuzz::Machine& m = fuzz::machine_at_loader();
     m.restore();
     scriptfile::ScriptSpec spec;
     spec.vars_size = static_cast<uint16_t>(16 * data[0] + 16);

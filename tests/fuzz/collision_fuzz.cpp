@@ -173,17 +173,6 @@ void write_seeds(const char* dir) {
     seed("seed-small", {0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, {byte_box(1, 0, 0, 0, 1, 1, 1)});
 }
 
-fuzz::Machine& started_machine() {
-    static fuzz::Machine& m = [&]() -> fuzz::Machine& {
-        fuzz::Machine& made = fuzz::machine();
-        made.h.write_game_file("BLANC.SND", songwriter::square_wave(40, 50));
-        made.bring_up_to(res::kResLoadMain);
-        made.take();
-        return made;
-    }();
-    return m;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -194,7 +183,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2 * kParams || size > 8192) return 0;
     static const Code main_code = with_params(kMainCode), room_code = with_params(kRoomCode);
-    fuzz::Machine& m = started_machine();
+    fuzz::Machine& m = fuzz::machine_at_loader();
     m.restore();
     std::vector<sf::Bytes> shapes = shapes_of(data, size);
     m.h.write_game_file("MAIN.CO", sf::main_file({.max_scripts = 4, .max_objects = 8, .script_memory_size = 0x10000,

@@ -98,17 +98,6 @@ void write_seeds(const char* dir) {
           fuzz::composite({{0x8000 | 0, -4, 0}, {4, 0, 0}}), images[3]});
 }
 
-fuzz::Machine& started_machine() {
-    static fuzz::Machine& m = [&]() -> fuzz::Machine& {
-        fuzz::Machine& made = fuzz::machine();
-        made.h.write_game_file("BLANC.SND", songwriter::square_wave(40, 50));
-        made.bring_up_to(res::kResLoadMain);
-        made.take();
-        return made;
-    }();
-    return m;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -118,7 +107,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4 || size > 8192) return 0;
-    fuzz::Machine& m = started_machine();
+    fuzz::Machine& m = fuzz::machine_at_loader();
     m.restore();
     m.h.write_game_file("MAIN.CO", main_file(data, size));
     m.h.run_frames(kFrames);

@@ -22,9 +22,11 @@
 #include <set>
 #include <string>
 
+#include "game/interpreter/interpreter.h"
 #include "game/platform/platform_test_util.h"
 #include "harness/harness.h"
 #include "harness/snapshot.h"
+#include "song_writer.h"
 
 namespace fuzz {
 
@@ -115,6 +117,21 @@ inline Machine& machine() {
         return made;
     }();
     return *m;
+}
+
+// The machine of a target whose input meets the loader: brought up to the
+// loader's entry (before MAIN.CO is read) with "BLANC.SND", and whatever
+// `files` writes, in the game folder, and its snapshot taken there.
+inline Machine& machine_at_loader(void (*files)(Harness&) = nullptr) {
+    static Machine& m = [&]() -> Machine& {
+        Machine& made = machine();
+        made.h.write_game_file("BLANC.SND", songwriter::square_wave(40, 50));
+        if (files) files(made.h);
+        made.bring_up_to(res::kResLoadMain);
+        made.take();
+        return made;
+    }();
+    return m;
 }
 
 }  // namespace fuzz

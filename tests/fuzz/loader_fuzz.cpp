@@ -97,17 +97,6 @@ void write_seeds(const char* dir) {
     seed(0, sf::main_file(layout, sf::build_script(drawing), {.packed = true, .compact = true}));
 }
 
-fuzz::Machine& started_machine() {
-    static fuzz::Machine& m = [&]() -> fuzz::Machine& {
-        fuzz::Machine& made = fuzz::machine();
-        made.h.write_game_file("BLANC.SND", songwriter::square_wave(40, 50));
-        made.bring_up_to(res::kResLoadMain);
-        made.take();
-        return made;
-    }();
-    return m;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -120,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool by_id = data[0] & 1;
     sf::Bytes file(data + 1, data + size);
 
-    fuzz::Machine& m = started_machine();
+    fuzz::Machine& m = fuzz::machine_at_loader();
     Harness& h = m.h;
     m.restore();
     h.write_game_file("MAIN.CO", by_id ? sound_main() : file);

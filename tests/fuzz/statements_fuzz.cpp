@@ -123,14 +123,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static fuzz::Machine& m = [&]() -> fuzz::Machine& {
-        fuzz::Machine& made = fuzz::machine();
-        made.h.write_game_file("BLANC.SND", songwriter::square_wave(40, 50));
-        made.h.write_game_file("ROOM.CO", room_file());
-        made.bring_up_to(res::kResLoadMain);
-        made.take();
-        return made;
-    }();
+    static fuzz::Machine& m =
+        fuzz::machine_at_loader([](Harness& h) { h.write_game_file("ROOM.CO", room_file()); });
     m.restore();
     m.h.write_game_file("MAIN.CO", main_from(data, size));
     m.h.run_frames(kFrames);
