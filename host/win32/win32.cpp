@@ -904,9 +904,8 @@ int32_t w_window_set_fullscreen(int32_t on) {
     return 1;
 }
 
-// The picture, 32-bit pixels top row first, at the client area's origin.
-void w_window_present(const uint32_t* pixels, int32_t w, int32_t h) {
-    if (!w32.window || !pixels || w <= 0 || h <= 0) return;
+// A 32-bit bitmap of w x h pixels, top row first.
+static BITMAPINFO top_down_bitmap(int32_t w, int32_t h) {
     BITMAPINFO bmi = {};
     bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
     bmi.bmiHeader.biWidth = w;
@@ -914,6 +913,13 @@ void w_window_present(const uint32_t* pixels, int32_t w, int32_t h) {
     bmi.bmiHeader.biPlanes = 1;
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biCompression = BI_RGB;
+    return bmi;
+}
+
+// The picture, 32-bit pixels top row first, at the client area's origin.
+void w_window_present(const uint32_t* pixels, int32_t w, int32_t h) {
+    if (!w32.window || !pixels || w <= 0 || h <= 0) return;
+    BITMAPINFO bmi = top_down_bitmap(w, h);
     HDC dc = GetDC(w32.window);
     if (!dc) return;
     SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0, static_cast<UINT>(h), pixels,
@@ -932,13 +938,7 @@ uint32_t* w_window_surface(int32_t w, int32_t h) {
         return w32.surface_bits;
     }
     free_surface();
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = -h;  // top-down
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bmi = top_down_bitmap(w, h);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bitmap || !bits) {
