@@ -49,6 +49,10 @@ constexpr uint32_t kNearMatch = 0x044916;        // in op_find_seen_by_script: k
 constexpr uint32_t kNearFinish = 0x044976;       // in op_find_seen_by_tag: end marker, sort, common end
 constexpr uint32_t kCheckTail = 0x0449D6;        // in op_check_seen: the range test of a check
 
+// The instructions of the queries that machine/instr.h does not carry, kept
+// apart from the other layers' helpers of the same names.
+namespace coll_ops {
+
 // MULS.W / MULU.W <ea>,Dn: 32-bit product, N and Z from it, V and C cleared.
 MACHINE_INLINE void muls_w(uint32_t source, int dn) {
     const int32_t r = static_cast<int32_t>(static_cast<int16_t>(source)) * static_cast<int16_t>(cpu.d[dn]);
@@ -73,6 +77,8 @@ MACHINE_INLINE void movem_w_load(int an, int first, int last) {
         cpu.a[an] += 2;
     }
 }
+
+}  // namespace coll_ops
 
 // ---- The translated routines ----
 void coll_empty_hook();

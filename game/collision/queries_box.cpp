@@ -5,6 +5,8 @@
 #include "game/collision/queries.h"
 #include "machine/fatal.h"
 
+using namespace coll_ops;
+
 namespace {
 using scripts_layer::kObjectTable;
 MACHINE_INLINE uint32_t a5_cell(uint32_t cell) { return cpu.a[5] + static_cast<uint32_t>(rel_to_results(cell)); }

@@ -2,6 +2,8 @@
 // of the seen ones, and the sort of every match by distance.
 #include "game/collision/queries.h"
 
+using namespace coll_ops;
+
 // Does nothing; called at the start of every view-cone test.
 // range $4043A-$4043C
 static_assert(kCollViewTestHook == 0x4043A && kCollViewTestHookEnd == 0x4043C);

@@ -5,6 +5,8 @@
 // op_first_result, which stores the first entry. And op_all_matches.
 #include "game/collision/queries.h"
 
+using namespace coll_ops;
+
 namespace {
 using scripts_layer::kObjectTable;
 #define EVAL(pc, ret) AT(pc) : cyc(18); CALL(kVmEvalItem, ret);

@@ -4,6 +4,8 @@
 // also the common end of every query statement.
 #include "game/collision/queries.h"
 
+using namespace coll_ops;
+
 namespace {
 // The value of the item at A3 into D7 (BSR.W vm_eval_item).
 #define EVAL(pc, ret) AT(pc) : cyc(18); CALL(kVmEvalItem, ret);

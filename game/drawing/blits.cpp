@@ -41,6 +41,8 @@
 #include "game/drawing/drawing.h"
 #include "game/drawing/drawing_instr.h"
 
+using namespace drawing_ops;
+
 static_assert(kDrawBlitMasked == 0x4A566 && kDrawBlitMaskedEnd >= 0x4A6E6);
 static_assert(kDrawBuildMask == 0x4A6E6 && kDrawBuildMaskEnd >= 0x4A782);
 static_assert(kDrawMirrorImage == 0x4A786 && kDrawMirrorImageEnd >= 0x4A886);

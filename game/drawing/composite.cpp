@@ -11,6 +11,8 @@
 #include "game/drawing/text.h"
 #include "machine/routine.h"
 
+using namespace drawing_ops;
+
 namespace sl = scripts_layer;
 
 // Each routine starts where the address plan puts it.

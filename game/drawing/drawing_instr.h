@@ -6,6 +6,9 @@
 
 #include "machine/instr.h"
 
+// Kept apart from the other layers' helpers of the same names.
+namespace drawing_ops {
+
 // ADD.W / ADDQ.W / ADDI.W src,Dn and the long forms.
 MACHINE_INLINE void add_w(int n, uint32_t v) { set_word(cpu.d[n], m68k_add(v, cpu.d[n], 2)); }
 MACHINE_INLINE void add_l(int n, uint32_t v) { cpu.d[n] = m68k_add(v, cpu.d[n], 4); }
@@ -78,3 +81,5 @@ MACHINE_INLINE void mulu_w(int n, uint32_t v) {
 }
 // Scc Dn: the low byte all ones when the condition holds, else zero.
 MACHINE_INLINE void scc(int n, bool condition) { set_byte(cpu.d[n], condition ? 0xFF : 0); }
+
+}  // namespace drawing_ops

@@ -5,6 +5,8 @@
 #include "game/drawing/drawing.h"
 #include "game/drawing/drawing_instr.h"
 
+using namespace drawing_ops;
+
 static_assert(kPalRequestUpload == 0x44DB8 && kPalRequestUploadEnd >= 0x44DC2);
 static_assert(kOpSetPalette == 0x44DC2 && kOpSetPaletteEnd >= 0x44DEE);
 static_assert(kOpSetColour == 0x44DF2 && kOpSetColourEnd >= 0x44E12);

@@ -6,6 +6,8 @@
 #include "game/platform/platform.h"
 #include "machine/routine.h"
 
+using namespace drawing_ops;
+
 // Each routine starts where the address plan puts it.
 static_assert(kOpPlot == 0x454FA && kOpDrawLine == 0x4552A && kOpDrawBox == 0x4556A);
 static_assert(kOpFillBox == 0x455EA && kOpSetPen == 0x4562A && kOpSetBackPen == 0x45642);

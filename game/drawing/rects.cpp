@@ -5,6 +5,8 @@
 #include "game/drawing/drawing.h"
 #include "game/drawing/drawing_instr.h"
 
+using namespace drawing_ops;
+
 static_assert(kDrawCopyFrontToBack == 0x4AAA6 && kDrawCopyFrontToBackEnd >= 0x4AB20);
 static_assert(kDrawFlushRect == 0x4AB26 && kDrawFlushRectEnd >= 0x4ABA6);
 static_assert(kDrawCopyBackToScreen == 0x4ABB6 && kDrawCopyBackToScreenEnd >= 0x4AC2A);

@@ -6,6 +6,8 @@
 #include "game/drawing/drawing.h"
 #include "game/drawing/drawing_instr.h"
 
+using namespace drawing_ops;
+
 static_assert(kDrawSpriteNode == 0x4A426 && kDrawSpriteNodeEnd >= 0x4A554);
 static_assert(kFivePlaneMode == kClippedRect + 8 && kImageFlags == kClippedRect + 9, "the blit state follows clipped_rect");
 

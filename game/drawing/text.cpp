@@ -7,6 +7,8 @@
 #include "game/platform/platform.h"
 #include "machine/routine.h"
 
+using namespace drawing_ops;
+
 // Each routine starts where the address plan puts it.
 static_assert(kOpPrintNumber == 0x45042 && kOpPrintText == 0x45052 && kOpPrintString == 0x45072);
 static_assert(kOpLocate == 0x4508A && kOpSetColumn == 0x450BA && kOpRandomize == 0x450DA);

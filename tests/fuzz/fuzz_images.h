@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "bytecode/assembler.h"
@@ -12,18 +13,7 @@
 
 namespace fuzz {
 
-// A record as it lies in memory: kind, flags, width - 1, height - 1, the rest
-// (shorter heads are filled with zeros).
-inline scriptfile::Image record(scriptfile::Bytes bytes) {
-    while (bytes.size() < 6) bytes.push_back(0);
-    scriptfile::Image image;
-    image.kind = bytes[0];
-    image.flags = bytes[1];
-    image.width = static_cast<uint16_t>((bytes[2] << 8 | bytes[3]) + 1);
-    image.height = static_cast<uint16_t>((bytes[4] << 8 | bytes[5]) + 1);
-    image.raw.assign(bytes.begin() + 6, bytes.end());
-    return image;
-}
+inline scriptfile::Image record(scriptfile::Bytes bytes) { return scriptfile::Image::from_record(std::move(bytes)); }
 
 // A script image whose image table holds these records byte for byte (the
 // writer makes kinds 0 and 2 from pixels: they are written as another kind and

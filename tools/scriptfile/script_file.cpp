@@ -71,6 +71,17 @@ Image Image::solid(uint16_t width, uint16_t height, uint8_t colour, uint8_t kind
     return image;
 }
 
+Image Image::from_record(Bytes bytes) {
+    while (bytes.size() < 6) bytes.push_back(0);
+    Image image;
+    image.kind = bytes[0];
+    image.flags = bytes[1];
+    image.width = static_cast<uint16_t>((bytes[2] << 8 | bytes[3]) + 1);
+    image.height = static_cast<uint16_t>((bytes[4] << 8 | bytes[5]) + 1);
+    image.raw.assign(bytes.begin() + 6, bytes.end());
+    return image;
+}
+
 static uint8_t pixel_at(const Image& image, size_t x, size_t y) {
     size_t i = y * image.width + x;
     return i < image.pixels.size() ? image.pixels[i] & 15 : 0;

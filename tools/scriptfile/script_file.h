@@ -100,6 +100,10 @@ struct Image {
     Bytes raw;                    // kinds other than 0 and 2: the data after the head
 
     static Image solid(uint16_t width, uint16_t height, uint8_t colour, uint8_t kind = 0, uint8_t flags = 0);
+    // A record as it lies in memory: kind, flags, width - 1, height - 1 (a
+    // shorter head is filled with zeros), then the rest as `raw`. For records
+    // the other constructors cannot make: composites, aliases, bad sizes.
+    static Image from_record(Bytes bytes);
     size_t words_per_row() const { return width >> 4; }
     size_t plane_bytes() const { return words_per_row() * 2 * height; }
     Bytes planar_data() const;   // plane 0, 1, 2, 3, each row by row

@@ -12,7 +12,6 @@ namespace {
 constexpr uint16_t kMirrorPart = 0x8000;
 
 void extra(Harness& h) {
-    add_neighbour_stand_ins(h);
     add_recorder(h, kDrawSpriteNode);
 }
 

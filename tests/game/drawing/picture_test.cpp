@@ -27,7 +27,6 @@ TEST(PictureTest, GlyphTextACompositeAndAFilledBox) {
     Harness h(Harness::Base::GameMap);
     vmtest::add_later_layer_stubs(h);
     vmtest::add_statement_stand_ins(h);
-    add_neighbour_stand_ins(h);
     bytecode::Program p = bytecode::assemble(kProgram, bytecode::kCodeOffset);
     ASSERT_TRUE(p.ok()) << p.listing();
     scriptfile::ScriptSpec spec = bytecode::script_spec(p);

@@ -13,7 +13,6 @@ namespace {
 constexpr uint32_t kCode = 0x30000;
 
 void extra(Harness& h) {
-    add_neighbour_stand_ins(h);
     add_recorder(h, kDrawImageAtPen);
     add_recorder(h, kSceneShowImage);
 }

@@ -1,8 +1,7 @@
 // Shared set-up of the tests of immediate drawing, text output and the pen
-// statements: stand-ins for the scene's image lookup and the collision layer's
-// empty hook while those layers are not in the map, recorders that stand in
-// for a routine and note how it was called, and record bytes for composite and
-// alias images written through the script file writer.
+// statements: recorders that stand in for a routine and note how it was
+// called, and record bytes for composite and alias images written through the
+// script file writer.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,39 +9,12 @@
 
 #include "drawing_test_util.h"
 #include "game/drawing/text.h"
-#include "image/address_map.h"
 #include "machine/instr.h"
 
 namespace text_test {
 
 using drawing_test::Bytes;
 using drawing_test::Image;
-
-// scene_image_lookup: A0 = D0 = the record of image D7 of the script of the
-// object at A6 (of object 0 when use_main_resources is set), D2 = its slot.
-inline void image_lookup_stand_in() {
-    cyc(60);
-    uint32_t record = mem_read8(kUseMainResources) ? mem_read32(scripts_layer::kGlobalVars) : cpu.a[6];
-    uint32_t header = mem_read32(record - 0x14);
-    uint32_t block = header + mem_read32(header + 0x0E);
-    uint32_t slot = block + mem_read32(block) + 4 * sext16(cpu.d[7]);
-    cpu.d[2] = slot;
-    cpu.a[0] = cpu.d[0] = slot + mem_read32(slot);
-    cpu.pc = m68k_pop32();
-}
-
-inline bool map_has(uint32_t pc) {
-    for (const SubsystemMap* m : image_maps())
-        for (uint32_t i = 0; i < m->routine_count; ++i)
-            if (m->routines[i].first_pc <= pc && pc < m->routines[i].end_pc) return true;
-    return false;
-}
-
-// The routines of layers not built yet that the drawing at the pen calls.
-inline void add_neighbour_stand_ins(Harness& h) {
-    if (!map_has(kSceneImageLookup)) h.add_routine(kSceneImageLookup, kSceneImageLookupEnd, image_lookup_stand_in);
-    if (!map_has(kCollEmptyHook)) h.add_stub(kCollEmptyHook);
-}
 
 // One call noted by a recorder.
 struct Call {
@@ -88,17 +60,7 @@ inline void recorder() {
 }
 inline void add_recorder(Harness& h, uint32_t pc) { h.add_routine(pc, pc + 2, recorder); }
 
-// A record written as it lies in memory (composites, aliases): the writer
-// takes its first six bytes as kind, flags, width - 1 and height - 1.
-inline Image record(const Bytes& bytes) {
-    Image image;
-    image.kind = bytes[0];
-    image.flags = bytes[1];
-    image.width = static_cast<uint16_t>((bytes[2] << 8 | bytes[3]) + 1);
-    image.height = static_cast<uint16_t>((bytes[4] << 8 | bytes[5]) + 1);
-    image.raw.assign(bytes.begin() + 6, bytes.end());
-    return image;
-}
+inline Image record(const Bytes& bytes) { return Image::from_record(bytes); }
 struct Part {
     uint16_t image;
     int16_t dx, dy;
