@@ -1,10 +1,10 @@
 // The palette statements called as the dispatch calls them (A3 at their
-// operands), the record install, and fades carried by the frame tick: until
-// the sound layer's tick exists, a test routine at its PC does the tick's
-// palette duty. Operands are word literals ($02 hi lo), which the harness's
-// evaluator entries read; the image lookup is the scene's, by the same rule.
+// operands), the record install, and fades carried by the sound layer's frame
+// tick. Operands are word literals ($02 hi lo) read by stand-ins of the
+// evaluator's entries; images are looked up by the scene's own lookup.
 #include "drawing_test_util.h"
 
+#include "game/sound/sound.h"
 #include "machine/instr.h"
 
 using namespace drawing_test;
@@ -29,61 +29,15 @@ void test_eval_second() {
     RTS();
 }
 
-// scene_image_lookup: A0 = D0 = the record of image D7 of the script of the
-// object at A6, D2 = its slot.
-void test_image_lookup() {
-    cyc(60);
-    uint32_t header = mem_read32(cpu.a[6] - 0x14);
-    uint32_t block = header + mem_read32(header + 0x0E);
-    uint32_t slot = block + mem_read32(block) + 4 * sext16(cpu.d[7]);
-    cpu.d[2] = slot;
-    cpu.a[0] = cpu.d[0] = slot + mem_read32(slot);
-    RTS();
-}
-
-// The frame tick's palette duty, in the place of the sound layer's tick.
-void test_frame_tick() {
-    switch (cpu.pc) {
-    AT(0x4760E):
-        cyc(20);
-        if (mem_read8(kVblankCount) != 255) mem_write8(kVblankCount, mem_read8(kVblankCount) + 1);
-    AT(0x47614): {
-        cyc(16);
-        uint8_t state = mem_read8(kPaletteState);
-        if (state == 0) GOTO(0x47630);
-        if (state & 0x80) {
-            cpu.a[0] = kPaletteCurrent;
-            CALL(kSysSetPalette, 0x4761A);
-        }
-        GOTO(0x4761E);
-    }
-    AT(0x4761A):
-        cyc(20); mem_write8(kPaletteState, 0); GOTO(0x47630);
-    AT(0x4761E): {
-        cyc(30);
-        uint8_t left = static_cast<uint8_t>(mem_read8(kFadeCountdown) - 1);
-        mem_write8(kFadeCountdown, left);
-        if (left != 0) GOTO(0x47630);
-        mem_write8(kFadeCountdown, mem_read8(kFadeInterval));
-        CALL(kPalFadeStep, 0x47628);
-    }
-    AT(0x47628): {
-        cyc(20);
-        uint8_t steps = static_cast<uint8_t>(mem_read8(kFadeStepsLeft) - 1);
-        mem_write8(kFadeStepsLeft, steps);
-        if (steps == 0) mem_write8(kPaletteState, 0);
-    }
-    AT(0x47630):
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-
+// The platform tests' set-up stubs the sound layer; the frame tick is put back
+// as it is, since it carries the fades (its sound slots and envelope are idle
+// here, so only its palette duty runs). The statements are called on their
+// own, without the interpreter's registers, so their operands are read by the
+// evaluator stand-ins above.
 void add_palette_routines(Harness& h) {
     h.add_routine(kVmEvalItem, kVmEvalItemEnd, test_eval_item);
     h.add_routine(kVmEvalSecond, kVmEvalSecondEnd, test_eval_second);
-    h.add_routine(kSceneImageLookup, kSceneImageLookupEnd, test_image_lookup);
-    h.add_routine(kSndFrameTick, kSndFrameTickEnd, test_frame_tick);
+    h.add_routine(kSndFrameTick, kSndFrameTickEnd, snd_frame_tick);
 }
 
 const uint16_t kStartPalette[32] = {0x000, 0xE00, 0x0C0, 0x00E, 0x00A, 0xA40, 0x0A0, 0xCCC, 0xAAA, 0x444, 0x0EE,
