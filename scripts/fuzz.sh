@@ -20,7 +20,8 @@
 # Each target keeps its corpus in build-fuzz/TARGET/corpus, its seeds in
 # build-fuzz/TARGET/seeds, its findings in build-fuzz/TARGET/findings and the
 # stops of the game it counts as outcomes in build-fuzz/TARGET/stops (see
-# tests/fuzz/fuzz_machine.h).
+# tests/fuzz/fuzz_machine.h). FUZZ_TMPDIR names the folder for the harness's
+# game folders (default: a new one in /dev/shm, removed at the end).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 targets=(loader_fuzz bytecode_fuzz statements_fuzz music_fuzz draw_fuzz collision_fuzz)
@@ -50,6 +51,16 @@ else
   cmake --build build-fuzz --target "$target" -j "$build_jobs"
 fi
 
+# Every input writes its files into the harness's game folder, which the
+# emulated dos layer then opens and reads: on a disk's file system the writes,
+# truncations and opens took more time than the emulation, so the folders go
+# into memory (/dev/shm) where there is one.
+if [ -z "${FUZZ_TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  FUZZ_TMPDIR=$(mktemp -d /dev/shm/dravone-fuzz.XXXXXX)
+  trap 'rm -rf "$FUZZ_TMPDIR"' EXIT
+fi
+[ -n "${FUZZ_TMPDIR:-}" ] && export TMPDIR="$FUZZ_TMPDIR"
+
 # Seeds, then the run of one target; the command line for libFuzzer.
 prepare() {
   local t="$1" dir="build-fuzz/$1"
@@ -61,14 +72,16 @@ run() {
   shift
   local parallel=()
   [ "$jobs" -gt 1 ] && parallel=(-jobs="$jobs" -workers="$jobs")
-  DRAVONE_FUZZ_STOPS="$dir/stops" exec "./build-fuzz/tests/fuzz/$t" -max_total_time="$seconds" -max_len=8192 \
+  DRAVONE_FUZZ_STOPS="$dir/stops" "./build-fuzz/tests/fuzz/$t" -max_total_time="$seconds" -max_len=8192 \
     -timeout=20 -rss_limit_mb=4096 -artifact_prefix="$dir/findings/" -print_final_stats=1 "${parallel[@]}" "$@" \
     "$dir/corpus" "$dir/seeds"
 }
 
 if [ "$all" = 0 ]; then
   prepare "$target"
-  run "$target" "$@"
+  status=0
+  run "$target" "$@" || status=$?
+  exit "$status"
 fi
 
 pids=()
