@@ -2,9 +2,11 @@
 // player moved back and forth) and hashes the machine after every frame: the CPU
 // state, the first 2 MB of memory, the chip state, the shown picture and the
 // sound the frame produced. A speed change that must leave the run as it was is
-// checked by comparing the output of the builds before and after it.
+// checked by comparing the output of the builds before and after it. With
+// --pictures only the shown pictures are hashed, for a change that moves
+// cycles but must leave every picture as it was.
 //
-//   demo_trace [FRAMES] [--each]     prints the final hash (and each frame's)
+//   demo_trace [FRAMES] [--each] [--pictures]   prints the final hash (and each frame's)
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -25,6 +27,13 @@ uint64_t mix(uint64_t h, const void* data, size_t size) {
     return h;
 }
 
+uint64_t picture_hash(uint64_t h) {
+    h = mix(h, &front_frame.width, sizeof front_frame.width);
+    h = mix(h, &front_frame.height, sizeof front_frame.height);
+    return mix(h, front_frame.pixels, sizeof(uint32_t) * static_cast<size_t>(front_frame.width) *
+                                          static_cast<size_t>(front_frame.height));
+}
+
 uint64_t frame_hash(uint64_t h) {
     h = mix(h, cpu.d, sizeof cpu.d);
     h = mix(h, cpu.a, sizeof cpu.a);
@@ -39,10 +48,7 @@ uint64_t frame_hash(uint64_t h) {
     h = mix(h, &chip_state.intreq, sizeof chip_state.intreq);
     h = mix(h, &chip_state.dmacon, sizeof chip_state.dmacon);
     h = mix(h, chip_state.regs, sizeof chip_state.regs);
-    h = mix(h, &front_frame.width, sizeof front_frame.width);
-    h = mix(h, &front_frame.height, sizeof front_frame.height);
-    h = mix(h, front_frame.pixels, sizeof(uint32_t) * static_cast<size_t>(front_frame.width) *
-                                       static_cast<size_t>(front_frame.height));
+    h = picture_hash(h);
     int16_t buf[2 * 1024];
     uint32_t n;
     while ((n = paula_read_ring(buf, 1024)) != 0) h = mix(h, buf, 4 * n);
@@ -57,9 +63,10 @@ extern "C" [[gnu::noinline]] int demo_trace_frame(Harness& h) { return h.run_fra
 
 int main(int argc, char** argv) {
     int frames = 3000;
-    bool each = false;
+    bool each = false, pictures = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--each") == 0) each = true;
+        else if (std::strcmp(argv[i], "--pictures") == 0) pictures = true;
         else frames = std::atoi(argv[i]);
     }
     Harness h{Harness::Base::GameMap};
@@ -82,7 +89,13 @@ int main(int argc, char** argv) {
         if (frame == 63) input_set_key(0x44, 0);
         if (frame >= 83 && (frame - 83) % 40 == 0) input_set_joystick(((frame - 83) / 40) % 2 ? 8 : 4);
         demo_trace_frame(h);
-        hash = frame_hash(hash);
+        if (pictures) {
+            hash = picture_hash(hash);
+            int16_t buf[2 * 1024];
+            while (paula_read_ring(buf, 1024) != 0) {}  // drained as frame_hash drains it
+        } else {
+            hash = frame_hash(hash);
+        }
         if (each) std::printf("%d %016llx\n", frame, static_cast<unsigned long long>(hash));
         if (run_state != kRunning) {
             std::fprintf(stderr, "demo_trace: stopped at frame %d: %s\n", frame, h.error().c_str());

@@ -61,25 +61,23 @@ void scene_object_image() {
         cyc(18); cpu.a[0] += mem_read32(cpu.a[0] + 0x0E);
     AT(0x42E62):  // ADDA.L (A0),A0
         cyc(14); cpu.a[0] += mem_read32(cpu.a[0]);
-    // D2 := 4 x the number, zero-extended: numbers 8192 to 16383 lie forward
-    // of the table as the smaller ones do (from 16384 on the word wraps).
+    // D2 := the slot: 4 x the number formed on 32 bits, so that every number
+    // up to 65,535 reads its own slot forward of the table.
     AT(0x42E64):  // MOVEQ #0,D2
         cyc(4); mov_d_l(2, 0);
     AT(0x42E66):  // MOVE.W D7,D2
         cyc(4); mov_d_w(2, cpu.d[7]);
-    AT(0x42E68):  // ADD.W D2,D2
-        cyc(4); add_d(2, cpu.d[2], 2);
-    AT(0x42E6A):  // ADD.W D2,D2
-        cyc(4); add_d(2, cpu.d[2], 2);
-    AT(0x42E6C):  // ADD.L A0,D2
+    AT(0x42E68):  // LSL.L #2,D2
+        cyc(12); asl_d(2, 2, 4);
+    AT(0x42E6A):  // ADD.L A0,D2
         cyc(8); add_d(2, cpu.a[0], 4);
-    AT(0x42E6E):  // MOVEA.L D2,A0
+    AT(0x42E6C):  // MOVEA.L D2,A0
         cyc(4); cpu.a[0] = cpu.d[2];
-    AT(0x42E70):  // ADDA.L (A0),A0
+    AT(0x42E6E):  // ADDA.L (A0),A0
         cyc(14); cpu.a[0] += mem_read32(cpu.a[0]);
-    AT(0x42E72):  // MOVE.L A0,D0
+    AT(0x42E70):  // MOVE.L A0,D0
         cyc(4); mov_d_l(0, cpu.a[0]);
-    AT(0x42E74):  // RTS
+    AT(0x42E72):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

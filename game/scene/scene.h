@@ -134,6 +134,11 @@ constexpr uint32_t kSceneShowImageNode = 0x043F10, kSceneShowImageNodeEnd = 0x04
 constexpr uint32_t kSceneShowImageFill = 0x04320C, kSceneShowImageFillEnd = 0x0432BE;
 constexpr uint32_t kSceneShowImageStale = 0x04328E;   // inside scene_show_image_fill
 constexpr uint32_t kSceneShowImageStep6 = 0x0434CE;   // inside scene_show_image_part: after a show
+constexpr uint32_t kSceneShowImageFound = 0x043426;     // inside scene_show_image_part: step 1's end
+constexpr uint32_t kSceneShowImageNothing = 0x0434D8;   // inside scene_show_image_part: force_new := 0, return
+// A show's lookup of its image, with the number tested against the image table,
+// in the free room after draw_image_record_tail.
+constexpr uint32_t kSceneShowImageLookup = 0x045890, kSceneShowImageLookupEnd = 0x0458CA;
 // The operand code the show statements share, inside their ranges.
 constexpr uint32_t kSceneShowPlainOperands = 0x043336;    // in op_show_sprite_at
 constexpr uint32_t kSceneShowPlacedOperands = 0x0433B6;   // in op_show_main_sprite_at
@@ -142,3 +147,4 @@ constexpr uint32_t kSceneShowPlacedRest = 0x0433F6;       // in op_show_main_spr
 void scene_alloc_node_chain();
 void scene_show_image_node();
 void scene_show_image_fill();
+void scene_show_image_lookup();

@@ -70,6 +70,7 @@ const MapRoutine routines[] = {
     {kSceneShowImagePart, kSceneShowImagePartEnd, scene_show_image_part, "scene_show_image_part"},
     {kSceneProjectNode, kSceneProjectNodeEnd, scene_project_node, "scene_project_node"},
     {kSceneShowImageNode, kSceneShowImageNodeEnd, scene_show_image_node, "scene_show_image_node"},
+    {kSceneShowImageLookup, kSceneShowImageLookupEnd, scene_show_image_lookup, "scene_show_image_lookup"},
     {kOpSetPosition, kOpSetPositionEnd, op_set_position, "op_set_position"},
     {kOpMoveBy, kOpMoveByEnd, op_move_by, "op_move_by"},
     {kOpApplyVelocity, kOpApplyVelocityEnd, op_apply_velocity, "op_apply_velocity"},

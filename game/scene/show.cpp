@@ -14,10 +14,13 @@
 //                  onto the stack, the layer; then z, y and x popped into
 //                  sprite_offset and the image into D7; BRA scene_show_image
 //   $4341A-$43420  scene_show_image: in_composite := 0, depth 0
-//   $43422-$434E8  scene_show_image_part: steps 1 to 3 (the lookup, a palette
-//                  record, a composite's parts), step 6 from $434CE, the stop
-//                  for a composite nested too deep at $434E0, and at $434E2
-//                  the jump to step 4
+//   $43422-$434E8  scene_show_image_part: steps 1 to 3 (the jump to the
+//                  lookup, a palette record, a composite's parts), step 6 from
+//                  $434CE, the stop for a composite nested too deep at $434E0,
+//                  and at $434E2 the jump to step 4
+//   $45890-$458C8  scene_show_image_lookup, behind draw_image_record_tail:
+//                  step 1, the image's slot and record when the number names
+//                  a slot of the table; BRA $43426, or BRA $434D8 when not
 //   $43F10-$43F58  scene_show_image_node, behind scene_project_node: step 4,
 //                  the choice of the node; BRA $4320C
 //   $4320C-$4328A  scene_show_image_fill, behind the mirror statements: step
@@ -40,6 +43,10 @@ using namespace scene;
 using namespace scene_ops;
 namespace res = scripts_layer;
 
+// A number outside the image table (0 to image_count - 1) shows nothing: the
+// show clears sprite_force_new and returns, leaving every node as it was, as a
+// letter outside the font does.
+
 // Each routine starts where the address plan puts it.
 static_assert(kOpShowSprite == 0x4331A && kOpShowSpriteEnd == 0x4332A);
 static_assert(kOpShowSpriteAt == 0x4332A && kOpShowSpriteAtEnd == 0x4335A);
@@ -53,6 +60,7 @@ static_assert(kSceneShowImage == 0x4341A && kSceneShowImageEnd == 0x43422);
 static_assert(kSceneShowImagePart == 0x43422 && kSceneShowImagePartEnd == 0x434F2);
 static_assert(kSceneShowImageNode == 0x43F10 && kSceneShowImageNodeEnd == 0x43F5C);
 static_assert(kSceneShowImageFill == 0x4320C && kSceneShowImageFillEnd == 0x432BE);
+static_assert(kSceneShowImageLookup == 0x45890 && kSceneShowImageLookupEnd == 0x458CA);
 
 // The show statements: D0 := 1 for the flipped forms, then the operand code
 // shared by the plain forms (image) or by the forms with a place (x, y, z,
@@ -246,8 +254,8 @@ void scene_show_image() {
 // range $43422-$434F2
 void scene_show_image_part() {
     switch (cpu.pc) {
-    AT(0x43422):  // BSR.W $42E1A (scene_image_lookup)
-        cyc(18); CALL(kSceneImageLookup, 0x43426);
+    AT(0x43422):  // BRA.W $45890 (scene_show_image_lookup)
+        cyc(10); JUMP(kSceneShowImageLookup);
     AT(0x43426):  // MOVEA.L $47C9C,A1
         cyc(20); cpu.a[1] = mem_read32(res::kSpritePool);
     AT(0x4342C):  // CMPI.B #$FE,(A0)
@@ -352,6 +360,57 @@ void scene_show_image_part() {
         cyc(10); if (cc_eq()) BACK_TO(0x434CE);
     AT(0x434E8):  // BRA.W $43F10 (scene_show_image_node)
         cyc(10); JUMP(kSceneShowImageNode);
+    BAD_ENTRY();
+    }
+}
+
+// scene_show_image_lookup, out of line: step 1, image D7 of the running
+// object's script, or of the main script when use_main_resources is set, as
+// scene_image_lookup finds it (D2 := its slot, A0 := D0 := its record), when
+// the number is below the table's image_count; back to step 1's end. Any other
+// number shows nothing. A6 stays: the main script's header is read through
+// global_vars.
+// range $45890-$458CA
+void scene_show_image_lookup() {
+    switch (cpu.pc) {
+    AT(0x45890):  // TST.B $47B34
+        cyc(16); tst(mem_read8(kUseMainResources), 1);
+    AT(0x45896):  // BNE.S main
+        cyc(10); if (cc_ne()) GOTO(0x458BE);
+    AT(0x45898):  // MOVEA.L -$14(A6),A0
+        cyc(16); cpu.a[0] = mem_read32(cpu.a[6] + kObjScriptHeader);
+    AT(0x4589C):  // ADDA.L $E(A0),A0  (the ResourceBlock)
+        cyc(18); cpu.a[0] += mem_read32(cpu.a[0] + 0x0E);
+    AT(0x458A0):  // CMP.W 4(A0),D7  (image_count)
+        cyc(12); cmp(mem_read16(cpu.a[0] + 4), cpu.d[7], 2);
+    AT(0x458A4):  // BCC.S none
+        cyc(10); if (cc_cc()) GOTO(0x458BA);
+    AT(0x458A6):  // MOVEQ #0,D2
+        cyc(4); mov_d_l(2, 0);
+    AT(0x458A8):  // MOVE.W D7,D2
+        cyc(4); mov_d_w(2, cpu.d[7]);
+    AT(0x458AA):  // LSL.L #2,D2
+        cyc(12); asl_d(2, 2, 4);
+    AT(0x458AC):  // ADD.L (A0),D2  (the image table's offset)
+        cyc(14); add_d(2, mem_read32(cpu.a[0]), 4);
+    AT(0x458AE):  // ADD.L A0,D2
+        cyc(8); add_d(2, cpu.a[0], 4);
+    AT(0x458B0):  // MOVEA.L D2,A0
+        cyc(4); cpu.a[0] = cpu.d[2];
+    AT(0x458B2):  // ADDA.L (A0),A0
+        cyc(14); cpu.a[0] += mem_read32(cpu.a[0]);
+    AT(0x458B4):  // MOVE.L A0,D0
+        cyc(4); mov_d_l(0, cpu.a[0]);
+    AT(0x458B6):  // BRA.W $43426
+        cyc(10); JUMP(kSceneShowImageFound);
+    AT(0x458BA):  // BRA.W $434D8
+        cyc(10); JUMP(kSceneShowImageNothing);
+    AT(0x458BE):  // MOVEA.L $47CAA,A0
+        cyc(20); cpu.a[0] = mem_read32(res::kGlobalVars);
+    AT(0x458C4):  // MOVEA.L -$14(A0),A0
+        cyc(16); cpu.a[0] = mem_read32(cpu.a[0] + kObjScriptHeader);
+    AT(0x458C8):  // BRA.S $4589C
+        cyc(10); BACK_TO(0x4589C);
     BAD_ENTRY();
     }
 }

@@ -1,7 +1,7 @@
 // Image data that a script file can hold but no image of the game has, drawn
 // through the statements' real entries on a machine after the real start-up
 // with a MAIN.CO from the assembler's text form: records with no size, cyclic
-// composites, and image numbers of 8,192 and more. Each draws what the rules
+// composites, and image numbers of 8,192 and more (up to 65,535). Each draws what the rules
 // give for the real parts of the data and nothing else; memory outside the
 // places the statement may change is compared before and after.
 #include "game/interpreter/vm_test_util.h"
@@ -253,5 +253,59 @@ TEST(DataFaultsTest, ImageNumbersFrom8192ReadTheirOwnSlots) {
     ASSERT_TRUE(g.statement(kOpSetPalette, Game::lit_word(8202))) << g.h.error();
     EXPECT_EQ(mem_peek16(kPaletteCurrent + 2 * 7), 0x0ABC);
     ASSERT_TRUE(g.statement(kOpFadeToPalette, {0x02, 0x20, 0x0B, 0x00, 0x00})) << g.h.error();   // 8203, speed 0
+    EXPECT_EQ(mem_peek16(kPaletteTarget + 2 * 7), 0x0123);
+}
+
+// Numbers of 16,384 and more read their own slot too, up to the last of a
+// table of 49,160 images: plain images past 16,384, 32,768 and 49,152, aliases
+// across those marks in both directions, and palettes past 16,384. Numbers from
+// the table's count on draw nothing.
+TEST(DataFaultsTest, ImageNumbersFrom16384ReadTheirOwnSlots) {
+    constexpr int kCount = 49160;
+    std::vector<Image> images(kCount, record({0x11, 0, 0, 15, 0, 3}));   // drawn as nothing
+    images[16400] = Image::solid(16, 8, 12, 2);
+    images[32800] = Image::solid(16, 8, 9, 2);
+    images[49155] = Image::solid(16, 8, 5, 2);
+    images[9] = alias(16391, -20, 0);          // forward to 16,400
+    images[16401] = alias(32754, 0, 10);       // forward to 49,155
+    images[40000] = alias(-7200, 20, 0);       // back to 32,800
+    images[49159] = alias(-32759, 0, -10);     // back to 16,400
+    images[16402] = palette_image(16, std::vector<uint16_t>(16, 0x0ABC));
+    images[16403] = palette_image(16, std::vector<uint16_t>(16, 0x0123));
+    Game g(images, 0x80000);
+    ASSERT_TRUE(g.started) << g.h.error();
+    ASSERT_EQ(g.records.size(), static_cast<size_t>(kCount));
+    for (int i : {9, 16400, 32800, 49155, 49159})
+        ASSERT_EQ(g.table + 4 * i + mem_peek32(g.table + 4 * i), g.records[i]) << i;
+    const uint32_t back = mem_peek32(kBackPlanes);
+    struct Case {
+        uint16_t image;
+        int slot, x, y;   // the slot drawn (-1: none) and its centre
+        const char* what;
+    } cases[] = {
+        {16400, 16400, 100, 100, "a number past 16,384"},
+        {32800, 32800, 100, 100, "a number past 32,768"},
+        {49155, 49155, 100, 100, "a number past 49,152"},
+        {9, 16400, 80, 100, "an alias forward across 16,384"},
+        {16401, 49155, 100, 110, "an alias forward across 32,768 and 49,152"},
+        {40000, 32800, 120, 100, "an alias back from past 32,768"},
+        {49159, 16400, 100, 90, "an alias from the last slot back across 32,768"},
+        {kCount, -1, 0, 0, "the number after the last"},
+        {65535, -1, 0, 0, "the largest number"},
+    };
+    for (const Case& c : cases) {
+        write_planes(back, noise_planes(c.image));
+        Planes want = noise_planes(c.image);
+        if (c.slot >= 0) model_draw(want, Record::read(g.records[c.slot], 4), c.x - 7, c.y - 3, false, {0, 0, 319, 199});
+        Game::Snapshot before;
+        ASSERT_TRUE(g.draw_image(c.image, 100, 100)) << c.what << ": " << g.h.error();
+        Planes got = read_planes(back);
+        EXPECT_TRUE(want == got) << c.what << first_differences(want, got);
+        std::vector<uint32_t> stray = g.stray_writes(before);
+        EXPECT_TRUE(stray.empty()) << c.what << ": " << hex(stray);
+    }
+    ASSERT_TRUE(g.statement(kOpSetPalette, Game::lit_word(16402))) << g.h.error();
+    EXPECT_EQ(mem_peek16(kPaletteCurrent + 2 * 7), 0x0ABC);
+    ASSERT_TRUE(g.statement(kOpFadeToPalette, {0x02, 0x40, 0x13, 0x00, 0x00})) << g.h.error();   // 16,403, speed 0
     EXPECT_EQ(mem_peek16(kPaletteTarget + 2 * 7), 0x0123);
 }

@@ -49,6 +49,7 @@ TEST(SceneMotionTest, SetPositionStoresEachOperandFirst) {
 // in every view; drawn ones become changed, new ones stay new.
 TEST(SceneMotionTest, NodesFollowTheObjectThroughTheBracket) {
     Rig rig;
+    rig.load_script(0, plain_images(1));   // image 0, which the shows name
     for (uint16_t o : {0x100, 0x140}) {
         ViewSpec v;
         v.offset = o;

@@ -30,6 +30,7 @@ TEST(SceneNodesTest, HandlesOfTheWholeArea) {
 // chain; a never-drawn node that is removed is the next one handed out.
 TEST(SceneNodesTest, AllocationAndReuse) {
     Rig rig;
+    rig.load_script(0, plain_images(1));   // image 0, which the shows name
     ViewSpec v;
     ASSERT_TRUE(rig.run(create_view(v)));      // root $806C
     ASSERT_TRUE(rig.run("select_view $100"));
@@ -68,6 +69,7 @@ TEST(SceneNodesTest, AllocationAndReuse) {
 // The search on a list of (view 40, layer 2), (view 40, layer -1), (view 8, layer 5).
 TEST(SceneNodesTest, SearchExample) {
     Rig rig;
+    rig.load_script(0, plain_images(1));   // image 0, which the shows name
     for (uint16_t o : {8, 40}) {
         ViewSpec v;
         v.offset = o;
@@ -116,6 +118,7 @@ TEST(SceneNodesTest, SearchExample) {
 
 TEST(SceneNodesTest, AllocationWithAnEmptyFreeListStopsWithFatal10) {
     Rig rig(2);
+    rig.load_script(0, plain_images(1));   // image 0, which the shows name
     ASSERT_TRUE(rig.run(create_view({})));
     ASSERT_TRUE(rig.run("select_view $100"));
     ASSERT_TRUE(rig.run("show_sprite_at 0 0 0 0 lit_byte 1"));
@@ -127,6 +130,7 @@ TEST(SceneNodesTest, AllocationWithAnEmptyFreeListStopsWithFatal10) {
 // The remove statements, and the object kill's remove-all on another object.
 TEST(SceneNodesTest, RemoveViewAndAllSprites) {
     Rig rig;
+    for (int n : {0, 1}) rig.load_script(n, plain_images(1));   // image 0, which the shows name
     for (uint16_t o : {0x100, 0x140}) {
         ViewSpec v;
         v.offset = o;

@@ -44,6 +44,12 @@ sf::Image palette_image() {
     return i;
 }
 
+sf::ScriptSpec plain_images(int count) {
+    sf::ScriptSpec spec;
+    for (int i = 0; i < count; ++i) spec.images.push_back(sf::Image::solid(16, 16, static_cast<uint8_t>(1 + i % 15)));
+    return spec;
+}
+
 sf::Bytes byte_box(uint16_t kind, int8_t cx, int8_t cy, int8_t cz, int8_t sx, int8_t sy, int8_t sz) {
     sf::Bytes b;
     sf::put16(b, kind);

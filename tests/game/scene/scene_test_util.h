@@ -39,6 +39,10 @@ struct Part {
 };
 sf::Image composite_image(const std::vector<Part>& parts);
 sf::Image palette_image();
+// A script whose image table holds `count` plain 16 x 16 images, for the tests
+// that show images without looking at them (a number outside the table shows
+// nothing).
+sf::ScriptSpec plain_images(int count);
 // Collision shapes as stored.
 sf::Bytes byte_box(uint16_t kind, int8_t cx, int8_t cy, int8_t cz, int8_t sx, int8_t sy, int8_t sz);
 sf::Bytes word_box(int16_t cx, int16_t cy, int16_t cz, int16_t sx, int16_t sy, int16_t sz);

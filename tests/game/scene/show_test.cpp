@@ -329,3 +329,65 @@ TEST(SceneShowTest, NestingBound) {
 }
 
 }  // namespace
+
+// A number outside the image table shows nothing: no node is taken, changed or
+// removed, and sprite_force_new ends 0 (as a letter leaves it). The table is
+// the one the show names: object 6's own of 40 images, object 0's (the main
+// script's) of 15; the numbers inside each are shown.
+TEST(SceneShowTest, NumbersOutsideTheTableShowNothing) {
+    ShowRig rig;
+    sf::ScriptSpec own;
+    for (int i = 0; i < 40; ++i) own.images.push_back(box(8, 8));
+    const uint32_t own_table = rig.script(1) + rig.load_script(1, own).resources + 18;
+    ASSERT_TRUE(rig.run("show_sprite lit_byte 0"));
+    rig.select_object(1);
+    ASSERT_TRUE(rig.run("select_view $100"));
+    ASSERT_TRUE(rig.run("show_sprite lit_byte 0"));
+    rig.settle_frame();
+    struct Case {
+        int object;
+        const char* statement;
+    } cases[] = {
+        {0, "show_sprite lit_byte 15"},
+        {0, "show_sprite_at 1 2 3 lit_word -1 lit_byte 0"},
+        {0, "show_main_sprite_flipped lit_word 16"},
+        {1, "show_main_sprite lit_byte 15"},
+        {1, "show_main_sprite_at 0 0 0 lit_byte 39 lit_byte 0"},
+        {1, "show_sprite lit_byte 40"},
+    };
+    const std::vector<uint8_t> before = peek_bytes(kPoolLimit, 36 * 43);
+    for (const Case& c : cases) {
+        rig.select_object(c.object);
+        mem_write8(kSpriteForceNew, 1);
+        ASSERT_TRUE(rig.run(c.statement)) << c.statement << ": " << rig.h.error();
+        EXPECT_TRUE(rig.consumed()) << c.statement;
+        EXPECT_EQ(peek_bytes(kPoolLimit, 36 * 43), before) << c.statement;
+        EXPECT_EQ(mem_read8(kSpriteForceNew), 0) << c.statement;
+    }
+    rig.select_object(1);
+    ASSERT_TRUE(rig.run("show_sprite lit_byte 39"));
+    EXPECT_EQ(mem_read32(rig.node(rig.object_list(1).front()) + 0x12), own_table + 4 * 39);
+    ASSERT_TRUE(rig.run("show_main_sprite lit_byte 7"));
+    EXPECT_EQ(mem_read32(rig.node(rig.object_list(1).front()) + 0x12), rig.slot(7));
+}
+
+// A composite whose middle part names the first number past the table.
+TEST(SceneShowTest, APartOutsideTheTableIsLeftOut) {
+    Rig rig;
+    sf::ScriptSpec spec;
+    spec.images = {box(16, 8), box(16, 8), composite_image({{0, 0, 0, 0}, {3, 10, 0, 0}, {1, 20, 0, 0}})};
+    sf::ScriptLayout layout = rig.load_script(0, spec);
+    const uint32_t table = rig.script(0) + layout.resources + 18;
+    ASSERT_TRUE(rig.run(create_view({})));
+    ASSERT_TRUE(rig.run("select_view $100"));
+    ASSERT_TRUE(rig.run("show_sprite lit_byte 2"));
+    std::vector<uint32_t> images;
+    std::vector<int16_t> xs;
+    for (uint16_t h : rig.object_list(0)) {
+        images.push_back(mem_read32(rig.node(h) + 0x12));
+        xs.push_back(s16(rig.node(h) + 0x16));
+    }
+    EXPECT_EQ(images, (std::vector<uint32_t>{table, table + 4}));
+    EXPECT_EQ(xs, (std::vector<int16_t>{0, 20}));
+    EXPECT_EQ(mem_read8(kInComposite), 0);
+}

@@ -186,6 +186,7 @@ TEST(SceneViewsTest, ViewStatementsSetTheCurrentView) {
 // The move vector to a point, and the camera steps that follow.
 TEST(SceneViewsTest, MoveViewToAndTheCameraSteps) {
     Rig rig;
+    rig.load_script(0, plain_images(1));   // image 0, which the shows name
     ViewSpec v;
     v.camera_x = 40, v.camera_z = 50;
     ASSERT_TRUE(rig.run(create_view(v)));
