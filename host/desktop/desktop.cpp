@@ -305,7 +305,7 @@ void x11_wait(Display* display, int32_t timeout_ms) {
     if (poll(fds, 2, timeout_ms) > 0 && (fds[1].revents & POLLIN)) {
         uint64_t count;
         ssize_t got = read(desk.wake_fd, &count, sizeof count);
-        (void)got;  // nothing to read: another wait took it
+        (void)got;  // readable: the read takes the whole count
         // Cleared after the read: a wake-up that finds it still set comes
         // before the main thread looks at what it was woken for.
         desk.wake_pending = false;
