@@ -121,6 +121,11 @@ void device_queue_reset(DeviceQueue& q) {
     q.offset = 0;
 }
 
+uint32_t device_queue_buffers(DeviceQueue& q) {
+    std::lock_guard<std::mutex> guard(q.lock);
+    return static_cast<uint32_t>(q.buffers.size());
+}
+
 bool device_queue_wanted(DeviceQueue& q) {
     std::lock_guard<std::mutex> guard(q.lock);
     return q.wanted;

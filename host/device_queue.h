@@ -62,6 +62,8 @@ void device_queue_close(DeviceQueue& q);
 void device_queue_reset(DeviceQueue& q);
 // Whether a take has found too little since the last write.
 bool device_queue_wanted(DeviceQueue& q);
+// Buffers in the queue, the one being played included.
+uint32_t device_queue_buffers(DeviceQueue& q);
 // Frames waiting in the queue; called with the lock held.
 uint32_t device_queue_frames(const DeviceQueue& q);
 // A steady microsecond clock.

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +54,15 @@ struct Desktop {
     std::atomic<bool> audio_gone{false};
     std::atomic<bool> wake_pending{false};
     uint32_t wake_event = 0;
+    // On X11 the main thread waits on the window's connection and on this
+    // counter together, and other threads wake it by a write to the counter:
+    // no event through the window system (a message sent to the display
+    // server and flushed at every wake-up). Elsewhere, and without a window,
+    // they push an SDL event.
+    int wake_fd = -1;
+#ifdef DRAVONE_HAVE_X11
+    Display* wait_display = nullptr;  // set and cleared with wake_lock held
+#endif
     std::vector<pid_t> helpers;  // URL openers started and not yet reaped
     std::atomic<bool> quit_signal{false};  // SIGTERM or SIGINT has arrived
     bool close_reported = false;           // ... and its close event has been handed out
@@ -285,11 +295,36 @@ int64_t d_counter_now() { return static_cast<int64_t>(SDL_GetPerformanceCounter(
 int64_t d_counter_frequency() { return static_cast<int64_t>(SDL_GetPerformanceFrequency()); }
 uint32_t d_tick_ms() { return SDL_GetTicks(); }
 
+#ifdef DRAVONE_HAVE_X11
+// Waits for the window system's next event, a wake-up or the timeout. Events
+// already read from the connection are not seen by a poll of it: with any
+// waiting (the requests sent out first) it returns at once.
+void x11_wait(Display* display, int32_t timeout_ms) {
+    if (XPending(display) > 0) return;
+    struct pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {desk.wake_fd, POLLIN, 0}};
+    if (poll(fds, 2, timeout_ms) > 0 && (fds[1].revents & POLLIN)) {
+        uint64_t count;
+        ssize_t got = read(desk.wake_fd, &count, sizeof count);
+        (void)got;  // readable: the read takes the whole count
+        // Cleared after the read: a wake-up that finds it still set comes
+        // before the main thread looks at what it was woken for.
+        desk.wake_pending = false;
+    }
+}
+#endif
+
 void d_wait(int32_t timeout_ms) {
     if (!desk.video) {
         SDL_Delay(timeout_ms < 0 ? 20 : static_cast<uint32_t>(timeout_ms));
         return;
     }
+#ifdef DRAVONE_HAVE_X11
+    // Only the main thread sets or clears it.
+    if (desk.wait_display) {
+        x11_wait(desk.wait_display, timeout_ms);
+        return;
+    }
+#endif
     if (timeout_ms < 0) SDL_WaitEvent(nullptr);
     else SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
@@ -491,6 +526,14 @@ int32_t d_window_create(const char* title, HostRect client) {
     SDL_SetWindowMinimumSize(desk.window, 320, 200);
     SDL_StopTextInput();  // keys are read as keys; no text input or input method
     desk.normal = client;
+#ifdef DRAVONE_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (desk.wake_fd >= 0 && SDL_GetWindowWMInfo(desk.window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        std::lock_guard<std::mutex> guard(wake_lock);
+        desk.wait_display = info.info.x11.display;
+    }
+#endif
     return 1;
 }
 
@@ -500,6 +543,9 @@ void d_window_destroy() {
         // From here on the main thread is woken by its waits' timeouts only.
         std::lock_guard<std::mutex> guard(wake_lock);
         desk.events_alive = false;
+#ifdef DRAVONE_HAVE_X11
+        desk.wait_display = nullptr;
+#endif
     }
     SDL_DestroyWindow(desk.window);
     desk.window = nullptr;
@@ -859,15 +905,27 @@ void wake_main_thread() {
     std::lock_guard<std::mutex> guard(wake_lock);
     if (!desk.events_alive) return;
     if (desk.wake_pending.exchange(true)) return;
+#ifdef DRAVONE_HAVE_X11
+    if (desk.wait_display) {
+        uint64_t one = 1;
+        ssize_t put = write(desk.wake_fd, &one, sizeof one);
+        (void)put;  // the counter cannot fill up: it is read at every wake-up
+        return;
+    }
+#endif
     SDL_Event e{};
     e.type = desk.wake_event;
     SDL_PushEvent(&e);
 }
 
-// The device's thread: plays the queued buffers in order, marks each one done
-// as it finishes and wakes the main thread's wait.
+// The device's thread: plays the queued buffers in order and marks each one
+// done as it finishes. The main thread runs the next frame once the queue is
+// down to the buffers it keeps ahead: it is woken when a finished buffer
+// brings the queue down to that (and by the take itself when it finds too
+// little), not at every buffer.
 void audio_callback(void*, Uint8* stream, int bytes) {
-    if (device_queue_take(audio_queue, reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(bytes) / 4))
+    if (device_queue_take(audio_queue, reinterpret_cast<int16_t*>(stream), static_cast<uint32_t>(bytes) / 4) &&
+        device_queue_buffers(audio_queue) <= static_cast<uint32_t>(host_platform.audio_buffers_ahead))
         wake_main_thread();
 }
 
@@ -1151,6 +1209,7 @@ void desktop_install(int argc, char** argv) {
     if (video_driver && std::strcmp(video_driver, "x11") == 0) XSetErrorHandler(x_error_noted);
 #endif
     desk.wake_event = SDL_RegisterEvents(1);
+    desk.wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     desk.events_alive = desk.wake_event != static_cast<uint32_t>(-1);
     HostPlatform& p = host_platform;
     p.counter_now = d_counter_now;
@@ -1218,4 +1277,6 @@ void desktop_shutdown() {
     }
     desk.events_alive = false;
     SDL_Quit();
+    if (desk.wake_fd >= 0) close(desk.wake_fd);
+    desk.wake_fd = -1;
 }

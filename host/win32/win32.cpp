@@ -1042,13 +1042,18 @@ int32_t w_pad_get_state(int32_t slot, PadState* state) {
 
 // ---- Audio: wave-out with one header per buffer ------------------------------------------
 
-// Runs in the driver's context: only marks the buffer played and wakes the wait.
+// Runs in the driver's context: only marks the buffer played and wakes the
+// wait. The main thread runs the next frame once no more than the buffers it
+// keeps ahead are queued: it is woken when a buffer brings the queue down to
+// that, not at every buffer. A buffer the main thread is handing over may be
+// counted as queued here; then the main thread is running, and looks at the
+// queue again before it waits.
 void CALLBACK wave_callback(HWAVEOUT, UINT msg, DWORD_PTR, DWORD_PTR param1, DWORD_PTR) {
     if (msg != WOM_DONE) return;
     auto* header = reinterpret_cast<WAVEHDR*>(param1);
     auto* buffer = reinterpret_cast<AudioBuffer*>(header->dwUser);
     if (buffer) buffer->done.store(1);
-    SetEvent(w32.wave_event);
+    if (host_audio_queued() <= host_platform.audio_buffers_ahead) SetEvent(w32.wave_event);
 }
 
 int32_t w_audio_open() {
