@@ -350,6 +350,9 @@ constexpr uint32_t kDrawImageAtPen = 0x0456E2, kDrawImageAtPenEnd = 0x045742;
 constexpr uint32_t kDrawImageRecord = 0x045742, kDrawImageRecordEnd = 0x045842;
 // the plain-image end of draw_image_record, out of line after op_unused_d4
 constexpr uint32_t kDrawImageRecordTail = 0x045844, kDrawImageRecordTailEnd = 0x045890;
+// A show's lookup of its image, with the number tested against the image
+// table (scene), in the free room after draw_image_record_tail.
+constexpr uint32_t kSceneShowImageLookup = 0x045890, kSceneShowImageLookupEnd = 0x0458CA;
 // routines after the data area ($48E68-$4ACFE)
 constexpr uint32_t kDrawSpriteNode = 0x04A426, kDrawSpriteNodeEnd = 0x04A566;
 constexpr uint32_t kDrawBlitMasked = 0x04A566, kDrawBlitMaskedEnd = 0x04A6E6;
@@ -1080,6 +1083,7 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"draw_image_at_pen", kDrawImageAtPen, kDrawImageAtPenEnd, PlanLayer::kDrawing},
     {"draw_image_record", kDrawImageRecord, kDrawImageRecordEnd, PlanLayer::kDrawing},
     {"draw_image_record_tail", kDrawImageRecordTail, kDrawImageRecordTailEnd, PlanLayer::kDrawing},
+    {"scene_show_image_lookup", kSceneShowImageLookup, kSceneShowImageLookupEnd, PlanLayer::kScene},
     {"op_unused_d4", kOpUnusedD4, kOpUnusedD4End, PlanLayer::kInterpreter},
     {"op_set_tick_frames", kOpSetTickFrames, kOpSetTickFramesEnd, PlanLayer::kInterpreter},
     {"op_set_bytes", kOpSetBytes, kOpSetBytesEnd, PlanLayer::kInterpreter},

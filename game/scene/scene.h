@@ -136,9 +136,6 @@ constexpr uint32_t kSceneShowImageStale = 0x04328E;   // inside scene_show_image
 constexpr uint32_t kSceneShowImageStep6 = 0x0434CE;   // inside scene_show_image_part: after a show
 constexpr uint32_t kSceneShowImageFound = 0x043426;     // inside scene_show_image_part: step 1's end
 constexpr uint32_t kSceneShowImageNothing = 0x0434D8;   // inside scene_show_image_part: force_new := 0, return
-// A show's lookup of its image, with the number tested against the image table,
-// in the free room after draw_image_record_tail.
-constexpr uint32_t kSceneShowImageLookup = 0x045890, kSceneShowImageLookupEnd = 0x0458CA;
 // The operand code the show statements share, inside their ranges.
 constexpr uint32_t kSceneShowPlainOperands = 0x043336;    // in op_show_sprite_at
 constexpr uint32_t kSceneShowPlacedOperands = 0x0433B6;   // in op_show_main_sprite_at
