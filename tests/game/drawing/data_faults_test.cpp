@@ -105,6 +105,22 @@ std::string hex(const std::vector<uint32_t>& v) {
     return s;
 }
 
+// Image `image` drawn at (100, 100) over noise: the picture is slot `slot`'s
+// record drawn with its centre at (x, y) (no slot: the noise alone), and
+// nothing outside the planes changed.
+void expect_drawn(Game& g, uint16_t image, int slot, int x, int y, const char* what) {
+    const uint32_t back = mem_peek32(kBackPlanes);
+    write_planes(back, noise_planes(image));
+    Planes want = noise_planes(image);
+    if (slot >= 0) model_draw(want, Record::read(g.records[slot], 4), x - 7, y - 3, false, {0, 0, 319, 199});
+    Game::Snapshot before;
+    ASSERT_TRUE(g.draw_image(image, 100, 100)) << what << ": " << g.h.error();
+    Planes got = read_planes(back);
+    EXPECT_TRUE(want == got) << what << first_differences(want, got);
+    std::vector<uint32_t> stray = g.stray_writes(before);
+    EXPECT_TRUE(stray.empty()) << what << ": " << hex(stray);
+}
+
 }  // namespace
 
 // Records whose width-1 or height-1 is $8000 or more (a height or width of 0,
@@ -227,7 +243,6 @@ TEST(DataFaultsTest, ImageNumbersFrom8192ReadTheirOwnSlots) {
     ASSERT_EQ(g.records.size(), static_cast<size_t>(kCount));
     for (int i : {0, 7, 8200, 8202})
         ASSERT_EQ(g.table + 4 * i + mem_peek32(g.table + 4 * i), g.records[i]) << i << " " << std::hex << g.table << " " << g.script;
-    const uint32_t back = mem_peek32(kBackPlanes);
     struct Case {
         uint16_t image;
         int slot, x;   // the slot drawn (-1: none) and its centre x
@@ -238,17 +253,7 @@ TEST(DataFaultsTest, ImageNumbersFrom8192ReadTheirOwnSlots) {
         {8201, 0, 120, "an alias from past 8,192 back to slot 0"},
         {kCount, -1, 0, "the number after the last"},
     };
-    for (const Case& c : cases) {
-        write_planes(back, noise_planes(c.image));
-        Planes want = noise_planes(c.image);
-        if (c.slot >= 0) model_draw(want, Record::read(g.records[c.slot], 4), c.x - 7, 100 - 3, false, {0, 0, 319, 199});
-        Game::Snapshot before;
-        ASSERT_TRUE(g.draw_image(c.image, 100, 100)) << c.what << ": " << g.h.error();
-        Planes got = read_planes(back);
-        EXPECT_TRUE(want == got) << c.what << first_differences(want, got);
-        std::vector<uint32_t> stray = g.stray_writes(before);
-        EXPECT_TRUE(stray.empty()) << c.what << ": " << hex(stray);
-    }
+    for (const Case& c : cases) expect_drawn(g, c.image, c.slot, c.x, 100, c.what);
     // The palette statements.
     ASSERT_TRUE(g.statement(kOpSetPalette, Game::lit_word(8202))) << g.h.error();
     EXPECT_EQ(mem_peek16(kPaletteCurrent + 2 * 7), 0x0ABC);
@@ -277,7 +282,6 @@ TEST(DataFaultsTest, ImageNumbersFrom16384ReadTheirOwnSlots) {
     ASSERT_EQ(g.records.size(), static_cast<size_t>(kCount));
     for (int i : {9, 16400, 32800, 49155, 49159})
         ASSERT_EQ(g.table + 4 * i + mem_peek32(g.table + 4 * i), g.records[i]) << i;
-    const uint32_t back = mem_peek32(kBackPlanes);
     struct Case {
         uint16_t image;
         int slot, x, y;   // the slot drawn (-1: none) and its centre
@@ -293,17 +297,7 @@ TEST(DataFaultsTest, ImageNumbersFrom16384ReadTheirOwnSlots) {
         {kCount, -1, 0, 0, "the number after the last"},
         {65535, -1, 0, 0, "the largest number"},
     };
-    for (const Case& c : cases) {
-        write_planes(back, noise_planes(c.image));
-        Planes want = noise_planes(c.image);
-        if (c.slot >= 0) model_draw(want, Record::read(g.records[c.slot], 4), c.x - 7, c.y - 3, false, {0, 0, 319, 199});
-        Game::Snapshot before;
-        ASSERT_TRUE(g.draw_image(c.image, 100, 100)) << c.what << ": " << g.h.error();
-        Planes got = read_planes(back);
-        EXPECT_TRUE(want == got) << c.what << first_differences(want, got);
-        std::vector<uint32_t> stray = g.stray_writes(before);
-        EXPECT_TRUE(stray.empty()) << c.what << ": " << hex(stray);
-    }
+    for (const Case& c : cases) expect_drawn(g, c.image, c.slot, c.x, c.y, c.what);
     ASSERT_TRUE(g.statement(kOpSetPalette, Game::lit_word(16402))) << g.h.error();
     EXPECT_EQ(mem_peek16(kPaletteCurrent + 2 * 7), 0x0ABC);
     ASSERT_TRUE(g.statement(kOpFadeToPalette, {0x02, 0x40, 0x13, 0x00, 0x00})) << g.h.error();   // 16,403, speed 0

@@ -2,6 +2,8 @@
 // start-up, loader, scheduler, statements and frame; the picture left on the
 // screen compared pixel by pixel with the drawing rules' model.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "game/drawing/drawing_test_util.h"
 #include "game/scene/compositor.h"
@@ -11,13 +13,37 @@
 namespace drawing_test {
 namespace {
 
-TEST(FrameEndToEndTest, TwoSquaresShownThroughTheScheduler) {
-    Harness h(Harness::Base::GameMap);
+// Starts the real program on a MAIN.CO of `statements` (after a view at $100
+// is created), with these images: the sound layer and the palette upload
+// stood in, the rest real.
+bool start_main(Harness& h, const std::string& statements, const std::vector<Image>& images,
+                bytecode::Program& p, scriptfile::ScriptLayout& layout) {
     for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kSndSlotsReset, kPalRequestUpload})
         h.add_stub(pc);
     scenetest::ViewSpec v;
     v.perspective_shift = -1;
-    const std::string text = "        .vars_size 512\n        .sprite_node_count 20\n" + scenetest::create_view(v) + R"(
+    p = bytecode::assemble("        .vars_size 512\n        .sprite_node_count 20\n" + scenetest::create_view(v) + statements,
+                           bytecode::kCodeOffset);
+    if (!p.ok()) {
+        ADD_FAILURE() << p.listing();
+        return false;
+    }
+    scriptfile::ScriptSpec spec = bytecode::script_spec(p);
+    spec.images = images;
+    const Bytes body = scriptfile::build_script(spec, &layout);
+    scriptfile::MainFileHeader header{.max_scripts = 4, .max_objects = 8, .script_memory_size = 0x8000,
+                                      .object_pool_size = 0x1000, .sprite_node_count = 20};
+    h.write_game_file("MAIN.CO", scriptfile::main_file(header, body));
+    if (h.reset() != 0) {
+        ADD_FAILURE() << h.reset_message();
+        return false;
+    }
+    return true;
+}
+
+TEST(FrameEndToEndTest, TwoSquaresShownThroughTheScheduler) {
+    Harness h(Harness::Base::GameMap);
+    const std::string text = R"(
         enable_view $100
         select_view $100
         show_sprite_at 0 0 0 lit_byte 0 lit_byte 0
@@ -29,16 +55,9 @@ TEST(FrameEndToEndTest, TwoSquaresShownThroughTheScheduler) {
         yield
         end
 )";
-    bytecode::Program p = bytecode::assemble(text, bytecode::kCodeOffset);
-    ASSERT_TRUE(p.ok()) << p.listing();
-    scriptfile::ScriptSpec spec = bytecode::script_spec(p);
-    spec.images = {Image::solid(16, 16, 1), Image::solid(16, 16, 2)};
+    bytecode::Program p;
     scriptfile::ScriptLayout layout;
-    const Bytes body = scriptfile::build_script(spec, &layout);
-    scriptfile::MainFileHeader header{.max_scripts = 4, .max_objects = 8, .script_memory_size = 0x8000,
-                                      .object_pool_size = 0x1000, .sprite_node_count = 20};
-    h.write_game_file("MAIN.CO", scriptfile::main_file(header, body));
-    ASSERT_EQ(h.reset(), 0) << h.reset_message();
+    ASSERT_TRUE(start_main(h, text, {Image::solid(16, 16, 1), Image::solid(16, 16, 2)}, p, layout));
     for (int f = 0; f < 100 && run_state == kRunning; ++f) h.run_frame();
     ASSERT_EQ(run_state, kProgramEnded) << h.error() << "\n" << p.listing();
     // What stays on the screen: B at its second place, A repainted away.
@@ -56,11 +75,7 @@ TEST(FrameEndToEndTest, TwoSquaresShownThroughTheScheduler) {
 // the table, and the picture holds the three real letters.
 TEST(FrameEndToEndTest, LetterSpritesPastTheImageTableShowNothing) {
     Harness h(Harness::Base::GameMap);
-    for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kSndSlotsReset, kPalRequestUpload})
-        h.add_stub(pc);
-    scenetest::ViewSpec v;
-    v.perspective_shift = -1;
-    const std::string text = "        .vars_size 512\n        .sprite_node_count 20\n" + scenetest::create_view(v) + R"(
+    const std::string text = R"(
         enable_view $100
         select_view $100
         set_glyph_font lit_byte 'A' lit_byte 0 lit_byte 20 lit_byte 10 lit_byte 5
@@ -69,16 +84,9 @@ TEST(FrameEndToEndTest, LetterSpritesPastTheImageTableShowNothing) {
 forever: yield
         jump_short forever
 )";
-    bytecode::Program p = bytecode::assemble(text, bytecode::kCodeOffset);
-    ASSERT_TRUE(p.ok()) << p.listing();
-    scriptfile::ScriptSpec spec = bytecode::script_spec(p);
-    spec.images = {Image::solid(16, 16, 1), Image::solid(16, 16, 2), Image::solid(16, 16, 3)};
+    bytecode::Program p;
     scriptfile::ScriptLayout layout;
-    const Bytes body = scriptfile::build_script(spec, &layout);
-    scriptfile::MainFileHeader header{.max_scripts = 4, .max_objects = 8, .script_memory_size = 0x8000,
-                                      .object_pool_size = 0x1000, .sprite_node_count = 20};
-    h.write_game_file("MAIN.CO", scriptfile::main_file(header, body));
-    ASSERT_EQ(h.reset(), 0) << h.reset_message();
+    ASSERT_TRUE(start_main(h, text, {Image::solid(16, 16, 1), Image::solid(16, 16, 2), Image::solid(16, 16, 3)}, p, layout));
     for (int f = 0; f < 20 && run_state == kRunning; ++f) h.run_frame();
     ASSERT_EQ(run_state, kRunning) << h.error() << "\n" << p.listing();
     const uint32_t object0 = mem_peek32(scripts_layer::kGlobalVars);
