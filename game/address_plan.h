@@ -47,8 +47,12 @@ constexpr uint32_t kAddReachEnd = kAddTable + 0x8000;
 constexpr uint32_t kVmEmptyTickHook = 0x040432, kVmEmptyTickHookEnd = 0x040436;
 // routines in $41928-$41C12
 constexpr uint32_t kVmElemByteOffset = 0x041928, kVmElemByteOffsetEnd = 0x041978;
-constexpr uint32_t kVmElemWordOffset = 0x041978, kVmElemWordOffsetEnd = 0x0419C8;
-constexpr uint32_t kVmElemStringOffset = 0x0419C8, kVmElemStringOffsetEnd = 0x041A28;
+constexpr uint32_t kVmElemWordOffset = 0x041978, kVmElemWordOffsetEnd = 0x041994;
+// the value stack's bounded pushes, in the room the element routines left
+constexpr uint32_t kVmPushWord = 0x041994, kVmPushWordEnd = 0x0419B0;
+constexpr uint32_t kVmIndexedPush = 0x0419B0, kVmIndexedPushEnd = 0x0419BC;
+constexpr uint32_t kVmElemStringOffset = 0x0419C8, kVmElemStringOffsetEnd = 0x0419E8;
+constexpr uint32_t kVmValueStackRoom = 0x0419E8, kVmValueStackRoomEnd = 0x041A28;
 constexpr uint32_t kVmRandomStep = 0x041A28, kVmRandomStepEnd = 0x041A58;
 constexpr uint32_t kVmPushString = 0x041A58, kVmPushStringEnd = 0x041A98;
 constexpr uint32_t kVmPopString = 0x041A98, kVmPopStringEnd = 0x041AD8;
@@ -140,7 +144,6 @@ constexpr uint32_t kVmEvalStringRight = 0x045A98, kVmEvalStringRightEnd = 0x045A
 constexpr uint32_t kExPush = 0x045AB0, kExPushEnd = 0x045AB8;
 constexpr uint32_t kExPop = 0x045AB8, kExPopEnd = 0x045AC2;
 constexpr uint32_t kExGroup = 0x045AC2, kExGroupEnd = 0x045ACE;
-constexpr uint32_t kExEndGroup = 0x045ACE, kExEndGroupEnd = 0x045AD2;
 constexpr uint32_t kExLitByte = 0x045AD2, kExLitByteEnd = 0x045AE0;
 constexpr uint32_t kExLitWord = 0x045AE0, kExLitWordEnd = 0x045AF0;
 constexpr uint32_t kExLitString = 0x045AF0, kExLitStringEnd = 0x045B10;
@@ -168,6 +171,8 @@ constexpr uint32_t kExOtherString = 0x045DB4, kExOtherStringEnd = 0x045DEC;
 constexpr uint32_t kExOtherStringElem = 0x045DEC, kExOtherStringElemEnd = 0x045E2C;
 constexpr uint32_t kExOtherByteElem = 0x045E2C, kExOtherByteElemEnd = 0x045E60;
 constexpr uint32_t kExOtherWordElem = 0x045E60, kExOtherWordElemEnd = 0x045E94;
+// ex_end_group lies here, where it has the room to tell a group's end from one met outside any group
+constexpr uint32_t kExEndGroup = 0x045E94, kExEndGroupEnd = 0x045EB8;
 constexpr uint32_t kVmEvalNext = 0x045EB8, kVmEvalNextEnd = 0x045EBA;
 // routines in $45EBA-$46CAC
 constexpr uint32_t kVmEvalItem = 0x045EBA, kVmEvalItemEnd = 0x045EDA;
@@ -835,7 +840,10 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"snd_slot_clear", kSndSlotClear, kSndSlotClearEnd, PlanLayer::kSound},
     {"vm_elem_byte_offset", kVmElemByteOffset, kVmElemByteOffsetEnd, PlanLayer::kInterpreter},
     {"vm_elem_word_offset", kVmElemWordOffset, kVmElemWordOffsetEnd, PlanLayer::kInterpreter},
+    {"vm_push_word", kVmPushWord, kVmPushWordEnd, PlanLayer::kInterpreter},
+    {"vm_indexed_push", kVmIndexedPush, kVmIndexedPushEnd, PlanLayer::kInterpreter},
     {"vm_elem_string_offset", kVmElemStringOffset, kVmElemStringOffsetEnd, PlanLayer::kInterpreter},
+    {"vm_value_stack_room", kVmValueStackRoom, kVmValueStackRoomEnd, PlanLayer::kInterpreter},
     {"vm_random_step", kVmRandomStep, kVmRandomStepEnd, PlanLayer::kInterpreter},
     {"vm_push_string", kVmPushString, kVmPushStringEnd, PlanLayer::kInterpreter},
     {"vm_pop_string", kVmPopString, kVmPopStringEnd, PlanLayer::kInterpreter},

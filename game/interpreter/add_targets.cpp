@@ -765,10 +765,8 @@ static_assert(0x049512 == kAdOtherWordElem);
 // range $049562-$0495A2
 void ad_indexed() {
     switch (cpu.pc) {
-    AT(0x049562):  // MOVE.W D7,-(A4)
-        cyc(8); push_value(cpu.d[7]);
-    AT(0x049564):  // MOVE.L A4,-(A7)
-        cyc(12); m68k_push32(cpu.a[4]);
+    AT(0x049562):  // BSR.W $0419B0 (vm_indexed_push: the number, and where it lies under the return)
+        cyc(18); CALL(kVmIndexedPush, 0x049566);
     AT(0x049566):  // BSR.W $045AC2
         cyc(18); CALL(kExGroup, 0x04956A);
     AT(0x04956A):  // LEA $041EA0(PC),A0

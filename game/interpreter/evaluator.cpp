@@ -1,5 +1,15 @@
 // The expression evaluator's entries and its structural items: push, pop,
-// group and the end of a group.
+// group and the end of a group; and the value stack's bounded pushes.
+//
+// The value stack is the 264 bytes below value_stack_top, and the scheduler
+// empties it at every object's turn. Every push onto it first makes sure it
+// stays inside those bytes: a push that finds too little room forgets the
+// oldest bytes on the stack (those nearest its top) to make room, so a turn
+// that leaves words behind (a group pushing more than it pops, a dead id's
+// element read that pops no index) keeps its newest 132 words right and never
+// writes below the region, where bit_reverse_table lies. A4 above the top
+// (more popped than pushed) counts as an empty stack. Pops are not bounded:
+// past the top they only read.
 #include "game/interpreter/interpreter.h"
 #include "game/interpreter/vm_ops.h"
 
@@ -20,8 +30,15 @@ static_assert(kExPop == 0x45AB8);
 static_assert(kExPopEnd == 0x45AC2);
 static_assert(kExGroup == 0x45AC2);
 static_assert(kExGroupEnd == 0x45ACE);
-static_assert(kExEndGroup == 0x45ACE);
-static_assert(kExEndGroupEnd == 0x45AD2);
+static_assert(kExEndGroup == 0x45E94);
+static_assert(kExEndGroupEnd == 0x45EB8);
+static_assert(kVmPushWord == 0x41994 && kVmPushWordEnd == 0x419B0);
+static_assert(kVmIndexedPush == 0x419B0 && kVmIndexedPushEnd == 0x419BC);
+static_assert(kVmValueStackRoom == 0x419E8 && kVmValueStackRoomEnd == 0x41A28);
+static_assert(kValueStack == 0x48888 && kValueStackTop == 0x48990);
+// The group loop's return, which ex_end_group looks for on top of the stack.
+constexpr uint32_t kGroupLoopReturn = 0x45AC6;
+static_assert(kGroupLoopReturn > kExGroup && kGroupLoopReturn < kExGroupEnd);
 
 // The right operand of a string operator: the accumulator text becomes the left one.
 // range $45A98-$45AB0
@@ -95,13 +112,118 @@ void vm_eval_item() {
     }
 }
 
-// Item $40: D7 onto the value stack.
+// Item $40: D7 onto the value stack (vm_push_word).
 // range $45AB0-$45AB8
 void ex_push() {
     switch (cpu.pc) {
-    AT(0x45AB0):  // MOVE.W D7,-(A4)
+    AT(0x45AB0):  // BRA.W $41994
+        cyc(10); JUMP(kVmPushWord);
+    BAD_ENTRY();
+    }
+}
+
+// D7.w onto the value stack, within its region: the push of the item $40,
+// the target $36 and the indexed targets. D7 and D6 unchanged; D0 changed
+// when the stack had to make room. The condition codes are the move's.
+// range $41994-$419B0
+void vm_push_word() {
+    switch (cpu.pc) {
+    AT(0x41994):  // CMPA.L #$4888A,A4
+        cyc(14); cmp(kValueStack + 2, cpu.a[4], 4);
+    AT(0x4199A):  // BCS.S $419A8
+        cyc(10); if (cc_cs()) GOTO(0x419A8);
+    AT(0x4199C):  // CMPA.L #$48990,A4
+        cyc(14); cmp(kValueStackTop, cpu.a[4], 4);
+    AT(0x419A2):  // BHI.S $419A8
+        cyc(10); if (cc_hi()) GOTO(0x419A8);
+    AT(0x419A4):  // MOVE.W D7,-(A4)
         cyc(8); push_w(4, cpu.d[7]);
-    AT(0x45AB2):  // RTS
+    AT(0x419A6):  // RTS
+        cyc(16); RTS();
+    AT(0x419A8):  // MOVEQ #2,D0
+        cyc(4); mov_d_l(0, 2);
+    AT(0x419AA):  // BSR.W $419E8
+        cyc(18); CALL(kVmValueStackRoom, 0x419AE);
+    AT(0x419AE):  // BRA.S $419A4
+        cyc(10); BACK_TO(0x419A4);
+    BAD_ENTRY();
+    }
+}
+
+// The indexed targets' first step: D7 onto the value stack as vm_push_word
+// does, and where it now lies onto the 68000 stack under the return address,
+// where the target keeps it while its index group runs.
+// range $419B0-$419BC
+void vm_indexed_push() {
+    switch (cpu.pc) {
+    AT(0x419B0):  // BSR.W $41994
+        cyc(18); CALL(kVmPushWord, 0x419B4);
+    AT(0x419B4):  // MOVE.L (A7),-(A7)
+        cyc(20); push_l(mem_read32(cpu.a[7]));
+    AT(0x419B6):  // MOVE.L A4,4(A7)
+        cyc(16); mov_m_l(cpu.a[7] + 4, cpu.a[4]);
+    AT(0x419BA):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// Room for D0.W more bytes (1 to 256; an odd count gets its pad byte too) on
+// the value stack: afterwards value_stack + the room <= A4 <= value_stack_top. A4 outside the region is taken
+// as an empty stack; when the bytes below A4 are too few, the stack's bytes
+// move up by the shortfall, and the oldest that many, at its top, are gone.
+// Keeps every register but A4.
+// range $419E8-$41A28
+void vm_value_stack_room() {
+    switch (cpu.pc) {
+    AT(0x419E8):  // MOVEM.L D0-D1/A0-A1,-(A7)
+        movem_push(reg_d(0) | reg_d(1) | reg_a(0) | reg_a(1));
+    AT(0x419EC):  // LEA $48888(PC),A0
+        cyc(8); cpu.a[0] = kValueStack;
+    AT(0x419F0):  // LEA $48990(PC),A1
+        cyc(8); cpu.a[1] = kValueStackTop;
+    AT(0x419F4):  // CMPA.L A1,A4
+        cyc(6); cmp(cpu.a[1], cpu.a[4], 4);
+    AT(0x419F6):  // BHI.S $419FC
+        cyc(10); if (cc_hi()) GOTO(0x419FC);
+    AT(0x419F8):  // CMPA.L A0,A4
+        cyc(6); cmp(cpu.a[0], cpu.a[4], 4);
+    AT(0x419FA):  // BCC.S $419FE
+        cyc(10); if (cc_cc()) GOTO(0x419FE);
+    // Outside the region (more popped than pushed): nothing is kept.
+    AT(0x419FC):  // MOVEA.L A1,A4
+        cyc(4); cpu.a[4] = cpu.a[1];
+    // A0: the lowest A4 that leaves the room asked for, an odd count with
+    // its pad byte.
+    AT(0x419FE):  // MOVE.W D0,D1
+        cyc(4); mov_d_w(1, cpu.d[0]);
+    AT(0x41A00):  // ADDQ.W #1,D1
+        cyc(4); set_word(cpu.d[1], m68k_add(1, cpu.d[1], 2));
+    AT(0x41A02):  // ANDI.W #$FFFE,D1
+        cyc(8); set_word(cpu.d[1], cpu.d[1] & 0xFFFE); m68k_flags_logic(cpu.d[1] & 0xFFFF, 2);
+    AT(0x41A06):  // ADDA.W D1,A0
+        cyc(8); cpu.a[0] += sext16(cpu.d[1]);
+    AT(0x41A08):  // MOVE.L A4,D1
+        cyc(4); mov_d_l(1, cpu.a[4]);
+    AT(0x41A0A):  // SUB.L A0,D1
+        cyc(8); cpu.d[1] = m68k_sub(cpu.a[0], cpu.d[1], 4);
+    AT(0x41A0C):  // BCC.S $41A1A
+        cyc(10); if (cc_cc()) GOTO(0x41A1A);
+    // Short by -D1 bytes: the kept bytes end that many below the top, and
+    // each moves up by as many.
+    AT(0x41A0E):  // LEA 0(A1,D1.L),A0
+        cyc(12); cpu.a[0] = cpu.a[1] + cpu.d[1];
+    AT(0x41A12):  // MOVE.B -(A0),-(A1)
+        cyc(14); cpu.a[0] -= 1; cpu.a[1] -= 1; mov_m_b(cpu.a[1], mem_read8(cpu.a[0]));
+    AT(0x41A14):  // CMPA.L A4,A0
+        cyc(6); cmp(cpu.a[4], cpu.a[0], 4);
+    AT(0x41A16):  // BHI.S $41A12
+        cyc(10); if (cc_hi()) BACK_TO(0x41A12);
+    AT(0x41A18):  // MOVEA.L A1,A4
+        cyc(4); cpu.a[4] = cpu.a[1];
+    AT(0x41A1A):  // MOVEM.L (A7)+,D0-D1/A0-A1
+        movem_pop(reg_d(0) | reg_d(1) | reg_a(0) | reg_a(1));
+    AT(0x41A1E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }
@@ -133,13 +255,42 @@ void ex_group() {
     }
 }
 
-// Item $3A (and target $3A): drops the return address on top and returns through the one below.
-// range $45ACE-$45AD2
+// Item $3A (and target $3A). In a group, the return address on top is the
+// group loop's: it is dropped, and the group returns to whoever evaluated it.
+// Met outside any group, it does the same where that is sound: with the
+// dispatch loop's return on top (a statement that reached the evaluator or
+// its store by a jump) the script run ends as with yield; with a statement's
+// return on top and nothing of the statement's own under it, the rest of the
+// statement is skipped. During a script run the dispatch loop's return lies
+// 8 bytes below startup_sp (the scheduler runs there, calls the loop, and the
+// loop pushes its return). Anywhere else words that the caller keeps lie
+// under its return address, so the item ends nothing: it returns to its
+// caller with D7 as it was. Changes D0 when not in a group.
+// range $45E94-$45EB8
 void ex_end_group() {
     switch (cpu.pc) {
-    AT(0x45ACE):  // ADDQ.L #4,A7
+    AT(0x45E94):  // CMPI.L #$45AC6,(A7)
+        cyc(20); cmp(kGroupLoopReturn, mem_read32(cpu.a[7]), 4);
+    AT(0x45E9A):  // BNE.S $45EA0
+        cyc(10); if (cc_ne()) GOTO(0x45EA0);
+    AT(0x45E9C):  // ADDQ.L #4,A7
         cyc(8); cpu.a[7] += 4;
-    AT(0x45AD0):  // RTS
+    AT(0x45E9E):  // RTS
+        cyc(16); RTS();
+    // D0: how far A7 lies below the dispatch loop's return.
+    AT(0x45EA0):  // MOVE.L $47860,D0
+        cyc(20); mov_d_l(0, mem_read32(kStartupSp));
+    AT(0x45EA6):  // SUB.L A7,D0
+        cyc(8); cpu.d[0] = m68k_sub(cpu.a[7], cpu.d[0], 4);
+    AT(0x45EA8):  // SUBQ.L #8,D0
+        cyc(8); cpu.d[0] = m68k_sub(8, cpu.d[0], 4);
+    AT(0x45EAA):  // BEQ.S $45E9C
+        cyc(10); if (cc_eq()) BACK_TO(0x45E9C);
+    AT(0x45EAC):  // SUBQ.L #4,D0
+        cyc(8); cpu.d[0] = m68k_sub(4, cpu.d[0], 4);
+    AT(0x45EAE):  // BEQ.S $45E9C
+        cyc(10); if (cc_eq()) BACK_TO(0x45E9C);
+    AT(0x45EB0):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

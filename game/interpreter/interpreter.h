@@ -74,6 +74,10 @@ void ex_push();
 void ex_pop();
 void ex_group();
 void ex_end_group();
+// The value stack's bounded pushes.
+void vm_push_word();
+void vm_indexed_push();
+void vm_value_stack_room();
 // Operand items.
 void ex_lit_byte();
 void ex_lit_word();

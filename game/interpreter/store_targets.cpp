@@ -797,21 +797,20 @@ void st_other_word_elem() {
 }
 static_assert(0x046818 == kStOtherWordElem);
 
-// Target $36 (both tables): pushes the low word of D7 on the value stack.
+// Target $36 (both tables): pushes the low word of D7 on the value stack, as
+// the item $40 does (vm_push_word).
 // range $046868-$046870
 void st_push() {
     switch (cpu.pc) {
-    AT(0x046868):  // MOVE.W D7,-(A4)
-        cyc(8); push_value(cpu.d[7]);
-    AT(0x04686A):  // RTS
-        cyc(16); RTS();
+    AT(0x046868):  // BRA.W $041994
+        cyc(10); JUMP(kVmPushWord);
     BAD_ENTRY();
     }
 }
 static_assert(0x046868 == kStPush);
 
-// Target $38: pushes the number, evaluates the index group up to its end_group
-// item, then carries out one more store target (its code read sign-extended)
+// Target $38: pushes the number (vm_indexed_push), evaluates the index group
+// up to its end_group item, then carries out one more store target (its code read sign-extended)
 // through store_table; after a string element target the pushed word is
 // removed again. A code that is odd, negative or above $3A goes to the
 // table's first byte, as a code without a handler does. Where the number lies
@@ -820,10 +819,8 @@ static_assert(0x046868 == kStPush);
 // range $046870-$0468B0
 void st_indexed() {
     switch (cpu.pc) {
-    AT(0x046870):  // MOVE.W D7,-(A4)
-        cyc(8); push_value(cpu.d[7]);
-    AT(0x046872):  // MOVE.L A4,-(A7)
-        cyc(12); m68k_push32(cpu.a[4]);
+    AT(0x046870):  // BSR.W $0419B0 (vm_indexed_push: the number, and where it lies under the return)
+        cyc(18); CALL(kVmIndexedPush, 0x046874);
     AT(0x046874):  // BSR.W $045AC2
         cyc(18); CALL(kExGroup, 0x046878);
     AT(0x046878):  // LEA $041E64(PC),A0

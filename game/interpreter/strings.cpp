@@ -32,7 +32,8 @@ MACHINE_INLINE void copy_byte_postinc(int as, int ad) {
 }
 }  // namespace
 
-// The text at string_acc onto the value stack.
+// The text at string_acc onto the value stack, once vm_value_stack_room has
+// made room for it (its first 256 bytes when no terminator lies among them).
 // range $41A58-$41A98
 void vm_push_string() {
     switch (cpu.pc) {
@@ -49,21 +50,34 @@ void vm_push_string() {
         cyc(8); tst(read8_postinc(0), 1);
     AT(0x41A68):  // BNE.S $41A64
         cyc(10); if (cc_ne()) BACK_TO(0x41A64);
-    AT(0x41A6A):  // BTST #0,D0
+    AT(0x41A6A):  // CMPI.W #256,D0
+        cyc(8); cmp(256, cpu.d[0], 2);
+    AT(0x41A6E):  // BLS.S $41A7C
+        cyc(10); if (cc_ls()) GOTO(0x41A7C);
+    // No terminator in the buffer's 256 bytes: those 256 are pushed.
+    AT(0x41A70):  // MOVE.W #256,D0
+        cyc(8); mov_d_w(0, 256);
+    AT(0x41A74):  // MOVEA.L $47D0E,A0
+        cyc(20); cpu.a[0] = mem_read32(kStringAcc);
+    AT(0x41A7A):  // ADDA.W D0,A0
+        cyc(8); cpu.a[0] += sext16(cpu.d[0]);
+    AT(0x41A7C):  // BSR.W $419E8 (vm_value_stack_room)
+        cyc(18); CALL(kVmValueStackRoom, 0x41A80);
+    AT(0x41A80):  // BTST #0,D0
         cyc(10); btst(0, cpu.d[0]);
-    AT(0x41A6E):  // BEQ.S $41A72
-        cyc(10); if (cc_eq()) GOTO(0x41A72);
-    AT(0x41A70):  // CLR.B -(A4)
+    AT(0x41A84):  // BEQ.S $41A88
+        cyc(10); if (cc_eq()) GOTO(0x41A88);
+    AT(0x41A86):  // CLR.B -(A4)
         cyc(14); cpu.a[4] -= 1; mov_m_b(cpu.a[4], 0);
-    AT(0x41A72):  // MOVE.B -(A0),-(A4)
+    AT(0x41A88):  // MOVE.B -(A0),-(A4)
         cyc(14); cpu.a[0] -= 1; cpu.a[4] -= 1; mov_m_b(cpu.a[4], mem_read8(cpu.a[0]));
-    AT(0x41A74):  // SUBQ.W #1,D0
+    AT(0x41A8A):  // SUBQ.W #1,D0
         cyc(4); set_word(cpu.d[0], m68k_sub(1, cpu.d[0], 2));
-    AT(0x41A76):  // BNE.S $41A72
-        cyc(10); if (cc_ne()) BACK_TO(0x41A72);
-    AT(0x41A78):  // MOVEM.L (A7)+,D0/A0
+    AT(0x41A8C):  // BNE.S $41A88
+        cyc(10); if (cc_ne()) BACK_TO(0x41A88);
+    AT(0x41A8E):  // MOVEM.L (A7)+,D0/A0
         movem_pop(kD0A0);
-    AT(0x41A7C):  // RTS
+    AT(0x41A92):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }
@@ -109,7 +123,8 @@ void vm_pop_string() {
     }
 }
 
-// The text at string_left onto the value stack. Nothing calls it.
+// The text at string_left onto the value stack, as vm_push_string pushes
+// string_acc's. Nothing calls it.
 // range $41AD8-$41B18
 void vm_push_left_string() {
     switch (cpu.pc) {
@@ -119,27 +134,41 @@ void vm_push_left_string() {
         cyc(20); cpu.a[0] = mem_read32(kStringLeft);
     AT(0x41AE2):  // MOVEQ #0,D0
         cyc(4); mov_d_l(0, 0);
+    // k: the characters and the terminator.
     AT(0x41AE4):  // ADDQ.W #1,D0
         cyc(4); set_word(cpu.d[0], m68k_add(1, cpu.d[0], 2));
     AT(0x41AE6):  // TST.B (A0)+
         cyc(8); tst(read8_postinc(0), 1);
     AT(0x41AE8):  // BNE.S $41AE4
         cyc(10); if (cc_ne()) BACK_TO(0x41AE4);
-    AT(0x41AEA):  // BTST #0,D0
+    AT(0x41AEA):  // CMPI.W #256,D0
+        cyc(8); cmp(256, cpu.d[0], 2);
+    AT(0x41AEE):  // BLS.S $41AFC
+        cyc(10); if (cc_ls()) GOTO(0x41AFC);
+    // No terminator in the buffer's 256 bytes: those 256 are pushed.
+    AT(0x41AF0):  // MOVE.W #256,D0
+        cyc(8); mov_d_w(0, 256);
+    AT(0x41AF4):  // MOVEA.L $47D12,A0
+        cyc(20); cpu.a[0] = mem_read32(kStringLeft);
+    AT(0x41AFA):  // ADDA.W D0,A0
+        cyc(8); cpu.a[0] += sext16(cpu.d[0]);
+    AT(0x41AFC):  // BSR.W $419E8 (vm_value_stack_room)
+        cyc(18); CALL(kVmValueStackRoom, 0x41B00);
+    AT(0x41B00):  // BTST #0,D0
         cyc(10); btst(0, cpu.d[0]);
-    AT(0x41AEE):  // BEQ.S $41AF2
-        cyc(10); if (cc_eq()) GOTO(0x41AF2);
-    AT(0x41AF0):  // CLR.B -(A4)
+    AT(0x41B04):  // BEQ.S $41B08
+        cyc(10); if (cc_eq()) GOTO(0x41B08);
+    AT(0x41B06):  // CLR.B -(A4)
         cyc(14); cpu.a[4] -= 1; mov_m_b(cpu.a[4], 0);
-    AT(0x41AF2):  // MOVE.B -(A0),-(A4)
+    AT(0x41B08):  // MOVE.B -(A0),-(A4)
         cyc(14); cpu.a[0] -= 1; cpu.a[4] -= 1; mov_m_b(cpu.a[4], mem_read8(cpu.a[0]));
-    AT(0x41AF4):  // SUBQ.W #1,D0
+    AT(0x41B0A):  // SUBQ.W #1,D0
         cyc(4); set_word(cpu.d[0], m68k_sub(1, cpu.d[0], 2));
-    AT(0x41AF6):  // BNE.S $41AF2
-        cyc(10); if (cc_ne()) BACK_TO(0x41AF2);
-    AT(0x41AF8):  // MOVEM.L (A7)+,D0/A0
+    AT(0x41B0C):  // BNE.S $41B08
+        cyc(10); if (cc_ne()) BACK_TO(0x41B08);
+    AT(0x41B0E):  // MOVEM.L (A7)+,D0/A0
         movem_pop(kD0A0);
-    AT(0x41AFC):  // RTS
+    AT(0x41B12):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

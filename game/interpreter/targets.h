@@ -172,11 +172,8 @@ MACHINE_INLINE void copy_byte(int src, int dst) {
     cpu.a[dst] += 1;
 }
 
-// MOVE.W Dn,-(A4) and MOVE.W (A4)+: the value stack.
-MACHINE_INLINE void push_value(uint32_t v) {
-    cpu.a[4] -= 2;
-    mov_m_w(cpu.a[4], v);
-}
+// MOVE.W (A4)+: a word from the value stack. Every push goes through
+// vm_push_word, which keeps the stack inside its region.
 MACHINE_INLINE uint32_t pop_value() {
     uint32_t v = mem_read16(cpu.a[4]);
     cpu.a[4] += 2;

@@ -118,13 +118,16 @@ TEST(EvaluatorTest, CodesWithoutAHandlerStopAtTheTablesFirstByte) {
     }
 }
 
-// An end_group met outside a group returns through the caller's return address.
+// An end_group met outside a group, where a statement that keeps nothing of
+// its own on the stack evaluates its operand, drops that statement's return
+// and returns through the dispatch loop's, below it.
 TEST(EvaluatorTest, EndGroupOutsideAGroupReturnsThroughTheAddressBelow) {
     Rig rig;
     poke_bytes(vmtest::kCodeArea, {0x3A});
     cpu.a[3] = vmtest::kCodeArea;
-    m68k_push32(vmtest::kReturnSentinel);   // the address below
-    m68k_push32(0x4ACE0);                   // the caller's return: no code there
+    mem_write32(kStartupSp, cpu.a[7] + 4);  // the scheduler's stack pointer: 8 above the loop's return
+    m68k_push32(vmtest::kReturnSentinel);   // the dispatch loop's return
+    m68k_push32(0x4ACE0);                   // the statement's return: no code there
     cpu.pc = kVmEvalItem;
     ASSERT_TRUE(vmtest::run_until_return(rig.h)) << rig.h.error();
     EXPECT_EQ(cpu.a[3], vmtest::kCodeArea + 1);

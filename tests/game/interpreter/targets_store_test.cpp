@@ -187,6 +187,7 @@ TEST(StoreTargetsTest, EndGroupAsTheTargetEndsTheRun) {
     ASSERT_TRUE(p.ok()) << p.listing();
     poke_bytes(tgtest::kCodeArea, p.code);
     uint32_t sp = cpu.a[7];
+    mem_write32(kStartupSp, sp);            // where the scheduler runs
     m68k_push32(tgtest::kReturnSentinel);   // the scheduler's return
     m68k_push32(tgtest::kDispatchReturn);   // the dispatch loop's
     cpu.a[3] = tgtest::kCodeArea + 1;

@@ -408,4 +408,87 @@ TEST(InterpreterUntrustedDataTest, TheLastOfAllSpriteNodesTakesAShow) {
     }
 }
 
+// A turn that leaves more on the value stack than its 264 bytes hold, or pops
+// more than it pushed, in many rounds of one loop, never writes
+// outside the stack: the 1 KB below it (bit_reverse_table and what lies under
+// it), the 2 KB above the string buffers and the exception vectors stay as
+// they were. A full stack forgets its oldest words, so the computations after
+// the loop, which need the newest few, still come out right; after the pops
+// the stack starts again at its top. (The loops span frames, whose interrupts
+// change other cells: only these bytes are compared.)
+TEST(InterpreterUntrustedDataTest, TheValueStackStaysInsideItsRegion) {
+    const std::string long_text = "\"" + std::string(255, 'T') + "\"";
+    struct Case {
+        const char* what;
+        std::string body;   // the loop's statement
+        int rounds;
+        bool popped_past_the_top = false;
+    } cases[] = {
+        {"a group that pushes more than it pops", "assign (lit_byte 1 push lit_byte 2), own_word $40", 200},
+        {"an indexed target with a plain last target leaves its number",
+         "assign lit_byte 1, indexed (lit_byte 0) own_word $40", 200},
+        {"a dead id's element read pops no index",
+         "assign (lit_byte 1 push lit_byte 2 push lit_byte 3 other_word_elem $100 $24), own_word $40", 200},
+        {"texts of 255 characters pushed and left", "eval (" + long_text + " push_string)", 20},
+        {"more popped than pushed", "eval (pop)", 500, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // After the loop: 10 - 3 through push and pop; "AB" and "CD" joined
+        // through push_string and pop_string; a live element read of three
+        // dimensions, which pops two indices.
+        std::string text = std::string(kArrays) + R"(
+        assign lit_word $4321, indexed (lit_byte 1 push lit_byte 2 push lit_byte 3) own_word_elem $100
+        assign lit_word )" + std::to_string(c.rounds) + R"(, own_word $30
+        clear_collision_shape
+again:  )" + c.body + R"(
+        loop_near again, own_word $30
+        assign (lit_byte 10 push lit_byte 3 sub pop), own_word $42
+        assign ("AB" push_string "CD" concat pop_string), own_string $50
+        assign (lit_byte 1 push lit_byte 2 push lit_byte 3 own_word_elem $100), own_word $44
+        clear_collision_shape
+        end
+)";
+        Marked m = run_marked(text, [](const vmtest::Probe&) {
+            return std::vector<Range>{{0x400, kBitReverseTable - 0x400},
+                                      {kValueStack, kStringBuffers + kStringBuffersSize},
+                                      {kStringBuffers + kStringBuffersSize + 0x800, kMemorySize}};
+        });
+        ASSERT_TRUE(m.run.ended) << m.run.error << "\n" << m.listing;
+        EXPECT_TRUE(m.stray.empty()) << first_stray(m);
+        uint32_t record = m.before.record;
+        EXPECT_EQ(mem_read16(record + 0x42), 7);
+        EXPECT_EQ(peek_bytes(record + 0x50, 5), (std::vector<uint8_t>{'A', 'B', 'C', 'D', 0}));
+        EXPECT_EQ(mem_read16(record + 0x44), 0x4321);
+        if (c.popped_past_the_top) EXPECT_EQ(m.after.value_stack, kValueStackTop);
+    }
+}
+
+// An end_group that stands where a statement's operand or target is expected,
+// while the statement keeps words of its own on the 68000 stack under its
+// return (a saved D7 in vm_eval_second, the operands set_view_motion has read,
+// the words read_mouse keeps while it stores), ends nothing: the statement
+// goes on with D7 as it was, and so does the script, in the same pass.
+TEST(InterpreterUntrustedDataTest, EndGroupOutsideAGroupNeverReturnsThroughSavedWords) {
+    const char* const statements[] = {
+        "plot lit_byte 10 end_group",
+        "set_view_motion lit_byte 1 lit_byte 2 end_group",
+        "read_mouse end_group, own_word $40, own_word $42",
+    };
+    for (const char* statement : statements) {
+        SCOPED_TRACE(statement);
+        Harness h(Harness::Base::GameMap);
+        vmtest::add_later_layer_stubs(h);
+        vmtest::add_statement_stand_ins(h);
+        std::string listing;
+        vmtest::RunResult r = vmtest::run_main_file(
+            h, std::string(".vars_size 128\n") + statement + "\nset_spare_word lit_byte 77\nend\n", 10, &listing);
+        ASSERT_TRUE(r.ended) << r.error << "\n" << listing;
+        ASSERT_EQ(vmtest::probes().size(), 1u);
+        EXPECT_EQ(vmtest::probes()[0].frames, 0);   // in the same pass
+        EXPECT_EQ(vmtest::probes()[0].d7, 77);
+        EXPECT_EQ(vmtest::probes()[0].stack, mem_read32(kStartupSp) - 8);
+    }
+}
+
 }  // namespace
