@@ -358,6 +358,9 @@ constexpr uint32_t kDrawImageRecordTail = 0x045844, kDrawImageRecordTailEnd = 0x
 // A show's lookup of its image, with the number tested against the image
 // table (scene), in the free room after draw_image_record_tail.
 constexpr uint32_t kSceneShowImageLookup = 0x045890, kSceneShowImageLookupEnd = 0x0458CA;
+// The mirror's plane count and, in place, its test that the bytes it would
+// exchange lie in script memory, in the free room after music_command_table.
+constexpr uint32_t kDrawMirrorPlanes = 0x047F90, kDrawMirrorPlanesEnd = 0x047FD4;
 // routines after the data area ($48E68-$4ACFE)
 constexpr uint32_t kDrawSpriteNode = 0x04A426, kDrawSpriteNodeEnd = 0x04A566;
 constexpr uint32_t kDrawBlitMasked = 0x04A566, kDrawBlitMaskedEnd = 0x04A6E6;
@@ -1309,6 +1312,7 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"draw_blit_masked", kDrawBlitMasked, kDrawBlitMaskedEnd, PlanLayer::kDrawing},
     {"draw_build_mask", kDrawBuildMask, kDrawBuildMaskEnd, PlanLayer::kDrawing},
     {"draw_mirror_image", kDrawMirrorImage, kDrawMirrorImageEnd, PlanLayer::kDrawing},
+    {"draw_mirror_planes", kDrawMirrorPlanes, kDrawMirrorPlanesEnd, PlanLayer::kDrawing},
     {"draw_blit_opaque", kDrawBlitOpaque, kDrawBlitOpaqueEnd, PlanLayer::kDrawing},
     {"draw_blit_fill", kDrawBlitFill, kDrawBlitFillEnd, PlanLayer::kDrawing},
     {"draw_copy_front_to_back", kDrawCopyFrontToBack, kDrawCopyFrontToBackEnd, PlanLayer::kDrawing},

@@ -9,7 +9,11 @@
 //                    plane size, BLTSIZE value and blit area, the mirror step
 //                    and the source of a mirrored copy; BRA $4AA6A
 //   $4A6E6-$4A77E  draw_build_mask's own steps, then BRA $4AA72
-//   $4A786-$4A882  draw_mirror_image's own steps, then BRA $4ACA6
+//   $4A786-$4A858  draw_mirror_image's own steps, then BRA $47F90
+//   $47F90-$47FCE    draw_mirror_planes: the plane count; in place, the test
+//                    that the bytes to exchange lie in script memory (else
+//                    JMP $4ACD0: nothing is mirrored); BRA $4A864
+//   $4A864-$4A882  draw_mirror_image, the plane and row steps; BRA $4ACA6
 //   $4A886-$4A902  draw_blit_opaque's own steps, then BRA to blit_finish
 //   $4A906-$4A9A0    blit_setup, start: the word masks, rows, words,
 //                    destination offset, lead and source column, row length
@@ -597,15 +601,9 @@ void draw_mirror_image() {
         cyc(4); cpu.a[4] = cpu.d[4];
     AT(0x4A856):  // MOVEA.W D5,A6
         cyc(4); cpu.a[6] = sext16(cpu.d[5]);
-    // Planes 0-3, and plane 4 of a five-plane image.
-    AT(0x4A858):  // MOVEQ #3,D3
-        cyc(4); mov_d_l(3, 3);
-    AT(0x4A85A):  // TST.B $47A80
-        cyc(16); tst(mem_read8(kFivePlaneMode), 1);
-    AT(0x4A860):  // BEQ.S $4A864
-        cyc(10); if (cc_eq()) GOTO(0x4A864);
-    AT(0x4A862):  // MOVEQ #4,D3
-        cyc(4); mov_d_l(3, 4);
+    // The plane count, and the test of an in-place mirror's bytes.
+    AT(0x4A858):  // BRA.W $47F90 (draw_mirror_planes)
+        cyc(10); JUMP(kDrawMirrorPlanes);
     AT(0x4A864):  // MOVEA.L A0,A1
         cyc(4); cpu.a[1] = cpu.a[0];
     AT(0x4A866):  // MOVE.W D6,D4
@@ -631,6 +629,67 @@ void draw_mirror_image() {
         cyc(12); cpu.a[2] = cpu.a[1] + sext16(cpu.d[7]);
     AT(0x4A882):  // BRA.W $4ACA6
         cyc(10); JUMP(0x4ACA6);
+    BAD_ENTRY();
+    }
+}
+
+// draw_mirror_image's plane count, D3 := 3 (planes 0-3) or 4 (plane 4 of a
+// five-plane image too); then, for a mirror in place, the test that every
+// byte it would exchange and exchange back lies in script memory, where the
+// record is: from A0 (plane 0's first visible row) to D3 planes of P (A4)
+// and D6 rows of R (D5) further. A record whose planes reach out of it (its
+// sizes promise more than it holds, or the row offset wraps the address
+// space) is not mirrored: the image is drawn as stored. Changes D0, D1 and
+// D4, which the row steps set anew.
+// range $47F90-$47FD4
+void draw_mirror_planes() {
+    switch (cpu.pc) {
+    AT(0x47F90):  // MOVEQ #3,D3
+        cyc(4); mov_d_l(3, 3);
+    AT(0x47F92):  // TST.B $47A80
+        cyc(16); tst(mem_read8(kFivePlaneMode), 1);
+    AT(0x47F98):  // BEQ.S $47F9C
+        cyc(10); if (cc_eq()) GOTO(0x47F9C);
+    AT(0x47F9A):  // MOVEQ #4,D3
+        cyc(4); mov_d_l(3, 4);
+    // A copy only reads the record.
+    AT(0x47F9C):  // TST.B $47A94
+        cyc(16); tst(mem_read8(kMirrorCopyMade), 1);
+    AT(0x47FA2):  // BNE.S $47FCA
+        cyc(10); if (cc_ne()) GOTO(0x47FCA);
+    AT(0x47FA4):  // MOVE.L A0,D0
+        cyc(4); mov_d_l(0, cpu.a[0]);
+    AT(0x47FA6):  // CMP.L $47C72,D0
+        cyc(22); cmp(mem_read32(scripts_layer::kScriptMemoryStart), cpu.d[0], 4);
+    AT(0x47FAC):  // BCS.S $47FCE
+        cyc(10); if (cc_cs()) GOTO(0x47FCE);
+    AT(0x47FAE):  // MOVE.W D3,D4
+        cyc(4); mov_d_w(4, cpu.d[3]);
+    AT(0x47FB0):  // BRA.S $47FB6
+        cyc(10); GOTO(0x47FB6);
+    AT(0x47FB2):  // ADD.L A4,D0
+        cyc(8); add_l(0, cpu.a[4]);
+    AT(0x47FB4):  // BCS.S $47FCE
+        cyc(10); if (cc_cs()) GOTO(0x47FCE);
+    AT(0x47FB6):  // DBF D4,$47FB2
+        cyc(10); if (dbf(4)) BACK_TO(0x47FB2);
+    AT(0x47FBA):  // MOVE.W D6,D1
+        cyc(4); mov_d_w(1, cpu.d[6]);
+    AT(0x47FBC):  // MULU.W D5,D1
+        cyc(70); mulu_w(1, cpu.d[5]);
+    AT(0x47FBE):  // ADD.L D1,D0
+        cyc(8); add_l(0, cpu.d[1]);
+    AT(0x47FC0):  // BCS.S $47FCE
+        cyc(10); if (cc_cs()) GOTO(0x47FCE);
+    AT(0x47FC2):  // CMP.L $47C76,D0
+        cyc(22); cmp(mem_read32(scripts_layer::kScriptMemoryEnd), cpu.d[0], 4);
+    AT(0x47FC8):  // BHI.S $47FCE
+        cyc(10); if (cc_hi()) GOTO(0x47FCE);
+    AT(0x47FCA):  // BRA.W $4A864
+        cyc(10); JUMP(0x4A864);
+    // Out of script memory: nothing is mirrored.
+    AT(0x47FCE):  // JMP $4ACD0
+        cyc(12); JUMP(0x4ACD0);
     BAD_ENTRY();
     }
 }

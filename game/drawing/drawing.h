@@ -31,6 +31,7 @@ void draw_flush_rect();
 void draw_copy_back_to_screen();
 void draw_copy_back_to_screen_cpu();
 void draw_mirror_image_tail();
+void draw_mirror_planes();
 void draw_clear_rect();
 void pal_request_upload();
 void op_set_palette();

@@ -10,6 +10,7 @@ const MapRoutine routines[] = {
     {kDrawBlitMasked, kDrawBlitMaskedEnd, draw_blit_masked, "draw_blit_masked"},
     {kDrawBuildMask, kDrawBuildMaskEnd, draw_build_mask, "draw_build_mask"},
     {kDrawMirrorImage, kDrawMirrorImageEnd, draw_mirror_image, "draw_mirror_image"},
+    {kDrawMirrorPlanes, kDrawMirrorPlanesEnd, draw_mirror_planes, "draw_mirror_planes"},
     {kDrawBlitOpaque, kDrawBlitOpaqueEnd, draw_blit_opaque, "draw_blit_opaque"},
     {kDrawBlitFill, kDrawBlitFillEnd, draw_blit_fill, "draw_blit_fill"},
     {kDrawCopyFrontToBack, kDrawCopyFrontToBackEnd, draw_copy_front_to_back, "draw_copy_front_to_back"},

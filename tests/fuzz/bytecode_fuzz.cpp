@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 8192) return 0;
     fuzz::Machine& m = fuzz::machine_at_loader();
     m.restore();
+    fuzz::UntouchedCheck untouched(m);
     scriptfile::ScriptSpec spec;
     spec.vars_size = static_cast<uint16_t>(16 * data[0] + 16);
     spec.code.assign(data + 1, data + size);

@@ -185,6 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const Code main_code = with_params(kMainCode), room_code = with_params(kRoomCode);
     fuzz::Machine& m = fuzz::machine_at_loader();
     m.restore();
+    fuzz::UntouchedCheck untouched(m);
     std::vector<sf::Bytes> shapes = shapes_of(data, size);
     m.h.write_game_file("MAIN.CO", sf::main_file({.max_scripts = 4, .max_objects = 8, .script_memory_size = 0x10000,
                                                   .object_pool_size = 0x2000, .sprite_node_count = 16},

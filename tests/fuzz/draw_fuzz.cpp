@@ -109,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4 || size > 8192) return 0;
     fuzz::Machine& m = fuzz::machine_at_loader();
     m.restore();
+    fuzz::UntouchedCheck untouched(m);
     m.h.write_game_file("MAIN.CO", main_file(data, size));
     m.h.run_frames(kFrames);
     m.note_stop(data, size);

@@ -8,6 +8,10 @@
 // The picture is switched off once the snapshot is taken: the lines are still
 // fetched, but no pixel is made.
 //
+// After each input a target checks that bit_reverse_table, which nothing may
+// write, is as it was (UntouchedCheck): the one stray-write oracle, for the
+// value stack below which it lies and for the drawing that reads it.
+//
 // DRAVONE_FUZZ_TIMES=1 in the environment prints, at exit, the restores' mean
 // time and pages. DRAVONE_FUZZ_STOPS=DIR records each distinct stop of the
 // game (its message's first line) that a target counts as an outcome: the
@@ -64,6 +68,18 @@ public:
     void take() {
         chip_picture_off = true;
         snapshot.take();
+        for (uint32_t i = 0; i < kBitReverseTableSize; ++i) bit_reverse_[i] = mem_read8(kBitReverseTable + i);
+    }
+
+    // Aborts when the input changed bit_reverse_table, the constant table
+    // that lies right below the value stack: nothing writes it, so a change
+    // is a stray write of the value stack's or of the drawing's.
+    void check_untouched() const {
+        for (uint32_t i = 0; i < kBitReverseTableSize; ++i) {
+            if (mem_read8(kBitReverseTable + i) == bit_reverse_[i]) continue;
+            std::fprintf(stderr, "bit_reverse_table: byte %u changed\n", i);
+            std::abort();
+        }
     }
 
     // Timed in the thread's CPU time, which other work on the machine does not
@@ -104,9 +120,23 @@ private:
     }
 
     bool times_ = false;
+    uint8_t bit_reverse_[kBitReverseTableSize] = {};
     uint64_t restores_ = 0, pages_ = 0;
     double seconds_ = 0;
     std::set<std::string> stops_;
+};
+
+// Checks, when an input's run leaves its scope, that it left untouched what no
+// run may write (Machine::check_untouched).
+class UntouchedCheck {
+public:
+    explicit UntouchedCheck(const Machine& m) : m_(m) {}
+    ~UntouchedCheck() { m_.check_untouched(); }
+    UntouchedCheck(const UntouchedCheck&) = delete;
+    UntouchedCheck& operator=(const UntouchedCheck&) = delete;
+
+private:
+    const Machine& m_;
 };
 
 // The one machine of a target, made on first use and deleted at exit.

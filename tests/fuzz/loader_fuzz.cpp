@@ -112,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Machine& m = fuzz::machine_at_loader();
     Harness& h = m.h;
     m.restore();
+    fuzz::UntouchedCheck untouched(m);
     h.write_game_file("MAIN.CO", by_id ? sound_main() : file);
     std::filesystem::remove(h.game_folder() / "ROOM.CO");
     if (by_id) h.write_game_file("ROOM.CO", file);

@@ -137,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     Harness& h = m.h;
     m.restore();
+    fuzz::UntouchedCheck untouched(m);
     put_heads(data + 2);
     scriptfile::Bytes song{0, 0, 0, 0, 0, 0};
     song.insert(song.end(), data + 2 + kHeads, data + size);

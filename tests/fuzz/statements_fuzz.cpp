@@ -126,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz::Machine& m =
         fuzz::machine_at_loader([](Harness& h) { h.write_game_file("ROOM.CO", room_file()); });
     m.restore();
+    fuzz::UntouchedCheck untouched(m);
     m.h.write_game_file("MAIN.CO", main_from(data, size));
     m.h.run_frames(kFrames);
     return 0;

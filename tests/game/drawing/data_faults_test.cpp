@@ -1,7 +1,7 @@
 // Image data that a script file can hold but no image of the game has, drawn
 // through the statements' real entries on a machine after the real start-up
-// with a MAIN.CO from the assembler's text form: records with no size, cyclic
-// composites, and image numbers of 8,192 and more (up to 65,535). Each draws what the rules
+// with a MAIN.CO from the assembler's text form: records with no size, records
+// whose planes would leave script memory, cyclic composites, and image numbers of 8,192 and more (up to 65,535). Each draws what the rules
 // give for the real parts of the data and nothing else; memory outside the
 // places the statement may change is compared before and after.
 #include "game/interpreter/vm_test_util.h"
@@ -179,6 +179,43 @@ TEST(DataFaultsTest, RecordsWithNoSizeDrawNothing) {
         std::vector<uint32_t> stray = g.stray_writes(before);
         EXPECT_TRUE(stray.empty()) << c.what << ": " << hex(stray);
     }
+}
+
+// A record whose sizes promise far more planes than it holds, drawn mirrored
+// where its visible rows lie so deep inside those planes that the row offset
+// wraps the address space: a mirror in place would exchange bytes all over
+// memory and exchange them back, and where they lie in bit_reverse_table the
+// lookups it makes change under it, so not all come back. A record whose
+// bytes to exchange would leave script memory is not mirrored: its bytes,
+// bit_reverse_table and the memory outside the planes stay as they were, and
+// the game goes on.
+TEST(DataFaultsTest, RecordsWhosePlanesLeaveScriptMemoryAreNotMirrored) {
+    // Five planes of 20,256 x 26,368 pixels in an 18-byte record; then a
+    // five-plane image of 32 x 4 that its record holds.
+    std::vector<uint8_t> pixels(32 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7 % 32);
+    Game g({record({0x10, 0, 0x4F, 0x1F, 0x66, 0xFF, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0, 0x11, 0x22,
+                    0x33, 0x44}),
+            five_plane_image(0x10, 0, 32, 4, pixels)});
+    ASSERT_TRUE(g.started) << g.h.error();
+    // The image that its record holds is mirrored in place as before.
+    const uint32_t back = mem_peek32(kBackPlanes);
+    write_planes(back, noise_planes(1));
+    Planes want = noise_planes(1);
+    model_draw(want, Record::read(g.records[1], 5), 100 - 15, 100 - 1, true, {0, 0, 319, 199});
+    ASSERT_TRUE(g.draw_image(1, 100, 100, true)) << g.h.error();
+    Planes got = read_planes(back);
+    EXPECT_TRUE(want == got) << first_differences(want, got);
+    const Bytes table = peek_bytes(kBitReverseTable, kBitReverseTableSize);
+    const Bytes record = peek_bytes(g.records[0], 18);
+    Game::Snapshot before;
+    ASSERT_TRUE(g.draw_image(0, 319, -5, true)) << g.h.error();
+    EXPECT_EQ(run_state, kRunning);
+    EXPECT_EQ(peek_bytes(kBitReverseTable, kBitReverseTableSize), table);
+    EXPECT_EQ(peek_bytes(g.records[0], 18), record);
+    EXPECT_EQ(mem_peek8(kMirrorCopyMade), 0);
+    std::vector<uint32_t> stray = g.stray_writes(before);
+    EXPECT_TRUE(stray.empty()) << hex(stray);
 }
 
 // A composite that names itself, directly or through another, with two or

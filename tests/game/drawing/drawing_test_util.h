@@ -86,7 +86,8 @@ public:
         heap = mem_peek32(kHeapBlock);
     }
 
-    // Places a script with these images; answers the script's address.
+    // Places a script with these images, as the one script in script memory;
+    // answers the script's address.
     uint32_t load_script(const std::vector<Image>& images, uint32_t at_offset = 0x100, bool chunky = false) {
         scriptfile::ScriptSpec spec;
         spec.images = images;
@@ -100,6 +101,8 @@ public:
         records.clear();
         for (uint32_t r : where.images) records.push_back(script + r);
         script_end = script + static_cast<uint32_t>(s.size());
+        mem_poke32(scripts_layer::kScriptMemoryStart, script);
+        mem_poke32(scripts_layer::kScriptMemoryEnd, script_end);
         node = (script_end + 0x11) & ~1u;
         return script;
     }
