@@ -8,9 +8,10 @@
 // The picture is switched off once the snapshot is taken: the lines are still
 // fetched, but no pixel is made.
 //
-// After each input a target checks that bit_reverse_table, which nothing may
-// write, is as it was (UntouchedCheck): the one stray-write oracle, for the
-// value stack below which it lies and for the drawing that reads it.
+// After each input a target checks that the constant tables nothing may write
+// are as they were (UntouchedCheck): bit_reverse_table, below the value stack,
+// and the dispatch tables. It is the targets' one oracle for stray writes
+// inside the emulated memory, which no sanitizer sees.
 //
 // DRAVONE_FUZZ_TIMES=1 in the environment prints, at exit, the restores' mean
 // time and pages. DRAVONE_FUZZ_STOPS=DIR records each distinct stop of the
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/interpreter/interpreter.h"
 #include "game/platform/platform_test_util.h"
@@ -68,17 +70,22 @@ public:
     void take() {
         chip_picture_off = true;
         snapshot.take();
-        for (uint32_t i = 0; i < kBitReverseTableSize; ++i) bit_reverse_[i] = mem_read8(kBitReverseTable + i);
+        for (const Constant& c : kConstants)
+            for (uint32_t i = 0; i < c.size; ++i) constants_.push_back(mem_read8(c.address + i));
     }
 
-    // Aborts when the input changed bit_reverse_table, the constant table
-    // that lies right below the value stack: nothing writes it, so a change
-    // is a stray write of the value stack's or of the drawing's.
+    // Aborts when the input changed one of the constant tables that nothing
+    // writes: bit_reverse_table, which lies right below the value stack and
+    // which the mirror reads, and the four dispatch tables. A change is a
+    // stray write.
     void check_untouched() const {
-        for (uint32_t i = 0; i < kBitReverseTableSize; ++i) {
-            if (mem_read8(kBitReverseTable + i) == bit_reverse_[i]) continue;
-            std::fprintf(stderr, "bit_reverse_table: byte %u changed\n", i);
-            std::abort();
+        size_t at = 0;
+        for (const Constant& c : kConstants) {
+            for (uint32_t i = 0; i < c.size; ++i, ++at) {
+                if (mem_read8(c.address + i) == constants_[at]) continue;
+                std::fprintf(stderr, "%s: byte %u changed\n", c.name, i);
+                std::abort();
+            }
         }
     }
 
@@ -119,8 +126,17 @@ private:
         return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
     }
 
+    struct Constant {
+        uint32_t address, size;
+        const char* name;
+    };
+    static constexpr Constant kConstants[] = {
+        {kBitReverseTable, kBitReverseTableSize, "bit_reverse_table"},
+        {kStatementTable, kDispatchTablesEnd - kStatementTable, "the dispatch tables"},
+    };
+
     bool times_ = false;
-    uint8_t bit_reverse_[kBitReverseTableSize] = {};
+    std::vector<uint8_t> constants_;
     uint64_t restores_ = 0, pages_ = 0;
     double seconds_ = 0;
     std::set<std::string> stops_;
