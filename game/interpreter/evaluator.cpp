@@ -169,10 +169,10 @@ void vm_indexed_push() {
 }
 
 // Room for D0.W more bytes (1 to 256; an odd count gets its pad byte too) on
-// the value stack: afterwards value_stack + the room <= A4 <= value_stack_top. A4 outside the region is taken
-// as an empty stack; when the bytes below A4 are too few, the stack's bytes
-// move up by the shortfall, and the oldest that many, at its top, are gone.
-// Keeps every register but A4.
+// the value stack: afterwards value_stack + the room <= A4 <= value_stack_top.
+// A4 outside the region is taken as an empty stack; when the bytes below A4
+// are too few, the stack's bytes move up by the shortfall, and the oldest
+// that many, at its top, are gone. Keeps every register but A4.
 // range $419E8-$41A28
 void vm_value_stack_room() {
     switch (cpu.pc) {
