@@ -94,6 +94,24 @@ TEST(EvaluatorTest, PushAndPopMoveWordsOnTheValueStack) {
     EXPECT_EQ(cpu.a[4], kValueStackTop);
 }
 
+// A push onto a full stack forgets the oldest word, at the top, and keeps the
+// rest one place further up; the registers the items keep are kept.
+TEST(EvaluatorTest, APushOntoAFullStackForgetsItsOldestWord) {
+    Rig rig;
+    for (uint32_t at = kValueStack; at < kValueStackTop; at += 2) mem_write16(at, at & 0xFFFF);
+    const uint16_t below = mem_read16(kValueStack - 2);
+    cpu.a[4] = kValueStack;
+    cpu.d[1] = 0x12345678;
+    cpu.d[7] = 0x4321;
+    ASSERT_TRUE(rig.eval("push")) << rig.h.error();
+    EXPECT_EQ(cpu.a[4], kValueStack);
+    EXPECT_EQ(mem_read16(kValueStack), 0x4321);
+    EXPECT_EQ(mem_read16(kValueStack + 2), kValueStack & 0xFFFF);
+    EXPECT_EQ(mem_read16(kValueStackTop - 2), (kValueStackTop - 4) & 0xFFFF);
+    EXPECT_EQ(mem_read16(kValueStack - 2), below);
+    EXPECT_EQ(cpu.d[1], 0x12345678u);
+}
+
 TEST(EvaluatorTest, StringRightMakesTheAccumulatorTheLeftOperand) {
     Rig rig;
     uint32_t x = mem_read32(kStringAcc), y = mem_read32(kStringLeft), z = mem_read32(kStringStore);

@@ -460,7 +460,9 @@ again:  )" + c.body + R"(
         EXPECT_EQ(mem_read16(record + 0x42), 7);
         EXPECT_EQ(peek_bytes(record + 0x50, 5), (std::vector<uint8_t>{'A', 'B', 'C', 'D', 0}));
         EXPECT_EQ(mem_read16(record + 0x44), 0x4321);
-        if (c.popped_past_the_top) EXPECT_EQ(m.after.value_stack, kValueStackTop);
+        if (c.popped_past_the_top) {
+            EXPECT_EQ(m.after.value_stack, kValueStackTop);
+        }
     }
 }
 
