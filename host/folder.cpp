@@ -29,6 +29,14 @@ std::string host_path_text(const std::filesystem::path& path) {
     }
 }
 
+static constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+
+std::string host_join_path(const std::string& folder, const std::string& name) {
+    // On Windows a drive's root ("C:\\") already ends in the separator.
+    if (kSeparator == '\\' && !folder.empty() && (folder.back() == '\\' || folder.back() == '/')) return folder + name;
+    return folder + kSeparator + name;
+}
+
 bool host_ascii_names_equal(const char* a, const char* b) {
     for (;; ++a, ++b) {
         unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
@@ -41,7 +49,8 @@ bool host_ascii_names_equal(const char* a, const char* b) {
 
 int32_t host_probe_game_folder(const std::string& folder, std::string* result) {
     if (folder.empty()) return 0;
-    const std::string candidates[3] = {folder, folder + "/data", folder + "/Dravone/data"};
+    const std::string candidates[3] = {folder, host_join_path(folder, "data"),
+                                       host_join_path(host_join_path(folder, "Dravone"), "data")};
     for (const std::string& candidate : candidates) {
         // A path the machine cannot hold is never probed in a shortened form.
         if (candidate.size() > kMaxFolderBytes) continue;
@@ -61,7 +70,11 @@ static std::string absolute_folder(const std::string& folder) {
     std::filesystem::path p = std::filesystem::absolute(host_utf8_path(folder), ec);
     if (ec) return folder;
     std::string text = host_path_text(p.lexically_normal());
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    // A drive's root ("C:\\") keeps its separator: without it, it would name
+    // the drive's current folder.
+    while (text.size() > 1 && (text.back() == '/' || text.back() == kSeparator) &&
+           !(kSeparator == '\\' && text.size() == 3 && text[1] == ':'))
+        text.pop_back();
     return text;
 }
 

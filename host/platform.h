@@ -146,6 +146,10 @@ struct HostPlatform {
     void (*set_mouse_capture)(int32_t on);
     // The next event; 0 when none is waiting.
     int32_t (*poll_event)(HostEvent* event);
+    // 1 when the window has the system's own menu, which the backend fills with
+    // the program's commands (and answers through host_menu_command): the right
+    // mouse button then goes to the game, and the shell draws no menu of its own.
+    int32_t system_menu = 0;
 
     // The character a key types in the active layout, without modifiers: one
     // character, or 0 for none, several or a dead key.

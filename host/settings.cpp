@@ -90,8 +90,8 @@ void host_locate_settings() {
     // With the executable's folder unknown, nothing goes to the current folder
     // (which may be anything): only the configuration folder is used.
     if (!exe_folder.empty()) {
-        settings_path = exe_folder + "/dravone64.cfg";
-        saves_path = exe_folder + "/saves";
+        settings_path = host_join_path(exe_folder, "dravone64.cfg");
+        saves_path = host_join_path(exe_folder, "saves");
         if (settings_folder_writable(settings_path)) return;
     } else {
         settings_path.clear();
@@ -99,11 +99,11 @@ void host_locate_settings() {
     }
     std::string home = host_platform.config_home ? host_platform.config_home() : std::string();
     if (home.empty()) return;
-    std::string folder = home + "/" + kProgramTitle;
+    std::string folder = host_join_path(home, kProgramTitle);
     std::error_code ec;
     std::filesystem::create_directories(host_utf8_path(folder), ec);
-    settings_path = folder + "/dravone64.cfg";
-    saves_path = folder + "/saves";
+    settings_path = host_join_path(folder, "dravone64.cfg");
+    saves_path = host_join_path(folder, "saves");
 }
 
 // The saves folder may not lie in the game's folder (the machine refuses that,
@@ -129,9 +129,9 @@ void host_keep_saves_apart(const std::string& game_folder) {
     if (ec || !path_within(saves, game)) return;
     std::string home = host_platform.config_home ? host_platform.config_home() : std::string();
     if (home.empty()) return;  // the machine's refusal says what is wrong
-    std::string folder = home + "/" + kProgramTitle;
+    std::string folder = host_join_path(home, kProgramTitle);
     std::filesystem::create_directories(host_utf8_path(folder), ec);
-    saves_path = folder + "/saves";
+    saves_path = host_join_path(folder, "saves");
 }
 
 static void apply_line(const std::string& line) {

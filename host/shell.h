@@ -105,6 +105,9 @@ bool host_ascii_names_equal(const char* a, const char* b);
 // plain string in (a text that is not valid UTF-8 is taken as it is).
 std::filesystem::path host_utf8_path(const std::string& text);
 std::string host_path_text(const std::filesystem::path& path);
+// A name in a folder, joined with this system's own separator ('\\' on Windows,
+// '/' elsewhere); on Windows a folder that already ends in one gets no second one.
+std::string host_join_path(const std::string& folder, const std::string& name);
 
 // ---- Idle loop, pacing, frame hand-over ------------------------------------------
 

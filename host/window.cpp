@@ -1,5 +1,6 @@
 // The window: its size and placement, full screen, the menu with the program's
-// commands (an in-window popup, opened by the right mouse button or Alt+Space),
+// commands (an in-window popup, opened by the right mouse button or Alt+Space,
+// where the window has no system menu to hold them),
 // and the handling of every window event.
 #include <cstring>
 
@@ -394,12 +395,13 @@ void host_handle_event(const HostEvent& e) {
             }
             break;
         }
-        if (e.button == kMouseRight) {
+        if (e.button == kMouseRight && !host_platform.system_menu) {
             // The right button opens the menu; the game never reads it.
             if (e.buttons & kMouseRight) host_menu_open_at(e.x, e.y);
             break;
         }
-        mouse_buttons = e.buttons & kMouseLeft;
+        // Beside the system's own menu both buttons go to the game.
+        mouse_buttons = e.buttons & (host_platform.system_menu ? kMouseLeft | kMouseRight : kMouseLeft);
         host_platform.set_mouse_capture(mouse_buttons != 0);
         host_mouse_event(e.x, e.y);
         break;

@@ -12,7 +12,10 @@
 #include "host/win32/win32_text.h"
 #include "image/address_map.h"
 
-static bool install_program(std::string* message) { return image_install(message); }
+static bool install_program(std::string* message) {
+    win32_note_paths();
+    return image_install(message);
+}
 
 int main(int, char**) {
     std::vector<std::string> args;

@@ -59,6 +59,10 @@ struct Win32 {
     bool in_modal_loop = false;
     bool was_minimized = false;
     bool fullscreen = false;
+    int show_command = SW_SHOWDEFAULT;  // how the program was asked to show its window
+    // The virtual key of each key's last press (by scan-code index), for the
+    // layout's letter of that key.
+    uint8_t pressed_vk[512] = {};
     uint64_t presents = 0;
     uint32_t shown_at = 0;  // tick at which the window was shown
     // The window's surface: a DIB section of the client's size, drawn into by
@@ -73,8 +77,12 @@ struct Win32 {
     // Audio.
     HWAVEOUT wave_out = nullptr;
     HANDLE wave_event = nullptr;
+    // Header i plays the shell's buffer i; all twelve are prepared while the
+    // device is open.
     WAVEHDR headers[kHeaders] = {};
-    AudioBuffer* header_buffer[kHeaders] = {};
+    bool reset_since_write = false;  // a reset has marked every header done since the last write
+    // Figures for the test log.
+    uint64_t written = 0, played = 0, resets = 0;
     // Theme.
     bool theme_ready = false;
     DWORD os_build = 0;
@@ -96,6 +104,8 @@ struct Win32 {
     HICON about_icon = nullptr;
 };
 Win32 w32;
+
+void take_done_flags();
 
 void push(const HostEvent& e) { w32.events.push_back(e); }
 void push_kind(int32_t kind) {
@@ -127,19 +137,29 @@ void w_wait(int32_t timeout_ms) {
     DWORD count = w32.wave_out && w32.wave_event ? 1 : 0;
     MsgWaitForMultipleObjects(count, count ? &w32.wave_event : nullptr, FALSE, static_cast<DWORD>(timeout_ms),
                               kWakeMask);
+    take_done_flags();
 }
 
 // ---- Paths ------------------------------------------------------------------------------
 
+// The executable's folder; empty when it cannot be known. The buffer grows
+// until the whole module path fits, so that a long path is never cut.
 std::string w_exe_folder() {
-    wchar_t path[MAX_PATH + 1];
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return ".";
-    path[n] = 0;
-    wchar_t* slash = std::wcsrchr(path, L'\\');
-    if (!slash) return ".";
-    *slash = 0;
-    return win32_utf8(path);
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) return std::string();
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        if (path.size() >= 65536) return std::string();
+        path.resize(path.size() * 2);
+    }
+    size_t slash = path.rfind(L'\\');
+    if (slash == std::wstring::npos) return std::string();
+    path.resize(slash);
+    return win32_utf8(path.c_str());
 }
 
 // The roaming application-data folder (%APPDATA%), made when missing.
@@ -180,16 +200,26 @@ int32_t w_message_box(const char* text, int32_t kind, int32_t owned, int32_t /*d
     return answer == IDYES ? kBoxYes : kBoxNo;
 }
 
+// A picker that cannot be created ends the search like a cancelled one: the
+// system's own picker is always meant to be there, so there is nothing else to
+// offer.
 int32_t w_pick_folder(const char* title, std::string* folder) {
+    IFileOpenDialog* dialog = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
+                                reinterpret_cast<void**>(&dialog))) ||
+        !dialog) {
+        if (w32.test_log) {
+            std::fprintf(stderr, "folder picker: %s (could not be created)\n", title);
+            std::fflush(stderr);
+        }
+        return kPickCancelled;
+    }
     if (w32.test_log) {
+        dialog->Release();
         std::fprintf(stderr, "folder picker: %s (answered: cancelled)\n", title);
         std::fflush(stderr);
         return kPickCancelled;
     }
-    IFileOpenDialog* dialog = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
-                                reinterpret_cast<void**>(&dialog))))
-        return kPickUnavailable;
     FILEOPENDIALOGOPTIONS options;
     if (SUCCEEDED(dialog->GetOptions(&options)))
         dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
@@ -434,6 +464,17 @@ INT_PTR about_static_colour(HDC dc, HWND control) {
     return 0;
 }
 
+// Test hook: the licence box's lines, each on a line of its own.
+void about_log_licence(const std::string& text) {
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        std::fprintf(stderr, "about licence: %s\n", text.substr(at, end - at).c_str());
+        at = end + 2;
+    }
+}
+
 // Test hook: the dialog's controls with where they lie on the screen.
 void about_log(HWND dialog) {
     RECT d;
@@ -449,6 +490,7 @@ void about_log(HWND dialog) {
         GetWindowTextW(child, text.data(), length + 1);
         text.resize(static_cast<size_t>(length));
         std::string shown = win32_utf8(text.c_str());
+        if (GetDlgCtrlID(child) == kAboutLicence) about_log_licence(shown);
         size_t line_end = shown.find_first_of("\r\n");
         if (line_end != std::string::npos) shown = shown.substr(0, line_end) + " ...";
         RECT r;
@@ -473,6 +515,7 @@ INT_PTR CALLBACK about_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp) {
             if (*p == '\n') licence += '\r';
             licence += *p;
         }
+        licence = win32_own_licence(licence);
         SetDlgItemTextW(dialog, kAboutLicence, win32_wide(licence).c_str());
         w32.about_dialog_brush = CreateSolidBrush(RGB(32, 32, 32));
         w32.about_edit_brush = CreateSolidBrush(RGB(43, 43, 43));
@@ -602,6 +645,8 @@ void update_menu_checks() {
 
 HostEvent key_event(WPARAM wp, LPARAM lp, bool pressed, bool system) {
     HostEvent e{};
+    uint32_t index = (static_cast<uint32_t>(lp) >> 16) & 0x1FF;
+    if (pressed) w32.pressed_vk[index] = static_cast<uint8_t>(wp);
     e.kind = kEventKey;
     e.pressed = pressed;
     e.repeat = pressed && (lp & (1 << 30)) != 0;
@@ -832,12 +877,21 @@ void w_window_destroy() {
     }
 }
 
+// Shown as the program was asked to show it (a shortcut's "minimised" or
+// "maximised"), or maximized when it was closed so.
 void w_window_show(int32_t maximized) {
-    ShowWindow(w32.window, maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    int show = maximized ? SW_SHOWMAXIMIZED : w32.show_command;
+    ShowWindow(w32.window, show);
     UpdateWindow(w32.window);
-    SetForegroundWindow(w32.window);
+    bool activates = show != SW_SHOWMINIMIZED && show != SW_MINIMIZE && show != SW_SHOWMINNOACTIVE &&
+                     show != SW_SHOWNA && show != SW_SHOWNOACTIVATE && show != SW_FORCEMINIMIZE && show != SW_HIDE;
+    if (activates) SetForegroundWindow(w32.window);
     w32.shown_at = GetTickCount();
     if (w32.test_log) {
+        std::fprintf(stderr, "window shown with show command %d: %s\n", show,
+                     IsIconic(w32.window)   ? "minimized"
+                     : IsZoomed(w32.window) ? "maximized"
+                                            : "normal");
         RECT r;
         GetClientRect(w32.window, &r);
         POINT origin = {0, 0};
@@ -893,6 +947,16 @@ int32_t w_window_set_fullscreen(int32_t on) {
         SetWindowPos(w32.window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
         w32.fullscreen = true;
+        if (w32.test_log) {
+            RECT c;
+            GetClientRect(w32.window, &c);
+            POINT origin = {0, 0};
+            ClientToScreen(w32.window, &origin);
+            std::fprintf(stderr, "full screen on: client area %ldx%ld at %ld,%ld\n",
+                         static_cast<long>(c.right - c.left), static_cast<long>(c.bottom - c.top),
+                         static_cast<long>(origin.x), static_cast<long>(origin.y));
+            std::fflush(stderr);
+        }
     } else {
         w32.fullscreen = false;
         SetWindowLongPtrW(w32.window, GWL_STYLE, kWindowStyle | WS_VISIBLE);
@@ -1003,19 +1067,14 @@ int32_t w_poll_event(HostEvent* e) {
     }
 }
 
-// The character a key types in the active layout, without Ctrl or Alt.
+// The character the key of the press being handled types in the active layout,
+// without Ctrl or Alt: translated from the press's own virtual key.
 uint32_t w_key_character(uint32_t scan_index) {
     HKL layout = GetKeyboardLayout(0);
     UINT scan = scan_index & 0xFF;
-    UINT vk = MapVirtualKeyExW(scan_index & 0x100 ? (0xE000 | scan) : scan, MAPVK_VSC_TO_VK_EX, layout);
-    if (!vk) return 0;
-    BYTE state[256] = {};
-    if (GetKeyboardState(state)) {
-        for (int k : {VK_CONTROL, VK_MENU, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU}) state[k] = 0;
-    }
-    wchar_t out[4];
-    int n = ToUnicodeEx(vk, scan, state, out, 4, 4, layout);
-    return n == 1 ? static_cast<uint32_t>(out[0]) : 0;
+    UINT vk = w32.pressed_vk[scan_index & 0x1FF];
+    if (!vk) vk = MapVirtualKeyExW(scan_index & 0x100 ? (0xE000 | scan) : scan, MAPVK_VSC_TO_VK_EX, layout);
+    return win32_layout_character(vk, scan, layout, GetKeyboardState);
 }
 
 // ---- Gamepads ---------------------------------------------------------------------------
@@ -1040,24 +1099,29 @@ int32_t w_pad_get_state(int32_t slot, PadState* state) {
     return 0;
 }
 
-// ---- Audio: wave-out with one header per buffer ------------------------------------------
+// ---- Audio: wave-out, one prepared header per buffer --------------------------------
 
-// Runs in the driver's context: only marks the buffer played and wakes the
-// wait. The main thread runs the next frame once no more than the buffers it
-// keeps ahead are queued: it is woken when a buffer brings the queue down to
-// that, not at every buffer. A buffer the main thread is handing over may be
-// counted as queued here; then the main thread is running, and looks at the
-// queue again before it waits.
-void CALLBACK wave_callback(HWAVEOUT, UINT msg, DWORD_PTR, DWORD_PTR param1, DWORD_PTR) {
-    if (msg != WOM_DONE) return;
-    auto* header = reinterpret_cast<WAVEHDR*>(param1);
-    auto* buffer = reinterpret_cast<AudioBuffer*>(header->dwUser);
-    if (buffer) buffer->done.store(1);
-    if (host_audio_queued() <= host_platform.audio_buffers_ahead) SetEvent(w32.wave_event);
+// The driver marks a played header done and signals the wave-out event, which
+// the wait wakes on; no code of the program runs on the driver's side. The
+// shell's buffers learn of it here, on the program's own thread.
+void take_done_flags() {
+    if (!w32.wave_out) return;
+    for (int i = 0; i < kHeaders; ++i) {
+        AudioBuffer& b = audio_out.buffers[i];
+        if (!b.done.load() && (static_cast<volatile DWORD&>(w32.headers[i].dwFlags) & WHDR_DONE)) {
+            b.done.store(1);
+            ++w32.played;
+        }
+    }
+}
+
+void unprepare_headers(int count) {
+    for (int i = 0; i < count; ++i) waveOutUnprepareHeader(w32.wave_out, &w32.headers[i], sizeof w32.headers[i]);
 }
 
 int32_t w_audio_open() {
     if (!w32.wave_event) w32.wave_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (!w32.wave_event) return 0;
     WAVEFORMATEX format = {};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 2;
@@ -1066,45 +1130,49 @@ int32_t w_audio_open() {
     format.nBlockAlign = 4;
     format.wBitsPerSample = 16;
     format.cbSize = 0;
-    if (waveOutOpen(&w32.wave_out, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(wave_callback), 0,
-                    CALLBACK_FUNCTION) != MMSYSERR_NOERROR) {
+    if (waveOutOpen(&w32.wave_out, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(w32.wave_event), 0,
+                    CALLBACK_EVENT) != MMSYSERR_NOERROR) {
         w32.wave_out = nullptr;
         return 0;
     }
     for (int i = 0; i < kHeaders; ++i) {
-        w32.headers[i] = WAVEHDR{};
-        w32.header_buffer[i] = nullptr;
+        WAVEHDR& h = w32.headers[i];
+        h = WAVEHDR{};
+        h.lpData = reinterpret_cast<LPSTR>(audio_out.buffers[i].samples);
+        h.dwBufferLength = sizeof audio_out.buffers[i].samples;
+        // A header that cannot be prepared could never be played: the device
+        // is given up, and the clock paces the frames.
+        if (waveOutPrepareHeader(w32.wave_out, &h, sizeof h) != MMSYSERR_NOERROR) {
+            unprepare_headers(i);
+            waveOutClose(w32.wave_out);
+            w32.wave_out = nullptr;
+            return 0;
+        }
+        h.dwFlags |= WHDR_DONE;  // free
+        audio_out.buffers[i].done.store(1);
+    }
+    w32.reset_since_write = false;
+    w32.written = w32.played = w32.resets = 0;
+    if (w32.test_log) {
+        std::fprintf(stderr, "wave-out open: event callback, %d headers of %u bytes prepared\n", kHeaders,
+                     static_cast<unsigned>(w32.headers[0].dwBufferLength));
+        std::fflush(stderr);
     }
     return 1;
 }
 
-// The header for a buffer: the one it had before, else a fresh one prepared for it.
-WAVEHDR* header_for(AudioBuffer* buffer) {
-    for (int i = 0; i < kHeaders; ++i)
-        if (w32.header_buffer[i] == buffer) return &w32.headers[i];
-    for (int i = 0; i < kHeaders; ++i) {
-        if (w32.header_buffer[i]) continue;
-        WAVEHDR& h = w32.headers[i];
-        h = WAVEHDR{};
-        h.lpData = reinterpret_cast<LPSTR>(buffer->samples);
-        h.dwBufferLength = sizeof buffer->samples;
-        h.dwUser = reinterpret_cast<DWORD_PTR>(buffer);
-        if (waveOutPrepareHeader(w32.wave_out, &h, sizeof h) != MMSYSERR_NOERROR) return nullptr;
-        w32.header_buffer[i] = buffer;
-        return &h;
-    }
-    return nullptr;
-}
-
 int32_t w_audio_write(AudioBuffer* buffer) {
     if (!w32.wave_out) return 0;
-    WAVEHDR* h = header_for(buffer);
-    if (!h) return 0;
-    h->dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
-    if (waveOutWrite(w32.wave_out, h, sizeof *h) != MMSYSERR_NOERROR) {
-        buffer->done.store(1);
+    int64_t i = buffer - audio_out.buffers;
+    if (i < 0 || i >= kHeaders) return 0;
+    WAVEHDR& h = w32.headers[i];
+    h.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
+    if (waveOutWrite(w32.wave_out, &h, sizeof h) != MMSYSERR_NOERROR) {
+        h.dwFlags |= WHDR_DONE;
         return 0;
     }
+    w32.reset_since_write = false;
+    ++w32.written;
     return 1;
 }
 
@@ -1115,26 +1183,40 @@ void w_audio_restart() {
     if (w32.wave_out) waveOutRestart(w32.wave_out);
 }
 
+// Stops playing; the device marks every header done.
 void w_audio_reset() {
-    if (w32.wave_out) waveOutReset(w32.wave_out);
-    for (AudioBuffer* b : w32.header_buffer)
-        if (b) b->done.store(1);
-}
-
-void w_audio_close() {
     if (!w32.wave_out) return;
     waveOutReset(w32.wave_out);
-    for (int i = 0; i < kHeaders; ++i) {
-        if (!w32.header_buffer[i]) continue;
-        waveOutUnprepareHeader(w32.wave_out, &w32.headers[i], sizeof w32.headers[i]);
-        w32.header_buffer[i]->done.store(1);
-        w32.header_buffer[i] = nullptr;
-    }
-    waveOutClose(w32.wave_out);
-    w32.wave_out = nullptr;
+    ++w32.resets;
+    w32.reset_since_write = true;
+    for (AudioBuffer& b : audio_out.buffers) b.done.store(1);
 }
 
-int32_t w_audio_lost() { return w32.wave_out ? 0 : 1; }
+// Reset (unless that has just been done), unprepare the twelve headers, close.
+void w_audio_close() {
+    if (!w32.wave_out) return;
+    if (!w32.reset_since_write) {
+        waveOutReset(w32.wave_out);
+        ++w32.resets;
+    }
+    unprepare_headers(kHeaders);
+    waveOutClose(w32.wave_out);
+    w32.wave_out = nullptr;
+    for (AudioBuffer& b : audio_out.buffers) b.done.store(1);
+    if (w32.test_log) {
+        std::fprintf(stderr,
+                     "wave-out closed: %llu buffers written, %llu seen played, %llu reset, %d headers unprepared\n",
+                     static_cast<unsigned long long>(w32.written), static_cast<unsigned long long>(w32.played),
+                     static_cast<unsigned long long>(w32.resets), kHeaders);
+        std::fflush(stderr);
+    }
+}
+
+// Each idle tick asks this first: the buffers' done flags are taken then.
+int32_t w_audio_lost() {
+    take_done_flags();
+    return w32.wave_out ? 0 : 1;
+}
 
 // ---- Folder names ------------------------------------------------------------------------
 
@@ -1151,6 +1233,34 @@ bool strict_wide(const char* text, std::wstring* out) {
 }
 
 }  // namespace
+
+void win32_note_paths() {
+    if (!w32.test_log) return;
+    std::fprintf(stderr, "settings file: %s\nsaves folder: %s\n", settings_path.c_str(), saves_path.c_str());
+    std::fflush(stderr);
+}
+
+uint32_t win32_layout_character(UINT vk, UINT scan, HKL layout, BOOL(WINAPI* read_state)(PBYTE)) {
+    if (!vk) return 0;
+    // Without the keyboard's state there is nothing to translate against: the
+    // key keeps its place.
+    BYTE state[256] = {};
+    if (!read_state(state)) return 0;
+    for (int k : {VK_CONTROL, VK_MENU, VK_LCONTROL, VK_RCONTROL, VK_LMENU, VK_RMENU}) state[k] = 0;
+    wchar_t out[4];
+    int n = ToUnicodeEx(vk, scan, state, out, 4, 4, layout);
+    return n == 1 ? static_cast<uint32_t>(out[0]) : 0;
+}
+
+std::string win32_own_licence(const std::string& text) {
+    // The shared licence text ends with the notices of the libraries the
+    // desktop program links; this program links none of them.
+    size_t at = text.find(kDesktopLibraryNotices);
+    if (at == std::string::npos) return text;
+    std::string own = text.substr(0, at);
+    while (!own.empty() && (own.back() == '\n' || own.back() == '\r')) own.pop_back();
+    return own + (text.find("\r\n") != std::string::npos ? "\r\n" : "\n");
+}
 
 bool win32_names_equal(const char* a, const char* b) {
     if (host_ascii_names_equal(a, b)) return true;
@@ -1225,6 +1335,12 @@ void win32_install() {
     p.open_url = w_open_url;
     p.about_dialog = w_about_dialog;
     p.own_cursor_timer = 1;
+    p.system_menu = 1;
+    // The show command the program was started with, as the entry is given it.
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    w32.show_command = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWDEFAULT;
 }
 
 void win32_shutdown() {

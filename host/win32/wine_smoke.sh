@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Smoke test of the Windows program under Wine and a virtual X display:
-#   wine_smoke.sh PROGRAM.exe STEADY_PROGRAM.exe NAMES_CHECK.exe THEME_BROADCAST.exe
+#   wine_smoke.sh PROGRAM.exe STEADY_PROGRAM.exe NAMES_CHECK.exe THEME_BROADCAST.exe \
+#                 KEYS_CHECK.exe START_SHOWN.exe
 # 1. The program on a fixture game folder opens its window, stops with a fatal
 #    error in the "The game stopped:" box (answered by the test hook), closes,
 #    writes its settings beside the executable and exits 0.
 # 2. The idling variant runs frames without a sound device (Wine's audio drivers
 #    are switched off), so it is paced by the clock: a screenshot of the screen
-#    shows the shell's own picture in the client area (the right button's menu
-#    drawn into it), the system menu's About item (Alt+Space, then its access
-#    letter) opens the About dialog: its controls, its icon, the link (written
+#    shows the shell's own picture in the client area; the right button held
+#    over it reaches the machine (its POTGOR register) and opens no menu of the
+#    shell's own, whose commands are all in the system menu; the system menu's About item (Alt+Space, then its access
+#    letter) opens the About dialog: its controls, its icon, its licence text
+#    (which names no library the program does not hold), the link (written
 #    by the test hook, the dialog stays open), closed with its OK button; opened
 #    again, it turns dark when the dark theme is chosen in the registry and the
 #    change is announced to the windows as the system does (the dark colours,
@@ -20,7 +23,21 @@
 #    slower is only reported, as the machine's load cannot be measured from
 #    inside Wine).
 # 3. The check of folder names (NAMES_CHECK.exe): names alike but for case are
-#    the same folder for the reset's and the shell's folder checks.
+#    the same folder for the reset's and the shell's folder checks. The check of
+#    the letter keys (KEYS_CHECK.exe): the layout's letter comes from the key
+#    message's own virtual key, and none from a keyboard state that cannot be read.
+# 4. Started as a shortcut asks (START_SHOWN.exe), the window is first shown
+#    maximized, or minimized (no frames run then). A --data folder whose files
+#    lie in its data subfolder is remembered with that subfolder, and the
+#    settings file's and saves folder's paths are formed with '\'. From a folder
+#    whose path is longer than 260 characters, the program knows that folder
+#    and writes its settings there, never into the folder it was started from.
+#    With a sound device of the test's own (ALSA's null device), wave-out is
+#    opened with its event, its twelve headers prepared at once, buffers played
+#    and seen done, and at the close reset once and all twelve unprepared. With
+#    no game found, the information box comes first and the picker's Cancel
+#    ends the program with exit code 1; so does a picker that cannot be
+#    created, with no further box.
 # Before that, the program is checked to import only the system's own DLLs and
 # to hold its icon among its resources.
 # Skips (exit 77) when wine, xvfb-run or xdotool is missing. Every wait is
@@ -31,6 +48,8 @@ program="$1"
 steady="$2"
 names="$3"
 broadcast="$4"
+keys="$5"
+start_shown="$6"
 for tool in wine wineboot wineserver winepath xvfb-run xdotool od; do
   if ! command -v "$tool" >/dev/null; then
     echo "$tool is missing: skipped"
@@ -51,6 +70,23 @@ cp "$program" "$work/bin/dravone64.exe"
 cp "$steady" "$work/bin/dravone64_steady.exe"
 cp "$names" "$work/bin/dravone64_names_check.exe"
 cp "$broadcast" "$work/bin/dravone64_theme_broadcast.exe"
+cp "$keys" "$work/bin/dravone64_keys_check.exe"
+cp "$start_shown" "$work/bin/dravone64_start_shown.exe"
+# The runs of 4, each in a folder of its own (their settings files apart).
+mkdir -p "$work/outer/data" "$work/max" "$work/min" "$work/paths" "$work/none" "$work/sound" "$work/cwd" \
+         "$work/home"
+printf 'fixture' > "$work/outer/data/MAIN.CO"
+cp "$program" "$work/max/dravone64.exe"
+cp "$steady" "$work/min/dravone64_steady.exe"
+cp "$program" "$work/paths/dravone64.exe"
+cp "$program" "$work/none/dravone64.exe"
+cp "$steady" "$work/sound/dravone64_steady.exe"
+long="$work/long/$(printf 'a%.0s' $(seq 1 120))/$(printf 'b%.0s' $(seq 1 120))"
+mkdir -p "$long"
+cp "$program" "$long/dravone64.exe"
+echo "$long" >"$work/long_folder"
+# ALSA's null device: takes the sound and plays it nowhere.
+printf 'pcm.!default { type null }\n' >"$work/home/.asoundrc"
 # No sound driver, no .NET or HTML engine installers; quiet Wine.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,winepulse.drv,wineoss.drv=" \
        DRAVONE64_TEST_LOG=1
@@ -65,7 +101,9 @@ game="$(winepath -w "$work/game")"
 
 # --- 3. Folder names -------------------------------------------------------------------
 timeout 60 wine "$work/bin/dravone64_names_check.exe" 2>/dev/null | tr -d '\r' >"$work/names"
-echo "$?" >"$work/code3"
+echo "${PIPESTATUS[0]}" >"$work/code3"
+timeout 60 wine "$work/bin/dravone64_keys_check.exe" 2>/dev/null | tr -d '\r' >"$work/keys"
+echo "${PIPESTATUS[0]}" >"$work/code3k"
 
 # --- 1. The program stops with the game's fatal error -----------------------------
 timeout 120 wine "$work/bin/dravone64.exe" --data "$game" >"$work/out1" 2>"$work/raw1"
@@ -89,11 +127,11 @@ echo "cpu: $(( (t1 - t0) * 100 / (2 * $(getconf CLK_TCK)) ))% of one core over 2
 cp "$work/fb/Xvfb_screen0" "$work/before.xwd"
 read -r cx cy < <(tr -d '\r' <"$work/raw2" | sed -n 's/^window open [0-9]*x[0-9]*, client area at \(-\?[0-9]*\),\(-\?[0-9]*\)$/\1 \2/p')
 echo "${cx:-0} ${cy:-0}" >"$work/origin"
-# The right button opens the menu, which the shell draws into its picture.
-xdotool mousemove $((cx + 100)) $((cy + 100)) click 3
+# The right button held over the picture: for the game, no menu drawn.
+xdotool mousemove $((cx + 100)) $((cy + 100)) mousedown 3
 sleep 1
 cp "$work/fb/Xvfb_screen0" "$work/menu.xwd"
-xdotool key Escape
+xdotool mouseup 3
 sleep 1
 # The About dialog through the system menu; its controls' places come from the
 # test hook's lines.
@@ -163,18 +201,33 @@ xdotool mousemove 640 512
 sleep 3
 xdotool mousemove 600 500
 sleep 1
-# The menu opened near the screen's corner, outside where the window was.
-xdotool mousemove 20 20 click 3
-sleep 1
-cp "$work/fb/Xvfb_screen0" "$work/full.xwd"
-xdotool key Escape
-sleep 1
 timeout 30 xdotool windowfocus --sync "$wid" key alt+F4
 for i in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then echo "did not close"; kill -9 "$pid"; fi
 wait "$pid"
 echo "$?" >"$work/code2"
 tr -d '\r' <"$work/raw2" >"$work/err2"
+
+# --- 4. Show commands, paths, a long folder, wave-out, the picker -------------------
+run4() {  # name, then the command
+  local name=$1
+  shift
+  timeout 90 "$@" >/dev/null 2>"$work/raw_$name"
+  echo "$?" >"$work/code_$name"
+  tr -d '\r' <"$work/raw_$name" >"$work/err_$name"
+}
+start="$work/bin/dravone64_start_shown.exe"
+run4 max wine "$start" 3 0 "$(winepath -w "$work/max/dravone64.exe")" --data "$game"
+run4 min wine "$start" 2 2000 "$(winepath -w "$work/min/dravone64_steady.exe")" --data "$game"
+run4 paths wine "$work/paths/dravone64.exe" --data "$(winepath -w "$work/outer")"
+long="$(cat "$work/long_folder")"
+(cd "$work/cwd" && run4 long wine "$long/dravone64.exe" --data "$game")
+HOME="$work/home" WINEDLLOVERRIDES="mscoree,mshtml,winepulse.drv,wineoss.drv=" \
+  run4 sound wine "$start" 1 3000 "$(winepath -w "$work/sound/dravone64_steady.exe")" --data "$game"
+run4 none wine "$work/none/dravone64.exe"
+# The picker's class no longer registered: it cannot be created.
+timeout 30 wine reg delete 'HKCR\CLSID\{DC1C5A9C-E88A-4DDE-A5A1-60F82A20AEF7}' /f >/dev/null 2>&1
+run4 nopicker wine "$work/none/dravone64.exe"
 EOF
 
 timeout 480 xvfb-run -a -s "-screen 0 1280x1024x24 -fbdir $work/fb" bash "$work/inner.sh" "$work"
@@ -199,19 +252,27 @@ if command -v x86_64-w64-mingw32-objdump >/dev/null; then
   echo "resources (type, first name):" $types
   echo "$types" | grep -q '^0x000003, ' || fail "no icon images among the resources"
   echo "$types" | grep -q '^0x00000e, 0x000001,$' || fail "no icon 1 among the resources"
+  echo "$types" | grep -q '^0x000018, 0x000001,$' || fail "no manifest among the resources"
 fi
+grep -qa 'requestedExecutionLevel level="asInvoker"' "$program" || fail "the manifest does not ask to run as invoker"
+grep -qa '>PerMonitorV2<' "$program" || fail "the manifest lost its per-monitor DPI awareness"
 grep -q '^window icons: large loaded, small loaded$' "$work/err1" || fail "the window class's icons did not load"
 
 # --- 3. ------------------------------------------------------------------------------
 echo "[folder names]"
 cat "$work/names" 2>/dev/null
 [ "$(cat "$work/code3" 2>/dev/null)" = 0 ] || fail "folder names check"
+echo "[letter keys]"
+cat "$work/keys" 2>/dev/null
+[ "$(cat "$work/code3k" 2>/dev/null)" = 0 ] || fail "letter keys check"
 
 # --- 1. ------------------------------------------------------------------------------
 cat "$work/err1" 2>/dev/null
 code=$(cat "$work/code1" 2>/dev/null || echo none)
 [ "$code" = 0 ] || fail "program exit code $code (expected 0)"
 grep -q '^window open 960x600, client area at ' "$work/err1" || fail "no window opened"
+grep -q '^window shown with show command 10: normal$' "$work/err1" ||
+  fail "a plain start did not show the window with the default show command"
 grep -q '^message box (error): The game stopped:$' "$work/err1" || fail "no stop box"
 grep -q '^PC=\$[0-9A-F]\{6,\} SR=\$[0-9A-F]\{4\}$' "$work/err1" || fail "no register dump in the stop box"
 [ "$(grep -c '^message box' "$work/err1")" -eq 1 ] || fail "expected exactly one message box"
@@ -254,30 +315,32 @@ grey_within() {
     [ "$v" -ge "$lo" ] && [ "$v" -le "$hi" ] || return 1
   done
 }
-if [ -f "$work/before.xwd" ] && [ -f "$work/menu.xwd" ] && [ -f "$work/full.xwd" ] && [ -f "$work/origin" ]; then
+if [ -f "$work/before.xwd" ] && [ -f "$work/menu.xwd" ] && [ -f "$work/origin" ]; then
   read -r cx cy <"$work/origin"
-  # The idling machine shows a black picture; the menu opened at client (100,100)
-  # has a grey edge on its top row and a light face inside, at the picture's
-  # scale of 1 below 900 lines.
-  inside_before=$(pixel "$work/before.xwd" $((cx + 105)) $((cy + 105)))
-  inside=$(pixel "$work/menu.xwd" $((cx + 105)) $((cy + 105)))
+  # The idling machine shows a black picture, and the right button held over
+  # it draws nothing into it (where the shell's own menu would have its face,
+  # clear of the pointer, and its edge, at the picture's scale of 1 below 900
+  # lines).
+  inside_before=$(pixel "$work/before.xwd" $((cx + 160)) $((cy + 130)))
+  inside=$(pixel "$work/menu.xwd" $((cx + 160)) $((cy + 130)))
   edge=$(pixel "$work/menu.xwd" $((cx + 150)) $((cy + 100)))
   far=$(pixel "$work/menu.xwd" $((cx + 900)) $((cy + 550)))
-  # In full screen the client area covers the whole screen: the menu opened at
-  # the screen's (20,20) is drawn there.
-  # (Right of the second item's text, clear of the pointer; the menu is drawn
-  # at twice the scale from 900 lines.)
-  full_menu=$(pixel "$work/full.xwd" 320 86)
-  echo "screenshot: before $inside_before, menu face $inside, menu edge $edge, far corner $far;" \
-       "full screen at the menu $full_menu"
-  grey_within "$full_menu" 224 255 || fail "the picture does not cover the screen in full screen ($full_menu)"
-  grey_within "$inside_before" 0 16 || fail "the client area is not the black picture before the menu ($inside_before)"
-  grey_within "$inside" 224 255 || fail "no menu face in the client area ($inside)"
-  grey_within "$edge" 128 192 || fail "no menu edge in the client area ($edge)"
-  grey_within "$far" 0 16 || fail "the picture away from the menu is not black ($far)"
+  echo "screenshot: before $inside_before; right button held: $inside, $edge, far corner $far"
+  grey_within "$inside_before" 0 16 || fail "the client area is not the black picture before the right button ($inside_before)"
+  grey_within "$inside" 0 16 || fail "the right button drew something into the picture ($inside)"
+  grey_within "$edge" 0 16 || fail "the right button drew something into the picture ($edge)"
+  grey_within "$far" 0 16 || fail "the picture away from the pointer is not black ($far)"
 else
   fail "no screenshot taken"
 fi
+# In full screen the client area covers the whole screen (whose bare parts are
+# as black as the idle picture, so this is the backend's word for it).
+grep -q '^full screen on: client area 1280x1024 at 0,0$' "$work/err2" ||
+  fail "the full-screen client area is not the whole screen"
+# The right button reached the machine: pressed, then released, and only then.
+[ "$(grep '^machine POTGOR ' "$work/err2" | sed -n 's/.*right button //p' | tr '\n' ' ')" = "pressed released " ] ||
+  fail "the right button did not reach the machine's POTGOR once, pressed then released"
+grep -q '^machine POTGOR \$BB00: right button pressed$' "$work/err2" || fail "POTGOR does not read \$BB00 with the right button held"
 
 # The About dialog: found by its title, its seven controls with their texts,
 # its icon, the link written (not opened) while it stayed open, closed by OK.
@@ -297,6 +360,12 @@ for line in '^about item 201 Static at .*, 0 characters: $' \
   grep -q "$line" "$work/err2" || fail "About dialog: no line matching $line"
 done
 [ "$(grep -c '^about item ' "$work/err2")" -eq 14 ] || fail "expected seven About items, twice"
+# The licence text: this program's own notice, and none of a library it does not hold.
+grep -qx 'about licence: Copyright (c) 2026 the Dravone 64rov developers.' "$work/err2" ||
+  fail "the licence box does not hold the program's own notice"
+grep -qx 'about licence: The game Dravone and its files are not part of this program.' "$work/err2" ||
+  fail "the licence box does not say the game is not part of the program"
+grep '^about licence: ' "$work/err2" | grep -q 'SDL' && fail "the licence box names SDL, which this program does not hold"
 grep -qx 'open address: https://dravone64rov.example.org/' "$work/err2" || fail "the link was not followed"
 link_at=$(grep -n '^open address: ' "$work/err2" | head -1 | cut -d: -f1)
 closed_at=$(grep -n '^about dialog closed after ' "$work/err2" | head -1 | cut -d: -f1)
@@ -367,6 +436,63 @@ if [ -n "$frames" ] && [ -n "$ms" ] && [ "$ms" -gt 0 ]; then
 else
   fail "no frame count"
 fi
+
+# --- 4. ------------------------------------------------------------------------------
+echo "[show commands, paths, long folder, wave-out, picker]"
+for name in max min paths long sound none nopicker; do
+  echo "($name: exit code $(cat "$work/code_$name" 2>/dev/null))"
+  grep -v '^\(PC\|D[0-9]\|A[0-9]\|SR\|SSP\|USP\)' "$work/err_$name" 2>/dev/null | grep -v '^$'
+done
+# Shown as the start asked: maximized (and so remembered), or minimized, when
+# no frame runs until the window is closed.
+[ "$(cat "$work/code_max" 2>/dev/null)" = 0 ] || fail "the maximized start did not end with exit code 0"
+grep -q '^window shown with show command 3: maximized$' "$work/err_max" || fail "not shown maximized as the start asked"
+grep -q $'^maximized=1\r$' "$work/max/dravone64.cfg" 2>/dev/null || fail "the maximized start was not remembered"
+[ "$(cat "$work/code_min" 2>/dev/null)" = 0 ] || fail "the minimized start did not end with exit code 0"
+grep -q '^window shown with show command 2: minimized$' "$work/err_min" || fail "not shown minimized as the start asked"
+grep -q '^window closed after 0 emulated and 0 presented frames in ' "$work/err_min" ||
+  fail "frames ran while the window was minimized"
+# Paths with '\': the data subfolder remembered, the settings and saves beside
+# the executable.
+paths_win="Z:$(echo "$work/paths" | tr / '\\')"
+outer_win="Z:$(echo "$work/outer" | tr / '\\')"
+[ "$(cat "$work/code_paths" 2>/dev/null)" = 0 ] || fail "the run on the outer folder did not end with exit code 0"
+grep -qxF "settings file: $paths_win\\dravone64.cfg" "$work/err_paths" || fail "the settings file's path is not formed with '\\'"
+grep -qxF "saves folder: $paths_win\\saves" "$work/err_paths" || fail "the saves folder's path is not formed with '\\'"
+grep -qF "data=$outer_win\\data"$'\r' "$work/paths/dravone64.cfg" 2>/dev/null ||
+  fail "the outer folder's data subfolder is not remembered as $outer_win\\data"
+# A folder path longer than 260 characters is known: the settings go there,
+# and nothing goes to the folder the program was started from.
+long="$(cat "$work/long_folder")"
+long_win="Z:$(echo "$long" | tr / '\\')"
+[ "$(cat "$work/code_long" 2>/dev/null)" = 0 ] || fail "the run from the long folder did not end with exit code 0"
+grep -qxF "settings file: $long_win\\dravone64.cfg" "$work/err_long" || fail "the long folder was not known"
+[ -f "$long/dravone64.cfg" ] || fail "no settings written in the long folder"
+[ -z "$(ls -A "$work/cwd")" ] || fail "something was written into the folder the program was started from"
+# Wave-out on the null device, paced by its queue.
+[ "$(cat "$work/code_sound" 2>/dev/null)" = 0 ] || fail "the run with sound did not end with exit code 0"
+grep -qx 'wave-out open: event callback, 12 headers of 2048 bytes prepared' "$work/err_sound" ||
+  fail "wave-out was not opened with its event and its twelve headers prepared"
+closed=$(sed -n 's/^wave-out closed: \([0-9]*\) buffers written, \([0-9]*\) seen played, \([0-9]*\) reset, \([0-9]*\) headers unprepared$/\1 \2 \3 \4/p' "$work/err_sound")
+read -r written played resets unprepared <<<"${closed:-0 0 0 0}"
+[ "$written" -gt 12 ] || fail "wave-out: too few buffers written ($written)"
+[ "$played" -gt 12 ] || fail "wave-out: too few buffers seen played ($played)"
+[ "$resets" = 1 ] || fail "wave-out: reset $resets times at the close (expected once)"
+[ "$unprepared" = 12 ] || fail "wave-out: $unprepared headers unprepared at the close (expected 12)"
+grep -q '^window closed after [1-9][0-9]* emulated ' "$work/err_sound" || fail "no frames ran with sound"
+# No game: the information box, then the picker; cancelled, or not there at all,
+# the program ends with exit code 1 and no further box.
+for name in none nopicker; do
+  [ "$(cat "$work/code_$name" 2>/dev/null)" = 1 ] || fail "$name: exit code $(cat "$work/code_$name") (expected 1)"
+  [ "$(grep -c '^message box' "$work/err_$name")" -eq 1 ] || fail "$name: expected exactly one message box"
+  grep -q "^message box (information): Dravone 64rov needs the files" "$work/err_$name" ||
+    fail "$name: no information box before the picker"
+  [ -f "$work/none/dravone64.cfg" ] && fail "$name: settings written by a failed start-up"
+done
+grep -qxF "folder picker: Choose the folder of the Amiga game (it holds MAIN.CO) (answered: cancelled)" "$work/err_none" ||
+  fail "the picker was not created and cancelled"
+grep -qxF "folder picker: Choose the folder of the Amiga game (it holds MAIN.CO) (could not be created)" "$work/err_nopicker" ||
+  fail "the picker's class was still found after its registration was removed"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host_fixture.h"
+#include "machine/chips.h"
 
 using WindowTest = HostTest;
 
@@ -223,6 +224,36 @@ TEST_F(WindowTest, RightButtonOpensTheMenuAndAClickChooses) {
     host_handle_event(outside);
     EXPECT_EQ(popup_menu.open, 0);
     EXPECT_EQ(settings.crt, 1);
+}
+
+// Beside the system's own menu the right button is the game's: the machine
+// reads it (POTGOR) and no menu of the shell's opens.
+TEST_F(WindowTest, BesideASystemMenuTheRightButtonGoesToTheGame) {
+    start_shell();
+    host_redraw();
+    host_platform.system_menu = 1;
+    ASSERT_EQ(chip_read(0x016), 0xFF00);
+    struct Step {
+        uint32_t buttons, button;
+        uint32_t game_buttons;
+        uint16_t potgor;
+        int32_t capture;
+    };
+    const Step steps[] = {
+        {kMouseRight, kMouseRight, kMouseRight, 0xBB00, 1},
+        {kMouseLeft | kMouseRight, kMouseLeft, kMouseLeft | kMouseRight, 0xBB00, 1},
+        {kMouseLeft, kMouseRight, kMouseLeft, 0xFF00, 1},
+        {0, kMouseLeft, 0, 0xFF00, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.buttons);
+        host_handle_event(HostEvent{kEventMouseButton, 0, 0, 0, 0, 0, 100, 100, s.buttons, s.button, 0});
+        EXPECT_EQ(popup_menu.open, 0);
+        EXPECT_EQ(mouse_buttons, s.game_buttons);
+        EXPECT_EQ(chip_read(0x016), s.potgor);
+        EXPECT_EQ(headless.capture, s.capture);
+    }
+    host_platform.system_menu = 0;
 }
 
 TEST_F(WindowTest, MenuOpenedWhileTheLeftButtonIsHeldEndsTheCapture) {
