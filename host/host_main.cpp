@@ -24,6 +24,7 @@ void host_reset_state() {
     exe_folder.clear();
     settings_path.clear();
     saves_path.clear();
+    settings_unwritable.clear();
     modal_depth = 0;
     minimized = 0;
     stopped = 0;
@@ -107,6 +108,10 @@ int host_main(int argc, char** argv, HostInstallFn install) {
     std::string folder;
     if (!host_find_game_folder(options, &folder)) return 1;
     host_keep_saves_apart(folder);
+    if (!settings_unwritable.empty()) {
+        host_message(settings_unwritable, kBoxOkWarning, 0);
+        if (host_quit_signalled()) return 1;
+    }
     std::memset(settings.data, 0, sizeof settings.data);
     std::memcpy(settings.data, folder.data(), folder.size() < kMaxFolderBytes ? folder.size() : kMaxFolderBytes);
 
@@ -120,6 +125,13 @@ int host_main(int argc, char** argv, HostInstallFn install) {
     os_attach();
     if (emu_reset_machine(folder.c_str(), saves_path.c_str(), reset_message, sizeof reset_message)) {
         host_message(host_box_text(reset_message, 700), kBoxOkError, 0);
+        return 1;
+    }
+    // A MAIN.CO shorter than its own header says never gives a working game;
+    // what the game would do with the short read is not shown to the user.
+    std::string refusal;
+    if (!host_check_main_file(&refusal)) {
+        host_message(refusal, kBoxOkError, 0);
         return 1;
     }
 

@@ -24,6 +24,8 @@ int32_t host_run_frame() {
     host_audio_pause();
     if (!text.empty()) {
         std::string box = "The game stopped:\n\n" + host_box_text(text.c_str(), 1200);
+        std::string notes = host_stop_notes();
+        if (!notes.empty()) box += "\n\n" + notes;
         ++modal_depth;
         host_message(box, kBoxOkError, 1);
         --modal_depth;

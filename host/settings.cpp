@@ -18,6 +18,7 @@
 Settings settings;
 int32_t kept_aspect = -1;
 int32_t kept_crt = -1;
+std::string settings_unwritable;
 
 int32_t host_parse_int(const char* text) {
     const char* p = text;
@@ -86,24 +87,48 @@ static bool settings_folder_writable(const std::string& path) {
     return true;
 }
 
+// The warning when no folder for the settings and saves can be written; the
+// folders tried are named, one a line.
+static void note_unwritable(std::string tried) {
+    while (!tried.empty() && tried.back() == '\n') tried.pop_back();
+    settings_unwritable = std::string(kProgramTitle) +
+                          " cannot write in any folder for its settings and the game's saves";
+    if (tried.empty())
+        settings_unwritable += ": neither the program's folder nor a configuration folder is known.";
+    else
+        settings_unwritable += ". It tried:\n\n" + tried;
+    settings_unwritable +=
+        "\n\nThe game's saves and the settings cannot be kept. You can play, but when the game saves, it "
+        "stops with an error.";
+}
+
 void host_locate_settings() {
+    settings_unwritable.clear();
+    std::string tried;
     // With the executable's folder unknown, nothing goes to the current folder
     // (which may be anything): only the configuration folder is used.
     if (!exe_folder.empty()) {
         settings_path = host_join_path(exe_folder, "dravone64.cfg");
         saves_path = host_join_path(exe_folder, "saves");
         if (settings_folder_writable(settings_path)) return;
+        tried = exe_folder + "\n";
     } else {
         settings_path.clear();
         saves_path.clear();
     }
     std::string home = host_platform.config_home ? host_platform.config_home() : std::string();
-    if (home.empty()) return;
+    if (home.empty()) {
+        note_unwritable(tried);
+        return;
+    }
     std::string folder = host_join_path(home, kProgramTitle);
     std::error_code ec;
     std::filesystem::create_directories(host_utf8_path(folder), ec);
     settings_path = host_join_path(folder, "dravone64.cfg");
     saves_path = host_join_path(folder, "saves");
+    // The fallback is tested as the first folder was: a folder that cannot be
+    // written would lose the settings at exit and stop the game at its first save.
+    if (!settings_folder_writable(settings_path)) note_unwritable(tried + folder + "\n");
 }
 
 // The saves folder may not lie in the game's folder (the machine refuses that,

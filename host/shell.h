@@ -45,6 +45,13 @@ std::string host_box_text(const char* text, uint32_t max_bytes);
 int32_t host_message(const std::string& text, int32_t kind, int32_t owned);
 // Whether the program has been asked to end from outside (SIGTERM, SIGINT).
 int32_t host_quit_signalled();
+// The lines the stop box adds below the game's message after a fatal error:
+// the game file the dos layer last failed to open, read or write, and what the
+// code of a stop through the game's error trap means. Empty when none applies.
+std::string host_stop_notes();
+// Checks, after the reset, that the MAIN.CO the game will read holds all that
+// its own header says it does; answers 0 with the text of a box when it does not.
+int32_t host_check_main_file(std::string* message);
 
 // ---- Command line and settings ---------------------------------------------------
 
@@ -77,6 +84,9 @@ void host_parse_options(int argc, char** argv, HostOptions* options);
 // known and writable, else in "Dravone 64rov" under the configuration folder;
 // both are left empty when neither is known (nothing is then read or written).
 void host_locate_settings();
+// Set by host_locate_settings when no folder it tried can be written: the text
+// of the warning that the settings and the game's saves cannot be kept.
+extern std::string settings_unwritable;
 // Moves saves_path to the configuration folder when it lies in the game folder.
 void host_keep_saves_apart(const std::string& game_folder);
 void host_read_settings(const HostOptions& options);

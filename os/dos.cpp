@@ -30,6 +30,9 @@
 #include "os/os_internal.h"
 
 DosStream dos_streams[kDosSlots];
+DosFailure dos_last_failure;
+DosShortRead dos_short_reads[kDosShortReads];
+int32_t dos_short_read_count;
 
 namespace {
 
@@ -313,51 +316,140 @@ uint32_t clip_transfer(uint32_t buffer, uint32_t length) {
     return length < room ? length : room;
 }
 
+// Notes a call the dos layer could not carry out (see DosFailure).
+void note_failure(int32_t op, int32_t cause, const char* name, int32_t in_saves, int32_t error_number = 0) {
+    DosFailure& f = dos_last_failure;
+    f.op = op;
+    f.cause = cause;
+    f.in_saves = in_saves;
+    f.error_number = error_number;
+    std::memset(f.name, 0, sizeof f.name);
+    if (name) std::strncpy(f.name, name, sizeof f.name - 1);
+}
+
+// Notes a read that found the end of its file first (see DosShortRead).
+void note_short_read(const char* name, uint32_t asked, uint32_t got) {
+    int32_t& n = dos_short_read_count;
+    int32_t at = 0;
+    while (at < n && std::strncmp(dos_short_reads[at].name, name, sizeof dos_short_reads[at].name) != 0) ++at;
+    if (at == n && n == kDosShortReads) at = 0;  // full: the oldest goes
+    if (at == n) ++n;
+    for (int32_t i = at; i + 1 < n; ++i) dos_short_reads[i] = dos_short_reads[i + 1];
+    DosShortRead& r = dos_short_reads[n - 1];
+    std::memset(r.name, 0, sizeof r.name);
+    std::strncpy(r.name, name, sizeof r.name - 1);
+    r.asked = asked;
+    r.got = got;
+}
+
+// Why open_existing() found nothing it may open.
+int32_t open_cause(const HostEntry& e, int error_number) {
+    if (!e.exists) return kDosCauseMissing;
+    if (e.type != S_IFREG) return kDosCauseNotFile;
+    if (error_number == ELOOP) return kDosCauseLink;
+    return kDosCauseSystem;
+}
+
+// The host file an Open of an existing file reads: the saves copy when there
+// is one, else the game folder's. Fills the walk's cause on failure.
+FILE* open_for_game(const std::vector<std::string>& components, std::string& host, int& copy_on_write,
+                    int32_t& cause, int32_t& in_saves, int& error_number) {
+    copy_on_write = 0;
+    error_number = 0;
+    HostEntry saved;
+    Walk in_saves_walk = walk(saves_folder, components, false, saved);
+    if (in_saves_walk == Walk::kFound) {
+        // A saves copy that cannot be opened is a failure: the game folder's
+        // older file is not a stand-in for it.
+        host = saved.path;
+        in_saves = 1;
+        errno = 0;
+        FILE* file = open_existing(saved, O_RDWR, "r+b");
+        if (!file) {
+            error_number = errno;
+            cause = open_cause(saved, error_number);
+        }
+        return file;
+    }
+    if (in_saves_walk == Walk::kRefused) {
+        in_saves = 1;
+        cause = kDosCauseLink;
+        return nullptr;
+    }
+    in_saves = 0;
+    HostEntry original;
+    Walk in_game = walk(game_folder, components, false, original);
+    if (in_game == Walk::kRefused) {
+        cause = kDosCauseLink;
+        return nullptr;
+    }
+    if (in_game != Walk::kFound) {
+        cause = kDosCauseMissing;
+        return nullptr;
+    }
+    host = original.path;
+    errno = 0;
+    FILE* file = open_existing(original, O_RDONLY, "rb");
+    if (!file) {
+        error_number = errno;
+        cause = open_cause(original, error_number);
+    }
+    copy_on_write = file != nullptr;
+    return file;
+}
+
 void dos_open() {
     uint32_t mode = cpu.d[2];
     cpu.d[0] = 0;
-    int slot = 0;
-    while (slot < kDosSlots && dos_streams[slot].in_use) ++slot;
-    if (slot == kDosSlots) return;
     char name[kNameLength + 1];
     bool name_fits = os_read_name(cpu.d[1], name, kNameLength) >= 0;
+    if (!name_fits) name[0] = 0;
+    int slot = 0;
+    while (slot < kDosSlots && dos_streams[slot].in_use) ++slot;
+    if (slot == kDosSlots) {
+        note_failure(mode == kModeNewFile ? kDosFailCreate : kDosFailOpen, kDosCauseNoSlot, name, 0);
+        return;
+    }
     std::vector<std::string> components;
     FILE* file = nullptr;
     int copy_on_write = 0;
     std::string host;
+    int32_t cause = kDosCauseBadName;
+    int32_t in_saves = mode == kModeNewFile;
+    int error_number = 0;
     if (name_fits && parse_name(name, components) == NameKind::kPath) {
         if (mode == kModeNewFile) {
+            errno = 0;
             make_saves_folder();
             HostEntry e;
-            if (walk(saves_folder, components, true, e) != Walk::kRefused && e.folder >= 0) {
+            Walk w = walk(saves_folder, components, true, e);
+            int walk_errno = errno;
+            errno = 0;
+            if (w != Walk::kRefused && e.folder >= 0) {
                 host = e.path;
                 if (e.exists) {
                     file = open_existing(e, O_WRONLY | O_TRUNC, "wb");
+                    if (!file) cause = open_cause(e, errno);
                 } else {
                     int fd = place_new_file(e, nullptr, 0);
                     if (fd >= 0) file = stream_over(fd, "wb");
+                    if (!file) cause = kDosCauseSystem;
                 }
+                error_number = errno;
+            } else {
+                cause = w == Walk::kRefused ? kDosCauseLink : kDosCauseSystem;
+                error_number = walk_errno == EEXIST ? 0 : walk_errno;
             }
         } else {
-            HostEntry saved;
-            Walk in_saves = walk(saves_folder, components, false, saved);
-            if (in_saves == Walk::kFound) {
-                // A saves copy that cannot be opened is a failure: the game folder's
-                // older file is not a stand-in for it.
-                host = saved.path;
-                file = open_existing(saved, O_RDWR, "r+b");
-            } else if (in_saves == Walk::kMissing) {
-                HostEntry original;
-                if (walk(game_folder, components, false, original) == Walk::kFound) {
-                    host = original.path;
-                    file = open_existing(original, O_RDONLY, "rb");
-                    copy_on_write = file != nullptr;
-                }
-            }
+            file = open_for_game(components, host, copy_on_write, cause, in_saves, error_number);
         }
     }
     emu_trace("dos Open \"%s\" %u -> %s", name, mode, file ? host.c_str() : "(fail)");
-    if (!file) return;
+    if (!file) {
+        note_failure(mode == kModeNewFile ? kDosFailCreate : kDosFailOpen, cause, name, in_saves,
+                     cause == kDosCauseSystem ? error_number : 0);
+        return;
+    }
     DosStream& s = dos_streams[slot];
     s.file = file;
     s.in_use = 1;
@@ -378,6 +470,7 @@ void dos_close() {
 void dos_read() {
     DosStream* s = stream_of(cpu.d[1]);
     if (!s) {
+        note_failure(kDosFailRead, kDosCauseBadHandle, nullptr, 0);
         cpu.d[0] = static_cast<uint32_t>(-1);
         return;
     }
@@ -387,7 +480,10 @@ void dos_read() {
     s->last_op = kDosOpRead;
     if (n) mem_note_write(buffer, n);
     size_t got = n ? std::fread(memory.bytes + buffer, 1, n, s->file) : 0;
+    int error_number = std::ferror(s->file) ? errno : 0;
     if (std::ferror(s->file)) std::clearerr(s->file);
+    if (error_number) note_failure(kDosFailRead, kDosCauseSystem, s->name, !s->copy_on_write, error_number);
+    else if (got < cpu.d[3]) note_short_read(s->name, cpu.d[3], static_cast<uint32_t>(got));
     cpu.d[0] = static_cast<uint32_t>(got);
     emu_trace("dos Read %x %u bytes -> %d", cpu.d[1], n, static_cast<int32_t>(cpu.d[0]));
 }
@@ -434,7 +530,14 @@ bool move_to_saves(DosStream& s) {
 
 void dos_write() {
     DosStream* s = stream_of(cpu.d[1]);
-    if (!s || (s->copy_on_write && !move_to_saves(*s))) {
+    if (!s) {
+        note_failure(kDosFailWrite, kDosCauseBadHandle, nullptr, 1);
+        cpu.d[0] = static_cast<uint32_t>(-1);
+        return;
+    }
+    errno = 0;
+    if (s->copy_on_write && !move_to_saves(*s)) {
+        note_failure(kDosFailWrite, kDosCauseCopy, s->name, 1, errno);
         cpu.d[0] = static_cast<uint32_t>(-1);
         return;
     }
@@ -448,6 +551,7 @@ void dos_write() {
     if (put == n && flushed) {
         cpu.d[0] = n;
     } else {
+        note_failure(kDosFailWrite, kDosCauseSystem, s->name, 1, errno);
         std::clearerr(s->file);
         cpu.d[0] = static_cast<uint32_t>(-1);
     }
@@ -527,6 +631,20 @@ void os_dos_reset() {
     for (DosStream& s : dos_streams)
         if (s.in_use && s.file) std::fclose(s.file);
     std::memset(dos_streams, 0, sizeof dos_streams);
+    std::memset(&dos_last_failure, 0, sizeof dos_last_failure);
+    std::memset(dos_short_reads, 0, sizeof dos_short_reads);
+    dos_short_read_count = 0;
+}
+
+FILE* os_dos_open_for_reading(const char* name, std::string* host_path) {
+    std::vector<std::string> components;
+    if (!name || parse_name(name, components) != NameKind::kPath) return nullptr;
+    std::string host;
+    int copy_on_write = 0, error_number = 0;
+    int32_t cause = 0, in_saves = 0;
+    FILE* file = open_for_game(components, host, copy_on_write, cause, in_saves, error_number);
+    if (file && host_path) *host_path = host;
+    return file;
 }
 
 bool os_dos_call(int lvo) {

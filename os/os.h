@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "machine/os_link.h"
 
@@ -100,8 +101,56 @@ struct DosStream {
 };
 extern DosStream dos_streams[kDosSlots];
 
-// Closes every open host file and frees all slots.
+// Closes every open host file and frees all slots; forgets the last failure.
 void os_dos_reset();
+
+// The last call of the game's that the dos layer could not carry out: an Open
+// that found no file it may open, a Read or a Write that failed. Kept until the
+// next reset, so that a stop of the game can say which file was at fault; the
+// game itself never sees it.
+enum DosFailureOp : int32_t {
+    kDosFailNone = 0,
+    kDosFailOpen,    // open an existing file
+    kDosFailCreate,  // create or empty a file in the saves folder
+    kDosFailRead,
+    kDosFailWrite,
+};
+enum DosFailureCause : int32_t {
+    kDosCauseNone = 0,
+    kDosCauseMissing,     // in neither folder
+    kDosCauseLink,        // the name meets a symbolic link, which is never followed
+    kDosCauseNotFile,     // a folder or a device, not a plain file
+    kDosCauseBadName,     // not a name of a file in the game's folders
+    kDosCauseSystem,      // the host refused; error_number says why
+    kDosCauseNoSlot,      // every file slot is in use
+    kDosCauseBadHandle,   // no open file has that handle
+    kDosCauseCopy,        // the game folder's file could not be copied to the saves folder
+};
+struct DosFailure {
+    int32_t op;
+    int32_t cause;
+    int32_t in_saves;      // the file was the saves folder's (or would be created there)
+    int32_t error_number;  // the host's errno for kDosCauseSystem and kDosCauseCopy, else 0
+    char name[256];        // the name as the game gave it
+};
+extern DosFailure dos_last_failure;
+
+// The files a Read of the game's found at their end before it had all the bytes
+// it asked for, the latest last (one entry a name, the oldest dropped when
+// full). Such a read passes for the game, and the last piece of a packed body
+// always ends so; whether the file was whole is for its reader to judge.
+struct DosShortRead {
+    char name[256];
+    uint32_t asked, got;
+};
+constexpr int32_t kDosShortReads = 8;
+extern DosShortRead dos_short_reads[kDosShortReads];
+extern int32_t dos_short_read_count;
+
+// The host file the game's Open of `name` would read (the saves folder's copy
+// first, else the game folder's), opened for reading; nullptr when there is
+// none it may open. `host_path` receives its path.
+FILE* os_dos_open_for_reading(const char* name, std::string* host_path);
 
 // --- Screens, windows and drawing --------------------------------------------
 

@@ -1175,9 +1175,25 @@ void box_helper_ended(int sig) {
     _exit(answer < 0 ? 2 : answer);
 }
 
+// Whether the environment's SDL_VIDEODRIVER (a name, or names separated by
+// commas) names `driver`.
+bool video_driver_asked(const char* driver) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked || !driver) return false;
+    std::string list = asked;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = list.find(',', start);
+        std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (SDL_strcasecmp(name.c_str(), driver) == 0) return true;
+        if (comma == std::string::npos) return false;
+        start = comma + 1;
+    }
+}
+
 }  // namespace
 
-void desktop_install(int argc, char** argv) {
+int desktop_install(int argc, char** argv) {
     if (argc >= 2 && argv && argv[1] && !std::strcmp(argv[1], kBoxHelperOption)) message_box_helper(argc, argv);
     const char* log = std::getenv("DRAVONE64_TEST_LOG");
     desk.test_log = log && log[0] == '1';
@@ -1203,7 +1219,23 @@ void desktop_install(int argc, char** argv) {
     XSetErrorHandler(x_error_noted);
 #endif
     desk.video = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (!desk.video) std::fprintf(stderr, "Dravone 64rov: no display (%s)\n", SDL_GetError());
+    if (!desk.video) {
+        std::fprintf(stderr, "Dravone 64rov: no display (%s)\n", SDL_GetError());
+        return 0;
+    }
+    // Without a display SDL falls back to a driver that draws nowhere: the
+    // program would run unseen until killed. Only when asked for by name is it used.
+    const char* current = SDL_GetCurrentVideoDriver();
+    if (current && (SDL_strcasecmp(current, "offscreen") == 0 || SDL_strcasecmp(current, "dummy") == 0) &&
+        !video_driver_asked(current)) {
+        std::fprintf(stderr,
+                     "Dravone 64rov: no display (SDL found only its \"%s\" video driver, which shows nothing). "
+                     "Start it on a desktop, or set DISPLAY or WAYLAND_DISPLAY to one.\n",
+                     current);
+        SDL_Quit();
+        desk.video = false;
+        return 0;
+    }
 #ifdef DRAVONE_HAVE_X11
     const char* video_driver = desk.video ? SDL_GetCurrentVideoDriver() : nullptr;
     if (video_driver && std::strcmp(video_driver, "x11") == 0) XSetErrorHandler(x_error_noted);
@@ -1257,6 +1289,7 @@ void desktop_install(int argc, char** argv) {
     p.audio_buffers_ahead = 0;
     p.theme_dark = d_theme_dark;
     p.open_url = d_open_url;
+    return 1;
 }
 
 void desktop_shutdown() {

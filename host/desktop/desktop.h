@@ -12,7 +12,10 @@
 
 // Fills host_platform with the desktop backend. Takes the program's arguments:
 // the program runs itself again to show a message box, and in that role shows
-// the box and exits here.
-void desktop_install(int argc, char** argv);
+// the box and exits here. Answers 0, after a message on standard error, when
+// there is no display to show the window on: SDL's video cannot start, or it
+// found only a driver that shows nothing ("offscreen", "dummy") without
+// SDL_VIDEODRIVER naming it.
+int desktop_install(int argc, char** argv);
 // Releases what the backend holds (windows, devices, SDL itself).
 void desktop_shutdown();

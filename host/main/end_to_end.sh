@@ -37,6 +37,9 @@
 #    folder shows one box, which says how to start with --data (also after a
 #    wrong --data); the boxes take the desktop's dark choice where gsettings
 #    answers 'default' and GTK_THEME names a dark theme.
+# 11. Without a display the program says so on stderr and exits 1, also where
+#    SDL falls back to a video driver that shows nothing; one named in
+#    SDL_VIDEODRIVER is used.
 # Skips (exit 77) when xvfb-run or xdotool is missing. Every wait is bounded, and
 # generously: a loaded machine (or a sanitizer build) only makes it slower.
 set -uo pipefail
@@ -52,7 +55,9 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/game" "$work/bin" "$work/fake"
-printf 'fixture' > "$work/game/MAIN.CO"
+# A MAIN.CO of its headers alone (22 bytes, as many as its header says): no
+# script, so the game stops with a fatal error.
+{ printf '\0\0\0\026'; head -c 18 /dev/zero; } > "$work/game/MAIN.CO"
 # Copies of the programs, so that their settings file lands in the test's folder.
 cp "$program" "$work/bin/dravone64"
 cp "$steady" "$work/bin/dravone64_steady"
@@ -667,6 +672,33 @@ for run in "none information" "wrong warning"; do
   grep -q 'given: --data FOLDER' "$work/err10" || fail "without a picker (--data: $data): the box does not say how to start"
   grep -q '^folder picker' "$work/err10" && fail "without a picker (--data: $data): a picker was run"
   grep -q '^window open' "$work/err10" && fail "without a picker (--data: $data): a window opened"
+done
+
+# --- 11. No display ------------------------------------------------------------------
+# Without a display (no DISPLAY, no WAYLAND_DISPLAY) SDL falls back to a video
+# driver that shows nothing: the program says so on stderr and ends with exit
+# code 1 at once, before any box or window. Named in SDL_VIDEODRIVER, the same
+# driver is used: the program runs (and stops on the fixture as in 1).
+rm -f "$work/bin/dravone64.cfg"
+timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$work/bin/dravone64" --data "$work/game" \
+  >"$work/out11" 2>"$work/err11"
+code=$?
+echo "[no display]"
+cat "$work/err11"
+[ "$code" -eq 1 ] || fail "without a display: exit code $code (expected 1)"
+grep -q '^Dravone 64rov: no display (' "$work/err11" || fail "without a display: no message on stderr"
+grep -q '^message box' "$work/err11" && fail "without a display: a message box was shown"
+grep -q '^window open' "$work/err11" && fail "without a display: a window opened"
+[ -f "$work/bin/dravone64.cfg" ] && fail "without a display: settings written"
+for driver in offscreen dummy; do
+  timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=$driver "$work/bin/dravone64" --data "$work/game" \
+    >"$work/out11" 2>"$work/err11"
+  code=$?
+  echo "[SDL_VIDEODRIVER=$driver]"
+  head -3 "$work/err11"
+  [ "$code" -eq 0 ] || fail "with SDL_VIDEODRIVER=$driver: exit code $code (expected 0)"
+  grep -q '^window open ' "$work/err11" || fail "with SDL_VIDEODRIVER=$driver: no window opened"
+  grep -q '^message box (error): The game stopped:$' "$work/err11" || fail "with SDL_VIDEODRIVER=$driver: no stop box"
 done
 
 if [ "$failures" -ne 0 ]; then

@@ -8,8 +8,8 @@
 static bool install_program(std::string* message) { return image_install(message); }
 
 int main(int argc, char** argv) {
-    desktop_install(argc, argv);
-    int code = host_main(argc, argv, install_program);
+    int code = 1;  // without a display there is nothing to show the game in
+    if (desktop_install(argc, argv)) code = host_main(argc, argv, install_program);
     desktop_shutdown();
     return code;
 }

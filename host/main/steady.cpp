@@ -28,8 +28,8 @@ static bool install_idle_program(std::string* message) {
 }
 
 int main(int argc, char** argv) {
-    desktop_install(argc, argv);
-    int code = host_main(argc, argv, install_idle_program);
+    int code = 1;  // without a display there is nothing to show the game in
+    if (desktop_install(argc, argv)) code = host_main(argc, argv, install_idle_program);
     desktop_shutdown();
     return code;
 }

@@ -65,7 +65,9 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p "$work/game" "$work/bin" "$work/fb"
-printf 'fixture' > "$work/game/MAIN.CO"
+# A MAIN.CO of its headers alone (22 bytes, as many as its header says): no
+# script, so the game stops with a fatal error.
+{ printf '\0\0\0\026'; head -c 18 /dev/zero; } > "$work/game/MAIN.CO"
 cp "$program" "$work/bin/dravone64.exe"
 cp "$steady" "$work/bin/dravone64_steady.exe"
 cp "$names" "$work/bin/dravone64_names_check.exe"

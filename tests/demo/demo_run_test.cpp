@@ -380,3 +380,33 @@ TEST(DemoRunTest, PlaysThroughAndKeepsTheScore) {
     run.frames(20);
     EXPECT_EQ(run_state, kProgramEnded) << run.h.error();
 }
+
+// A run that scores less than the best leaves the best in the save file: the
+// next title shows it, not the last run's score.
+TEST(DemoRunTest, ARunBelowTheBestKeepsTheBest) {
+    auto files = demo_files();
+    DemoRun run(files);
+    std::filesystem::create_directories(run.h.saves_folder());
+    {
+        std::ofstream best(run.h.saves_folder() / "SCORE.DAT", std::ios::binary);
+        best.put(0).put(5);
+    }
+    ASSERT_TRUE(run.start()) << run.h.reset_message();
+    run.frames(20);
+    EXPECT_EQ(w16(run.vars() + 0x22), 5);
+    // Return, then Esc at once: a run of no point.
+    run.key(kRawReturn, 3);
+    run.frames(5);
+    ASSERT_EQ(run_state, kRunning) << run.h.error();
+    EXPECT_EQ(w16(run.vars() + 0x20), 0);
+    run.key(kRawEsc, 3);
+    run.frames(620);
+    ASSERT_EQ(run_state, kProgramEnded) << run.h.error();
+    std::vector<uint8_t> saved = read_all(run.h.saves_folder() / "SCORE.DAT");
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ((saved[0] << 8) | saved[1], 5);
+
+    ASSERT_TRUE(run.start()) << run.h.reset_message();
+    run.frames(20);
+    EXPECT_EQ(screen_text_faults("BEST 5", demo::kBestX, demo::kBestY, black), "");
+}

@@ -216,3 +216,61 @@ TEST_F(HostMainTest, MessageBoxesFollowTheTheme) {
         EXPECT_EQ(headless.boxes[1].dark, dark);
     }
 }
+
+// ---- Folders that cannot be written ------------------------------------------
+
+// The settings and the saves need a folder that can be written: the program's
+// own, else the configuration folder. When neither can be, one warning before
+// the window names the folders tried; the program then runs on.
+TEST_F(HostMainTest, NoFolderToWriteInIsToldOnceBeforeTheWindow) {
+    // A folder below a plain file cannot be made or written, whoever runs the test.
+    write_file(root() / "blocked", "x");
+    const std::string blocked_exe = (root() / "blocked" / "bin").string();
+    const std::string blocked_config = (root() / "blocked" / "config").string();
+    const std::string config_folder = (root() / "config" / "Dravone 64rov").string();
+    const struct {
+        bool exe_blocked, exe_unknown, config_blocked;
+        const char* tried;  // the folders the box names, "" for no box
+    } cases[] = {
+        {true, false, false, ""},
+        {true, false, true, "both"},
+        {false, true, true, "config"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tried);
+        headless_install();
+        host_reset_state();
+        headless.exe_folder = c.exe_unknown ? "" : c.exe_blocked ? blocked_exe : exe_dir().string();
+        headless.config_home = c.config_blocked ? blocked_config : (root() / "config").string();
+        headless.on_wait = [] {
+            if (headless.waits.size() == 10) headless.close();
+        };
+        EXPECT_EQ(run_main({"--data", harness.game_folder().string()}), 0);
+        EXPECT_EQ(headless.windows_created, 1);
+        if (!*c.tried) {
+            EXPECT_TRUE(headless.boxes.empty());
+            EXPECT_EQ(settings_path, config_folder + "/dravone64.cfg");
+            EXPECT_TRUE(fs::exists(config_folder + "/dravone64.cfg"));  // written at the close
+            continue;
+        }
+        ASSERT_EQ(headless.boxes.size(), 1u);
+        EXPECT_EQ(headless.boxes[0].kind, kBoxOkWarning);
+        EXPECT_EQ(headless.boxes[0].owned, 0);
+        std::string folders = std::string(c.tried) == "both" ? blocked_exe + "\n" : "";
+        folders += blocked_config + "/Dravone 64rov";
+        EXPECT_NE(headless.boxes[0].text.find("It tried:\n\n" + folders + "\n\nThe game's saves and the settings "
+                                                                          "cannot be kept."),
+                  std::string::npos)
+            << headless.boxes[0].text;
+    }
+}
+
+TEST_F(HostMainTest, SignalWhileTheNowhereToWriteWarningIsOpenEndsTheStartUp) {
+    write_file(root() / "blocked", "x");
+    headless.exe_folder = (root() / "blocked" / "bin").string();
+    headless.config_home = (root() / "blocked" / "config").string();
+    headless.signal_at_box = 1;
+    EXPECT_EQ(run_main({"--data", harness.game_folder().string()}), 1);
+    EXPECT_EQ(headless.boxes.size(), 1u);
+    EXPECT_EQ(headless.windows_created, 0);
+}

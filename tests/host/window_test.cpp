@@ -52,6 +52,37 @@ TEST(MenuFont, EllipsisIsThreeDotsNotABox) {
     }
 }
 
+// The letters g, j, p, q and y reach below the baseline (row 6) into the two
+// rows below it, which no other character touches; their bodies stand on the
+// baseline at the small letters' height (rows 2-6), so that g is no 9 and p no P.
+TEST(MenuFont, DescendersReachBelowTheBaselineWithinTheCell) {
+    auto draw = [](const char* text) {
+        std::vector<uint32_t> out(6 * 12, 0);
+        host_draw_text(out.data(), 6, 12, 0, 0, text, 1, 1);
+        return out;
+    };
+    auto rows_inked = [](const std::vector<uint32_t>& out, int from, int to) {
+        int n = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < 6; ++x) n += out[y * 6 + x] != 0;
+        return n;
+    };
+    for (char c = 32; c < 127; ++c) {
+        const char text[2] = {c, 0};
+        std::vector<uint32_t> out = draw(text);
+        bool descends = std::strchr("gjpqy", c) != nullptr;
+        EXPECT_EQ(rows_inked(out, 7, 9) > 0, descends) << c;
+        EXPECT_EQ(rows_inked(out, 9, 12), 0) << c;  // the cell is nine rows high
+        if (descends) {
+            EXPECT_EQ(rows_inked(out, c == 'j' ? 1 : 0, 2), 0) << c;  // nothing above the small letters (j's dot apart)
+            EXPECT_GT(rows_inked(out, 6, 7), 0) << c;                // the body stands on the baseline
+        }
+    }
+    EXPECT_NE(draw("g"), draw("9"));
+    EXPECT_NE(draw("p"), draw("P"));
+    EXPECT_NE(draw("g"), draw("q"));
+}
+
 TEST_F(WindowTest, PlacementSavedOnAMonitorElseCentred) {
     settings.window_x = 100;
     settings.window_y = 80;
