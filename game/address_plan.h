@@ -51,8 +51,11 @@ constexpr uint32_t kVmElemWordOffset = 0x041978, kVmElemWordOffsetEnd = 0x041994
 // the value stack's bounded pushes, in the room the element routines left
 constexpr uint32_t kVmPushWord = 0x041994, kVmPushWordEnd = 0x0419B0;
 constexpr uint32_t kVmIndexedPush = 0x0419B0, kVmIndexedPushEnd = 0x0419BC;
+constexpr uint32_t kVmValueStackAbove = 0x0419BC, kVmValueStackAboveEnd = 0x0419C8;
 constexpr uint32_t kVmElemStringOffset = 0x0419C8, kVmElemStringOffsetEnd = 0x0419E8;
 constexpr uint32_t kVmValueStackRoom = 0x0419E8, kVmValueStackRoomEnd = 0x041A28;
+// the value stack's room test for the deep region, in the free room after music_envelope_step
+constexpr uint32_t kVmValueStackDeep = 0x04782E, kVmValueStackDeepEnd = 0x047848;
 constexpr uint32_t kVmRandomStep = 0x041A28, kVmRandomStepEnd = 0x041A58;
 constexpr uint32_t kVmPushString = 0x041A58, kVmPushStringEnd = 0x041A98;
 constexpr uint32_t kVmPopString = 0x041A98, kVmPopStringEnd = 0x041AD8;
@@ -296,6 +299,11 @@ constexpr uint32_t kStringLeft = 0x047D12;
 constexpr uint32_t kStringStore = 0x047D16;
 constexpr uint32_t kValueStack = 0x048888, kValueStackSize = 264;  // 132 words, growing down from kValueStackTop
 constexpr uint32_t kValueStackTop = kValueStack + kValueStackSize;
+// The value stack's deep region: a turn whose stack outgrows the 264 bytes
+// above goes on here, in the 768 bytes between the program image's end and the
+// free pool, which nothing else uses (so it is no item of the image's map).
+constexpr uint32_t kDeepValueStack = 0x04AD00, kDeepValueStackSize = 768;
+constexpr uint32_t kDeepValueStackTop = kDeepValueStack + kDeepValueStackSize;
 constexpr uint32_t kStringBuffers = 0x048990, kStringBuffersSize = 768;
 
 // ----------------------------------------------------------------------------
@@ -845,6 +853,7 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"vm_elem_word_offset", kVmElemWordOffset, kVmElemWordOffsetEnd, PlanLayer::kInterpreter},
     {"vm_push_word", kVmPushWord, kVmPushWordEnd, PlanLayer::kInterpreter},
     {"vm_indexed_push", kVmIndexedPush, kVmIndexedPushEnd, PlanLayer::kInterpreter},
+    {"vm_value_stack_above", kVmValueStackAbove, kVmValueStackAboveEnd, PlanLayer::kInterpreter},
     {"vm_elem_string_offset", kVmElemStringOffset, kVmElemStringOffsetEnd, PlanLayer::kInterpreter},
     {"vm_value_stack_room", kVmValueStackRoom, kVmValueStackRoomEnd, PlanLayer::kInterpreter},
     {"vm_random_step", kVmRandomStep, kVmRandomStepEnd, PlanLayer::kInterpreter},
@@ -1234,6 +1243,7 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"snd_frame_tick", kSndFrameTick, kSndFrameTickEnd, PlanLayer::kSound},
     {"snd_slot_step", kSndSlotStep, kSndSlotStepEnd, PlanLayer::kSound},
     {"music_envelope_step", kMusicEnvelopeStep, kMusicEnvelopeStepEnd, PlanLayer::kSound},
+    {"vm_value_stack_deep", kVmValueStackDeep, kVmValueStackDeepEnd, PlanLayer::kInterpreter},
     {"op_play_tone", kOpPlayTone, kOpPlayToneEnd, PlanLayer::kSound},
     {"op_play_tone_fade", kOpPlayToneFade, kOpPlayToneFadeEnd, PlanLayer::kSound},
     {"op_play_noise_fade", kOpPlayNoiseFade, kOpPlayNoiseFadeEnd, PlanLayer::kSound},

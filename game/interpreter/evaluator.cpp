@@ -3,15 +3,23 @@
 //
 // The value stack is the 264 bytes below value_stack_top, and the scheduler
 // empties it at every object's turn. Every push onto it first makes sure it
-// stays inside those bytes: a push that finds too little room forgets the
-// oldest bytes on the stack (those nearest its top) to make room, so a turn
-// that leaves words behind (a group pushing more than it pops, a dead id's
-// element read that pops no index) keeps its newest 132 words right and never
-// writes below the region, where bit_reverse_table lies. A4 above the top
-// (more popped than pushed) counts as an empty stack. Pops are not bounded:
-// past the top they only read.
+// has room. A turn whose stack outgrows those bytes (two long texts on it
+// already do) goes on in the deep region, the 768 bytes between the program
+// image's end and the free pool: the push that finds the 264 bytes too few
+// copies the stack's bytes to the top of the deep region and A4 follows them,
+// so every word and text on it keeps its place relative to A4 and pops find
+// them as pushed; the next turn starts again at value_stack_top. A push that
+// finds the deep region too small forgets the oldest bytes on the stack
+// (those nearest its top) to make room, so a turn that leaves words behind (a
+// group pushing more than it pops, a dead id's element read that pops no
+// index) keeps its newest 384 words right. Nothing is ever written below
+// either region: below the first lie bit_reverse_table and the dirty list,
+// which keep their bytes. A4 outside both regions (more popped than pushed)
+// counts as an empty stack. Pops are not bounded: past a region's top they
+// only read.
 #include "game/interpreter/interpreter.h"
 #include "game/interpreter/vm_ops.h"
+#include "machine/dispatch.h"
 
 using namespace vm_ops;
 
@@ -35,6 +43,13 @@ static_assert(kExEndGroupEnd == 0x45EB8);
 static_assert(kVmPushWord == 0x41994 && kVmPushWordEnd == 0x419B0);
 static_assert(kVmIndexedPush == 0x419B0 && kVmIndexedPushEnd == 0x419BC);
 static_assert(kVmValueStackRoom == 0x419E8 && kVmValueStackRoomEnd == 0x41A28);
+static_assert(kVmValueStackAbove == 0x419BC && kVmValueStackAboveEnd == 0x419C8);
+static_assert(kVmValueStackDeep == 0x4782E && kVmValueStackDeepEnd == 0x47848);
+// The deep region lies between the image's end and the free pool, which the
+// LEAs above reach from value_stack_top.
+static_assert(kDeepValueStack == kImageBase + kImageSize && kDeepValueStackTop == 0x04B000);  // the pool's start
+static_assert(kDeepValueStack - kValueStackTop == 0x2370 && kDeepValueStackTop - kValueStackTop == 0x2670);
+static_assert(kDeepValueStackSize >= kValueStackSize + 256 && kDeepValueStack % 2 == 0);
 static_assert(kValueStack == 0x48888 && kValueStackTop == 0x48990);
 // The group loop's return, which ex_end_group looks for on top of the stack.
 constexpr uint32_t kGroupLoopReturn = 0x45AC6;
@@ -169,10 +184,13 @@ void vm_indexed_push() {
 }
 
 // Room for D0.W more bytes (1 to 256; an odd count gets its pad byte too) on
-// the value stack: afterwards value_stack + the room <= A4 <= value_stack_top.
-// A4 outside the region is taken as an empty stack; when the bytes below A4
-// are too few, the stack's bytes move up by the shortfall, and the oldest
-// that many, at its top, are gone. Keeps every register but A4.
+// the value stack: afterwards the region's start + the room <= A4 <= its top.
+// A4 outside both regions is taken as an empty stack at value_stack_top. When
+// the 264 bytes below value_stack_top are too few, the stack's bytes are
+// copied to end at the deep region's top and A4 moves with them (the deep
+// region then has room for at least 504 bytes more); when the deep region's
+// are too few, its bytes move up by the shortfall, and the oldest that many,
+// at its top, are gone. Keeps every register but A4.
 // range $419E8-$41A28
 void vm_value_stack_room() {
     switch (cpu.pc) {
@@ -184,47 +202,94 @@ void vm_value_stack_room() {
         cyc(8); cpu.a[1] = kValueStackTop;
     AT(0x419F4):  // CMPA.L A1,A4
         cyc(6); cmp(cpu.a[1], cpu.a[4], 4);
-    AT(0x419F6):  // BHI.S $419FC
-        cyc(10); if (cc_hi()) GOTO(0x419FC);
-    AT(0x419F8):  // CMPA.L A0,A4
+    AT(0x419F6):  // BHI.W $419BC (vm_value_stack_above: the deep region, or none)
+        cyc(10); if (cc_hi()) JUMP(kVmValueStackAbove);
+    AT(0x419FA):  // CMPA.L A0,A4
         cyc(6); cmp(cpu.a[0], cpu.a[4], 4);
-    AT(0x419FA):  // BCC.S $419FE
-        cyc(10); if (cc_cc()) GOTO(0x419FE);
-    // Outside the region (more popped than pushed): nothing is kept.
-    AT(0x419FC):  // MOVEA.L A1,A4
+    AT(0x419FC):  // BCC.S $41A00
+        cyc(10); if (cc_cc()) GOTO(0x41A00);
+    // Outside both regions (more popped than pushed): nothing is kept.
+    AT(0x419FE):  // MOVEA.L A1,A4
         cyc(4); cpu.a[4] = cpu.a[1];
-    // A0: the lowest A4 that leaves the room asked for, an odd count with
-    // its pad byte.
-    AT(0x419FE):  // MOVE.W D0,D1
-        cyc(4); mov_d_w(1, cpu.d[0]);
-    AT(0x41A00):  // ADDQ.W #1,D1
-        cyc(4); set_word(cpu.d[1], m68k_add(1, cpu.d[1], 2));
-    AT(0x41A02):  // ANDI.W #$FFFE,D1
-        cyc(8); set_word(cpu.d[1], cpu.d[1] & 0xFFFE); m68k_flags_logic(cpu.d[1] & 0xFFFF, 2);
-    AT(0x41A06):  // ADDA.W D1,A0
-        cyc(8); cpu.a[0] += sext16(cpu.d[1]);
-    AT(0x41A08):  // MOVE.L A4,D1
+    // A0: the lowest A4 that leaves the room asked for (A4 and the region's
+    // start are even, so an odd count gets its pad byte too).
+    AT(0x41A00):  // ADDA.W D0,A0
+        cyc(8); cpu.a[0] += sext16(cpu.d[0]);
+    // From the deep region's test: D0 = 0.
+    AT(0x41A02):  // MOVE.L A4,D1
         cyc(4); mov_d_l(1, cpu.a[4]);
-    AT(0x41A0A):  // SUB.L A0,D1
+    AT(0x41A04):  // SUB.L A0,D1
         cyc(8); cpu.d[1] = m68k_sub(cpu.a[0], cpu.d[1], 4);
-    AT(0x41A0C):  // BCC.S $41A1A
-        cyc(10); if (cc_cc()) GOTO(0x41A1A);
-    // Short by -D1 bytes: the kept bytes end that many below the top, and
-    // each moves up by as many.
-    AT(0x41A0E):  // LEA 0(A1,D1.L),A0
+    AT(0x41A06):  // BCC.S $41A22
+        cyc(10); if (cc_cc()) GOTO(0x41A22);
+    // Short by -D1 bytes, made even: in the deep region the kept bytes end
+    // that many below its top, and each moves up by as many.
+    AT(0x41A08):  // ANDI.W #$FFFE,D1
+        cyc(8); set_word(cpu.d[1], cpu.d[1] & 0xFFFE); m68k_flags_logic(cpu.d[1] & 0xFFFF, 2);
+    AT(0x41A0C):  // LEA 0(A1,D1.L),A0
         cyc(12); cpu.a[0] = cpu.a[1] + cpu.d[1];
-    AT(0x41A12):  // MOVE.B -(A0),-(A1)
+    AT(0x41A10):  // TST.W D0
+        cyc(4); tst(cpu.d[0], 2);
+    AT(0x41A12):  // BEQ.S $41A1A
+        cyc(10); if (cc_eq()) GOTO(0x41A1A);
+    // In the first region: all of its bytes, to end at the deep region's top.
+    AT(0x41A14):  // MOVEA.L A1,A0
+        cyc(4); cpu.a[0] = cpu.a[1];
+    AT(0x41A16):  // LEA $2670(A1),A1
+        cyc(8); cpu.a[1] += kDeepValueStackTop - kValueStackTop;
+    AT(0x41A1A):  // MOVE.B -(A0),-(A1)
         cyc(14); cpu.a[0] -= 1; cpu.a[1] -= 1; mov_m_b(cpu.a[1], mem_read8(cpu.a[0]));
-    AT(0x41A14):  // CMPA.L A4,A0
+    AT(0x41A1C):  // CMPA.L A4,A0
         cyc(6); cmp(cpu.a[4], cpu.a[0], 4);
-    AT(0x41A16):  // BHI.S $41A12
-        cyc(10); if (cc_hi()) BACK_TO(0x41A12);
-    AT(0x41A18):  // MOVEA.L A1,A4
+    AT(0x41A1E):  // BHI.S $41A1A
+        cyc(10); if (cc_hi()) BACK_TO(0x41A1A);
+    AT(0x41A20):  // MOVEA.L A1,A4
         cyc(4); cpu.a[4] = cpu.a[1];
-    AT(0x41A1A):  // MOVEM.L (A7)+,D0-D1/A0-A1
+    AT(0x41A22):  // MOVEM.L (A7)+,D0-D1/A0-A1
         movem_pop(reg_d(0) | reg_d(1) | reg_a(0) | reg_a(1));
-    AT(0x41A1E):  // RTS
+    AT(0x41A26):  // RTS
         cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// vm_value_stack_room with A4 above value_stack_top (A0 and A1 that region's
+// start and top): A4 at most the deep region's top goes on in its test;
+// above it the stack is empty.
+// range $419BC-$419C8
+void vm_value_stack_above() {
+    switch (cpu.pc) {
+    AT(0x419BC):  // CMPA.L #$4B000,A4
+        cyc(14); cmp(kDeepValueStackTop, cpu.a[4], 4);
+    AT(0x419C2):  // BHI.S $419FE
+        cyc(10); if (cc_hi()) JUMP(0x419FE);
+    AT(0x419C4):  // BRA.W $4782E (vm_value_stack_deep)
+        cyc(10); JUMP(kVmValueStackDeep);
+    BAD_ENTRY();
+    }
+}
+
+// vm_value_stack_room's test in the deep region: A4 below it (between the
+// two regions) is an empty stack; in it, A0 and A1 become the deep region's
+// lowest A4 with room for D0.W bytes and its top, D0 := 0 to tell the region,
+// and the test goes on.
+// range $4782E-$47848
+void vm_value_stack_deep() {
+    switch (cpu.pc) {
+    AT(0x4782E):  // CMPA.L #$4AD00,A4
+        cyc(14); cmp(kDeepValueStack, cpu.a[4], 4);
+    AT(0x47834):  // BCS.W $419FE
+        cyc(10); if (cc_cs()) JUMP(0x419FE);
+    AT(0x47838):  // LEA $2370(A1),A0
+        cyc(8); cpu.a[0] = cpu.a[1] + (kDeepValueStack - kValueStackTop);
+    AT(0x4783C):  // LEA $2670(A1),A1
+        cyc(8); cpu.a[1] += kDeepValueStackTop - kValueStackTop;
+    AT(0x47840):  // ADDA.W D0,A0
+        cyc(8); cpu.a[0] += sext16(cpu.d[0]);
+    AT(0x47842):  // MOVEQ #0,D0
+        cyc(4); mov_d_l(0, 0);
+    AT(0x47844):  // BRA.W $41A02
+        cyc(10); JUMP(0x41A02);
     BAD_ENTRY();
     }
 }

@@ -78,6 +78,8 @@ void ex_end_group();
 void vm_push_word();
 void vm_indexed_push();
 void vm_value_stack_room();
+void vm_value_stack_above();
+void vm_value_stack_deep();
 // Operand items.
 void ex_lit_byte();
 void ex_lit_word();

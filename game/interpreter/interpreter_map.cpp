@@ -21,6 +21,8 @@ const MapRoutine routines[] = {
     {kVmPushWord, kVmPushWordEnd, vm_push_word, "vm_push_word"},
     {kVmIndexedPush, kVmIndexedPushEnd, vm_indexed_push, "vm_indexed_push"},
     {kVmValueStackRoom, kVmValueStackRoomEnd, vm_value_stack_room, "vm_value_stack_room"},
+    {kVmValueStackAbove, kVmValueStackAboveEnd, vm_value_stack_above, "vm_value_stack_above"},
+    {kVmValueStackDeep, kVmValueStackDeepEnd, vm_value_stack_deep, "vm_value_stack_deep"},
     {kExLitByte, kExLitByteEnd, ex_lit_byte, "ex_lit_byte"},
     {kExLitWord, kExLitWordEnd, ex_lit_word, "ex_lit_word"},
     {kExLitString, kExLitStringEnd, ex_lit_string, "ex_lit_string"},

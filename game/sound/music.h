@@ -51,10 +51,15 @@ constexpr uint32_t kChOneShot = kMusicChannelTables + 60;     // longs
 constexpr uint32_t kChTablesUsed = 72;
 static_assert(kChTablesUsed <= kMusicChannelTablesSize);
 
-// Commands carried out in one sequencer tick at most: a song that runs on
-// without a delay costs one tick no more than a tenth of a video frame (a
-// note costs about 860 cycles).
-constexpr uint32_t kCommandsPerTick = 15;
+// Events read in one sequencer tick at most, the delay that ends the tick
+// among them. A well-formed song's busiest tick, the loop tick, reads the end
+// of the song, the loop command, the first moment and its delay: 32 events
+// with a first and a last moment of 15 commands each, which this leaves room
+// for. A stream that never reaches a delay or a loop (it runs on past its
+// resource) costs one tick no more than a third of a video frame: a note
+// costs about 840 cycles, and a tick of 48 notes about 41,700 of the
+// frame's 142,102 (a third is 47,367).
+constexpr uint32_t kCommandsPerTick = 48;
 
 // ---- The translated routines ------------------------------------------------------
 void op_play_music();

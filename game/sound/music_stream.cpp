@@ -8,9 +8,10 @@
 // for this tick on the stack. A song that never reaches a delay reads its
 // events from the start once a tick: a tick that comes to a loop command
 // after it has read from the song's start ends at that command, and the next
-// tick goes on from it; a tick also ends after 15 commands (a song of more
-// commands without a delay, or one that repeats a release without end) and
-// the next goes on where it stopped. A command on channel 3, or one
+// tick goes on from it; a tick also ends after 48 events (kCommandsPerTick:
+// a stream of more commands without a delay, or one that repeats a release
+// without end) and the next goes on where it stopped. A well-formed song's
+// moments are read whole, each in its own tick. A command on channel 3, or one
 // whose bits 2 to 5 are not 0, is passed over with its parameters; so is an
 // instrument number of 32 or more. A note's number plus transpose is held to
 // 0-127, and a note or release on a channel without a sample is a note off.
@@ -62,7 +63,7 @@ void music_tick() {
         movem_push(saved);
     AT(0x4A1D2):  // MOVEA.L driver_song_position,A0
         cyc(20); cpu.a[0] = mem_read32(kDriverSongPosition);
-    AT(0x4A1D8):  // MOVE.W #15,-(A7)
+    AT(0x4A1D8):  // MOVE.W #48,-(A7)
         cyc(12); cpu.a[7] -= 2; mov_m_w(cpu.a[7], kCommandsPerTick);
     // The next event; the commands come back here.
     AT(0x4A1DC):  // SUBQ.W #1,(A7)

@@ -94,21 +94,43 @@ TEST(EvaluatorTest, PushAndPopMoveWordsOnTheValueStack) {
     EXPECT_EQ(cpu.a[4], kValueStackTop);
 }
 
-// A push onto a full stack forgets the oldest word, at the top, and keeps the
-// rest one place further up; the registers the items keep are kept.
-TEST(EvaluatorTest, APushOntoAFullStackForgetsItsOldestWord) {
+// A push onto a full value stack moves every word on it to the top of the
+// deep region and goes on there, the words in their order; a push onto a full
+// deep region forgets its oldest word, at its top, and keeps the rest one
+// place further up. Nothing below either region is written (below the first
+// lie bit_reverse_table and the dirty list), and the registers the items
+// keep are kept.
+TEST(EvaluatorTest, APushOntoAFullStackGoesOnInTheDeepRegionAndAFullDeepRegionForgetsItsOldestWord) {
     Rig rig;
     for (uint32_t at = kValueStack; at < kValueStackTop; at += 2) mem_write16(at, at & 0xFFFF);
-    const uint16_t below = mem_read16(kValueStack - 2);
+    const std::vector<uint8_t> first = peek_bytes(kValueStack, kValueStackSize);
+    const std::vector<uint8_t> below = peek_bytes(kValueStack - 0x400, 0x400);
+    const uint16_t below_deep = mem_read16(kDeepValueStack - 2);
     cpu.a[4] = kValueStack;
     cpu.d[1] = 0x12345678;
     cpu.d[7] = 0x4321;
     ASSERT_TRUE(rig.eval("push")) << rig.h.error();
-    EXPECT_EQ(cpu.a[4], kValueStack);
-    EXPECT_EQ(mem_read16(kValueStack), 0x4321);
-    EXPECT_EQ(mem_read16(kValueStack + 2), kValueStack & 0xFFFF);
-    EXPECT_EQ(mem_read16(kValueStackTop - 2), (kValueStackTop - 4) & 0xFFFF);
-    EXPECT_EQ(mem_read16(kValueStack - 2), below);
+    ASSERT_EQ(cpu.a[4], kDeepValueStackTop - kValueStackSize - 2);
+    EXPECT_EQ(mem_read16(cpu.a[4]), 0x4321);
+    EXPECT_EQ(peek_bytes(cpu.a[4] + 2, kValueStackSize), first);
+    EXPECT_EQ(peek_bytes(kValueStack, kValueStackSize), first) << "copied, not moved";
+    EXPECT_EQ(peek_bytes(kValueStack - 0x400, 0x400), below);
+    EXPECT_EQ(cpu.d[1], 0x12345678u);
+    // Pops take the words back in their order.
+    ASSERT_TRUE(rig.eval("pop")) << rig.h.error();
+    EXPECT_EQ(rig.d6(), 0x4321);
+    ASSERT_TRUE(rig.eval("pop")) << rig.h.error();
+    EXPECT_EQ(rig.d6(), kValueStack & 0xFFFF);
+    // The deep region full.
+    for (uint32_t at = kDeepValueStack; at < kDeepValueStackTop; at += 2) mem_write16(at, at & 0xFFFF);
+    cpu.a[4] = kDeepValueStack;
+    ASSERT_TRUE(rig.eval("push")) << rig.h.error();
+    EXPECT_EQ(cpu.a[4], kDeepValueStack);
+    EXPECT_EQ(mem_read16(kDeepValueStack), 0x4321);
+    EXPECT_EQ(mem_read16(kDeepValueStack + 2), kDeepValueStack & 0xFFFF);
+    EXPECT_EQ(mem_read16(kDeepValueStackTop - 2), (kDeepValueStackTop - 4) & 0xFFFF);
+    EXPECT_EQ(mem_read16(kDeepValueStack - 2), below_deep);
+    EXPECT_EQ(peek_bytes(kValueStack - 0x400, 0x400), below);
     EXPECT_EQ(cpu.d[1], 0x12345678u);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "machine/cia.h"
+#include "machine/chips.h"
 #include "music_test_util.h"
 
 namespace sound_test {
@@ -340,8 +341,8 @@ namespace {
 constexpr uint32_t kLevel6Stub = 0xF00012, kServerReturnStub = 0xF00016;
 
 // Malformed songs that never reach a delay: each level-6 interrupt, from its
-// entry to the server's return, stays within a tenth of a video frame.
-TEST_F(MusicDriverTest, NoTickOfASongWithoutDelaysTakesMoreThanATenthOfAFrame) {
+// entry to the server's return, stays within a third of a video frame.
+TEST_F(MusicDriverTest, NoTickOfASongWithoutDelaysTakesMoreThanAThirdOfAFrame) {
     songwriter::Song many_notes, looped_notes, releases, short_loop, parameter_start;
     many_notes.instrument(0, 0).instrument(1, 0).instrument(2, 0);
     for (int i = 0; i < 100; ++i) many_notes.note(i % 3, 40 + i % 30, 100);
@@ -358,7 +359,6 @@ TEST_F(MusicDriverTest, NoTickOfASongWithoutDelaysTakesMoreThanATenthOfAFrame) {
     } cases[] = {{"100 one-shot notes", many_notes}, {"100 looped notes", looped_notes},
                  {"a release repeated by running status", releases}, {"two notes and a loop", short_loop},
                  {"a parameter byte at the start", parameter_start}};
-    constexpr int64_t kFrame = 141876;   // 312.5 lines of 454 cycles
     for (const auto& c : cases) {
         ASSERT_TRUE(boot());
         next_sample_ = kSamplesAt;
@@ -371,7 +371,7 @@ TEST_F(MusicDriverTest, NoTickOfASongWithoutDelaysTakesMoreThanATenthOfAFrame) {
         for (size_t i = 0; i + 1 < seen.size(); ++i)
             if (seen[i].first == kLevel6Stub && seen[i + 1].first == kServerReturnStub)
                 worst = std::max(worst, seen[i + 1].second - seen[i].second);
-        EXPECT_LE(worst, kFrame / 10) << c.what;
+        EXPECT_LE(worst, kCpuCyclesPerFrame / 3) << c.what;
     }
 }
 
