@@ -124,7 +124,7 @@ void write_seeds(const char* dir) {
     bytecode::Program empty = fuzz::assemble_or_abort(
         "        create_view $100 0  17 17 34 34  0 160 0 100 0 0 0 0 1 63 0 199  0 0 0 0 0 0  0 255 7 5  1 0 0  0 1 0\n"
         "        double_buffer_on\n        enable_view $100\n        select_view $100\n"
-        "        show_sprite_at 0 lit_word 100 lit_word 100 lit_byte 0 lit_byte 0\n        yield\n"
+        "        show_sprite_at 0 lit_word 100 lit_word 100 lit_byte 0 lit_byte 0\n"
         "        show_sprite_at 0 0 0 lit_byte 1 lit_byte 1\n        yield\n        yield\n        end\n");
     sf::ScriptSpec scene;
     scene.vars_size = 512;
