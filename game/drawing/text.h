@@ -10,6 +10,11 @@
 // Composite nesting: parts deeper than this below the image drawn at the pen
 // draw nothing (a composite that names itself would otherwise never end).
 constexpr int kCompositeDepthLimit = 16;
+// Composite parts: one image drawn at the pen takes at most this many parts at
+// all levels together (counted in the high word of D3); the parts past them
+// draw nothing, so that composites that fan out (a few records of many parts
+// of many parts) end in a few frames. No real picture has near so many.
+constexpr int kCompositePartBudget = 4096;
 
 // Entries inside the line editor that the number editor shares.
 constexpr uint32_t kTextEditStart = 0x44CF6;   // A1 = the filter, A0 := string_acc

@@ -73,8 +73,11 @@ void scene_replay_dirty_rects() {
 }
 
 // A1 = sprite_pool, D1 = a root node: clip_nonempty := 1 and clip_window :=
-// the intersection of its clip rectangle and blit_rect when they meet, else
-// clip_nonempty := 0. D0-D7 change.
+// the intersection of its clip rectangle and blit_rect when that intersection
+// holds at least one pixel, else clip_nonempty := 0 and clip_window stays. So
+// a rectangle or a root whose right edge lies left of its left edge, or whose
+// bottom lies above its top, meets nothing: no caller draws into an empty
+// window (whose blits would count no rows as 1,024). D0-D7 change.
 // range $43D70-$43DC0
 static_assert(kSceneClipToView == 0x43D70 && kSceneClipToViewEnd == 0x43DC0);
 void scene_clip_to_view() {
@@ -89,58 +92,51 @@ void scene_clip_to_view() {
         cpu.d[7] = sext16(mem_read16(cpu.a[1] + sext16(cpu.d[1]) + frame::kNodeX + 2));
     AT(0x43D7C):  // MOVEM.W blit_rect,D0-D3
         cyc(32); for (int n = 0; n < 4; ++n) cpu.d[n] = sext16(mem_read16(kBlitRect + 2 * n));
-    AT(0x43D82):  // CMP.W D2,D4
-        cyc(4); cmp(cpu.d[2], cpu.d[4], 2);
-    AT(0x43D84):  // BGT.S apart
-        cyc(10); if (cc_gt()) GOTO(0x43DB4);
-    AT(0x43D86):  // CMP.W D3,D5
-        cyc(4); cmp(cpu.d[3], cpu.d[5], 2);
-    AT(0x43D88):  // BGT.S apart
-        cyc(10); if (cc_gt()) GOTO(0x43DB4);
-    AT(0x43D8A):  // CMP.W D0,D6
-        cyc(4); cmp(cpu.d[0], cpu.d[6], 2);
-    AT(0x43D8C):  // BLT.S apart
-        cyc(10); if (cc_lt()) GOTO(0x43DB4);
-    AT(0x43D8E):  // CMP.W D1,D7
-        cyc(4); cmp(cpu.d[1], cpu.d[7], 2);
-    AT(0x43D90):  // BLT.S apart
-        cyc(10); if (cc_lt()) GOTO(0x43DB4);
     // The larger left and top edges, the smaller right and bottom ones.
-    AT(0x43D92):  // CMP.W D0,D4
+    AT(0x43D82):  // CMP.W D0,D4
         cyc(4); cmp(cpu.d[0], cpu.d[4], 2);
-    AT(0x43D94):  // BGE.S +2
-        cyc(10); if (cc_ge()) GOTO(0x43D98);
-    AT(0x43D96):  // MOVE.W D0,D4
+    AT(0x43D84):  // BGE.S +2
+        cyc(10); if (cc_ge()) GOTO(0x43D88);
+    AT(0x43D86):  // MOVE.W D0,D4
         cyc(4); mov_d_w(4, cpu.d[0]);
-    AT(0x43D98):  // CMP.W D1,D5
+    AT(0x43D88):  // CMP.W D1,D5
         cyc(4); cmp(cpu.d[1], cpu.d[5], 2);
-    AT(0x43D9A):  // BGE.S +2
-        cyc(10); if (cc_ge()) GOTO(0x43D9E);
-    AT(0x43D9C):  // MOVE.W D1,D5
+    AT(0x43D8A):  // BGE.S +2
+        cyc(10); if (cc_ge()) GOTO(0x43D8E);
+    AT(0x43D8C):  // MOVE.W D1,D5
         cyc(4); mov_d_w(5, cpu.d[1]);
-    AT(0x43D9E):  // CMP.W D2,D6
+    AT(0x43D8E):  // CMP.W D2,D6
         cyc(4); cmp(cpu.d[2], cpu.d[6], 2);
-    AT(0x43DA0):  // BLE.S +2
-        cyc(10); if (cc_le()) GOTO(0x43DA4);
-    AT(0x43DA2):  // MOVE.W D2,D6
+    AT(0x43D90):  // BLE.S +2
+        cyc(10); if (cc_le()) GOTO(0x43D94);
+    AT(0x43D92):  // MOVE.W D2,D6
         cyc(4); mov_d_w(6, cpu.d[2]);
-    AT(0x43DA4):  // CMP.W D3,D7
+    AT(0x43D94):  // CMP.W D3,D7
         cyc(4); cmp(cpu.d[3], cpu.d[7], 2);
-    AT(0x43DA6):  // BLE.S +2
-        cyc(10); if (cc_le()) GOTO(0x43DAA);
-    AT(0x43DA8):  // MOVE.W D3,D7
+    AT(0x43D96):  // BLE.S +2
+        cyc(10); if (cc_le()) GOTO(0x43D9A);
+    AT(0x43D98):  // MOVE.W D3,D7
         cyc(4); mov_d_w(7, cpu.d[3]);
-    AT(0x43DAA):  // MOVEM.W D4-D7,clip_window
+    // Nothing left: no pixel column or no row.
+    AT(0x43D9A):  // CMP.W D6,D4
+        cyc(4); cmp(cpu.d[6], cpu.d[4], 2);
+    AT(0x43D9C):  // BGT.S apart
+        cyc(10); if (cc_gt()) GOTO(0x43DAC);
+    AT(0x43D9E):  // CMP.W D7,D5
+        cyc(4); cmp(cpu.d[7], cpu.d[5], 2);
+    AT(0x43DA0):  // BGT.S apart
+        cyc(10); if (cc_gt()) GOTO(0x43DAC);
+    AT(0x43DA2):  // MOVEM.W D4-D7,clip_window
         cyc(28); for (int n = 0; n < 4; ++n) mem_write16(kClipWindow + 2 * n, cpu.d[4 + n]);
-    AT(0x43DB0):  // MOVEQ #1,D0
+    AT(0x43DA8):  // MOVEQ #1,D0
         cyc(4); mov_d_l(0, 1);
-    AT(0x43DB2):  // BRA.S store
-        cyc(10); GOTO(0x43DB6);
-    AT(0x43DB4):  // MOVEQ #0,D0
+    AT(0x43DAA):  // BRA.S store
+        cyc(10); GOTO(0x43DAE);
+    AT(0x43DAC):  // MOVEQ #0,D0
         cyc(4); mov_d_l(0, 0);
-    AT(0x43DB6):  // MOVE.B D0,clip_nonempty
+    AT(0x43DAE):  // MOVE.B D0,clip_nonempty
         cyc(16); mov_m_b(kClipNonempty, cpu.d[0]);
-    AT(0x43DBC):  // RTS
+    AT(0x43DB4):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

@@ -8,6 +8,12 @@ using namespace scene;
 using namespace scene_ops;
 namespace res = scripts_layer;
 
+namespace {
+// The low word of the main file's sprite_node_count as the layout took it (at
+// most 1,818; the pool holds 3 nodes more): no chain of nodes is longer.
+constexpr uint32_t kLaidOutNodeCount = res::kMainFileHeader + 0x0E;
+}  // namespace
+
 // Each routine starts where the address plan puts it.
 static_assert(kOpSetSpriteGroup == 0x42D6A && kOpSetSpriteGroupEnd == 0x42D7E);
 static_assert(kOpSetSpriteScale == 0x42D7E && kOpSetSpriteScaleEnd == 0x42DA6);
@@ -343,23 +349,29 @@ void scene_camera_step() {
         cyc(12); mov_d_w(6, mem_read16(cpu.a[2] + kViewMoveZ));
     AT(0x4977A):  // ADD.W D6,$1A(A2)
         cyc(16); add_m_w(cpu.a[2] + kViewCameraZ, cpu.d[6]);
+    // The chain, no further than the pool has nodes: a chain that comes
+    // back on itself is left there.
     AT(0x4977E):  // MOVE.W D3,D1
         cyc(4); mov_d_w(1, cpu.d[3]);
-    AT(0x49780):  // MOVE.W 6(A1,D1.W),D1
+    AT(0x49780):  // MOVE.W $4800C,D4
+        cyc(16); mov_d_w(4, mem_read16(kLaidOutNodeCount));
+    AT(0x49786):  // ADDQ.W #2,D4  (nodes - 1, for DBF)
+        cyc(4); add_d(4, 2, 2);
+    AT(0x49788):  // MOVE.W 6(A1,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(idx(1, 1, kNodeNextInView)));
-    AT(0x49784):  // BEQ.S done
-        cyc(10); if (cc_eq()) GOTO(0x49794);
-    AT(0x49786):  // TST.B 0(A1,D1.W)
+    AT(0x4978C):  // BEQ.S done
+        cyc(10); if (cc_eq()) GOTO(0x4979E);
+    AT(0x4978E):  // TST.B 0(A1,D1.W)
         cyc(14); tst(mem_read8(idx(1, 1, kNodeState)), 1);
-    AT(0x4978A):  // BNE.S loop
-        cyc(10); if (cc_ne()) BACK_TO(0x49780);
-    AT(0x4978C):  // MOVE.B #2,0(A1,D1.W)
+    AT(0x49792):  // BNE.S next
+        cyc(10); if (cc_ne()) GOTO(0x4979A);
+    AT(0x49794):  // MOVE.B #2,0(A1,D1.W)
         cyc(18); mov_m_b(idx(1, 1, kNodeState), kStateChanged);
-    AT(0x49792):  // BRA.S loop
-        cyc(10); BACK_TO(0x49780);
-    AT(0x49794):  // BCLR #7,(A2)
+    AT(0x4979A):  // DBF D4,loop
+        cyc(10); if (dbf(4)) BACK_TO(0x49788);
+    AT(0x4979E):  // BCLR #7,(A2)
         cyc(16); mem_write8(cpu.a[2], mem_read8(cpu.a[2]) & ~kViewReproject);
-    AT(0x49798):  // RTS
+    AT(0x497A2):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

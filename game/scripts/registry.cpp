@@ -22,6 +22,7 @@
 #include "game/scripts/files.h"
 #include "game/scripts/scripts.h"
 #include "game/scripts/scripts_instr.h"
+#include "machine/fatal.h"
 
 // Registers saved around the work: all but A3, which comes back lowered.
 static constexpr uint16_t kUnloadSaved = 0x7FFF & ~reg_a(3);
@@ -367,94 +368,119 @@ void res_find_script() {
     }
 }
 
+// A script whose objects' variable areas could not hold their fixed fields
+// (an odd size, or one below kMinVarsSize): the game stops, naming it. A1 =
+// the script.
+[[gnu::cold]] static void vars_size_refused() {
+    emu_fatal_error("Script %u gives its objects a variable area of %u bytes; it must be even and at least %u.",
+                    static_cast<unsigned>(mem_read16(cpu.a[1] + kShScriptId)),
+                    static_cast<unsigned>(mem_read16(cpu.a[1] + kShVarsSize)), static_cast<unsigned>(kMinVarsSize));
+}
+
+// A1 = the new script at script_memory_end, D1 = its size: registered in
+// order of its id, then its images and samples converted.
 // range $4721A-$472E2
 void res_register_script() {
     switch (cpu.pc) {
-    AT(0x4721A):  // ADDQ.L #1,D1
+    // Its objects' variable areas must hold their fixed fields: an odd size,
+    // or one below 14, stops the game before anything is registered.
+    AT(0x4721A):  // MOVE.W $14(A1),D0
+        cyc(12); mov_d_w(0, mem_read16(cpu.a[1] + kShVarsSize));
+    AT(0x4721E):  // CMPI.W #14,D0
+        cyc(8); cmp(kMinVarsSize, cpu.d[0], 2);
+    AT(0x47222):  // BCS.S $472CA
+        cyc(10); if (cc_cs()) GOTO(0x472CA);
+    AT(0x47224):  // BTST #0,D0
+        cyc(10); btst(0, cpu.d[0]);
+    AT(0x47228):  // BNE.S $472CA
+        cyc(10); if (cc_ne()) GOTO(0x472CA);
+    AT(0x4722A):  // ADDQ.L #1,D1
         cyc(8); add_d(1, 1, 4);
-    AT(0x4721C):  // ANDI.B #$FE,D1
+    AT(0x4722C):  // ANDI.B #$FE,D1
         cyc(8); set_byte(cpu.d[1], cpu.d[1] & 0xFE); m68k_flags_logic(cpu.d[1], 1);
-    AT(0x47220):  // ADD.L D1,$47C76
+    AT(0x47230):  // ADD.L D1,$47C76
         cyc(28); add_m_l(kScriptMemoryEnd, cpu.d[1]);
-    AT(0x47226):  // MOVE.L $47C76,D0
+    AT(0x47236):  // MOVE.L $47C76,D0
         cyc(20); mov_d_l(0, mem_read32(kScriptMemoryEnd));
-    AT(0x4722C):  // CMP.L $47C44,D0
+    AT(0x4723C):  // CMP.L $47C44,D0
         cyc(22); cmp(mem_read32(kWorkAreaEnd), cpu.d[0], 4);
-    AT(0x47232):  // BHI.S $472A4
-        cyc(10); if (cc_hi()) GOTO(0x472A4);
-    AT(0x47234):  // MOVE.W $47C7C,D0
+    AT(0x47242):  // BHI.S $472B4
+        cyc(10); if (cc_hi()) GOTO(0x472B4);
+    AT(0x47244):  // MOVE.W $47C7C,D0
         cyc(16); mov_d_w(0, mem_read16(kScriptCount));
-    AT(0x4723A):  // CMP.W $47C7A,D0
+    AT(0x4724A):  // CMP.W $47C7A,D0
         cyc(16); cmp(mem_read16(kMaxScripts), cpu.d[0], 2);
-    AT(0x47240):  // BCC.S $472AE
-        cyc(10); if (cc_cc()) GOTO(0x472AE);
+    AT(0x47250):  // BCC.S $472BE
+        cyc(10); if (cc_cc()) GOTO(0x472BE);
     // The first entry whose script's id is not below the new one's.
-    AT(0x47242):  // MOVE.L A2,-(A7)
+    AT(0x47252):  // MOVE.L A2,-(A7)
         cyc(12); m68k_push32(cpu.a[2]);
-    AT(0x47244):  // MOVEA.L $47C6E,A0
+    AT(0x47254):  // MOVEA.L $47C6E,A0
         cyc(20); cpu.a[0] = mem_read32(kScriptRegistry);
-    AT(0x4724A):  // CMPA.L $47C7E,A0
+    AT(0x4725A):  // CMPA.L $47C7E,A0
         cyc(22); cmp(mem_read32(kScriptRegistryEnd), cpu.a[0], 4);
-    AT(0x47250):  // BCC.S $4726C
-        cyc(10); if (cc_cc()) GOTO(0x4726C);
-    AT(0x47252):  // MOVEA.L (A0)+,A2
+    AT(0x47260):  // BCC.S $4727C
+        cyc(10); if (cc_cc()) GOTO(0x4727C);
+    AT(0x47262):  // MOVEA.L (A0)+,A2
         cyc(12); cpu.a[2] = mem_read32(cpu.a[0]); cpu.a[0] += 4;
-    AT(0x47254):  // MOVE.W (A2),D0
+    AT(0x47264):  // MOVE.W (A2),D0
         cyc(8); mov_d_w(0, mem_read16(cpu.a[2]));
-    AT(0x47256):  // CMP.W (A1),D0
+    AT(0x47266):  // CMP.W (A1),D0
         cyc(8); cmp(mem_read16(cpu.a[1]), cpu.d[0], 2);
-    AT(0x47258):  // BCS.S $4724A
-        cyc(10); if (cc_cs()) BACK_TO(0x4724A);
-    AT(0x4725A):  // SUBQ.L #4,A0
+    AT(0x47268):  // BCS.S $4725A
+        cyc(10); if (cc_cs()) BACK_TO(0x4725A);
+    AT(0x4726A):  // SUBQ.L #4,A0
         cyc(8); cpu.a[0] -= 4;
     // The entries from there on move up one place.
-    AT(0x4725C):  // MOVEA.L $47C7E,A2
+    AT(0x4726C):  // MOVEA.L $47C7E,A2
         cyc(20); cpu.a[2] = mem_read32(kScriptRegistryEnd);
-    AT(0x47262):  // CMPA.L A0,A2
+    AT(0x47272):  // CMPA.L A0,A2
         cyc(6); cmp(cpu.a[0], cpu.a[2], 4);
-    AT(0x47264):  // BLS.S $4726C
-        cyc(10); if (cc_ls()) GOTO(0x4726C);
-    AT(0x47266):  // MOVE.L -(A2),4(A2)
+    AT(0x47274):  // BLS.S $4727C
+        cyc(10); if (cc_ls()) GOTO(0x4727C);
+    AT(0x47276):  // MOVE.L -(A2),4(A2)
         cyc(26); cpu.a[2] -= 4; mov_m_l(cpu.a[2] + 4, mem_read32(cpu.a[2]));
-    AT(0x4726A):  // BRA.S $47262
-        cyc(10); BACK_TO(0x47262);
-    AT(0x4726C):  // MOVE.L A1,(A0)
+    AT(0x4727A):  // BRA.S $47272
+        cyc(10); BACK_TO(0x47272);
+    AT(0x4727C):  // MOVE.L A1,(A0)
         cyc(12); mov_m_l(cpu.a[0], cpu.a[1]);
-    AT(0x4726E):  // ADDQ.L #4,$47C7E
+    AT(0x4727E):  // ADDQ.L #4,$47C7E
         cyc(28); add_m_l(kScriptRegistryEnd, 4);
-    AT(0x47274):  // ADDQ.W #1,$47C7C
+    AT(0x47284):  // ADDQ.W #1,$47C7C
         cyc(20); mem_write16(kScriptCount, m68k_add(1, mem_read16(kScriptCount), 2));
-    AT(0x4727A):  // MOVEA.L (A7)+,A2
+    AT(0x4728A):  // MOVEA.L (A7)+,A2
         cyc(12); cpu.a[2] = m68k_pop32();
     // Its images and samples into the forms the game draws and plays.
-    AT(0x4727C):  // JSR $40D76 (res_convert_images)
-        cyc(20); CALL(kResConvertImages, 0x47282);
-    AT(0x47282):  // JSR $40C9E (res_unpack_samples)
-        cyc(20); CALL(kResUnpackSamples, 0x47288);
-    AT(0x47288):  // MOVE.B $47CA9,D0
+    AT(0x4728C):  // JSR $40D76 (res_convert_images)
+        cyc(20); CALL(kResConvertImages, 0x47292);
+    AT(0x47292):  // JSR $40C9E (res_unpack_samples)
+        cyc(20); CALL(kResUnpackSamples, 0x47298);
+    AT(0x47298):  // MOVE.B $47CA9,D0
         cyc(20); mov_d_b(0, mem_read8(kDisplayKind));
-    AT(0x4728E):  // BEQ.S $472A2
-        cyc(10); if (cc_eq()) GOTO(0x472A2);
-    AT(0x47290):  // CMPI.B #4,D0
+    AT(0x4729E):  // BEQ.S $472B2
+        cyc(10); if (cc_eq()) GOTO(0x472B2);
+    AT(0x472A0):  // CMPI.B #4,D0
         cyc(8); cmp(4, cpu.d[0], 1);
-    AT(0x47294):  // BEQ.S $472A2
-        cyc(10); if (cc_eq()) GOTO(0x472A2);
-    AT(0x47296):  // CMPI.B #5,D0
+    AT(0x472A4):  // BEQ.S $472B2
+        cyc(10); if (cc_eq()) GOTO(0x472B2);
+    AT(0x472A6):  // CMPI.B #5,D0
         cyc(8); cmp(5, cpu.d[0], 1);
-    AT(0x4729A):  // BHI.S $472A2
-        cyc(10); if (cc_hi()) GOTO(0x472A2);
-    AT(0x4729C):  // JSR $40C9C (sys_script_loaded_hook)
-        cyc(20); CALL(kSysScriptLoadedHook, 0x472A2);
-    AT(0x472A2):  // RTS
+    AT(0x472AA):  // BHI.S $472B2
+        cyc(10); if (cc_hi()) GOTO(0x472B2);
+    AT(0x472AC):  // JSR $40C9C (sys_script_loaded_hook)
+        cyc(20); CALL(kSysScriptLoadedHook, 0x472B2);
+    AT(0x472B2):  // RTS
         cyc(16); RTS();
-    AT(0x472A4):  // MOVE.W #11,D0
+    AT(0x472B4):  // MOVE.W #11,D0
         cyc(8); mov_d_w(0, kErrScriptMemoryFull);
-    AT(0x472A8):  // JSR $47848 (res_fatal_error)
-        cyc(20); CALL(kResFatalError, 0x472AE);
-    AT(0x472AE):  // MOVE.W #19,D0
+    AT(0x472B8):  // JSR $47848 (res_fatal_error)
+        cyc(20); CALL(kResFatalError, 0x472BE);
+    AT(0x472BE):  // MOVE.W #19,D0
         cyc(8); mov_d_w(0, kErrRegistryFull);
-    AT(0x472B2):  // JSR $47848 (res_fatal_error)
-        cyc(20); CALL_OUT(kResFatalError, 0x472B8);
+    AT(0x472C2):  // JSR $47848 (res_fatal_error)
+        cyc(20); CALL_OUT(kResFatalError, 0x472C8);
+    AT(0x472CA):  // ILLEGAL
+        cyc(34); vars_size_refused(); return;
     BAD_ENTRY();
     }
 }

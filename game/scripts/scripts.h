@@ -70,6 +70,8 @@ constexpr uint32_t kShScriptId = 0x00, kShVersion = 0x02, kShMainEntry = 0x04, k
                    kShEventEntry = 0x0A, kShResources = 0x0E, kShStackSize = 0x12, kShVarsSize = 0x14,
                    kShEventQueueSize = 0x16;
 constexpr uint32_t kScriptHeaderSize = 24;
+// The smallest variable area: the object's fixed fields at +0 to +$0C.
+constexpr uint16_t kMinVarsSize = 14;
 // ObjectTable entries: record (long), link (word).
 constexpr uint32_t kObjectEntrySize = 6;
 // ObjectRecord fields, offsets from the record.

@@ -96,6 +96,13 @@ void write_seeds(const char* dir) {
     seed("seed-composites", 100, 60,
          {fuzz::composite({{1, 0, 0}, {2, 5, 5}}), fuzz::composite({{0, 3, 0}}), images[0],
           fuzz::composite({{0x8000 | 0, -4, 0}, {4, 0, 0}}), images[3]});
+    // Composites that fan out past the part budget (31 parts of 31 of 31 of
+    // 31 images), and an alias of its own slot whose dx and dy read as a
+    // height of no rows.
+    seed("seed-fan", 160, 100,
+         {fuzz::composite_of(31, 1, 0, 0), fuzz::composite_of(31, 2, 1, 0), fuzz::composite_of(31, 3, 0, 1),
+          fuzz::composite_of(31, 4, -1, 0), images[0]});
+    seed("seed-own-alias", 160, 100, {fuzz::alias(0, -1, -32768), images[2]});
 }
 
 }  // namespace

@@ -40,6 +40,18 @@ inline scriptfile::Image composite(const std::vector<std::array<int, 3>>& parts)
     return record(b);
 }
 
+// An alias record: the slot `delta` entries away, drawn at (dx, dy) from it.
+inline scriptfile::Image alias(int delta, int dx, int dy) {
+    scriptfile::Bytes b{0x03, 0x00};
+    for (int v : {delta, dx, dy}) scriptfile::put16(b, static_cast<uint32_t>(v));
+    return record(b);
+}
+
+// A composite of `count` parts that each name `image`, at (dx, dy).
+inline scriptfile::Image composite_of(int count, int image, int dx, int dy) {
+    return composite(std::vector<std::array<int, 3>>(static_cast<size_t>(count), {image, dx, dy}));
+}
+
 // Masked (4 and 5 planes), opaque, fill, an alias, composites (a mirrored
 // part; one naming another composite), an opaque 5-plane record and a palette.
 inline std::vector<scriptfile::Image> drawn_images() {

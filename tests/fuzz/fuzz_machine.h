@@ -8,10 +8,13 @@
 // The picture is switched off once the snapshot is taken: the lines are still
 // fetched, but no pixel is made.
 //
-// After each input a target checks that the constant tables nothing may write
-// are as they were (UntouchedCheck): bit_reverse_table, below the value stack,
-// and the dispatch tables. It is the targets' one oracle for stray writes
-// inside the emulated memory, which no sanitizer sees.
+// After each input a target checks that what nothing may write is as it was
+// (UntouchedCheck): the constant tables (bit_reverse_table, below the value
+// stack, and the dispatch tables), the game's copper list but for the plane
+// pointers and colours that the flips and palette uploads move into it, and
+// the screen memory after the five plane blocks, between the last of them and
+// the chip block (the copper list). It is the targets' one oracle for stray
+// writes inside the emulated memory, which no sanitizer sees.
 //
 // DRAVONE_FUZZ_TIMES=1 in the environment prints, at exit, the restores' mean
 // time and pages. DRAVONE_FUZZ_STOPS=DIR records each distinct stop of the
@@ -24,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,22 +74,37 @@ public:
     void take() {
         chip_picture_off = true;
         snapshot.take();
-        for (const Constant& c : kConstants)
+        untouched_ = {kConstants, std::end(kConstants)};
+        const uint32_t blocks_end = mem_read32(kPlaneBaseA) + 5 * kPlaneBytes;
+        untouched_.push_back({blocks_end, mem_read32(kChipBlock) - blocks_end, "the screen memory after the planes"});
+        for (const Constant& c : untouched_)
             for (uint32_t i = 0; i < c.size; ++i) constants_.push_back(mem_read8(c.address + i));
+        copper_ = mem_read32(kCopperList);
+        for (uint32_t i = 0; i < kCopperBytes; i += 2) copper_words_.push_back(mem_read16(copper_ + i));
     }
 
-    // Aborts when the input changed one of the constant tables that nothing
-    // writes: bit_reverse_table, which lies right below the value stack and
-    // which the mirror reads, and the four dispatch tables. A change is a
-    // stray write.
+    // Aborts when the input changed what nothing writes: bit_reverse_table,
+    // which lies right below the value stack and which the mirror reads, the
+    // four dispatch tables, the screen memory after the planes, and in the
+    // copper list every instruction's first word and the second word of every
+    // move but those into a plane pointer or a colour. A change is a stray
+    // write.
     void check_untouched() const {
         size_t at = 0;
-        for (const Constant& c : kConstants) {
+        for (const Constant& c : untouched_) {
             for (uint32_t i = 0; i < c.size; ++i, ++at) {
                 if (mem_read8(c.address + i) == constants_[at]) continue;
                 std::fprintf(stderr, "%s: byte %u changed\n", c.name, i);
                 std::abort();
             }
+        }
+        for (uint32_t i = 0; i < kCopperBytes / 2; i += 2) {
+            const uint16_t first = copper_words_[i];
+            const bool moved = !(first & 1) && ((first >= 0x0E0 && first < 0x0F8) || (first >= 0x180 && first < 0x1C0));
+            if (mem_read16(copper_ + 2 * i) == first && (moved || mem_read16(copper_ + 2 * i + 2) == copper_words_[i + 1]))
+                continue;
+            std::fprintf(stderr, "the copper list: instruction %u changed\n", i / 2);
+            std::abort();
         }
     }
 
@@ -135,8 +154,13 @@ private:
         {kStatementTable, kDispatchTablesEnd - kStatementTable, "the dispatch tables"},
     };
 
+    static constexpr uint32_t kCopperBytes = kCopperTemplateEnd - kCopperTemplate;   // 51 instructions
+
     bool times_ = false;
+    std::vector<Constant> untouched_;
     std::vector<uint8_t> constants_;
+    uint32_t copper_ = 0;
+    std::vector<uint16_t> copper_words_;
     uint64_t restores_ = 0, pages_ = 0;
     double seconds_ = 0;
     std::set<std::string> stops_;

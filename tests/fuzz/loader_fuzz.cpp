@@ -45,11 +45,15 @@ sf::Bytes sound_main() {
                          sf::build_script(spec));
 }
 
-// A stop other than the trap's is a finding.
+// A stop other than the trap's, or the refusal of a script whose objects'
+// variable areas cannot hold their fixed fields, is a finding.
 void check_stop(Harness& h, const char* what) {
     if (run_state == kRunning) return;
     std::string text = h.error();
     if (run_state == kFatalError && text.rfind("An unexpected CPU exception (stacked PC $04784E).", 0) == 0) return;
+    if (run_state == kFatalError && text.rfind("Script ", 0) == 0 &&
+        text.find(" gives its objects a variable area of ") != std::string::npos)
+        return;
     std::fprintf(stderr, "%s: unexpected stop %d: %s\n", what, run_state, text.c_str());
     std::abort();
 }
@@ -95,6 +99,40 @@ void write_seeds(const char* dir) {
     seed(0, sf::main_file(layout, sf::build_script(drawing), {.packed = true}));
     drawing.chunky = true;
     seed(0, sf::main_file(layout, sf::build_script(drawing), {.packed = true, .compact = true}));
+    // A main script whose objects' variable area is too small, and a script
+    // by id whose area is odd: both refused at their registration.
+    sf::ScriptSpec small = spec;
+    small.script_id = 0;
+    small.vars_size = 3;
+    seed(0, sf::main_file(layout, sf::build_script(small)));
+    small.script_id = 5;
+    small.vars_size = 15;
+    seed(1, sf::script_file(sf::build_script(small)));
+    // A composite that fans out: 255 parts of 7 of 7 of 7 images, drawn at
+    // the pen.
+    bytecode::Program fan = fuzz::assemble_or_abort("        move_pen_to lit_word 160 lit_word 100\n"
+                                                    "        draw_image lit_byte 0\n"
+                                                    "        yield\n        end\n");
+    sf::ScriptSpec fanned;
+    fanned.vars_size = 64;
+    fanned.code = fan.code;
+    fanned.images = {fuzz::composite_of(255, 1, 0, 0), fuzz::composite_of(7, 2, 1, 0), fuzz::composite_of(7, 3, 0, 1),
+                     fuzz::composite_of(7, 4, -1, 0), sf::Image::solid(16, 8, 5, 0)};
+    seed(0, sf::main_file(layout, sf::build_script(fanned)));
+    // A sprite whose redraw rectangle has no rows (an alias of its own slot,
+    // dx $FFFF, dy $8000) over an opaque background, double-buffered.
+    bytecode::Program empty = fuzz::assemble_or_abort(
+        "        create_view $100 0  17 17 34 34  0 160 0 100 0 0 0 0 1 63 0 199  0 0 0 0 0 0  0 255 7 5  1 0 0  0 1 0\n"
+        "        double_buffer_on\n        enable_view $100\n        select_view $100\n"
+        "        show_sprite_at 0 lit_word 100 lit_word 100 lit_byte 0 lit_byte 0\n"
+        "        show_sprite_at 0 0 0 lit_byte 1 lit_byte 1\n        yield\n        yield\n        end\n");
+    sf::ScriptSpec scene;
+    scene.vars_size = 512;
+    scene.code = empty.code;
+    scene.images = {sf::Image::solid(320, 200, 6, 2), fuzz::alias(0, -1, -32768)};
+    seed(0, sf::main_file({.max_scripts = 4, .max_objects = 8, .script_memory_size = 0x20000,
+                           .object_pool_size = 0x1000, .sprite_node_count = 20},
+                          sf::build_script(scene)));
 }
 
 }  // namespace

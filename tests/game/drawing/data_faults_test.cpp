@@ -18,11 +18,13 @@ constexpr uint32_t kFrameCycles = 141875;   // one PAL frame at 7.09 MHz
 // layer is stubbed (its start-up would load the game's sample file).
 class Game {
 public:
-    explicit Game(const std::vector<Image>& images, uint32_t script_memory = 0x10000) {
+    static constexpr const char* kWaits = "forever: yield\n        jump_short forever\n";
+    // Object 0 runs `text` (by default it only waits).
+    explicit Game(const std::vector<Image>& images, uint32_t script_memory = 0x10000, const std::string& text = kWaits) {
         h.add_routine(kReturnSentinel, kReturnSentinel + 2, idle_loop);
         for (uint32_t pc : {kSndStartup, kSndShutdown, kSndVoiceRestart, kSndFrameTick, kSndSlotsReset}) h.add_stub(pc);
-        const std::string text = "        .vars_size 512\n        .sprite_node_count 20\nforever: yield\n        jump_short forever\n";
-        bytecode::Program p = bytecode::assemble(text, bytecode::kCodeOffset);
+        bytecode::Program p =
+            bytecode::assemble("        .vars_size 512\n        .sprite_node_count 20\n" + text, bytecode::kCodeOffset);
         EXPECT_TRUE(p.ok()) << p.listing();
         scriptfile::ScriptSpec spec = bytecode::script_spec(p);
         spec.images = images;
@@ -122,6 +124,77 @@ void expect_drawn(Game& g, uint16_t image, int slot, int x, int y, const char* w
 }
 
 }  // namespace
+
+// A sprite whose record gives it no rows: an alias of its own slot, whose dx
+// of $FFFF the scene reads as the height-1 of the record that the alias
+// names, and whose dy of $8000 brings it back onto the screen once it is
+// centred. Its redraw rectangle (a word of columns, rows 101 down to 100) is
+// empty, so no view meets it: the opaque background under it is not redrawn
+// into an empty window (a blit of no rows is one of 1,024 rows), the game
+// goes on flipping its buffers, and between two frames of the same buffer on
+// display nothing outside the planes, the mask and mirror scratch and the
+// work area changes: the copper list and the memory after the planes stay.
+TEST(DataFaultsTest, SpritesWithAnEmptyRedrawRectangleDrawNothing) {
+    const std::string text = R"(
+        create_view $100 0  17 17 34 34  0 160 0 100 0 0 0 0 1 63 0 199  0 0 0 0 0 0  0 255 7 5  1 0 0  0 1 0
+        double_buffer_on
+        enable_view $100
+        select_view $100
+        show_sprite_at 0 lit_word 100 lit_word 100 lit_byte 0 lit_byte 0
+        assign lit_byte 1, own_word $40
+        yield
+        yield
+        yield
+        yield
+        show_sprite_at 0 0 0 lit_byte 1 lit_byte 1
+        assign lit_byte 2, own_word $40
+forever: yield
+        jump_short forever
+)";
+    Game g({Image::solid(320, 200, 6, 2), alias(0, -1, -32768)}, 0x20000, text);
+    ASSERT_TRUE(g.started) << g.h.error();
+    // The background drawn, the sprite not yet shown.
+    for (int f = 0; f < 20 && mem_peek16(g.object0 + 0x40) != 1; ++f) g.h.run_frame();
+    ASSERT_EQ(mem_peek16(g.object0 + 0x40), 1);
+    g.h.run_frame();
+    ASSERT_EQ(run_state, kRunning) << g.h.error();
+    const std::vector<uint8_t> before(memory.bytes, memory.bytes + 0x200000);
+    const uint32_t front = mem_peek32(kFrontPlanes);
+    // Six frames from the show on: two flips back to the same front buffer.
+    for (int f = 0; f < 6 && run_state == kRunning; ++f) g.h.run_frame();
+    ASSERT_EQ(run_state, kRunning) << g.h.error();
+    ASSERT_EQ(mem_peek16(g.object0 + 0x40), 2);
+    for (int f = 0; f < 4 && mem_peek32(kFrontPlanes) != front; ++f) g.h.run_frame();
+    ASSERT_EQ(mem_peek32(kFrontPlanes), front);
+    const uint64_t flips = cpu.cycles;
+    g.h.run_frame();
+    g.h.run_frame();
+    EXPECT_GT(cpu.cycles, flips);
+    ASSERT_EQ(run_state, kRunning) << g.h.error();
+    ASSERT_EQ(mem_peek32(kFrontPlanes), front);   // the flips go on
+    // Both buffers hold the background as before the show, and it covers
+    // the middle of the screen.
+    const Planes picture = read_planes(kPlaneTableA);
+    EXPECT_EQ(first_differences(picture, read_planes(kPlaneTableB)), "");
+    for (int p = 0; p < 5; ++p)
+        EXPECT_EQ(picture.p[p][100 * 40 + 20], ((6 >> p) & 1) * 0xFF) << p;
+    std::vector<vmtest::Range> allowed = {{0, 0x4B000},
+                                          {mem_peek32(kMaskBuffer), mem_peek32(kChipBlock) + kChipBlockSize},
+                                          {mem_peek32(kWorkAreaStart), mem_peek32(kWorkAreaEnd)},
+                                          {cpu.a[7] - 0x800, cpu.a[7] + 0x40},
+                                          {cpu.inactive_sp - 0x400, cpu.inactive_sp + 0x40}};
+    for (uint32_t table : {kPlaneTableA, kPlaneTableB})
+        for (int p = 0; p < 5; ++p) allowed.push_back({plane_address(table, p), plane_address(table, p) + kPlaneSize});
+    const std::vector<uint8_t> after(memory.bytes, memory.bytes + 0x200000);
+    for (uint32_t table : {kPlaneTableA, kPlaneTableB})
+        for (int p = 0; p < 5; ++p) {
+            const uint32_t plane = plane_address(table, p);
+            EXPECT_TRUE(std::equal(before.begin() + plane, before.begin() + plane + kPlaneSize, after.begin() + plane))
+                << "plane " << p;
+        }
+    std::vector<uint32_t> stray = vmtest::changed_outside(before, after, allowed);
+    EXPECT_TRUE(stray.empty()) << hex(stray);
+}
 
 // Records whose width-1 or height-1 is $8000 or more (a height or width of 0,
 // or a size past the 16-bit sums) draw nothing in every kind, mirrored or not:
@@ -252,6 +325,60 @@ TEST(DataFaultsTest, CyclicCompositesDrawTheirRealPartsOnce) {
         const uint64_t start = cpu.cycles;
         ASSERT_TRUE(g.draw_image(c.image, 100, 100)) << c.what << ": " << g.h.error();
         EXPECT_LT(cpu.cycles - start, 3 * kFrameCycles) << c.what;
+        EXPECT_EQ(run_state, kRunning) << c.what;
+        Planes got = read_planes(back);
+        EXPECT_TRUE(want == got) << c.what << first_differences(want, got);
+        EXPECT_EQ(mem_peek32(kPartOffset), 0u) << c.what;
+        std::vector<uint32_t> stray = g.stray_writes(before);
+        EXPECT_TRUE(stray.empty()) << c.what << ": " << hex(stray);
+    }
+}
+
+// Composites that fan out: one drawing at the pen takes at most 4,096 parts at
+// all levels together. A composite of exactly 4,096 parts draws all of them
+// as before; with one part more before them, the last one draws nothing. Four
+// records of 255 parts of 7 parts of 7 parts of 7 images (87,465 plain images,
+// some 3,200 frames' worth of drawing) end within the cycles of 4,096 parts
+// drawn, with the first parts drawn. Nothing else in memory changes and the
+// game goes on.
+TEST(DataFaultsTest, CompositesThatFanOutEndWithinTheirPartBudget) {
+    // 0 and 1 plain; 2 = 255 x image 0; 3 = 254 x image 0, then image 1 at
+    // +40: 4 = 15 x image 2, then 3 (16 + 15 x 255 + 255 = 4,096 parts); 5 =
+    // image 0, then 4 (4,097). 6-9: the fan of 255 x 7 x 7 x 7 of image 0.
+    std::vector<Image> images = {Image::solid(16, 8, 5, 2), Image::solid(16, 8, 9, 2)};
+    images.push_back(composite(std::vector<Part>(255, {0, 0, 0})));
+    std::vector<Part> last(254, {0, 0, 0});
+    last.push_back({1, 40, 0});
+    images.push_back(composite(last));
+    std::vector<Part> whole(15, {2, 0, 0});
+    whole.push_back({3, 0, 0});
+    images.push_back(composite(whole));
+    images.push_back(composite({{0, 0, 0}, {4, 0, 0}}));
+    images.push_back(composite(std::vector<Part>(255, {7, 0, 0})));
+    images.push_back(composite(std::vector<Part>(7, {8, 0, 0})));
+    images.push_back(composite(std::vector<Part>(7, {9, 0, 0})));
+    images.push_back(composite(std::vector<Part>(7, {0, 0, 0})));
+    struct Case {
+        uint16_t image;
+        bool last_drawn;   // image 1 at (140, 100)
+        const char* what;
+    } cases[] = {
+        {4, true, "4,096 parts: all drawn"},
+        {5, false, "4,097 parts: the last draws nothing"},
+        {6, false, "87,465 images under 4 records: the first parts drawn"},
+    };
+    Game g(images);
+    ASSERT_TRUE(g.started) << g.h.error();
+    const uint32_t back = mem_peek32(kBackPlanes);
+    for (const Case& c : cases) {
+        write_planes(back, noise_planes(c.image));
+        Planes want = noise_planes(c.image);
+        model_draw(want, Record::read(g.records[0], 4), 100 - 7, 100 - 3, false, {0, 0, 319, 199});
+        if (c.last_drawn) model_draw(want, Record::read(g.records[1], 4), 140 - 7, 100 - 3, false, {0, 0, 319, 199});
+        Game::Snapshot before;
+        const uint64_t start = cpu.cycles;
+        ASSERT_TRUE(g.draw_image(c.image, 100, 100)) << c.what << ": " << g.h.error();
+        EXPECT_LT(cpu.cycles - start, 120 * kFrameCycles) << c.what;   // each image some 3,800 cycles
         EXPECT_EQ(run_state, kRunning) << c.what;
         Planes got = read_planes(back);
         EXPECT_TRUE(want == got) << c.what << first_differences(want, got);

@@ -408,6 +408,94 @@ TEST(InterpreterUntrustedDataTest, TheLastOfAllSpriteNodesTakesAShow) {
     }
 }
 
+// A variable area too small for an object's fixed fields (+0 to +$0C) or of
+// an odd size: the main script is refused at the layout, before object 0 is
+// made or anything registered, and a further script at its load, with the
+// registry and the objects as they were and nothing outside the bytes read
+// for it changed; the game stops with a message that names the script. Sizes
+// of 14 and more that are even run as before.
+TEST(InterpreterUntrustedDataTest, VariableAreasTooSmallOrOddAreRefused) {
+    for (uint16_t size : {1, 2, 3, 12, 13, 15, 14, 16}) {
+        SCOPED_TRACE(size);
+        const bool refused = size < 14 || size % 2;
+        // The main script.
+        {
+            Harness h(Harness::Base::GameMap);
+            vmtest::add_later_layer_stubs(h);
+            vmtest::add_statement_stand_ins(h);
+            std::string listing;
+            vmtest::RunResult r = vmtest::run_main_file(
+                h, ".vars_size " + std::to_string(size) + "\n        set_spare_word lit_byte 77\n        end\n", 10,
+                &listing);
+            if (refused) {
+                EXPECT_FALSE(r.ended);
+                EXPECT_EQ(r.error.rfind("Script 0 gives its objects a variable area of " + std::to_string(size) +
+                                            " bytes; it must be even and at least 14.",
+                                        0),
+                          0u)
+                    << r.error;
+                EXPECT_EQ(mem_read32(scripts_layer::kGlobalVars), 0u);
+                EXPECT_EQ(mem_read16(scripts_layer::kScriptCount), 0);
+                EXPECT_TRUE(vmtest::probes().empty());
+            } else {
+                ASSERT_TRUE(r.ended) << r.error << "\n" << listing;
+                ASSERT_EQ(vmtest::probes().size(), 1u);
+                EXPECT_EQ(vmtest::probes()[0].d7, 77);
+            }
+        }
+        // A further script, loaded between the marks.
+        bytecode::Program other = bytecode::assemble(".script_id 5\n        .vars_size " + std::to_string(size) +
+                                                         "\nagain:  yield\n        jump_short again\n",
+                                                     bytecode::kCodeOffset);
+        ASSERT_TRUE(other.ok()) << other.listing();
+        Harness h(Harness::Base::GameMap);
+        vmtest::add_later_layer_stubs(h);
+        vmtest::add_statement_stand_ins(h);
+        h.write_game_file("OTHER.CO", bytecode::script_file(other));
+        vmtest::keep_mark_snapshots(true);
+        std::string listing;
+        vmtest::RunResult r = vmtest::run_main_file(h, R"(
+        .vars_size 64
+        clear_collision_shape
+        load_script 5 "OTHER.CO"
+        clear_collision_shape
+        end
+)",
+                                                    10, &listing);
+        vmtest::keep_mark_snapshots(false);
+        ASSERT_FALSE(vmtest::mark_snapshots().empty()) << r.error << "\n" << listing;
+        if (!refused) {
+            EXPECT_TRUE(r.ended) << r.error << "\n" << listing;
+            EXPECT_EQ(mem_read16(scripts_layer::kScriptCount), 2);
+            vmtest::mark_snapshots().clear();
+            continue;
+        }
+        EXPECT_FALSE(r.ended);
+        EXPECT_EQ(r.error.rfind("Script 5 gives its objects a variable area of " + std::to_string(size) +
+                                    " bytes; it must be even and at least 14.",
+                                0),
+                  0u)
+            << r.error;
+        EXPECT_EQ(vmtest::probes().size(), 1u);
+        EXPECT_EQ(mem_read16(scripts_layer::kScriptCount), 1);
+        EXPECT_EQ(mem_read16(scripts_layer::kObjectCount), 1);
+        // What the load may change: the file's header and flags, the bytes
+        // read at script_memory_end, the file name in the string buffers and
+        // the stack below the statement.
+        const uint32_t end = mem_read32(scripts_layer::kScriptMemoryEnd);
+        std::vector<Range> allowed = statement_scratch(vmtest::probes()[0]);
+        allowed.push_back({end, end + static_cast<uint32_t>(bytecode::script_file(other).size())});
+        allowed.push_back({scripts_layer::kFileHeader, scripts_layer::kFileHeader + 6});
+        allowed.push_back({scripts_layer::kResourceFlags, scripts_layer::kResourceFlags + 1});
+        const std::vector<uint8_t> now(memory.bytes, memory.bytes + kMemorySize);
+        std::vector<uint32_t> stray = vmtest::changed_outside(vmtest::mark_snapshots()[0], now, allowed);
+        Marked m;
+        m.stray = stray;
+        EXPECT_TRUE(stray.empty()) << first_stray(m);
+        vmtest::mark_snapshots().clear();
+    }
+}
+
 // A turn that leaves more on the value stack than its 264 bytes hold, or pops
 // more than it pushed, in many rounds of one loop, never writes
 // outside the stack: the 1 KB below it (bit_reverse_table and what lies under

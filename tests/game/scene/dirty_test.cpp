@@ -84,7 +84,7 @@ TEST(SceneDirtyListTest, ReplayCopiesTheRecordedRectangles) {
 }
 
 // A root node's clip rectangle against blit_rect: inclusive edges, the
-// intersection as the clip window.
+// intersection as the clip window; an intersection with no pixel meets nothing.
 TEST(SceneDirtyListTest, ClipToViewTable) {
     DrawingMachine m;
     ASSERT_TRUE(m.started);
@@ -105,6 +105,12 @@ TEST(SceneDirtyListTest, ClipToViewTable) {
         {16, 0, 319, 199, 0, 0, 16, 199, true, 16, 0, 16, 199},
         {0, 0, 319, 199, 0x7FFF, 0x7FFF, -0x8000, -0x8000, false, 0, 0, 0, 0},   // an empty bounding box
         {0, 0, 319, 199, -32, -8, 400, 300, true, 0, 0, 319, 199},
+        // No rows or no columns in common: the rectangle or the root has its
+        // bottom above its top or its right edge left of its left edge.
+        {0, 0, 319, 199, 32, 101, 47, 100, false, 0, 0, 0, 0},
+        {0, 0, 319, 199, 48, 20, 47, 30, false, 0, 0, 0, 0},
+        {16, 50, 15, 60, 0, 0, 319, 199, false, 0, 0, 0, 0},
+        {0, 120, 319, 110, 0, 0, 319, 199, false, 0, 0, 0, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.bx1 << "," << r.by1 << "-" << r.bx2 << "," << r.by2);

@@ -262,5 +262,37 @@ TEST(SceneRedrawTest, RectsOverlapTable) {
     }
 }
 
+// The camera step walks the view's chain no further than the laid-out pool
+// has nodes: a chain that comes back on itself (A, B, A, ...) ends there with
+// its drawn nodes changed and the view's reproject flag cleared; a chain of
+// all the pool's nodes is walked to its end.
+TEST(SceneRedrawTest, CameraStepEndsOnAChainThatComesBackOnItself) {
+    DrawingMachine m;
+    ASSERT_TRUE(m.started);
+    mem_poke32(kSpritePool, kPool);
+    mem_poke16(scripts_layer::kMainFileHeader + 0x0E, 2);   // 2 nodes, and the 3 fixed ones
+    struct Case {
+        std::vector<uint16_t> chain;   // after the root; the last one's next
+        uint16_t last_next;
+        const char* what;
+    } cases[] = {
+        {{kNodeA, kNodeB}, kNodeA, "A, B, A, ..."},
+        {{kNodeA}, kNodeA, "A, A, ..."},
+        {{kNodeA, kNodeB, 0x016C, 0x0190, 0x01B4}, 0, "five nodes"},
+    };
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < c.chain.size(); ++i)
+            set_node(c.chain[i], 0, 0, 0, 0, 0, i + 1 < c.chain.size() ? c.chain[i + 1] : c.last_next);
+        set_root(kRoot, 0, 0, 319, 199, c.chain[0]);
+        mem_poke8(kView + frame::kViewFlags, 0x80);
+        cpu.a[1] = kPool;
+        cpu.a[2] = kView;
+        cpu.d[3] = kRoot;
+        ASSERT_TRUE(call_routine(m.h, kSceneCameraStep)) << c.what;
+        for (uint16_t n : c.chain) EXPECT_EQ(mem_peek8(node_address(n) + frame::kNodeState), 2) << c.what << " " << n;
+        EXPECT_EQ(mem_peek8(kView + frame::kViewFlags), 0) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace drawing_test
