@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "machine/chips.h"
+#include "machine/host_interface.h"
 #include "machine/routine.h"
 #include "os/os.h"
 

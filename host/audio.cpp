@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "host/shell.h"
-#include "machine/dispatch.h"
+#include "machine/host_interface.h"
 
 AudioOut audio_out;
 uint32_t (*host_audio_source)(int16_t*, uint32_t) = audio_pull_frames;

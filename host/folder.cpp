@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "host/shell.h"
-#include "machine/dispatch.h"
+#include "machine/host_interface.h"
 
 static const char* const kTooLongText =
     "This folder's path is longer than the 1,023 bytes Dravone 64rov can use:\n\n";

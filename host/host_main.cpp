@@ -3,9 +3,8 @@
 #include <string>
 
 #include "host/shell.h"
-#include "machine/dispatch.h"
 #include "machine/fatal.h"
-#include "os/os.h"
+#include "machine/host_interface.h"
 
 HostPlatform host_platform;
 std::string exe_folder;

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "host/shell.h"
-#include "machine/dispatch.h"
+#include "machine/host_interface.h"
 
 OutputLayout output_layout;
 uint32_t* output_buffer;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "host/shell.h"
-#include "machine/dispatch.h"
 #include "machine/fatal.h"
+#include "machine/host_interface.h"
 #include "machine/input.h"
 
 constexpr int32_t kMaxFramesPerTick = 4;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/shell.h"
-#include "machine/dispatch.h"
+#include "machine/host_interface.h"
 
 Settings settings;
 int32_t kept_aspect = -1;

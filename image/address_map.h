@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "machine/dispatch.h"
+#include "machine/host_interface.h"
 
 struct MapRoutine {
     uint32_t first_pc;  // first byte of the range
@@ -74,6 +75,5 @@ std::vector<std::string> image_check(const std::vector<const SubsystemMap*>& map
 bool image_assemble(const std::vector<const SubsystemMap*>& maps, std::vector<uint8_t>& image,
                     std::vector<HandlerEntry>& table, std::vector<std::string>* problems);
 
-// Assembles the whole program once and hands it to the machine. Answers false
-// (with a message) when the map is not sound.
-bool image_install(std::string* message);
+// image_install, which assembles the whole program once and hands it to the
+// machine, is one of the machine's entries for the host (machine/host_interface.h).

@@ -107,7 +107,7 @@ inline int64_t chip_next_event() {
 // The first line after the current one at whose start a register other than the
 // beam position may change: the line of the copper's next instruction (none while
 // it waits past the frame or is halted), CIA-B's time-of-day alarm or the
-// vertical blank (kLinesPerFrame). The lines before it only draw (display.cpp).
+// vertical blank (kLinesPerFrame). The lines before it only draw (chips_display.cpp).
 uint32_t chip_next_busy_line();
 // The first CPU cycle at which a polled register (DMACONR, ADKCONR, INTENAR,
 // INTREQR) may read differently: the start of the next busy line, a CIA underflow

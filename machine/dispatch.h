@@ -1,27 +1,12 @@
-// The handler table of translated routines, the PC index, the machine reset and
-// the frame dispatcher: the machine's interface to the host shell.
+// The handler table of translated routines, the PC index and the frame
+// dispatcher's steps. What the host shell calls is in machine/host_interface.h.
 #pragma once
 #include <cstdint>
 
 #include "machine/cpu.h"
+#include "machine/program.h"
 
-constexpr uint32_t kImageBase = 0x040000;
-constexpr uint32_t kImageSize = 44288;          // $AD00 bytes, copied to $040000 at reset
-constexpr uint32_t kCodeStart = 0x040008;       // first PC of the translated range
-constexpr uint32_t kCodeEnd = 0x04ACFE;         // just past the translated range
 constexpr uint32_t kPcIndexEntries = 22140;     // one per even PC from $040008 to $04ACFE
-
-using RoutineFn = void (*)();
-
-struct HandlerEntry {
-    uint32_t first_pc;
-    uint32_t end_pc;
-    RoutineFn routine;
-};
-
-// The program the machine runs: the image copied to $040000 at every reset and
-// the handler table in ascending, non-overlapping order. Set before a reset.
-void emu_set_program(const uint8_t* image, const HandlerEntry* table, uint32_t count);
 
 extern const HandlerEntry* handler_table;
 extern uint32_t handler_count;
@@ -41,23 +26,6 @@ inline RoutineFn emu_routine_at(uint32_t pc) {
     if ((pc & 1) || offset >= kCodeEnd - kCodeStart || !pc_routines) return nullptr;
     return pc_routines[offset / 2];
 }
-
-int emu_folder_has_main(const char* folder);
-// How the reset's check that the game and saves folders lie apart compares one
-// name of a path with another: exactly, unless the host supplies a comparison
-// of its own (one that ignores case where file names do); nullptr restores the
-// exact one. The host's own check of the saves folder uses the same.
-using FolderNameEqualFn = bool (*)(const char* a, const char* b);
-void emu_set_folder_name_equal(FolderNameEqualFn equal);
-bool emu_folder_names_equal(const char* a, const char* b);
-int emu_reset_machine(const char* game, const char* saves, char* message, uint32_t message_size);
-int emu_run_frame();
-const uint32_t* video_front_frame(int32_t* width, int32_t* height);
-// A count that moves on whenever the front frame's picture changes: the same
-// count means the same picture. With `rows`, also the count at which each row
-// of the picture last changed (a row changed since count c has a larger one).
-uint64_t video_front_writes(const uint64_t** rows = nullptr);
-uint32_t audio_pull_frames(int16_t* destination, uint32_t max_frames);
 
 // The two halves of a dispatcher step, which emu_run_frame repeats: the chip
 // event (advance the chips, take a due interrupt, find the next event) and one

@@ -47,10 +47,8 @@ constexpr uint32_t kDefaultScreenPlaneBytes = 40960;
 
 constexpr int kOsCallCycles = 100;  // the whole cost of any entry into the OS area
 
-// Attaches the OS emulation to the machine (once, before the first reset): the
-// machine's reset then calls os_init, its dispatcher os_machine_trap for every PC
-// in the OS area, and its vertical blank os_frame_update.
-void os_attach();
+// os_attach, which attaches the OS emulation to the machine, is one of the
+// machine's entries for the host (machine/host_interface.h).
 void os_init();
 void os_trap(uint32_t address);
 // The dispatcher's trap: os_trap, after bringing Paula up to time for a library call.

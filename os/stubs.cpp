@@ -8,6 +8,7 @@
 #include "machine/cia.h"
 #include "machine/cpu.h"
 #include "machine/fatal.h"
+#include "machine/host_interface.h"
 #include "machine/input.h"
 #include "machine/memory.h"
 #include "machine/ops.h"

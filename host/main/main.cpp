@@ -3,7 +3,7 @@
 
 #include "host/desktop/desktop.h"
 #include "host/shell.h"
-#include "image/address_map.h"
+#include "machine/host_interface.h"
 
 static bool install_program(std::string* message) { return image_install(message); }
 

@@ -8,9 +8,8 @@
 
 #include "host/desktop/desktop.h"
 #include "host/shell.h"
-#include "image/address_map.h"
 #include "machine/cpu.h"
-#include "machine/dispatch.h"
+#include "machine/host_interface.h"
 
 static uint8_t idle_image[kImageSize];
 

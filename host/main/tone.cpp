@@ -9,9 +9,8 @@
 
 #include "host/desktop/desktop.h"
 #include "host/shell.h"
-#include "image/address_map.h"
 #include "machine/cpu.h"
-#include "machine/dispatch.h"
+#include "machine/host_interface.h"
 #include "machine/memory.h"
 
 static uint8_t tone_image[kImageSize];

@@ -10,7 +10,7 @@
 #include "host/shell.h"
 #include "host/win32/win32.h"
 #include "host/win32/win32_text.h"
-#include "image/address_map.h"
+#include "machine/host_interface.h"
 
 static bool install_program(std::string* message) {
     win32_note_paths();

@@ -15,8 +15,7 @@
 #include "host/shell.h"
 #include "host/win32/win32.h"
 #include "host/win32/win32_text.h"
-#include "machine/dispatch.h"
-#include "os/os.h"
+#include "machine/host_interface.h"
 
 static int failures = 0;
 

@@ -11,10 +11,9 @@
 
 #include "host/shell.h"
 #include "host/win32/win32.h"
-#include "image/address_map.h"
 #include "machine/chips.h"
 #include "machine/cpu.h"
-#include "machine/dispatch.h"
+#include "machine/host_interface.h"
 
 static uint8_t idle_image[kImageSize];
 

@@ -23,8 +23,8 @@
 
 #include "host/shell.h"
 #include "host/win32/win32.h"
-#include "machine/dispatch.h"
 #include "host/win32/win32_text.h"
+#include "machine/host_interface.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "machine/cpu.h"
 #include "machine/dispatch.h"
 #include "machine/fatal.h"
+#include "machine/host_interface.h"
 #include "machine/memory.h"
 
 class Harness {

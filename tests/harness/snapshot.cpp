@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <type_traits>
 
+#include "harness/machine_globals.h"
 #include "machine/dispatch.h"
 #include "machine/fatal.h"
 #include "machine/memory.h"
@@ -46,9 +48,26 @@ std::vector<uint8_t> read_bytes(const fs::path& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
 
+// What a snapshot does with a global it leaves.
+#define SNAPSHOT_NONE(library, symbol, why)
+
+// A copy of one global, on the heap: the address space and the frames are large.
+template <typename T>
+class Copy {
+public:
+    T& get() { return held_->value; }
+    const T& get() const { return held_->value; }
+
+private:
+    struct Held {
+        T value;
+    };
+    std::unique_ptr<Held> held_ = std::make_unique<Held>();
+};
+
 }  // namespace
 
-struct MachineSnapshot::Os {
+struct SnapshotParts {
     struct Stream {
         int fd = -1;           // a duplicate of the stream's descriptor, -1 for a free slot
         FILE* file = nullptr;  // the stream in the slot when taken (or reopened since)
@@ -56,7 +75,6 @@ struct MachineSnapshot::Os {
         ino_t inode = 0;
         long position = 0;
         int access = 0;        // O_RDONLY, O_WRONLY or O_RDWR
-        DosStream slot{};
     };
     struct SavedFile {
         fs::path path;         // relative to the saves folder
@@ -66,145 +84,127 @@ struct MachineSnapshot::Os {
         int64_t mtime = 0;
         uintmax_t size = 0;
     };
-    MemoryPool pool{};
-    StructArena arena{};
-    uint32_t current_screen = 0;
-    Stream streams[kDosSlots];
+
+    // One copy of each global of the run's state, under the global's name.
+#define SNAPSHOT_COPY(library, name) Copy<decltype(::name)> name;
+    MACHINE_GLOBALS(SNAPSHOT_COPY, SNAPSHOT_NONE)
+#undef SNAPSHOT_COPY
+
+    Stream streams[kDosSlots];   // the host's side of the dos layer's streams
     std::vector<SavedFile> saves;
-    int64_t saves_mtime = 0;   // the saves folder's own time
+    int64_t saves_mtime = 0;     // the saves folder's own time
+    uint32_t pages = 0;          // the pages of memory the last restore copied
+
+    ~SnapshotParts() {
+        for (Stream& s : streams)
+            if (s.fd >= 0) close(s.fd);
+    }
 };
 
-MachineSnapshot::MachineSnapshot()
-    : memory_(new uint8_t[kSpaceBytes]), front_(new FrameBuffer), back_(new FrameBuffer), pending_(new PaulaPendingFrames),
-      ring_(new AudioRing), os_(new Os) {}
+namespace {
 
-MachineSnapshot::~MachineSnapshot() {
-    for (Os::Stream& s : os_->streams)
-        if (s.fd >= 0) close(s.fd);
+using Parts = SnapshotParts;
+
+// A global whose bytes are all of its state: copied as they are.
+template <typename T>
+void take_part(T& copy, const T& live, Parts&) {
+    static_assert(std::is_trivially_copyable_v<T>, "a global of this type needs a copy of its own");
+    std::memcpy(&copy, &live, sizeof live);
 }
 
-bool MachineSnapshot::tracking() {
-#if defined(DRAVONE_FUZZ_BUILD)
-    return true;
-#else
-    return false;
-#endif
+template <typename T>
+void restore_part(T& live, const T& copy, Parts&) {
+    static_assert(std::is_trivially_copyable_v<T>, "a global of this type needs a copy of its own");
+    std::memcpy(&live, &copy, sizeof live);
 }
 
-void MachineSnapshot::take() {
-    std::memcpy(memory_.get(), memory.bytes, kSpaceBytes);
+// The address space: in the fuzz build only the pages written since are put
+// back, and the note of them starts again at each take and restore.
+void take_part(MachineMemory& copy, const MachineMemory& live, Parts&) {
+    std::memcpy(copy.bytes, live.bytes, kSpaceBytes);
 #if defined(DRAVONE_FUZZ_BUILD)
     for (uint32_t i = 0; i < mem_written_count; ++i) mem_page_written[mem_written_pages[i]] = 0;
     mem_written_count = 0;
 #endif
-    cpu_ = cpu;
-    chips_ = chip_state;
-    *front_ = front_frame;
-    *back_ = back_frame;
-    std::memcpy(cias_, cias, sizeof cias_);
-    cia_next_underflow_ = cia_next_underflow;
-    std::memcpy(channels_, paula_channels, sizeof channels_);
-    mixer_ = paula_mixer;
-    backlog_ = paula_backlog;
-    *pending_ = paula_pending;
-    *ring_ = audio_ring;
-    keys_ = key_matrix;
-    run_state_ = run_state;
-    error_text_ = error_text;
-    calls_in_place_ = emu_calls_in_place;
-    calls_in_place_limit_ = emu_calls_in_place_limit;
-    std::memcpy(page_flags_, page_flags, sizeof page_flags_);
-    std::memcpy(page_word_end_, page_word_end, sizeof page_word_end_);
-    std::memcpy(page_long_end_, page_long_end, sizeof page_long_end_);
-    os_->pool = memory_pool;
-    os_->arena = struct_arena;
-    os_->current_screen = current_screen;
-    take_streams();
-    take_saves();
-    taken_ = true;
 }
 
-uint32_t MachineSnapshot::restore() {
-    uint32_t pages = 0;
+void restore_part(MachineMemory& live, const MachineMemory& copy, Parts& p) {
 #if defined(DRAVONE_FUZZ_BUILD)
     for (uint32_t i = 0; i < mem_written_count; ++i) {
         uint32_t page = mem_written_pages[i];
         size_t at = static_cast<size_t>(page) << kWritePageShift;
         size_t n = std::min<size_t>(kPageBytes, kSpaceBytes - at);
-        std::memcpy(memory.bytes + at, memory_.get() + at, n);
+        std::memcpy(live.bytes + at, copy.bytes + at, n);
         mem_page_written[page] = 0;
     }
-    pages = mem_written_count;
+    p.pages = mem_written_count;
     mem_written_count = 0;
 #else
-    std::memcpy(memory.bytes, memory_.get(), kSpaceBytes);
-    pages = kWritePages;
+    std::memcpy(live.bytes, copy.bytes, kSpaceBytes);
+    p.pages = kWritePages;
 #endif
-    cpu = cpu_;
-    chip_state = chips_;
+}
+
+void take_part(FrameBuffer& copy, const FrameBuffer& live, Parts&) { copy = live; }
+
+void restore_part(FrameBuffer& live, const FrameBuffer& copy, Parts&) {
 #if defined(DRAVONE_FUZZ_BUILD)
     // With the picture off, no pixel has been made since: only the sizes.
     if (chip_picture_off) {
-        front_frame.width = front_->width;
-        front_frame.height = front_->height;
-        back_frame.width = back_->width;
-        back_frame.height = back_->height;
-    } else
+        live.width = copy.width;
+        live.height = copy.height;
+        return;
+    }
 #endif
-    {
-        copy_frame(front_frame, *front_);
-        copy_frame(back_frame, *back_);
-    }
-    std::memcpy(cias, cias_, sizeof cias_);
-    cia_next_underflow = cia_next_underflow_;
-    std::memcpy(paula_channels, channels_, sizeof channels_);
-    paula_mixer = mixer_;
-    paula_backlog = backlog_;
-    paula_pending.count = pending_->count;
-    paula_pending.sounds[0] = pending_->sounds[0];
-    paula_pending.sounds[1] = pending_->sounds[1];
-    for (int side = 0; side < 2; ++side)
-        std::memcpy(paula_pending.sums[side], pending_->sums[side],
-                    sizeof(int64_t) * static_cast<size_t>(std::clamp(pending_->count, 0, kPaulaBatchFrames)));
-    // The ring: when nothing has read it since, only the frames written after
-    // the snapshot's last one differ from it.
-    if (audio_ring.read_index == ring_->read_index && audio_ring.count >= ring_->count &&
-        audio_ring.count <= kAudioRingFrames) {
-        for (uint64_t i = ring_->count; i < audio_ring.count; ++i) {
-            uint64_t at = (ring_->read_index + i) % kAudioRingFrames;
-            audio_ring.frames[at] = ring_->frames[at];
-        }
-        audio_ring.count = ring_->count;
-    } else {
-        audio_ring = *ring_;
-    }
-    key_matrix = keys_;
-    run_state = run_state_;
-    std::memcpy(error_text, error_text_.c_str(), error_text_.size() + 1);
-    emu_calls_in_place = calls_in_place_;
-    emu_calls_in_place_limit = calls_in_place_limit_;
-    std::memcpy(page_flags, page_flags_, sizeof page_flags_);
-    std::memcpy(page_word_end, page_word_end_, sizeof page_word_end_);
-    std::memcpy(page_long_end, page_long_end_, sizeof page_long_end_);
-    memory_pool.count = os_->pool.count;
-    std::memcpy(memory_pool.ranges, os_->pool.ranges,
-                sizeof(MemoryRange) * static_cast<size_t>(std::clamp(os_->pool.count, 0, kPoolMaxRanges)));
-    struct_arena = os_->arena;
-    current_screen = os_->current_screen;
-    restore_streams();
-    restore_saves();
-    return pages;
+    copy_frame(live, copy);
 }
 
-bool MachineSnapshot::memory_matches() const { return std::memcmp(memory.bytes, memory_.get(), kSpaceBytes) == 0; }
+void take_part(PaulaPendingFrames& copy, const PaulaPendingFrames& live, Parts&) { copy = live; }
 
-void MachineSnapshot::take_streams() {
+// The sums the count holds.
+void restore_part(PaulaPendingFrames& live, const PaulaPendingFrames& copy, Parts&) {
+    live.count = copy.count;
+    live.sounds[0] = copy.sounds[0];
+    live.sounds[1] = copy.sounds[1];
+    for (int side = 0; side < 2; ++side)
+        std::memcpy(live.sums[side], copy.sums[side],
+                    sizeof(int64_t) * static_cast<size_t>(std::clamp(copy.count, 0, kPaulaBatchFrames)));
+}
+
+void take_part(AudioRing& copy, const AudioRing& live, Parts&) { copy = live; }
+
+// The ring: when nothing has read it since, only the frames written after the
+// snapshot's last one differ from it.
+void restore_part(AudioRing& live, const AudioRing& copy, Parts&) {
+    if (live.read_index == copy.read_index && live.count >= copy.count && live.count <= kAudioRingFrames) {
+        for (uint64_t i = copy.count; i < live.count; ++i) {
+            uint64_t at = (copy.read_index + i) % kAudioRingFrames;
+            live.frames[at] = copy.frames[at];
+        }
+        live.count = copy.count;
+    } else {
+        live = copy;
+    }
+}
+
+void take_part(MemoryPool& copy, const MemoryPool& live, Parts&) { copy = live; }
+
+// The ranges the count holds.
+void restore_part(MemoryPool& live, const MemoryPool& copy, Parts&) {
+    live.count = copy.count;
+    std::memcpy(live.ranges, copy.ranges,
+                sizeof(MemoryRange) * static_cast<size_t>(std::clamp(copy.count, 0, kPoolMaxRanges)));
+}
+
+// The dos layer's slots, and for each open stream a duplicate of its
+// descriptor with the file's identity and position.
+void take_part(DosStream (&copy)[kDosSlots], const DosStream (&live)[kDosSlots], Parts& p) {
     for (int i = 0; i < kDosSlots; ++i) {
-        Os::Stream& s = os_->streams[i];
+        Parts::Stream& s = p.streams[i];
         if (s.fd >= 0) close(s.fd);
-        s = Os::Stream{};
-        const DosStream& d = dos_streams[i];
-        s.slot = d;
+        s = Parts::Stream{};
+        const DosStream& d = live[i];
+        copy[i] = d;
         if (!d.in_use || !d.file) continue;
         std::fflush(d.file);
         int fd = fileno(d.file);
@@ -222,10 +222,10 @@ void MachineSnapshot::take_streams() {
 // A stream taken is put back at its position when its slot still holds it, and
 // reopened over the duplicate descriptor when the game closed it since; a stream
 // opened since is closed.
-void MachineSnapshot::restore_streams() {
+void restore_part(DosStream (&live)[kDosSlots], const DosStream (&copy)[kDosSlots], Parts& p) {
     for (int i = 0; i < kDosSlots; ++i) {
-        Os::Stream& s = os_->streams[i];
-        DosStream& d = dos_streams[i];
+        Parts::Stream& s = p.streams[i];
+        DosStream& d = live[i];
         bool same = false;
         if (d.in_use && d.file && s.fd >= 0 && d.file == s.file) {
             struct stat st;
@@ -251,17 +251,17 @@ void MachineSnapshot::restore_streams() {
         }
         std::clearerr(file);
         std::fseek(file, s.position, SEEK_SET);
-        d = s.slot;
+        d = copy[i];
         d.file = file;
     }
 }
 
 // The saves folder's files and folders, each file with its bytes.
-void MachineSnapshot::take_saves() {
-    std::vector<Os::SavedFile>& saves_ = os_->saves;
-    saves_.clear();
+void take_saves(Parts& p) {
+    std::vector<Parts::SavedFile>& saves = p.saves;
+    saves.clear();
     struct stat root_st;
-    os_->saves_mtime = saves_folder[0] != 0 && stat(saves_folder, &root_st) == 0 ? mtime_of(root_st) : 0;
+    p.saves_mtime = saves_folder[0] != 0 && stat(saves_folder, &root_st) == 0 ? mtime_of(root_st) : 0;
     std::error_code ec;
     fs::path root = saves_folder;
     if (saves_folder[0] == 0 || !fs::is_directory(root, ec)) return;
@@ -269,7 +269,7 @@ void MachineSnapshot::take_saves() {
          it.increment(ec)) {
         struct stat st;
         if (lstat(it->path().c_str(), &st) != 0) continue;
-        Os::SavedFile f;
+        Parts::SavedFile f;
         f.path = fs::relative(it->path(), root, ec);
         f.generic = f.path.generic_string();
         f.folder = S_ISDIR(st.st_mode);
@@ -277,19 +277,18 @@ void MachineSnapshot::take_saves() {
         f.size = static_cast<uintmax_t>(st.st_size);
         if (S_ISREG(st.st_mode)) f.bytes = read_bytes(it->path());
         else if (!f.folder) continue;
-        saves_.push_back(std::move(f));
+        saves.push_back(std::move(f));
     }
 }
 
 // The folder and every file and folder taken as they were: an entry made,
 // removed or renamed changes the time of its folder, a write the time of its
 // file.
-bool MachineSnapshot::saves_unchanged() const {
-    const Os& o = *os_;
+bool saves_unchanged(const Parts& p) {
     struct stat st;
-    if (saves_folder[0] == 0 || stat(saves_folder, &st) != 0 || !S_ISDIR(st.st_mode)) return o.saves.empty();
-    if (mtime_of(st) != o.saves_mtime) return false;
-    for (const Os::SavedFile& f : o.saves)
+    if (saves_folder[0] == 0 || stat(saves_folder, &st) != 0 || !S_ISDIR(st.st_mode)) return p.saves.empty();
+    if (mtime_of(st) != p.saves_mtime) return false;
+    for (const Parts::SavedFile& f : p.saves)
         if (lstat((std::string(saves_folder) + "/" + f.generic).c_str(), &st) != 0 || f.folder != S_ISDIR(st.st_mode) ||
             f.mtime != mtime_of(st) || (!f.folder && f.size != static_cast<uintmax_t>(st.st_size)))
             return false;
@@ -297,29 +296,64 @@ bool MachineSnapshot::saves_unchanged() const {
 }
 
 // Puts the saves folder back as it was when it has changed since.
-void MachineSnapshot::restore_saves() {
-    if (saves_folder[0] == 0 || saves_unchanged()) return;
-    std::vector<Os::SavedFile>& saves_ = os_->saves;
+void restore_saves(Parts& p) {
+    if (saves_folder[0] == 0 || saves_unchanged(p)) return;
     std::error_code ec;
     fs::path root = saves_folder;
     for (auto& entry : fs::directory_iterator(root, ec)) fs::remove_all(entry.path(), ec);
     fs::create_directories(root, ec);
-    for (Os::SavedFile& f : saves_) {
-        fs::path p = root / f.path;
+    for (Parts::SavedFile& f : p.saves) {
+        fs::path path = root / f.path;
         if (f.folder) {
-            fs::create_directories(p, ec);
+            fs::create_directories(path, ec);
         } else {
-            std::ofstream out(p, std::ios::binary);
+            std::ofstream out(path, std::ios::binary);
             out.write(reinterpret_cast<const char*>(f.bytes.data()), static_cast<std::streamsize>(f.bytes.size()));
         }
     }
     // The times of the files written anew.
-    for (Os::SavedFile& f : saves_) {
+    for (Parts::SavedFile& f : p.saves) {
         struct stat st;
         if (lstat((root / f.path).c_str(), &st) == 0) f.mtime = mtime_of(st);
     }
     struct stat st;
-    if (stat(saves_folder, &st) == 0) os_->saves_mtime = mtime_of(st);
+    if (stat(saves_folder, &st) == 0) p.saves_mtime = mtime_of(st);
+}
+
+}  // namespace
+
+MachineSnapshot::MachineSnapshot() : parts_(new SnapshotParts) {}
+
+MachineSnapshot::~MachineSnapshot() = default;
+
+bool MachineSnapshot::tracking() {
+#if defined(DRAVONE_FUZZ_BUILD)
+    return true;
+#else
+    return false;
+#endif
+}
+
+void MachineSnapshot::take() {
+    SnapshotParts& p = *parts_;
+#define SNAPSHOT_TAKE(library, name) take_part(p.name.get(), ::name, p);
+    MACHINE_GLOBALS(SNAPSHOT_TAKE, SNAPSHOT_NONE)
+#undef SNAPSHOT_TAKE
+    take_saves(p);
+    taken_ = true;
+}
+
+uint32_t MachineSnapshot::restore() {
+    SnapshotParts& p = *parts_;
+#define SNAPSHOT_RESTORE(library, name) restore_part(::name, p.name.get(), p);
+    MACHINE_GLOBALS(SNAPSHOT_RESTORE, SNAPSHOT_NONE)
+#undef SNAPSHOT_RESTORE
+    restore_saves(p);
+    return p.pages;
+}
+
+bool MachineSnapshot::memory_matches() const {
+    return std::memcmp(memory.bytes, parts_->memory.get().bytes, kSpaceBytes) == 0;
 }
 
 MachineState MachineState::capture() {

@@ -1,9 +1,11 @@
-// A snapshot of the whole machine: the CPU, the address space, the chips and
-// their framebuffers, the CIAs, Paula and its audio ring, the run state, the
-// OS emulation's pool, arena and screen, and the dos layer's open files (each
-// kept open through a duplicate descriptor, with its position) and the saves
-// folder's files. The fuzz targets bring the machine up once, take one, and put
-// it back before each input in place of a fresh reset.
+// A snapshot of the whole machine: every global that the list of the
+// machine's globals (harness/machine_globals.h) names as the state of the run
+// (the CPU, the address space, the chips and their framebuffers, the CIAs,
+// Paula and its audio ring, the run state, the OS emulation's pool, arena and
+// screen, the dos layer's open files, each kept open through a duplicate
+// descriptor, with its position) and the saves folder's files. The fuzz
+// targets bring the machine up once, take one, and put it back before each
+// input in place of a fresh reset.
 //
 // In the fuzz build (write tracking on, machine/memory.h) restore() copies back
 // only the pages of memory written since the last take or restore; in any
@@ -22,6 +24,8 @@
 #include "machine/cpu.h"
 #include "machine/input.h"
 #include "machine/paula.h"
+
+struct SnapshotParts;   // a copy of each global of the machine's state, and of the files (snapshot.cpp)
 
 class MachineSnapshot {
 public:
@@ -44,33 +48,8 @@ public:
     static bool tracking();
 
 private:
-    struct Os;   // the OS emulation's part (snapshot.cpp)
-
-    void take_streams();
-    void restore_streams();
-    void take_saves();
-    void restore_saves();
-    bool saves_unchanged() const;
-
     bool taken_ = false;
-    std::unique_ptr<uint8_t[]> memory_;   // the whole address space and its spare bytes
-    CpuState cpu_{};
-    ChipState chips_{};
-    std::unique_ptr<FrameBuffer> front_, back_;
-    CiaState cias_[2]{};
-    int64_t cia_next_underflow_ = 0;
-    PaulaChannel channels_[4]{};
-    PaulaMixer mixer_{};
-    PaulaBacklog backlog_{};
-    std::unique_ptr<PaulaPendingFrames> pending_;
-    std::unique_ptr<AudioRing> ring_;
-    KeyMatrix keys_{};
-    int32_t run_state_ = 0;
-    std::string error_text_;
-    int calls_in_place_ = 0, calls_in_place_limit_ = 0;
-    uint8_t page_flags_[256]{};
-    uint32_t page_word_end_[256]{}, page_long_end_[256]{};
-    std::unique_ptr<Os> os_;
+    std::unique_ptr<SnapshotParts> parts_;
 };
 
 // The machine state that an input leaves, for comparing two runs: the CPU, the

@@ -12,6 +12,7 @@
 #include "machine/cia.h"
 #include "machine/cpu.h"
 #include "machine/fatal.h"
+#include "machine/host_interface.h"
 #include "machine/memory.h"
 #include "machine/os_link.h"
 #include "machine/paula.h"
