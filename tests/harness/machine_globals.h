@@ -83,6 +83,9 @@
     STATE(os, struct_arena)                                                                         \
     STATE(os, current_screen)                                                                       \
     STATE(os, dos_streams)                                                                          \
+    STATE(os, dos_last_failure)                                                                     \
+    STATE(os, dos_short_reads)                                                                      \
+    STATE(os, dos_short_read_count)                                                                 \
     LEFT(os, create_fresh::rng, "random names of fresh files, never the same twice")                \
     /* The program image, assembled once. */                                                        \
     LEFT(image, image_maps::maps, "the program's address map")                                      \
