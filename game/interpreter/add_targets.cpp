@@ -1,22 +1,13 @@
 // Add targets: a number added to a variable in place, or a text appended to it.
 //
-// How the targets read their offset words. The bytecode may put an operand
-// word at an odd address, where a 68000 word read would fault, so each word
-// is put together from its two bytes:
-//     MOVE.B (A3)+,-(A7)    the high byte onto the stack (a byte push takes
-//                           a word, the byte in its upper half)
-//     MOVE.W (A7)+,D0       popped: the byte lands in bits 8-15 of D0
-//     MOVE.B (A3)+,D0       the low byte into bits 0-7
-// and the word in D0 is then used sign-extended as a displacement. Only
-// moves are used, and a move leaves X alone, where the usual LSL.W #8,D0
-// would set X to the top bit of the high byte. The rest of a plain target
-// leaves X alone too (vm_other_base's MOVEA, TST, CMPA, ADDA, DIVU and SWAP,
-// the LEA and MOVEA of the addresses, an append's search for the end of the
-// text with TST and SUBQ to an address register, the string copies and the
-// push), so X changes only where a target's own arithmetic sets it: the
-// ADD of a number add target, the ADDs of the element-offset routines that
-// the element targets call, and in the indexed target the group's items and
-// the LSR of the code.
+// The targets read their offset words with OFFSET_WORD (targets.h), whose
+// moves leave X alone. The rest of a plain target leaves X alone too
+// (vm_other_base's MOVEA, TST, CMPA, ADDA, DIVU and SWAP, the LEA and MOVEA of
+// the addresses, an append's search for the end of the text with TST and SUBQ
+// to an address register, the string copies and the push), so X changes only
+// where a target's own arithmetic sets it: the ADD of a number add target, the
+// ADDs of the element-offset routines that the element targets call, and in
+// the indexed target the group's items and the LSR of the code.
 // So the condition codes on return are those of the addition for the
 // number targets (C and X its carry), and for the plain string appends and
 // st_push those of their last move with X as the statement found it. The
@@ -30,12 +21,7 @@ using namespace result_ops;
 // range $0468B0-$0468C4
 void ad_own_byte() {
     switch (cpu.pc) {
-    AT(0x0468B0):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0468B2):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0468B4):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x0468B0, 0)  // the offset word into D0
     AT(0x0468B6):  // ADD.B D7,0(A6,D0.W)
         cyc(18); add_to_memory(indexed(6, 0), 1);
     AT(0x0468BA):  // RTS
@@ -50,12 +36,7 @@ static_assert(0x0468B0 == kAdOwnByte);
 // range $0468C4-$0468D8
 void ad_own_word() {
     switch (cpu.pc) {
-    AT(0x0468C4):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0468C6):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0468C8):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x0468C4, 0)  // the offset word into D0
     AT(0x0468CA):  // ADD.W D7,0(A6,D0.W)
         cyc(18); add_to_memory(indexed(6, 0), 2);
     AT(0x0468CE):  // RTS
@@ -70,12 +51,7 @@ static_assert(0x0468C4 == kAdOwnWord);
 // range $0468D8-$046908
 void ad_own_string() {
     switch (cpu.pc) {
-    AT(0x0468D8):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0468DA):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0468DC):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x0468D8, 0)  // the offset word into D0
     AT(0x0468DE):  // LEA 0(A6,D0.W),A1
         cyc(12); cpu.a[1] = indexed(6, 0);
     AT(0x0468E2):  // TST.B (A1)+
@@ -102,12 +78,7 @@ static_assert(0x0468D8 == kAdOwnString);
 // range $046908-$046948
 void ad_own_string_elem() {
     switch (cpu.pc) {
-    AT(0x046908):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04690A):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04690C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046908, 0)  // the offset word into D0
     AT(0x04690E):  // BSR.W $0419C8
         cyc(18); CALL(kVmElemStringOffset, 0x046912);
     AT(0x046912):  // LEA 0(A6,D0.W),A1
@@ -136,12 +107,7 @@ static_assert(0x046908 == kAdOwnStringElem);
 // range $046948-$046970
 void ad_own_byte_elem() {
     switch (cpu.pc) {
-    AT(0x046948):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04694A):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04694C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046948, 0)  // the offset word into D0
     AT(0x04694E):  // BSR.W $041928
         cyc(18); CALL(kVmElemByteOffset, 0x046952);
     AT(0x046952):  // MOVE.W (A4)+,D7
@@ -160,12 +126,7 @@ static_assert(0x046948 == kAdOwnByteElem);
 // range $046970-$046998
 void ad_own_word_elem() {
     switch (cpu.pc) {
-    AT(0x046970):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046972):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046974):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046970, 0)  // the offset word into D0
     AT(0x046976):  // BSR.W $041978
         cyc(18); CALL(kVmElemWordOffset, 0x04697A);
     AT(0x04697A):  // MOVE.W (A4)+,D7
@@ -326,12 +287,7 @@ static_assert(0x046A58 == kAdOwnWordElemShort);
 // range $046A80-$046A98
 void ad_global_byte() {
     switch (cpu.pc) {
-    AT(0x046A80):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046A82):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046A84):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046A80, 0)  // the offset word into D0
     AT(0x046A86):  // MOVEA.L $047CAA,A0
         cyc(20); cpu.a[0] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x046A8C):  // ADD.B D7,0(A0,D0.W)
@@ -348,12 +304,7 @@ static_assert(0x046A80 == kAdGlobalByte);
 // range $046A98-$046AB0
 void ad_global_word() {
     switch (cpu.pc) {
-    AT(0x046A98):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046A9A):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046A9C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046A98, 0)  // the offset word into D0
     AT(0x046A9E):  // MOVEA.L $047CAA,A0
         cyc(20); cpu.a[0] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x046AA4):  // ADD.W D7,0(A0,D0.W)
@@ -370,12 +321,7 @@ static_assert(0x046A98 == kAdGlobalWord);
 // range $046AB0-$046AE4
 void ad_global_string() {
     switch (cpu.pc) {
-    AT(0x046AB0):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046AB2):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046AB4):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046AB0, 0)  // the offset word into D0
     AT(0x046AB6):  // MOVEA.L $047CAA,A1
         cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x046ABC):  // ADDA.W D0,A1
@@ -404,12 +350,7 @@ static_assert(0x046AB0 == kAdGlobalString);
 // range $046AE4-$046B28
 void ad_global_string_elem() {
     switch (cpu.pc) {
-    AT(0x046AE4):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046AE6):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046AE8):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046AE4, 0)  // the offset word into D0
     AT(0x046AEA):  // MOVEA.L $047CAA,A1
         cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x046AF0):  // EXG A1,A6
@@ -444,12 +385,7 @@ static_assert(0x046AE4 == kAdGlobalStringElem);
 // range $046B28-$046B54
 void ad_global_byte_elem() {
     switch (cpu.pc) {
-    AT(0x046B28):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046B2A):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046B2C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046B28, 0)  // the offset word into D0
     AT(0x046B2E):  // MOVEA.L $047CAA,A1
         cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x046B34):  // EXG A1,A6
@@ -474,12 +410,7 @@ static_assert(0x046B28 == kAdGlobalByteElem);
 // range $046B54-$046B80
 void ad_global_word_elem() {
     switch (cpu.pc) {
-    AT(0x046B54):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046B56):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046B58):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046B54, 0)  // the offset word into D0
     AT(0x046B5A):  // MOVEA.L $047CAA,A1
         cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x046B60):  // EXG A1,A6
@@ -505,20 +436,10 @@ static_assert(0x046B54 == kAdGlobalWordElem);
 // range $049392-$0493D2
 void ad_other_byte() {
     switch (cpu.pc) {
-    AT(0x049392):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x049394):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x049396):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x049392, 0)  // the offset word into D0
     AT(0x049398):  // MOVE.W 0(A6,D0.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
-    AT(0x04939C):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04939E):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0493A0):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x04939C, 0)  // the offset word into D0
     AT(0x0493A2):  // BSR.W $046C6C
         cyc(18); CALL(kVmOtherBase, 0x0493A6);
     AT(0x0493A6):  // BEQ.S $0493AC
@@ -538,20 +459,10 @@ static_assert(0x049392 == kAdOtherByte);
 // range $0493D2-$049412
 void ad_other_word() {
     switch (cpu.pc) {
-    AT(0x0493D2):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0493D4):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0493D6):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x0493D2, 0)  // the offset word into D0
     AT(0x0493D8):  // MOVE.W 0(A6,D0.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
-    AT(0x0493DC):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0493DE):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0493E0):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x0493DC, 0)  // the offset word into D0
     AT(0x0493E2):  // BSR.W $046C6C
         cyc(18); CALL(kVmOtherBase, 0x0493E6);
     AT(0x0493E6):  // BEQ.S $0493EC
@@ -571,20 +482,10 @@ static_assert(0x0493D2 == kAdOtherWord);
 // range $049412-$049462
 void ad_other_string() {
     switch (cpu.pc) {
-    AT(0x049412):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x049414):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x049416):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x049412, 0)  // the offset word into D0
     AT(0x049418):  // MOVE.W 0(A6,D0.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
-    AT(0x04941C):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04941E):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x049420):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x04941C, 0)  // the offset word into D0
     AT(0x049422):  // BSR.W $046C6C
         cyc(18); CALL(kVmOtherBase, 0x049426);
     AT(0x049426):  // BEQ.S $04943A
@@ -616,18 +517,8 @@ static_assert(0x049412 == kAdOtherString);
 // range $049462-$0494C2
 void ad_other_string_elem() {
     switch (cpu.pc) {
-    AT(0x049462):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x049464):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x049466):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x049468):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04946A):  // MOVE.W (A7)+,D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04946C):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, script_byte());
+    OFFSET_WORD(0x049462, 0)  // the offset word into D0
+    OFFSET_WORD(0x049468, 1)  // the offset word into D1
     AT(0x04946E):  // MOVE.W 0(A6,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
     AT(0x049472):  // BSR.W $046C6C
@@ -667,18 +558,8 @@ static_assert(0x049462 == kAdOtherStringElem);
 // range $0494C2-$049512
 void ad_other_byte_elem() {
     switch (cpu.pc) {
-    AT(0x0494C2):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0494C4):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0494C6):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0494C8):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0494CA):  // MOVE.W (A7)+,D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0494CC):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, script_byte());
+    OFFSET_WORD(0x0494C2, 0)  // the offset word into D0
+    OFFSET_WORD(0x0494C8, 1)  // the offset word into D1
     AT(0x0494CE):  // MOVE.W 0(A6,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
     AT(0x0494D2):  // BSR.W $046C6C
@@ -714,18 +595,8 @@ static_assert(0x0494C2 == kAdOtherByteElem);
 // range $049512-$049562
 void ad_other_word_elem() {
     switch (cpu.pc) {
-    AT(0x049512):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x049514):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x049516):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x049518):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04951A):  // MOVE.W (A7)+,D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04951C):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, script_byte());
+    OFFSET_WORD(0x049512, 0)  // the offset word into D0
+    OFFSET_WORD(0x049518, 1)  // the offset word into D1
     AT(0x04951E):  // MOVE.W 0(A6,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
     AT(0x049522):  // BSR.W $046C6C

@@ -1,21 +1,12 @@
 // Store targets: the write half of every statement that leaves a result.
 //
-// How the targets read their offset words. The bytecode may put an operand
-// word at an odd address, where a 68000 word read would fault, so each word
-// is put together from its two bytes:
-//     MOVE.B (A3)+,-(A7)    the high byte onto the stack (a byte push takes
-//                           a word, the byte in its upper half)
-//     MOVE.W (A7)+,D0       popped: the byte lands in bits 8-15 of D0
-//     MOVE.B (A3)+,D0       the low byte into bits 0-7
-// and the word in D0 is then used sign-extended as a displacement. Only
-// moves are used, and a move leaves X alone, where the usual LSL.W #8,D0
-// would set X to the top bit of the high byte. The rest of a plain target
-// leaves X alone too (vm_other_base's MOVEA, TST, CMPA, ADDA, DIVU and SWAP,
-// the LEA and MOVEA of the addresses, the string copies, the moves of the
-// stores), so X changes only where a target's own arithmetic sets it: the
-// ADD of a number add target, the ADDs of the element-offset routines that
-// the element targets call, and in the indexed target the group's items and
-// the LSR of the code.
+// The targets read their offset words with OFFSET_WORD (targets.h), whose
+// moves leave X alone. The rest of a plain target leaves X alone too
+// (vm_other_base's MOVEA, TST, CMPA, ADDA, DIVU and SWAP, the LEA and MOVEA of
+// the addresses, the string copies, the moves of the stores), so X changes
+// only where a target's own arithmetic sets it: the ADD of a number add
+// target, the ADDs of the element-offset routines that the element targets
+// call, and in the indexed target the group's items and the LSR of the code.
 // The store targets keep X in the same way as the add targets, whose
 // condition codes the loop statements test, though nothing reads what a
 // store target leaves. The short forms read a single byte with MOVEQ #0 and
@@ -120,12 +111,7 @@ static_assert(0x041BE8 == kVmDeadElementTarget);
 // range $046440-$046454
 void st_own_byte() {
     switch (cpu.pc) {
-    AT(0x046440):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046442):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046444):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046440, 0)  // the offset word into D0
     AT(0x046446):  // MOVE.B D7,0(A6,D0.W)
         cyc(14); mov_m_b(indexed(6, 0), cpu.d[7]);
     AT(0x04644A):  // RTS
@@ -140,12 +126,7 @@ static_assert(0x046440 == kStOwnByte);
 // range $046454-$046468
 void st_own_word() {
     switch (cpu.pc) {
-    AT(0x046454):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046456):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046458):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046454, 0)  // the offset word into D0
     AT(0x04645A):  // MOVE.W D7,0(A6,D0.W)
         cyc(14); mov_m_w(indexed(6, 0), cpu.d[7]);
     AT(0x04645E):  // RTS
@@ -160,12 +141,7 @@ static_assert(0x046454 == kStOwnWord);
 // range $046468-$046488
 void st_own_string() {
     switch (cpu.pc) {
-    AT(0x046468):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04646A):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04646C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046468, 0)  // the offset word into D0
     AT(0x04646E):  // LEA 0(A6,D0.W),A1
         cyc(12); cpu.a[1] = indexed(6, 0);
     AT(0x046472):  // MOVEA.L $047D16,A0
@@ -186,12 +162,7 @@ static_assert(0x046468 == kStOwnString);
 // range $046488-$0464B8
 void st_own_string_elem() {
     switch (cpu.pc) {
-    AT(0x046488):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04648A):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04648C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046488, 0)  // the offset word into D0
     AT(0x04648E):  // BSR.W $0419C8
         cyc(18); CALL(kVmElemStringOffset, 0x046492);
     AT(0x046492):  // LEA 0(A6,D0.W),A1
@@ -214,12 +185,7 @@ static_assert(0x046488 == kStOwnStringElem);
 // range $0464B8-$0464E0
 void st_own_byte_elem() {
     switch (cpu.pc) {
-    AT(0x0464B8):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0464BA):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0464BC):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x0464B8, 0)  // the offset word into D0
     AT(0x0464BE):  // BSR.W $041928
         cyc(18); CALL(kVmElemByteOffset, 0x0464C2);
     AT(0x0464C2):  // MOVE.W (A4)+,D7
@@ -238,12 +204,7 @@ static_assert(0x0464B8 == kStOwnByteElem);
 // range $0464E0-$046508
 void st_own_word_elem() {
     switch (cpu.pc) {
-    AT(0x0464E0):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0464E2):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0464E4):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x0464E0, 0)  // the offset word into D0
     AT(0x0464E6):  // BSR.W $041978
         cyc(18); CALL(kVmElemWordOffset, 0x0464EA);
     AT(0x0464EA):  // MOVE.W (A4)+,D7
@@ -392,12 +353,7 @@ static_assert(0x0465A8 == kStOwnWordElemShort);
 // range $0465D0-$0465E8
 void st_global_byte() {
     switch (cpu.pc) {
-    AT(0x0465D0):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0465D2):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0465D4):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x0465D0, 0)  // the offset word into D0
     AT(0x0465D6):  // MOVEA.L $047CAA,A0
         cyc(20); cpu.a[0] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x0465DC):  // MOVE.B D7,0(A0,D0.W)
@@ -414,12 +370,7 @@ static_assert(0x0465D0 == kStGlobalByte);
 // range $0465E8-$046600
 void st_global_word() {
     switch (cpu.pc) {
-    AT(0x0465E8):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0465EA):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0465EC):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x0465E8, 0)  // the offset word into D0
     AT(0x0465EE):  // MOVEA.L $047CAA,A0
         cyc(20); cpu.a[0] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x0465F4):  // MOVE.W D7,0(A0,D0.W)
@@ -436,12 +387,7 @@ static_assert(0x0465E8 == kStGlobalWord);
 // range $046600-$046624
 void st_global_string() {
     switch (cpu.pc) {
-    AT(0x046600):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046602):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046604):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046600, 0)  // the offset word into D0
     AT(0x046606):  // MOVEA.L $047CAA,A1
         cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x04660C):  // ADDA.W D0,A1
@@ -464,12 +410,7 @@ static_assert(0x046600 == kStGlobalString);
 // range $046624-$046658
 void st_global_string_elem() {
     switch (cpu.pc) {
-    AT(0x046624):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046626):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046628):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046624, 0)  // the offset word into D0
     AT(0x04662A):  // MOVEA.L $047CAA,A1
         cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x046630):  // EXG A1,A6
@@ -498,12 +439,7 @@ static_assert(0x046624 == kStGlobalStringElem);
 // range $046658-$046684
 void st_global_byte_elem() {
     switch (cpu.pc) {
-    AT(0x046658):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04665A):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04665C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046658, 0)  // the offset word into D0
     AT(0x04665E):  // MOVEA.L $047CAA,A1
         cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x046664):  // EXG A1,A6
@@ -528,12 +464,7 @@ static_assert(0x046658 == kStGlobalByteElem);
 // range $046684-$0466B0
 void st_global_word_elem() {
     switch (cpu.pc) {
-    AT(0x046684):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046686):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046688):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046684, 0)  // the offset word into D0
     AT(0x04668A):  // MOVEA.L $047CAA,A1
         cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x046690):  // EXG A1,A6
@@ -559,20 +490,10 @@ static_assert(0x046684 == kStGlobalWordElem);
 // range $0466B0-$0466F0
 void st_other_byte() {
     switch (cpu.pc) {
-    AT(0x0466B0):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0466B2):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0466B4):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x0466B0, 0)  // the offset word into D0
     AT(0x0466B6):  // MOVE.W 0(A6,D0.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
-    AT(0x0466BA):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0466BC):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0466BE):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x0466BA, 0)  // the offset word into D0
     AT(0x0466C0):  // BSR.W $046C6C
         cyc(18); CALL(kVmOtherBase, 0x0466C4);
     AT(0x0466C4):  // BEQ.S $0466CA
@@ -592,20 +513,10 @@ static_assert(0x0466B0 == kStOtherByte);
 // range $0466F0-$046730
 void st_other_word() {
     switch (cpu.pc) {
-    AT(0x0466F0):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0466F2):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0466F4):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x0466F0, 0)  // the offset word into D0
     AT(0x0466F6):  // MOVE.W 0(A6,D0.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
-    AT(0x0466FA):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0466FC):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0466FE):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x0466FA, 0)  // the offset word into D0
     AT(0x046700):  // BSR.W $046C6C
         cyc(18); CALL(kVmOtherBase, 0x046704);
     AT(0x046704):  // BEQ.S $04670A
@@ -625,20 +536,10 @@ static_assert(0x0466F0 == kStOtherWord);
 // range $046730-$046778
 void st_other_string() {
     switch (cpu.pc) {
-    AT(0x046730):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046732):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046734):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046730, 0)  // the offset word into D0
     AT(0x046736):  // MOVE.W 0(A6,D0.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
-    AT(0x04673A):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04673C):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04673E):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x04673A, 0)  // the offset word into D0
     AT(0x046740):  // BSR.W $046C6C
         cyc(18); CALL(kVmOtherBase, 0x046744);
     AT(0x046744):  // BEQ.S $046752
@@ -664,18 +565,8 @@ static_assert(0x046730 == kStOtherString);
 // range $046778-$0467C8
 void st_other_string_elem() {
     switch (cpu.pc) {
-    AT(0x046778):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04677A):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04677C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04677E):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046780):  // MOVE.W (A7)+,D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046782):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, script_byte());
+    OFFSET_WORD(0x046778, 0)  // the offset word into D0
+    OFFSET_WORD(0x04677E, 1)  // the offset word into D1
     AT(0x046784):  // MOVE.W 0(A6,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
     AT(0x046788):  // BSR.W $046C6C
@@ -709,18 +600,8 @@ static_assert(0x046778 == kStOtherStringElem);
 // range $0467C8-$046818
 void st_other_byte_elem() {
     switch (cpu.pc) {
-    AT(0x0467C8):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0467CA):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0467CC):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0467CE):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0467D0):  // MOVE.W (A7)+,D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0467D2):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, script_byte());
+    OFFSET_WORD(0x0467C8, 0)  // the offset word into D0
+    OFFSET_WORD(0x0467CE, 1)  // the offset word into D1
     AT(0x0467D4):  // MOVE.W 0(A6,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
     AT(0x0467D8):  // BSR.W $046C6C
@@ -756,18 +637,8 @@ static_assert(0x0467C8 == kStOtherByteElem);
 // range $046818-$046868
 void st_other_word_elem() {
     switch (cpu.pc) {
-    AT(0x046818):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04681A):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04681C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04681E):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046820):  // MOVE.W (A7)+,D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046822):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, script_byte());
+    OFFSET_WORD(0x046818, 0)  // the offset word into D0
+    OFFSET_WORD(0x04681E, 1)  // the offset word into D1
     AT(0x046824):  // MOVE.W 0(A6,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
     AT(0x046828):  // BSR.W $046C6C

@@ -183,3 +183,18 @@ MACHINE_INLINE uint32_t pop_value() {
 // Bcc HI: higher, unsigned.
 
 }  // namespace result_ops
+
+// ---- Instruction groups of the targets -------------------------------------------------------------
+// The offset word at A3 into the low word of Dn, three instructions (6 bytes):
+//   MOVE.B (A3)+,-(A7); MOVE.W (A7)+,Dn; MOVE.B (A3)+,Dn
+// The bytecode may put an operand word at an odd address, where a 68000 word
+// read would fault, so the word is put together from its two bytes: the high
+// byte onto the stack (a byte push takes a word, the byte in its upper half),
+// popped into bits 8-15 of Dn, then the low byte into bits 0-7. The word is
+// then used sign-extended as a displacement. Only moves are used, and a move
+// leaves X alone, where the usual LSL.W #8,Dn would set X to the top bit of
+// the high byte. pc is the first instruction; no native jump targets these.
+#define OFFSET_WORD(pc, n)                                                                  \
+    AT_ALSO(pc) cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], result_ops::script_byte());       \
+    AT_ALSO(pc + 2) cyc(8); mov_d_w(n, mem_read16(cpu.a[7])); cpu.a[7] += 2;               \
+    AT_ALSO(pc + 4) cyc(8); mov_d_b(n, result_ops::script_byte());
