@@ -1,22 +1,13 @@
 // Add targets: a number added to a variable in place, or a text appended to it.
 //
-// How the targets read their offset words. The bytecode may put an operand
-// word at an odd address, where a 68000 word read would fault, so each word
-// is put together from its two bytes:
-//     MOVE.B (A3)+,-(A7)    the high byte onto the stack (a byte push takes
-//                           a word, the byte in its upper half)
-//     MOVE.W (A7)+,D0       popped: the byte lands in bits 8-15 of D0
-//     MOVE.B (A3)+,D0       the low byte into bits 0-7
-// and the word in D0 is then used sign-extended as a displacement. Only
-// moves are used, and a move leaves X alone, where the usual LSL.W #8,D0
-// would set X to the top bit of the high byte. The rest of a plain target
-// leaves X alone too (vm_other_base's MOVEA, TST, CMPA, ADDA, DIVU and SWAP,
-// the LEA and MOVEA of the addresses, an append's search for the end of the
-// text with TST and SUBQ to an address register, the string copies and the
-// push), so X changes only where a target's own arithmetic sets it: the
-// ADD of a number add target, the ADDs of the element-offset routines that
-// the element targets call, and in the indexed target the group's items and
-// the LSR of the code.
+// The targets read their offset words with OFFSET_WORD (targets.h), whose
+// moves leave X alone. The rest of a plain target leaves X alone too
+// (vm_other_base's MOVEA, TST, CMPA, ADDA, DIVU and SWAP, the LEA and MOVEA of
+// the addresses, an append's search for the end of the text with TST and SUBQ
+// to an address register, the string copies and the push), so X changes only
+// where a target's own arithmetic sets it: the ADD of a number add target, the
+// ADDs of the element-offset routines that the element targets call, and in
+// the indexed target the group's items and the LSR of the code.
 // So the condition codes on return are those of the addition for the
 // number targets (C and X its carry), and for the plain string appends and
 // st_push those of their last move with X as the statement found it. The
@@ -25,373 +16,181 @@
 
 using namespace result_ops;
 
-// Target $06: own byte += the low byte of D7; the condition codes of the addition.
-// Operands: offset word.
-// range $0468B0-$0468C4
-void ad_own_byte() {
-    switch (cpu.pc) {
-    AT(0x0468B0):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0468B2):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0468B4):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0468B6):  // ADD.B D7,0(A6,D0.W)
-        cyc(18); add_to_memory(indexed(6, 0), 1);
-    AT(0x0468BA):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
+// The stored text appended to the text at A1, six instructions (16 bytes):
+//   TST.B (A1)+; BNE.S pc; SUBQ.L #1,A1; then COPY_TEXT
+#define APPEND_TEXT(pc)                                                            \
+    AT_ALSO(pc) find_end: cyc(8); tst(mem_read8(cpu.a[1]), 1); cpu.a[1] += 1;     \
+    AT_ALSO(pc + 2) cyc(10); if (cc_ne()) BACK_TO_LABEL(pc, find_end);             \
+    AT_ALSO(pc + 4) cyc(8); cpu.a[1] -= 1;                                         \
+    COPY_TEXT(pc + 6)
+
+// ---- Own variables: the low byte or word of D7 added at 0(A6,D0.W) -----------------------------
+// The condition codes of the addition. The offset comes as a word
+// (OFFSET_WORD) or, in the short forms, as a byte (OFFSET_BYTE); the element
+// forms first turn the array offset into the element's (vm_elem_byte_offset,
+// vm_elem_word_offset) and pop the amount into D7. size is 1 for a byte, 2
+// for a word.
+#define OWN_ADD(name, first, read, size)                                           \
+    void name() {                                                                  \
+        switch (cpu.pc) {                                                          \
+        read(first, 0)                                                             \
+        AT_ALSO(first + read##_LENGTH)  /* ADD.B or ADD.W D7,0(A6,D0.W) */         \
+            cyc(18); add_to_memory(indexed(6, 0), size);                           \
+        AT_ALSO(first + read##_LENGTH + 4)  /* RTS */                              \
+            cyc(16); RTS();                                                        \
+        BAD_ENTRY();                                                               \
+        }                                                                          \
     }
-}
+#define OWN_ELEM_ADD(name, first, read, elem_offset, size)                         \
+    void name() {                                                                  \
+        switch (cpu.pc) {                                                          \
+        read(first, 0)                                                             \
+        AT_ALSO(first + read##_LENGTH)  /* BSR.W elem_offset */                    \
+            cyc(18); CALL_NEXT(elem_offset, first + read##_LENGTH + 4);            \
+        AT_ALSO(first + read##_LENGTH + 4)  /* MOVE.W (A4)+,D7 */                  \
+            cyc(8); mov_d_w(7, pop_value());                                       \
+        AT_ALSO(first + read##_LENGTH + 6)  /* ADD.B or ADD.W D7,0(A6,D0.W) */     \
+            cyc(18); add_to_memory(indexed(6, 0), size);                           \
+        AT_ALSO(first + read##_LENGTH + 10)  /* RTS */                             \
+            cyc(16); RTS();                                                        \
+        BAD_ENTRY();                                                               \
+        }                                                                          \
+    }
+// Target $06: own byte += the low byte of D7. range $0468B0-$0468C4
+OWN_ADD(ad_own_byte, 0x0468B0, OFFSET_WORD, 1)
 static_assert(0x0468B0 == kAdOwnByte);
-
-// Target $08: own word += the low word of D7; the condition codes of the addition.
-// Operands: offset word.
-// range $0468C4-$0468D8
-void ad_own_word() {
-    switch (cpu.pc) {
-    AT(0x0468C4):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0468C6):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0468C8):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0468CA):  // ADD.W D7,0(A6,D0.W)
-        cyc(18); add_to_memory(indexed(6, 0), 2);
-    AT(0x0468CE):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
+// Target $08: own word += the low word of D7. range $0468C4-$0468D8
+OWN_ADD(ad_own_word, 0x0468C4, OFFSET_WORD, 2)
 static_assert(0x0468C4 == kAdOwnWord);
-
-// Target $0A: appends the stored text to the own string.
-// Operands: offset word.
-// range $0468D8-$046908
-void ad_own_string() {
-    switch (cpu.pc) {
-    AT(0x0468D8):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0468DA):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0468DC):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0468DE):  // LEA 0(A6,D0.W),A1
-        cyc(12); cpu.a[1] = indexed(6, 0);
-    AT(0x0468E2):  // TST.B (A1)+
-        cyc(8); tst(mem_read8(cpu.a[1]), 1); cpu.a[1] += 1;
-    AT(0x0468E4):  // BNE.S $0468E2
-        cyc(10); if (cc_ne()) BACK_TO(0x0468E2);
-    AT(0x0468E6):  // SUBQ.L #1,A1
-        cyc(8); cpu.a[1] -= 1;
-    AT(0x0468E8):  // MOVEA.L $047D16,A0
-        cyc(20); cpu.a[0] = mem_read32(kStringStore);
-    AT(0x0468EE):  // MOVE.B (A0)+,(A1)+
-        cyc(12); copy_byte(0, 1);
-    AT(0x0468F0):  // BNE.S $0468EE
-        cyc(10); if (cc_ne()) BACK_TO(0x0468EE);
-    AT(0x0468F2):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-static_assert(0x0468D8 == kAdOwnString);
-
-// Target $0C: appends the stored text to the own string array element.
-// Operands: array offset word.
-// range $046908-$046948
-void ad_own_string_elem() {
-    switch (cpu.pc) {
-    AT(0x046908):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04690A):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04690C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04690E):  // BSR.W $0419C8
-        cyc(18); CALL(kVmElemStringOffset, 0x046912);
-    AT(0x046912):  // LEA 0(A6,D0.W),A1
-        cyc(12); cpu.a[1] = indexed(6, 0);
-    AT(0x046916):  // TST.B (A1)+
-        cyc(8); tst(mem_read8(cpu.a[1]), 1); cpu.a[1] += 1;
-    AT(0x046918):  // BNE.S $046916
-        cyc(10); if (cc_ne()) BACK_TO(0x046916);
-    AT(0x04691A):  // SUBQ.L #1,A1
-        cyc(8); cpu.a[1] -= 1;
-    AT(0x04691C):  // MOVEA.L $047D16,A0
-        cyc(20); cpu.a[0] = mem_read32(kStringStore);
-    AT(0x046922):  // MOVE.B (A0)+,(A1)+
-        cyc(12); copy_byte(0, 1);
-    AT(0x046924):  // BNE.S $046922
-        cyc(10); if (cc_ne()) BACK_TO(0x046922);
-    AT(0x046926):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-static_assert(0x046908 == kAdOwnStringElem);
-
-// Target $0E: own byte array element += the popped amount.
-// Operands: array offset word.
-// range $046948-$046970
-void ad_own_byte_elem() {
-    switch (cpu.pc) {
-    AT(0x046948):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04694A):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04694C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04694E):  // BSR.W $041928
-        cyc(18); CALL(kVmElemByteOffset, 0x046952);
-    AT(0x046952):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x046954):  // ADD.B D7,0(A6,D0.W)
-        cyc(18); add_to_memory(indexed(6, 0), 1);
-    AT(0x046958):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-static_assert(0x046948 == kAdOwnByteElem);
-
-// Target $10: own word array element += the popped amount.
-// Operands: array offset word.
-// range $046970-$046998
-void ad_own_word_elem() {
-    switch (cpu.pc) {
-    AT(0x046970):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046972):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046974):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046976):  // BSR.W $041978
-        cyc(18); CALL(kVmElemWordOffset, 0x04697A);
-    AT(0x04697A):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x04697C):  // ADD.W D7,0(A6,D0.W)
-        cyc(18); add_to_memory(indexed(6, 0), 2);
-    AT(0x046980):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-static_assert(0x046970 == kAdOwnWordElem);
-
-// Target $12: own byte += the low byte of D7; the condition codes of the addition.
-// Operands: offset byte (0-255).
-// range $046998-$0469AC
-void ad_own_byte_short() {
-    switch (cpu.pc) {
-    AT(0x046998):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
-    AT(0x04699A):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04699C):  // ADD.B D7,0(A6,D0.W)
-        cyc(18); add_to_memory(indexed(6, 0), 1);
-    AT(0x0469A0):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
+// Target $12: own byte, offset byte. range $046998-$0469AC
+OWN_ADD(ad_own_byte_short, 0x046998, OFFSET_BYTE, 1)
 static_assert(0x046998 == kAdOwnByteShort);
-
-// Target $14: own word += the low word of D7; the condition codes of the addition.
-// Operands: offset byte (0-255).
-// range $0469AC-$0469C0
-void ad_own_word_short() {
-    switch (cpu.pc) {
-    AT(0x0469AC):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
-    AT(0x0469AE):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0469B0):  // ADD.W D7,0(A6,D0.W)
-        cyc(18); add_to_memory(indexed(6, 0), 2);
-    AT(0x0469B4):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
+// Target $14: own word, offset byte. range $0469AC-$0469C0
+OWN_ADD(ad_own_word_short, 0x0469AC, OFFSET_BYTE, 2)
 static_assert(0x0469AC == kAdOwnWordShort);
-
-// Target $16: appends the stored text to the own string.
-// Operands: offset byte (0-255).
-// range $0469C0-$0469F0
-void ad_own_string_short() {
-    switch (cpu.pc) {
-    AT(0x0469C0):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
-    AT(0x0469C2):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0469C4):  // LEA 0(A6,D0.W),A1
-        cyc(12); cpu.a[1] = indexed(6, 0);
-    AT(0x0469C8):  // TST.B (A1)+
-        cyc(8); tst(mem_read8(cpu.a[1]), 1); cpu.a[1] += 1;
-    AT(0x0469CA):  // BNE.S $0469C8
-        cyc(10); if (cc_ne()) BACK_TO(0x0469C8);
-    AT(0x0469CC):  // SUBQ.L #1,A1
-        cyc(8); cpu.a[1] -= 1;
-    AT(0x0469CE):  // MOVEA.L $047D16,A0
-        cyc(20); cpu.a[0] = mem_read32(kStringStore);
-    AT(0x0469D4):  // MOVE.B (A0)+,(A1)+
-        cyc(12); copy_byte(0, 1);
-    AT(0x0469D6):  // BNE.S $0469D4
-        cyc(10); if (cc_ne()) BACK_TO(0x0469D4);
-    AT(0x0469D8):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-static_assert(0x0469C0 == kAdOwnStringShort);
-
-// Target $18: appends the stored text to the own string array element.
-// Operands: array offset byte.
-// range $0469F0-$046A30
-void ad_own_string_elem_short() {
-    switch (cpu.pc) {
-    AT(0x0469F0):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
-    AT(0x0469F2):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0469F4):  // BSR.W $0419C8
-        cyc(18); CALL(kVmElemStringOffset, 0x0469F8);
-    AT(0x0469F8):  // LEA 0(A6,D0.W),A1
-        cyc(12); cpu.a[1] = indexed(6, 0);
-    AT(0x0469FC):  // TST.B (A1)+
-        cyc(8); tst(mem_read8(cpu.a[1]), 1); cpu.a[1] += 1;
-    AT(0x0469FE):  // BNE.S $0469FC
-        cyc(10); if (cc_ne()) BACK_TO(0x0469FC);
-    AT(0x046A00):  // SUBQ.L #1,A1
-        cyc(8); cpu.a[1] -= 1;
-    AT(0x046A02):  // MOVEA.L $047D16,A0
-        cyc(20); cpu.a[0] = mem_read32(kStringStore);
-    AT(0x046A08):  // MOVE.B (A0)+,(A1)+
-        cyc(12); copy_byte(0, 1);
-    AT(0x046A0A):  // BNE.S $046A08
-        cyc(10); if (cc_ne()) BACK_TO(0x046A08);
-    AT(0x046A0C):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-static_assert(0x0469F0 == kAdOwnStringElemShort);
-
-// Target $1A: own byte array element += the popped amount.
-// Operands: array offset byte.
-// range $046A30-$046A58
-void ad_own_byte_elem_short() {
-    switch (cpu.pc) {
-    AT(0x046A30):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
-    AT(0x046A32):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046A34):  // BSR.W $041928
-        cyc(18); CALL(kVmElemByteOffset, 0x046A38);
-    AT(0x046A38):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x046A3A):  // ADD.B D7,0(A6,D0.W)
-        cyc(18); add_to_memory(indexed(6, 0), 1);
-    AT(0x046A3E):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
+// Target $0E: own byte array element += the popped amount. range $046948-$046970
+OWN_ELEM_ADD(ad_own_byte_elem, 0x046948, OFFSET_WORD, kVmElemByteOffset, 1)
+static_assert(0x046948 == kAdOwnByteElem);
+// Target $10: own word array element += the popped amount. range $046970-$046998
+OWN_ELEM_ADD(ad_own_word_elem, 0x046970, OFFSET_WORD, kVmElemWordOffset, 2)
+static_assert(0x046970 == kAdOwnWordElem);
+// Target $1A: own byte array element, array offset byte. range $046A30-$046A58
+OWN_ELEM_ADD(ad_own_byte_elem_short, 0x046A30, OFFSET_BYTE, kVmElemByteOffset, 1)
 static_assert(0x046A30 == kAdOwnByteElemShort);
-
-// Target $1C: own word array element += the popped amount.
-// Operands: array offset byte.
-// range $046A58-$046A80
-void ad_own_word_elem_short() {
-    switch (cpu.pc) {
-    AT(0x046A58):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
-    AT(0x046A5A):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046A5C):  // BSR.W $041978
-        cyc(18); CALL(kVmElemWordOffset, 0x046A60);
-    AT(0x046A60):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x046A62):  // ADD.W D7,0(A6,D0.W)
-        cyc(18); add_to_memory(indexed(6, 0), 2);
-    AT(0x046A66):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
+// Target $1C: own word array element, array offset byte. range $046A58-$046A80
+OWN_ELEM_ADD(ad_own_word_elem_short, 0x046A58, OFFSET_BYTE, kVmElemWordOffset, 2)
 static_assert(0x046A58 == kAdOwnWordElemShort);
+#undef OWN_ADD
+#undef OWN_ELEM_ADD
 
-// Target $1E: global byte += the low byte of D7; the condition codes of the addition.
-// Operands: offset word.
-// range $046A80-$046A98
-void ad_global_byte() {
-    switch (cpu.pc) {
-    AT(0x046A80):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046A82):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046A84):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046A86):  // MOVEA.L $047CAA,A0
-        cyc(20); cpu.a[0] = mem_read32(scripts_layer::kGlobalVars);
-    AT(0x046A8C):  // ADD.B D7,0(A0,D0.W)
-        cyc(18); add_to_memory(indexed(0, 0), 1);
-    AT(0x046A90):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
+// ---- Own strings: the stored text appended to the text at 0(A6,D0.W) ------------------------------
+// The element forms first turn the array offset into the element's
+// (vm_elem_string_offset).
+#define OWN_STRING_APPEND(name, first, read)                                       \
+    void name() {                                                                  \
+        switch (cpu.pc) {                                                          \
+        read(first, 0)                                                             \
+        AT_ALSO(first + read##_LENGTH)  /* LEA 0(A6,D0.W),A1 */                    \
+            cyc(12); cpu.a[1] = indexed(6, 0);                                     \
+        APPEND_TEXT(first + read##_LENGTH + 4)                                     \
+        AT_ALSO(first + read##_LENGTH + 20)  /* RTS */                             \
+            cyc(16); RTS();                                                        \
+        BAD_ENTRY();                                                               \
+        }                                                                          \
     }
-}
+#define OWN_STRING_ELEM_APPEND(name, first, read)                                  \
+    void name() {                                                                  \
+        switch (cpu.pc) {                                                          \
+        read(first, 0)                                                             \
+        AT_ALSO(first + read##_LENGTH)  /* BSR.W $0419C8 */                        \
+            cyc(18); CALL_NEXT(kVmElemStringOffset, first + read##_LENGTH + 4);    \
+        AT_ALSO(first + read##_LENGTH + 4)  /* LEA 0(A6,D0.W),A1 */                \
+            cyc(12); cpu.a[1] = indexed(6, 0);                                     \
+        APPEND_TEXT(first + read##_LENGTH + 8)                                     \
+        AT_ALSO(first + read##_LENGTH + 24)  /* RTS */                             \
+            cyc(16); RTS();                                                        \
+        BAD_ENTRY();                                                               \
+        }                                                                          \
+    }
+// Target $0A: appends the stored text to the own string. range $0468D8-$046908
+OWN_STRING_APPEND(ad_own_string, 0x0468D8, OFFSET_WORD)
+static_assert(0x0468D8 == kAdOwnString);
+// Target $16: own string, offset byte. range $0469C0-$0469F0
+OWN_STRING_APPEND(ad_own_string_short, 0x0469C0, OFFSET_BYTE)
+static_assert(0x0469C0 == kAdOwnStringShort);
+// Target $0C: appends the stored text to the own string array element. range $046908-$046948
+OWN_STRING_ELEM_APPEND(ad_own_string_elem, 0x046908, OFFSET_WORD)
+static_assert(0x046908 == kAdOwnStringElem);
+// Target $18: own string array element, array offset byte. range $0469F0-$046A30
+OWN_STRING_ELEM_APPEND(ad_own_string_elem_short, 0x0469F0, OFFSET_BYTE)
+static_assert(0x0469F0 == kAdOwnStringElemShort);
+#undef OWN_STRING_APPEND
+#undef OWN_STRING_ELEM_APPEND
+
+// ---- Global variables: the block at $047CAA, offset word -------------------------------------------
+// A plain number target adds at 0(A0,D0.W); an element target works out the
+// element's offset with the block in A6 (EXG A1,A6 around the BSR), pops the
+// amount into D7 and adds at 0(A1,D0.W).
+#define GLOBAL_ADD(name, first, size)                                              \
+    void name() {                                                                  \
+        switch (cpu.pc) {                                                          \
+        OFFSET_WORD(first, 0)                                                      \
+        AT_ALSO(first + 6)  /* MOVEA.L $047CAA,A0 */                               \
+            cyc(20); cpu.a[0] = mem_read32(scripts_layer::kGlobalVars);            \
+        AT_ALSO(first + 12)  /* ADD.B or ADD.W D7,0(A0,D0.W) */                    \
+            cyc(18); add_to_memory(indexed(0, 0), size);                           \
+        AT_ALSO(first + 16)  /* RTS */                                             \
+            cyc(16); RTS();                                                        \
+        BAD_ENTRY();                                                               \
+        }                                                                          \
+    }
+#define GLOBAL_ELEM_ADD(name, first, elem_offset, size)                            \
+    void name() {                                                                  \
+        switch (cpu.pc) {                                                          \
+        OFFSET_WORD(first, 0)                                                      \
+        AT_ALSO(first + 6)  /* MOVEA.L $047CAA,A1 */                               \
+            cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);            \
+        AT_ALSO(first + 12)  /* EXG A1,A6 */                                       \
+            cyc(6); exg_a(1, 6);                                                   \
+        AT_ALSO(first + 14)  /* BSR.W elem_offset */                               \
+            cyc(18); CALL_NEXT(elem_offset, first + 18);                           \
+        AT_ALSO(first + 18)  /* EXG A1,A6 */                                       \
+            cyc(6); exg_a(1, 6);                                                   \
+        AT_ALSO(first + 20)  /* MOVE.W (A4)+,D7 */                                 \
+            cyc(8); mov_d_w(7, pop_value());                                       \
+        AT_ALSO(first + 22)  /* ADD.B or ADD.W D7,0(A1,D0.W) */                    \
+            cyc(18); add_to_memory(indexed(1, 0), size);                           \
+        AT_ALSO(first + 26)  /* RTS */                                             \
+            cyc(16); RTS();                                                        \
+        BAD_ENTRY();                                                               \
+        }                                                                          \
+    }
+// Target $1E: global byte += the low byte of D7. range $046A80-$046A98
+GLOBAL_ADD(ad_global_byte, 0x046A80, 1)
 static_assert(0x046A80 == kAdGlobalByte);
-
-// Target $20: global word += the low word of D7; the condition codes of the addition.
-// Operands: offset word.
-// range $046A98-$046AB0
-void ad_global_word() {
-    switch (cpu.pc) {
-    AT(0x046A98):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046A9A):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046A9C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046A9E):  // MOVEA.L $047CAA,A0
-        cyc(20); cpu.a[0] = mem_read32(scripts_layer::kGlobalVars);
-    AT(0x046AA4):  // ADD.W D7,0(A0,D0.W)
-        cyc(18); add_to_memory(indexed(0, 0), 2);
-    AT(0x046AA8):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
+// Target $20: global word += the low word of D7. range $046A98-$046AB0
+GLOBAL_ADD(ad_global_word, 0x046A98, 2)
 static_assert(0x046A98 == kAdGlobalWord);
+// Target $26: global byte array element += the popped amount. range $046B28-$046B54
+GLOBAL_ELEM_ADD(ad_global_byte_elem, 0x046B28, kVmElemByteOffset, 1)
+static_assert(0x046B28 == kAdGlobalByteElem);
+// Target $28: global word array element += the popped amount. range $046B54-$046B80
+GLOBAL_ELEM_ADD(ad_global_word_elem, 0x046B54, kVmElemWordOffset, 2)
+static_assert(0x046B54 == kAdGlobalWordElem);
+#undef GLOBAL_ADD
+#undef GLOBAL_ELEM_ADD
 
 // Target $22: appends the stored text to the global string.
 // Operands: offset word.
 // range $046AB0-$046AE4
 void ad_global_string() {
     switch (cpu.pc) {
-    AT(0x046AB0):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046AB2):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046AB4):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046AB0, 0)  // the offset word into D0
     AT(0x046AB6):  // MOVEA.L $047CAA,A1
         cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x046ABC):  // ADDA.W D0,A1
         cyc(8); cpu.a[1] += sext16(cpu.d[0]);
-    AT(0x046ABE):  // TST.B (A1)+
-        cyc(8); tst(mem_read8(cpu.a[1]), 1); cpu.a[1] += 1;
-    AT(0x046AC0):  // BNE.S $046ABE
-        cyc(10); if (cc_ne()) BACK_TO(0x046ABE);
-    AT(0x046AC2):  // SUBQ.L #1,A1
-        cyc(8); cpu.a[1] -= 1;
-    AT(0x046AC4):  // MOVEA.L $047D16,A0
-        cyc(20); cpu.a[0] = mem_read32(kStringStore);
-    AT(0x046ACA):  // MOVE.B (A0)+,(A1)+
-        cyc(12); copy_byte(0, 1);
-    AT(0x046ACC):  // BNE.S $046ACA
-        cyc(10); if (cc_ne()) BACK_TO(0x046ACA);
+    APPEND_TEXT(0x046ABE)  // the stored text appended to the text at A1
     AT(0x046ACE):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -404,12 +203,7 @@ static_assert(0x046AB0 == kAdGlobalString);
 // range $046AE4-$046B28
 void ad_global_string_elem() {
     switch (cpu.pc) {
-    AT(0x046AE4):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046AE6):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046AE8):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046AE4, 0)  // the offset word into D0
     AT(0x046AEA):  // MOVEA.L $047CAA,A1
         cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x046AF0):  // EXG A1,A6
@@ -420,18 +214,7 @@ void ad_global_string_elem() {
         cyc(6); exg_a(1, 6);
     AT(0x046AF8):  // ADDA.W D0,A1
         cyc(8); cpu.a[1] += sext16(cpu.d[0]);
-    AT(0x046AFA):  // TST.B (A1)+
-        cyc(8); tst(mem_read8(cpu.a[1]), 1); cpu.a[1] += 1;
-    AT(0x046AFC):  // BNE.S $046AFA
-        cyc(10); if (cc_ne()) BACK_TO(0x046AFA);
-    AT(0x046AFE):  // SUBQ.L #1,A1
-        cyc(8); cpu.a[1] -= 1;
-    AT(0x046B00):  // MOVEA.L $047D16,A0
-        cyc(20); cpu.a[0] = mem_read32(kStringStore);
-    AT(0x046B06):  // MOVE.B (A0)+,(A1)+
-        cyc(12); copy_byte(0, 1);
-    AT(0x046B08):  // BNE.S $046B06
-        cyc(10); if (cc_ne()) BACK_TO(0x046B06);
+    APPEND_TEXT(0x046AFA)  // the stored text appended to the text at A1
     AT(0x046B0A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -439,170 +222,97 @@ void ad_global_string_elem() {
 }
 static_assert(0x046AE4 == kAdGlobalStringElem);
 
-// Target $26: global byte array element += the popped amount.
-// Operands: array offset word.
-// range $046B28-$046B54
-void ad_global_byte_elem() {
-    switch (cpu.pc) {
-    AT(0x046B28):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046B2A):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046B2C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046B2E):  // MOVEA.L $047CAA,A1
-        cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);
-    AT(0x046B34):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
-    AT(0x046B36):  // BSR.W $041928
-        cyc(18); CALL(kVmElemByteOffset, 0x046B3A);
-    AT(0x046B3A):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
-    AT(0x046B3C):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x046B3E):  // ADD.B D7,0(A1,D0.W)
-        cyc(18); add_to_memory(indexed(1, 0), 1);
-    AT(0x046B42):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
+// ---- Another object's variables: operands an id variable and an offset ----------------------------
+// An id that names no live object writes nothing; the operands are read and
+// the pops made. A plain target reads the id variable's offset word, then the
+// variable's offset word; an element target reads the array offset word into
+// D0, then the id variable's offset word into D1. The element's offset is
+// worked out with the object's record in A6 (EXG A1,A6 around the BSR), and
+// the addition is at 0(A1,D0.W). An element target whose id names no live
+// object pops the amount into D7 all the same and answers D2 = 0.
+#define OTHER_ADD(name, first, size)                                               \
+    void name() {                                                                  \
+        switch (cpu.pc) {                                                          \
+        OFFSET_WORD(first, 0)                                                      \
+        AT_ALSO(first + 6)  /* MOVE.W 0(A6,D0.W),D1 */                             \
+            cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));                        \
+        OFFSET_WORD(first + 10, 0)                                                 \
+        AT_ALSO(first + 16)  /* BSR.W $046C6C */                                   \
+            cyc(18); CALL_NEXT(kVmOtherBase, first + 20);                          \
+        AT_ALSO(first + 20)  /* BEQ.S first + 26 */                                \
+            cyc(10); if (cc_eq()) goto no_object;                                  \
+        AT_ALSO(first + 22)  /* ADD.B or ADD.W D7,0(A1,D0.W) */                    \
+            cyc(18); add_to_memory(indexed(1, 0), size);                           \
+        AT_ALSO(first + 26)  /* RTS */                                             \
+        no_object:                                                                 \
+            cyc(16); RTS();                                                        \
+        BAD_ENTRY();                                                               \
+        }                                                                          \
     }
-}
-static_assert(0x046B28 == kAdGlobalByteElem);
-
-// Target $28: global word array element += the popped amount.
-// Operands: array offset word.
-// range $046B54-$046B80
-void ad_global_word_elem() {
-    switch (cpu.pc) {
-    AT(0x046B54):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046B56):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046B58):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046B5A):  // MOVEA.L $047CAA,A1
-        cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);
-    AT(0x046B60):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
-    AT(0x046B62):  // BSR.W $041978
-        cyc(18); CALL(kVmElemWordOffset, 0x046B66);
-    AT(0x046B66):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
-    AT(0x046B68):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x046B6A):  // ADD.W D7,0(A1,D0.W)
-        cyc(18); add_to_memory(indexed(1, 0), 2);
-    AT(0x046B6E):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
+#define OTHER_ELEM_ADD(name, first, elem_offset, size)                             \
+    void name() {                                                                  \
+        switch (cpu.pc) {                                                          \
+        OFFSET_WORD(first, 0)                                                      \
+        OFFSET_WORD(first + 6, 1)                                                  \
+        AT_ALSO(first + 12)  /* MOVE.W 0(A6,D1.W),D1 */                            \
+            cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));                        \
+        AT_ALSO(first + 16)  /* BSR.W $046C6C */                                   \
+            cyc(18); CALL_NEXT(kVmOtherBase, first + 20);                          \
+        AT_ALSO(first + 20)  /* BEQ.S first + 38 */                                \
+            cyc(10); if (cc_eq()) goto no_object;                                  \
+        AT_ALSO(first + 22)  /* EXG A1,A6 */                                       \
+            cyc(6); exg_a(1, 6);                                                   \
+        AT_ALSO(first + 24)  /* BSR.W elem_offset */                               \
+            cyc(18); CALL_NEXT(elem_offset, first + 28);                           \
+        AT_ALSO(first + 28)  /* EXG A1,A6 */                                       \
+            cyc(6); exg_a(1, 6);                                                   \
+        AT_ALSO(first + 30)  /* MOVE.W (A4)+,D7 */                                 \
+            cyc(8); mov_d_w(7, pop_value());                                       \
+        AT_ALSO(first + 32)  /* ADD.B or ADD.W D7,0(A1,D0.W) */                    \
+            cyc(18); add_to_memory(indexed(1, 0), size);                           \
+        AT_ALSO(first + 36)  /* RTS */                                             \
+            cyc(16); RTS();                                                        \
+        AT_ALSO(first + 38)  /* MOVE.W (A4)+,D7 */                                 \
+        no_object:                                                                 \
+            cyc(8); mov_d_w(7, pop_value());                                       \
+        AT_ALSO(first + 40)  /* MOVEQ #0,D2 */                                     \
+            cyc(4); mov_d_l(2, 0);                                                 \
+        AT_ALSO(first + 42)  /* RTS */                                             \
+            cyc(16); RTS();                                                        \
+        BAD_ENTRY();                                                               \
+        }                                                                          \
     }
-}
-static_assert(0x046B54 == kAdGlobalWordElem);
-
-// Target $2A: another object's byte += the low byte of D7; the condition codes of the addition.
-// Operands: id variable word, offset word.
-// An id that names no live object writes nothing; the operands are read and the pops made.
-// range $049392-$0493D2
-void ad_other_byte() {
-    switch (cpu.pc) {
-    AT(0x049392):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x049394):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x049396):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x049398):  // MOVE.W 0(A6,D0.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
-    AT(0x04939C):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04939E):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0493A0):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0493A2):  // BSR.W $046C6C
-        cyc(18); CALL(kVmOtherBase, 0x0493A6);
-    AT(0x0493A6):  // BEQ.S $0493AC
-        cyc(10); if (cc_eq()) GOTO(0x0493AC);
-    AT(0x0493A8):  // ADD.B D7,0(A1,D0.W)
-        cyc(18); add_to_memory(indexed(1, 0), 1);
-    AT(0x0493AC):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
+// Target $2A: another object's byte += the low byte of D7. range $049392-$0493D2
+OTHER_ADD(ad_other_byte, 0x049392, 1)
 static_assert(0x049392 == kAdOtherByte);
-
-// Target $2C: another object's word += the low word of D7; the condition codes of the addition.
-// Operands: id variable word, offset word.
-// An id that names no live object writes nothing; the operands are read and the pops made.
-// range $0493D2-$049412
-void ad_other_word() {
-    switch (cpu.pc) {
-    AT(0x0493D2):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0493D4):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0493D6):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0493D8):  // MOVE.W 0(A6,D0.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
-    AT(0x0493DC):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0493DE):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0493E0):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0493E2):  // BSR.W $046C6C
-        cyc(18); CALL(kVmOtherBase, 0x0493E6);
-    AT(0x0493E6):  // BEQ.S $0493EC
-        cyc(10); if (cc_eq()) GOTO(0x0493EC);
-    AT(0x0493E8):  // ADD.W D7,0(A1,D0.W)
-        cyc(18); add_to_memory(indexed(1, 0), 2);
-    AT(0x0493EC):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
+// Target $2C: another object's word += the low word of D7. range $0493D2-$049412
+OTHER_ADD(ad_other_word, 0x0493D2, 2)
 static_assert(0x0493D2 == kAdOtherWord);
+// Target $32: another object's byte array element += the popped amount. range $0494C2-$049512
+OTHER_ELEM_ADD(ad_other_byte_elem, 0x0494C2, kVmElemByteOffset, 1)
+static_assert(0x0494C2 == kAdOtherByteElem);
+// Target $34: another object's word array element += the popped amount. range $049512-$049562
+OTHER_ELEM_ADD(ad_other_word_elem, 0x049512, kVmElemWordOffset, 2)
+static_assert(0x049512 == kAdOtherWordElem);
+#undef OTHER_ADD
+#undef OTHER_ELEM_ADD
 
 // Target $2E: appends the stored text to the another object's string.
 // Operands: id variable word, offset word.
-// An id that names no live object writes nothing; the operands are read and the pops made.
 // range $049412-$049462
 void ad_other_string() {
     switch (cpu.pc) {
-    AT(0x049412):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x049414):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x049416):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x049412, 0)  // the offset word into D0
     AT(0x049418):  // MOVE.W 0(A6,D0.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
-    AT(0x04941C):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04941E):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x049420):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x04941C, 0)  // the offset word into D0
     AT(0x049422):  // BSR.W $046C6C
         cyc(18); CALL(kVmOtherBase, 0x049426);
     AT(0x049426):  // BEQ.S $04943A
         cyc(10); if (cc_eq()) GOTO(0x04943A);
     AT(0x049428):  // ADDA.W D0,A1
         cyc(8); cpu.a[1] += sext16(cpu.d[0]);
-    AT(0x04942A):  // TST.B (A1)+
-        cyc(8); tst(mem_read8(cpu.a[1]), 1); cpu.a[1] += 1;
-    AT(0x04942C):  // BNE.S $04942A
-        cyc(10); if (cc_ne()) BACK_TO(0x04942A);
-    AT(0x04942E):  // SUBQ.L #1,A1
-        cyc(8); cpu.a[1] -= 1;
-    AT(0x049430):  // MOVEA.L $047D16,A0
-        cyc(20); cpu.a[0] = mem_read32(kStringStore);
-    AT(0x049436):  // MOVE.B (A0)+,(A1)+
-        cyc(12); copy_byte(0, 1);
-    AT(0x049438):  // BNE.S $049436
-        cyc(10); if (cc_ne()) BACK_TO(0x049436);
+    APPEND_TEXT(0x04942A)  // the stored text appended to the text at A1
     AT(0x04943A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -612,22 +322,11 @@ static_assert(0x049412 == kAdOtherString);
 
 // Target $30: appends the stored text to the another object's string array element.
 // Operands: array offset word, id variable word.
-// An id that names no live object writes nothing; the operands are read and the pops made.
 // range $049462-$0494C2
 void ad_other_string_elem() {
     switch (cpu.pc) {
-    AT(0x049462):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x049464):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x049466):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x049468):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04946A):  // MOVE.W (A7)+,D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04946C):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, script_byte());
+    OFFSET_WORD(0x049462, 0)  // the offset word into D0
+    OFFSET_WORD(0x049468, 1)  // the offset word into D1
     AT(0x04946E):  // MOVE.W 0(A6,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
     AT(0x049472):  // BSR.W $046C6C
@@ -642,118 +341,13 @@ void ad_other_string_elem() {
         cyc(6); exg_a(1, 6);
     AT(0x049480):  // ADDA.W D0,A1
         cyc(8); cpu.a[1] += sext16(cpu.d[0]);
-    AT(0x049482):  // TST.B (A1)+
-        cyc(8); tst(mem_read8(cpu.a[1]), 1); cpu.a[1] += 1;
-    AT(0x049484):  // BNE.S $049482
-        cyc(10); if (cc_ne()) BACK_TO(0x049482);
-    AT(0x049486):  // SUBQ.L #1,A1
-        cyc(8); cpu.a[1] -= 1;
-    AT(0x049488):  // MOVEA.L $047D16,A0
-        cyc(20); cpu.a[0] = mem_read32(kStringStore);
-    AT(0x04948E):  // MOVE.B (A0)+,(A1)+
-        cyc(12); copy_byte(0, 1);
-    AT(0x049490):  // BNE.S $04948E
-        cyc(10); if (cc_ne()) BACK_TO(0x04948E);
+    APPEND_TEXT(0x049482)  // the stored text appended to the text at A1
     AT(0x049492):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }
 }
 static_assert(0x049462 == kAdOtherStringElem);
-
-// Target $32: another object's byte array element += the popped amount.
-// Operands: array offset word, id variable word.
-// An id that names no live object writes nothing; the operands are read and the pops made.
-// range $0494C2-$049512
-void ad_other_byte_elem() {
-    switch (cpu.pc) {
-    AT(0x0494C2):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0494C4):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0494C6):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0494C8):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0494CA):  // MOVE.W (A7)+,D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0494CC):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, script_byte());
-    AT(0x0494CE):  // MOVE.W 0(A6,D1.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
-    AT(0x0494D2):  // BSR.W $046C6C
-        cyc(18); CALL(kVmOtherBase, 0x0494D6);
-    AT(0x0494D6):  // BEQ.S $0494E8
-        cyc(10); if (cc_eq()) GOTO(0x0494E8);
-    AT(0x0494D8):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
-    AT(0x0494DA):  // BSR.W $041928
-        cyc(18); CALL(kVmElemByteOffset, 0x0494DE);
-    AT(0x0494DE):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
-    AT(0x0494E0):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x0494E2):  // ADD.B D7,0(A1,D0.W)
-        cyc(18); add_to_memory(indexed(1, 0), 1);
-    AT(0x0494E6):  // RTS
-        cyc(16); RTS();
-    AT(0x0494E8):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x0494EA):  // MOVEQ #0,D2
-        cyc(4); mov_d_l(2, 0);
-    AT(0x0494EC):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-static_assert(0x0494C2 == kAdOtherByteElem);
-
-// Target $34: another object's word array element += the popped amount.
-// Operands: array offset word, id variable word.
-// An id that names no live object writes nothing; the operands are read and the pops made.
-// range $049512-$049562
-void ad_other_word_elem() {
-    switch (cpu.pc) {
-    AT(0x049512):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x049514):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x049516):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x049518):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04951A):  // MOVE.W (A7)+,D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04951C):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, script_byte());
-    AT(0x04951E):  // MOVE.W 0(A6,D1.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
-    AT(0x049522):  // BSR.W $046C6C
-        cyc(18); CALL(kVmOtherBase, 0x049526);
-    AT(0x049526):  // BEQ.S $049538
-        cyc(10); if (cc_eq()) GOTO(0x049538);
-    AT(0x049528):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
-    AT(0x04952A):  // BSR.W $041978
-        cyc(18); CALL(kVmElemWordOffset, 0x04952E);
-    AT(0x04952E):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
-    AT(0x049530):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x049532):  // ADD.W D7,0(A1,D0.W)
-        cyc(18); add_to_memory(indexed(1, 0), 2);
-    AT(0x049536):  // RTS
-        cyc(16); RTS();
-    AT(0x049538):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x04953A):  // MOVEQ #0,D2
-        cyc(4); mov_d_l(2, 0);
-    AT(0x04953C):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-static_assert(0x049512 == kAdOtherWordElem);
 
 // Target $38: pushes the number, evaluates the index group up to its end_group
 // item, then carries out one more add target (its code read sign-extended)

@@ -1,21 +1,12 @@
 // Store targets: the write half of every statement that leaves a result.
 //
-// How the targets read their offset words. The bytecode may put an operand
-// word at an odd address, where a 68000 word read would fault, so each word
-// is put together from its two bytes:
-//     MOVE.B (A3)+,-(A7)    the high byte onto the stack (a byte push takes
-//                           a word, the byte in its upper half)
-//     MOVE.W (A7)+,D0       popped: the byte lands in bits 8-15 of D0
-//     MOVE.B (A3)+,D0       the low byte into bits 0-7
-// and the word in D0 is then used sign-extended as a displacement. Only
-// moves are used, and a move leaves X alone, where the usual LSL.W #8,D0
-// would set X to the top bit of the high byte. The rest of a plain target
-// leaves X alone too (vm_other_base's MOVEA, TST, CMPA, ADDA, DIVU and SWAP,
-// the LEA and MOVEA of the addresses, the string copies, the moves of the
-// stores), so X changes only where a target's own arithmetic sets it: the
-// ADD of a number add target, the ADDs of the element-offset routines that
-// the element targets call, and in the indexed target the group's items and
-// the LSR of the code.
+// The targets read their offset words with OFFSET_WORD (targets.h), whose
+// moves leave X alone. The rest of a plain target leaves X alone too
+// (vm_other_base's MOVEA, TST, CMPA, ADDA, DIVU and SWAP, the LEA and MOVEA of
+// the addresses, the string copies, the moves of the stores), so X changes
+// only where a target's own arithmetic sets it: the ADD of a number add
+// target, the ADDs of the element-offset routines that the element targets
+// call, and in the indexed target the group's items and the LSR of the code.
 // The store targets keep X in the same way as the add targets, whose
 // condition codes the loop statements test, though nothing reads what a
 // store target leaves. The short forms read a single byte with MOVEQ #0 and
@@ -115,343 +106,172 @@ void vm_dead_element_target() {
 }
 static_assert(0x041BE8 == kVmDeadElementTarget);
 
-// Target $06: own byte := the low byte of D7.
-// Operands: offset word.
-// range $046440-$046454
-void st_own_byte() {
-    switch (cpu.pc) {
-    AT(0x046440):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046442):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046444):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046446):  // MOVE.B D7,0(A6,D0.W)
-        cyc(14); mov_m_b(indexed(6, 0), cpu.d[7]);
-    AT(0x04644A):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
+// ---- Own variables: D7 stored at 0(A6,D0.W) --------------------------------------------------
+// The offset comes as a word (OFFSET_WORD) or, in the short forms, as a byte
+// (OFFSET_BYTE); the element forms first turn the array offset into the
+// element's (vm_elem_byte_offset, vm_elem_word_offset) and pop the value
+// into D7. move is mov_m_b for a byte, mov_m_w for a word.
+#define OWN_STORE(name, first, read, move)                                         \
+    void name() {                                                                  \
+        switch (cpu.pc) {                                                          \
+        read(first, 0)                                                             \
+        AT_ALSO(first + read##_LENGTH)  /* MOVE.B or MOVE.W D7,0(A6,D0.W) */       \
+            cyc(14); move(indexed(6, 0), cpu.d[7]);                                \
+        AT_ALSO(first + read##_LENGTH + 4)  /* RTS */                              \
+            cyc(16); RTS();                                                        \
+        BAD_ENTRY();                                                               \
+        }                                                                          \
     }
-}
+#define OWN_ELEM_STORE(name, first, read, elem_offset, move)                       \
+    void name() {                                                                  \
+        switch (cpu.pc) {                                                          \
+        read(first, 0)                                                             \
+        AT_ALSO(first + read##_LENGTH)  /* BSR.W elem_offset */                    \
+            cyc(18); CALL_NEXT(elem_offset, first + read##_LENGTH + 4);            \
+        AT_ALSO(first + read##_LENGTH + 4)  /* MOVE.W (A4)+,D7 */                  \
+            cyc(8); mov_d_w(7, pop_value());                                       \
+        AT_ALSO(first + read##_LENGTH + 6)  /* MOVE.B or MOVE.W D7,0(A6,D0.W) */   \
+            cyc(14); move(indexed(6, 0), cpu.d[7]);                                \
+        AT_ALSO(first + read##_LENGTH + 10)  /* RTS */                             \
+            cyc(16); RTS();                                                        \
+        BAD_ENTRY();                                                               \
+        }                                                                          \
+    }
+// Target $06: own byte := the low byte of D7. range $046440-$046454
+OWN_STORE(st_own_byte, 0x046440, OFFSET_WORD, mov_m_b)
 static_assert(0x046440 == kStOwnByte);
-
-// Target $08: own word := the low word of D7.
-// Operands: offset word.
-// range $046454-$046468
-void st_own_word() {
-    switch (cpu.pc) {
-    AT(0x046454):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046456):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046458):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04645A):  // MOVE.W D7,0(A6,D0.W)
-        cyc(14); mov_m_w(indexed(6, 0), cpu.d[7]);
-    AT(0x04645E):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
+// Target $08: own word := the low word of D7. range $046454-$046468
+OWN_STORE(st_own_word, 0x046454, OFFSET_WORD, mov_m_w)
 static_assert(0x046454 == kStOwnWord);
-
-// Target $0A: own string := the stored text, with its NUL.
-// Operands: offset word.
-// range $046468-$046488
-void st_own_string() {
-    switch (cpu.pc) {
-    AT(0x046468):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04646A):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04646C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04646E):  // LEA 0(A6,D0.W),A1
-        cyc(12); cpu.a[1] = indexed(6, 0);
-    AT(0x046472):  // MOVEA.L $047D16,A0
-        cyc(20); cpu.a[0] = mem_read32(kStringStore);
-    AT(0x046478):  // MOVE.B (A0)+,(A1)+
-        cyc(12); copy_byte(0, 1);
-    AT(0x04647A):  // BNE.S $046478
-        cyc(10); if (cc_ne()) BACK_TO(0x046478);
-    AT(0x04647C):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-static_assert(0x046468 == kStOwnString);
-
-// Target $0C: own string array element := the stored text.
-// Operands: array offset word.
-// range $046488-$0464B8
-void st_own_string_elem() {
-    switch (cpu.pc) {
-    AT(0x046488):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04648A):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04648C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04648E):  // BSR.W $0419C8
-        cyc(18); CALL(kVmElemStringOffset, 0x046492);
-    AT(0x046492):  // LEA 0(A6,D0.W),A1
-        cyc(12); cpu.a[1] = indexed(6, 0);
-    AT(0x046496):  // MOVEA.L $047D16,A0
-        cyc(20); cpu.a[0] = mem_read32(kStringStore);
-    AT(0x04649C):  // MOVE.B (A0)+,(A1)+
-        cyc(12); copy_byte(0, 1);
-    AT(0x04649E):  // BNE.S $04649C
-        cyc(10); if (cc_ne()) BACK_TO(0x04649C);
-    AT(0x0464A0):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-static_assert(0x046488 == kStOwnStringElem);
-
-// Target $0E: own byte array element := the popped value.
-// Operands: array offset word.
-// range $0464B8-$0464E0
-void st_own_byte_elem() {
-    switch (cpu.pc) {
-    AT(0x0464B8):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0464BA):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0464BC):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0464BE):  // BSR.W $041928
-        cyc(18); CALL(kVmElemByteOffset, 0x0464C2);
-    AT(0x0464C2):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x0464C4):  // MOVE.B D7,0(A6,D0.W)
-        cyc(14); mov_m_b(indexed(6, 0), cpu.d[7]);
-    AT(0x0464C8):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-static_assert(0x0464B8 == kStOwnByteElem);
-
-// Target $10: own word array element := the popped value.
-// Operands: array offset word.
-// range $0464E0-$046508
-void st_own_word_elem() {
-    switch (cpu.pc) {
-    AT(0x0464E0):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0464E2):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0464E4):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0464E6):  // BSR.W $041978
-        cyc(18); CALL(kVmElemWordOffset, 0x0464EA);
-    AT(0x0464EA):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x0464EC):  // MOVE.W D7,0(A6,D0.W)
-        cyc(14); mov_m_w(indexed(6, 0), cpu.d[7]);
-    AT(0x0464F0):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-static_assert(0x0464E0 == kStOwnWordElem);
-
-// Target $12: own byte := the low byte of D7.
-// Operands: offset byte (0-255).
-// range $046508-$04651C
-void st_own_byte_short() {
-    switch (cpu.pc) {
-    AT(0x046508):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
-    AT(0x04650A):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04650C):  // MOVE.B D7,0(A6,D0.W)
-        cyc(14); mov_m_b(indexed(6, 0), cpu.d[7]);
-    AT(0x046510):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
+// Target $12: own byte, offset byte. range $046508-$04651C
+OWN_STORE(st_own_byte_short, 0x046508, OFFSET_BYTE, mov_m_b)
 static_assert(0x046508 == kStOwnByteShort);
-
-// Target $14: own word := the low word of D7.
-// Operands: offset byte (0-255).
-// range $04651C-$046530
-void st_own_word_short() {
-    switch (cpu.pc) {
-    AT(0x04651C):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
-    AT(0x04651E):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046520):  // MOVE.W D7,0(A6,D0.W)
-        cyc(14); mov_m_w(indexed(6, 0), cpu.d[7]);
-    AT(0x046524):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
+// Target $14: own word, offset byte. range $04651C-$046530
+OWN_STORE(st_own_word_short, 0x04651C, OFFSET_BYTE, mov_m_w)
 static_assert(0x04651C == kStOwnWordShort);
-
-// Target $16: own string := the stored text, with its NUL.
-// Operands: offset byte (0-255).
-// range $046530-$046550
-void st_own_string_short() {
-    switch (cpu.pc) {
-    AT(0x046530):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
-    AT(0x046532):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046534):  // LEA 0(A6,D0.W),A1
-        cyc(12); cpu.a[1] = indexed(6, 0);
-    AT(0x046538):  // MOVEA.L $047D16,A0
-        cyc(20); cpu.a[0] = mem_read32(kStringStore);
-    AT(0x04653E):  // MOVE.B (A0)+,(A1)+
-        cyc(12); copy_byte(0, 1);
-    AT(0x046540):  // BNE.S $04653E
-        cyc(10); if (cc_ne()) BACK_TO(0x04653E);
-    AT(0x046542):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-static_assert(0x046530 == kStOwnStringShort);
-
-// Target $18: own string array element := the stored text.
-// Operands: array offset byte.
-// range $046550-$046580
-void st_own_string_elem_short() {
-    switch (cpu.pc) {
-    AT(0x046550):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
-    AT(0x046552):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046554):  // BSR.W $0419C8
-        cyc(18); CALL(kVmElemStringOffset, 0x046558);
-    AT(0x046558):  // LEA 0(A6,D0.W),A1
-        cyc(12); cpu.a[1] = indexed(6, 0);
-    AT(0x04655C):  // MOVEA.L $047D16,A0
-        cyc(20); cpu.a[0] = mem_read32(kStringStore);
-    AT(0x046562):  // MOVE.B (A0)+,(A1)+
-        cyc(12); copy_byte(0, 1);
-    AT(0x046564):  // BNE.S $046562
-        cyc(10); if (cc_ne()) BACK_TO(0x046562);
-    AT(0x046566):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-static_assert(0x046550 == kStOwnStringElemShort);
-
-// Target $1A: own byte array element := the popped value.
-// Operands: array offset byte.
-// range $046580-$0465A8
-void st_own_byte_elem_short() {
-    switch (cpu.pc) {
-    AT(0x046580):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
-    AT(0x046582):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046584):  // BSR.W $041928
-        cyc(18); CALL(kVmElemByteOffset, 0x046588);
-    AT(0x046588):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x04658A):  // MOVE.B D7,0(A6,D0.W)
-        cyc(14); mov_m_b(indexed(6, 0), cpu.d[7]);
-    AT(0x04658E):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
+// Target $0E: own byte array element := the popped value. range $0464B8-$0464E0
+OWN_ELEM_STORE(st_own_byte_elem, 0x0464B8, OFFSET_WORD, kVmElemByteOffset, mov_m_b)
+static_assert(0x0464B8 == kStOwnByteElem);
+// Target $10: own word array element := the popped value. range $0464E0-$046508
+OWN_ELEM_STORE(st_own_word_elem, 0x0464E0, OFFSET_WORD, kVmElemWordOffset, mov_m_w)
+static_assert(0x0464E0 == kStOwnWordElem);
+// Target $1A: own byte array element, array offset byte. range $046580-$0465A8
+OWN_ELEM_STORE(st_own_byte_elem_short, 0x046580, OFFSET_BYTE, kVmElemByteOffset, mov_m_b)
 static_assert(0x046580 == kStOwnByteElemShort);
-
-// Target $1C: own word array element := the popped value.
-// Operands: array offset byte.
-// range $0465A8-$0465D0
-void st_own_word_elem_short() {
-    switch (cpu.pc) {
-    AT(0x0465A8):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
-    AT(0x0465AA):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0465AC):  // BSR.W $041978
-        cyc(18); CALL(kVmElemWordOffset, 0x0465B0);
-    AT(0x0465B0):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x0465B2):  // MOVE.W D7,0(A6,D0.W)
-        cyc(14); mov_m_w(indexed(6, 0), cpu.d[7]);
-    AT(0x0465B6):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
+// Target $1C: own word array element, array offset byte. range $0465A8-$0465D0
+OWN_ELEM_STORE(st_own_word_elem_short, 0x0465A8, OFFSET_BYTE, kVmElemWordOffset, mov_m_w)
 static_assert(0x0465A8 == kStOwnWordElemShort);
+#undef OWN_STORE
+#undef OWN_ELEM_STORE
 
-// Target $1E: global byte := the low byte of D7.
-// Operands: offset word.
-// range $0465D0-$0465E8
-void st_global_byte() {
-    switch (cpu.pc) {
-    AT(0x0465D0):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0465D2):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0465D4):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0465D6):  // MOVEA.L $047CAA,A0
-        cyc(20); cpu.a[0] = mem_read32(scripts_layer::kGlobalVars);
-    AT(0x0465DC):  // MOVE.B D7,0(A0,D0.W)
-        cyc(14); mov_m_b(indexed(0, 0), cpu.d[7]);
-    AT(0x0465E0):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
+// ---- Own strings: the stored text copied to 0(A6,D0.W), with its NUL ------------------------------
+// The element forms first turn the array offset into the element's
+// (vm_elem_string_offset).
+#define OWN_STRING_STORE(name, first, read)                                        \
+    void name() {                                                                  \
+        switch (cpu.pc) {                                                          \
+        read(first, 0)                                                             \
+        AT_ALSO(first + read##_LENGTH)  /* LEA 0(A6,D0.W),A1 */                    \
+            cyc(12); cpu.a[1] = indexed(6, 0);                                     \
+        COPY_TEXT(first + read##_LENGTH + 4)                                       \
+        AT_ALSO(first + read##_LENGTH + 14)  /* RTS */                             \
+            cyc(16); RTS();                                                        \
+        BAD_ENTRY();                                                               \
+        }                                                                          \
     }
-}
+#define OWN_STRING_ELEM_STORE(name, first, read)                                   \
+    void name() {                                                                  \
+        switch (cpu.pc) {                                                          \
+        read(first, 0)                                                             \
+        AT_ALSO(first + read##_LENGTH)  /* BSR.W $0419C8 */                        \
+            cyc(18); CALL_NEXT(kVmElemStringOffset, first + read##_LENGTH + 4);    \
+        AT_ALSO(first + read##_LENGTH + 4)  /* LEA 0(A6,D0.W),A1 */                \
+            cyc(12); cpu.a[1] = indexed(6, 0);                                     \
+        COPY_TEXT(first + read##_LENGTH + 8)                                       \
+        AT_ALSO(first + read##_LENGTH + 18)  /* RTS */                             \
+            cyc(16); RTS();                                                        \
+        BAD_ENTRY();                                                               \
+        }                                                                          \
+    }
+// Target $0A: own string := the stored text. range $046468-$046488
+OWN_STRING_STORE(st_own_string, 0x046468, OFFSET_WORD)
+static_assert(0x046468 == kStOwnString);
+// Target $16: own string, offset byte. range $046530-$046550
+OWN_STRING_STORE(st_own_string_short, 0x046530, OFFSET_BYTE)
+static_assert(0x046530 == kStOwnStringShort);
+// Target $0C: own string array element := the stored text. range $046488-$0464B8
+OWN_STRING_ELEM_STORE(st_own_string_elem, 0x046488, OFFSET_WORD)
+static_assert(0x046488 == kStOwnStringElem);
+// Target $18: own string array element, array offset byte. range $046550-$046580
+OWN_STRING_ELEM_STORE(st_own_string_elem_short, 0x046550, OFFSET_BYTE)
+static_assert(0x046550 == kStOwnStringElemShort);
+#undef OWN_STRING_STORE
+#undef OWN_STRING_ELEM_STORE
+
+// ---- Global variables: the block at $047CAA, offset word -------------------------------------------
+// A plain number target stores at 0(A0,D0.W); an element target works out
+// the element's offset with the block in A6 (EXG A1,A6 around the BSR), pops
+// the value into D7 and stores at 0(A1,D0.W).
+#define GLOBAL_STORE(name, first, move)                                            \
+    void name() {                                                                  \
+        switch (cpu.pc) {                                                          \
+        OFFSET_WORD(first, 0)                                                      \
+        AT_ALSO(first + 6)  /* MOVEA.L $047CAA,A0 */                               \
+            cyc(20); cpu.a[0] = mem_read32(scripts_layer::kGlobalVars);            \
+        AT_ALSO(first + 12)  /* MOVE.B or MOVE.W D7,0(A0,D0.W) */                  \
+            cyc(14); move(indexed(0, 0), cpu.d[7]);                                \
+        AT_ALSO(first + 16)  /* RTS */                                             \
+            cyc(16); RTS();                                                        \
+        BAD_ENTRY();                                                               \
+        }                                                                          \
+    }
+#define GLOBAL_ELEM_STORE(name, first, elem_offset, move)                          \
+    void name() {                                                                  \
+        switch (cpu.pc) {                                                          \
+        OFFSET_WORD(first, 0)                                                      \
+        AT_ALSO(first + 6)  /* MOVEA.L $047CAA,A1 */                               \
+            cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);            \
+        AT_ALSO(first + 12)  /* EXG A1,A6 */                                       \
+            cyc(6); exg_a(1, 6);                                                   \
+        AT_ALSO(first + 14)  /* BSR.W elem_offset */                               \
+            cyc(18); CALL_NEXT(elem_offset, first + 18);                           \
+        AT_ALSO(first + 18)  /* EXG A1,A6 */                                       \
+            cyc(6); exg_a(1, 6);                                                   \
+        AT_ALSO(first + 20)  /* MOVE.W (A4)+,D7 */                                 \
+            cyc(8); mov_d_w(7, pop_value());                                       \
+        AT_ALSO(first + 22)  /* MOVE.B or MOVE.W D7,0(A1,D0.W) */                  \
+            cyc(14); move(indexed(1, 0), cpu.d[7]);                                \
+        AT_ALSO(first + 26)  /* RTS */                                             \
+            cyc(16); RTS();                                                        \
+        BAD_ENTRY();                                                               \
+        }                                                                          \
+    }
+// Target $1E: global byte := the low byte of D7. range $0465D0-$0465E8
+GLOBAL_STORE(st_global_byte, 0x0465D0, mov_m_b)
 static_assert(0x0465D0 == kStGlobalByte);
-
-// Target $20: global word := the low word of D7.
-// Operands: offset word.
-// range $0465E8-$046600
-void st_global_word() {
-    switch (cpu.pc) {
-    AT(0x0465E8):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0465EA):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0465EC):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0465EE):  // MOVEA.L $047CAA,A0
-        cyc(20); cpu.a[0] = mem_read32(scripts_layer::kGlobalVars);
-    AT(0x0465F4):  // MOVE.W D7,0(A0,D0.W)
-        cyc(14); mov_m_w(indexed(0, 0), cpu.d[7]);
-    AT(0x0465F8):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
+// Target $20: global word := the low word of D7. range $0465E8-$046600
+GLOBAL_STORE(st_global_word, 0x0465E8, mov_m_w)
 static_assert(0x0465E8 == kStGlobalWord);
+// Target $26: global byte array element := the popped value. range $046658-$046684
+GLOBAL_ELEM_STORE(st_global_byte_elem, 0x046658, kVmElemByteOffset, mov_m_b)
+static_assert(0x046658 == kStGlobalByteElem);
+// Target $28: global word array element := the popped value. range $046684-$0466B0
+GLOBAL_ELEM_STORE(st_global_word_elem, 0x046684, kVmElemWordOffset, mov_m_w)
+static_assert(0x046684 == kStGlobalWordElem);
+#undef GLOBAL_STORE
+#undef GLOBAL_ELEM_STORE
 
 // Target $22: global string := the stored text, with its NUL.
 // Operands: offset word.
 // range $046600-$046624
 void st_global_string() {
     switch (cpu.pc) {
-    AT(0x046600):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046602):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046604):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046600, 0)  // the offset word into D0
     AT(0x046606):  // MOVEA.L $047CAA,A1
         cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x04660C):  // ADDA.W D0,A1
         cyc(8); cpu.a[1] += sext16(cpu.d[0]);
-    AT(0x04660E):  // MOVEA.L $047D16,A0
-        cyc(20); cpu.a[0] = mem_read32(kStringStore);
-    AT(0x046614):  // MOVE.B (A0)+,(A1)+
-        cyc(12); copy_byte(0, 1);
-    AT(0x046616):  // BNE.S $046614
-        cyc(10); if (cc_ne()) BACK_TO(0x046614);
+    COPY_TEXT(0x04660E)  // MOVEA.L $047D16,A0 / MOVE.B (A0)+,(A1)+ / BNE.S $046614
     AT(0x046618):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -464,12 +284,7 @@ static_assert(0x046600 == kStGlobalString);
 // range $046624-$046658
 void st_global_string_elem() {
     switch (cpu.pc) {
-    AT(0x046624):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046626):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046628):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046624, 0)  // the offset word into D0
     AT(0x04662A):  // MOVEA.L $047CAA,A1
         cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x046630):  // EXG A1,A6
@@ -480,12 +295,7 @@ void st_global_string_elem() {
         cyc(6); exg_a(1, 6);
     AT(0x046638):  // ADDA.W D0,A1
         cyc(8); cpu.a[1] += sext16(cpu.d[0]);
-    AT(0x04663A):  // MOVEA.L $047D16,A0
-        cyc(20); cpu.a[0] = mem_read32(kStringStore);
-    AT(0x046640):  // MOVE.B (A0)+,(A1)+
-        cyc(12); copy_byte(0, 1);
-    AT(0x046642):  // BNE.S $046640
-        cyc(10); if (cc_ne()) BACK_TO(0x046640);
+    COPY_TEXT(0x04663A)  // MOVEA.L $047D16,A0 / MOVE.B (A0)+,(A1)+ / BNE.S $046640
     AT(0x046644):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -493,164 +303,97 @@ void st_global_string_elem() {
 }
 static_assert(0x046624 == kStGlobalStringElem);
 
-// Target $26: global byte array element := the popped value.
-// Operands: array offset word.
-// range $046658-$046684
-void st_global_byte_elem() {
-    switch (cpu.pc) {
-    AT(0x046658):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04665A):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04665C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04665E):  // MOVEA.L $047CAA,A1
-        cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);
-    AT(0x046664):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
-    AT(0x046666):  // BSR.W $041928
-        cyc(18); CALL(kVmElemByteOffset, 0x04666A);
-    AT(0x04666A):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
-    AT(0x04666C):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x04666E):  // MOVE.B D7,0(A1,D0.W)
-        cyc(14); mov_m_b(indexed(1, 0), cpu.d[7]);
-    AT(0x046672):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
+// ---- Another object's variables: operands an id variable and an offset ----------------------------
+// An id that names no live object writes nothing; the operands are read and
+// the pops made. A plain target reads the id variable's offset word, then the
+// variable's offset word; an element target reads the array offset word into
+// D0, then the id variable's offset word into D1. The element's offset is
+// worked out with the object's record in A6 (EXG A1,A6 around the BSR), and
+// the store is at 0(A1,D0.W). An element target whose id names no live object
+// pops the value into D7 all the same and answers D2 = 0.
+#define OTHER_STORE(name, first, move)                                             \
+    void name() {                                                                  \
+        switch (cpu.pc) {                                                          \
+        OFFSET_WORD(first, 0)                                                      \
+        AT_ALSO(first + 6)  /* MOVE.W 0(A6,D0.W),D1 */                             \
+            cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));                        \
+        OFFSET_WORD(first + 10, 0)                                                 \
+        AT_ALSO(first + 16)  /* BSR.W $046C6C */                                   \
+            cyc(18); CALL_NEXT(kVmOtherBase, first + 20);                          \
+        AT_ALSO(first + 20)  /* BEQ.S first + 26 */                                \
+            cyc(10); if (cc_eq()) goto no_object;                                  \
+        AT_ALSO(first + 22)  /* MOVE.B or MOVE.W D7,0(A1,D0.W) */                  \
+            cyc(14); move(indexed(1, 0), cpu.d[7]);                                \
+        AT_ALSO(first + 26)  /* RTS */                                             \
+        no_object:                                                                 \
+            cyc(16); RTS();                                                        \
+        BAD_ENTRY();                                                               \
+        }                                                                          \
     }
-}
-static_assert(0x046658 == kStGlobalByteElem);
-
-// Target $28: global word array element := the popped value.
-// Operands: array offset word.
-// range $046684-$0466B0
-void st_global_word_elem() {
-    switch (cpu.pc) {
-    AT(0x046684):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046686):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046688):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04668A):  // MOVEA.L $047CAA,A1
-        cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);
-    AT(0x046690):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
-    AT(0x046692):  // BSR.W $041978
-        cyc(18); CALL(kVmElemWordOffset, 0x046696);
-    AT(0x046696):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
-    AT(0x046698):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x04669A):  // MOVE.W D7,0(A1,D0.W)
-        cyc(14); mov_m_w(indexed(1, 0), cpu.d[7]);
-    AT(0x04669E):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
+#define OTHER_ELEM_STORE(name, first, elem_offset, move)                           \
+    void name() {                                                                  \
+        switch (cpu.pc) {                                                          \
+        OFFSET_WORD(first, 0)                                                      \
+        OFFSET_WORD(first + 6, 1)                                                  \
+        AT_ALSO(first + 12)  /* MOVE.W 0(A6,D1.W),D1 */                            \
+            cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));                        \
+        AT_ALSO(first + 16)  /* BSR.W $046C6C */                                   \
+            cyc(18); CALL_NEXT(kVmOtherBase, first + 20);                          \
+        AT_ALSO(first + 20)  /* BEQ.S first + 38 */                                \
+            cyc(10); if (cc_eq()) goto no_object;                                  \
+        AT_ALSO(first + 22)  /* EXG A1,A6 */                                       \
+            cyc(6); exg_a(1, 6);                                                   \
+        AT_ALSO(first + 24)  /* BSR.W elem_offset */                               \
+            cyc(18); CALL_NEXT(elem_offset, first + 28);                           \
+        AT_ALSO(first + 28)  /* EXG A1,A6 */                                       \
+            cyc(6); exg_a(1, 6);                                                   \
+        AT_ALSO(first + 30)  /* MOVE.W (A4)+,D7 */                                 \
+            cyc(8); mov_d_w(7, pop_value());                                       \
+        AT_ALSO(first + 32)  /* MOVE.B or MOVE.W D7,0(A1,D0.W) */                  \
+            cyc(14); move(indexed(1, 0), cpu.d[7]);                                \
+        AT_ALSO(first + 36)  /* RTS */                                             \
+            cyc(16); RTS();                                                        \
+        AT_ALSO(first + 38)  /* MOVE.W (A4)+,D7 */                                 \
+        no_object:                                                                 \
+            cyc(8); mov_d_w(7, pop_value());                                       \
+        AT_ALSO(first + 40)  /* MOVEQ #0,D2 */                                     \
+            cyc(4); mov_d_l(2, 0);                                                 \
+        AT_ALSO(first + 42)  /* RTS */                                             \
+            cyc(16); RTS();                                                        \
+        BAD_ENTRY();                                                               \
+        }                                                                          \
     }
-}
-static_assert(0x046684 == kStGlobalWordElem);
-
-// Target $2A: another object's byte := the low byte of D7.
-// Operands: id variable word, offset word.
-// An id that names no live object writes nothing; the operands are read and the pops made.
-// range $0466B0-$0466F0
-void st_other_byte() {
-    switch (cpu.pc) {
-    AT(0x0466B0):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0466B2):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0466B4):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0466B6):  // MOVE.W 0(A6,D0.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
-    AT(0x0466BA):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0466BC):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0466BE):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0466C0):  // BSR.W $046C6C
-        cyc(18); CALL(kVmOtherBase, 0x0466C4);
-    AT(0x0466C4):  // BEQ.S $0466CA
-        cyc(10); if (cc_eq()) GOTO(0x0466CA);
-    AT(0x0466C6):  // MOVE.B D7,0(A1,D0.W)
-        cyc(14); mov_m_b(indexed(1, 0), cpu.d[7]);
-    AT(0x0466CA):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
+// Target $2A: another object's byte := the low byte of D7. range $0466B0-$0466F0
+OTHER_STORE(st_other_byte, 0x0466B0, mov_m_b)
 static_assert(0x0466B0 == kStOtherByte);
-
-// Target $2C: another object's word := the low word of D7.
-// Operands: id variable word, offset word.
-// An id that names no live object writes nothing; the operands are read and the pops made.
-// range $0466F0-$046730
-void st_other_word() {
-    switch (cpu.pc) {
-    AT(0x0466F0):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0466F2):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0466F4):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0466F6):  // MOVE.W 0(A6,D0.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
-    AT(0x0466FA):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0466FC):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0466FE):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x046700):  // BSR.W $046C6C
-        cyc(18); CALL(kVmOtherBase, 0x046704);
-    AT(0x046704):  // BEQ.S $04670A
-        cyc(10); if (cc_eq()) GOTO(0x04670A);
-    AT(0x046706):  // MOVE.W D7,0(A1,D0.W)
-        cyc(14); mov_m_w(indexed(1, 0), cpu.d[7]);
-    AT(0x04670A):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
+// Target $2C: another object's word := the low word of D7. range $0466F0-$046730
+OTHER_STORE(st_other_word, 0x0466F0, mov_m_w)
 static_assert(0x0466F0 == kStOtherWord);
+// Target $32: another object's byte array element := the popped value. range $0467C8-$046818
+OTHER_ELEM_STORE(st_other_byte_elem, 0x0467C8, kVmElemByteOffset, mov_m_b)
+static_assert(0x0467C8 == kStOtherByteElem);
+// Target $34: another object's word array element := the popped value. range $046818-$046868
+OTHER_ELEM_STORE(st_other_word_elem, 0x046818, kVmElemWordOffset, mov_m_w)
+static_assert(0x046818 == kStOtherWordElem);
+#undef OTHER_STORE
+#undef OTHER_ELEM_STORE
 
 // Target $2E: another object's string := the stored text, with its NUL.
 // Operands: id variable word, offset word.
-// An id that names no live object writes nothing; the operands are read and the pops made.
 // range $046730-$046778
 void st_other_string() {
     switch (cpu.pc) {
-    AT(0x046730):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046732):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046734):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x046730, 0)  // the offset word into D0
     AT(0x046736):  // MOVE.W 0(A6,D0.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
-    AT(0x04673A):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04673C):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04673E):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+    OFFSET_WORD(0x04673A, 0)  // the offset word into D0
     AT(0x046740):  // BSR.W $046C6C
         cyc(18); CALL(kVmOtherBase, 0x046744);
     AT(0x046744):  // BEQ.S $046752
         cyc(10); if (cc_eq()) GOTO(0x046752);
     AT(0x046746):  // ADDA.W D0,A1
         cyc(8); cpu.a[1] += sext16(cpu.d[0]);
-    AT(0x046748):  // MOVEA.L $047D16,A0
-        cyc(20); cpu.a[0] = mem_read32(kStringStore);
-    AT(0x04674E):  // MOVE.B (A0)+,(A1)+
-        cyc(12); copy_byte(0, 1);
-    AT(0x046750):  // BNE.S $04674E
-        cyc(10); if (cc_ne()) BACK_TO(0x04674E);
+    COPY_TEXT(0x046748)  // MOVEA.L $047D16,A0 / MOVE.B (A0)+,(A1)+ / BNE.S $04674E
     AT(0x046752):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -660,22 +403,11 @@ static_assert(0x046730 == kStOtherString);
 
 // Target $30: another object's string array element := the stored text.
 // Operands: array offset word, id variable word.
-// An id that names no live object writes nothing; the operands are read and the pops made.
 // range $046778-$0467C8
 void st_other_string_elem() {
     switch (cpu.pc) {
-    AT(0x046778):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04677A):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04677C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04677E):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046780):  // MOVE.W (A7)+,D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046782):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, script_byte());
+    OFFSET_WORD(0x046778, 0)  // the offset word into D0
+    OFFSET_WORD(0x04677E, 1)  // the offset word into D1
     AT(0x046784):  // MOVE.W 0(A6,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
     AT(0x046788):  // BSR.W $046C6C
@@ -690,112 +422,13 @@ void st_other_string_elem() {
         cyc(6); exg_a(1, 6);
     AT(0x046796):  // ADDA.W D0,A1
         cyc(8); cpu.a[1] += sext16(cpu.d[0]);
-    AT(0x046798):  // MOVEA.L $047D16,A0
-        cyc(20); cpu.a[0] = mem_read32(kStringStore);
-    AT(0x04679E):  // MOVE.B (A0)+,(A1)+
-        cyc(12); copy_byte(0, 1);
-    AT(0x0467A0):  // BNE.S $04679E
-        cyc(10); if (cc_ne()) BACK_TO(0x04679E);
+    COPY_TEXT(0x046798)  // MOVEA.L $047D16,A0 / MOVE.B (A0)+,(A1)+ / BNE.S $04679E
     AT(0x0467A2):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }
 }
 static_assert(0x046778 == kStOtherStringElem);
-
-// Target $32: another object's byte array element := the popped value.
-// Operands: array offset word, id variable word.
-// An id that names no live object writes nothing; the operands are read and the pops made.
-// range $0467C8-$046818
-void st_other_byte_elem() {
-    switch (cpu.pc) {
-    AT(0x0467C8):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0467CA):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0467CC):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x0467CE):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x0467D0):  // MOVE.W (A7)+,D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x0467D2):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, script_byte());
-    AT(0x0467D4):  // MOVE.W 0(A6,D1.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
-    AT(0x0467D8):  // BSR.W $046C6C
-        cyc(18); CALL(kVmOtherBase, 0x0467DC);
-    AT(0x0467DC):  // BEQ.S $0467EE
-        cyc(10); if (cc_eq()) GOTO(0x0467EE);
-    AT(0x0467DE):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
-    AT(0x0467E0):  // BSR.W $041928
-        cyc(18); CALL(kVmElemByteOffset, 0x0467E4);
-    AT(0x0467E4):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
-    AT(0x0467E6):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x0467E8):  // MOVE.B D7,0(A1,D0.W)
-        cyc(14); mov_m_b(indexed(1, 0), cpu.d[7]);
-    AT(0x0467EC):  // RTS
-        cyc(16); RTS();
-    AT(0x0467EE):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x0467F0):  // MOVEQ #0,D2
-        cyc(4); mov_d_l(2, 0);
-    AT(0x0467F2):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-static_assert(0x0467C8 == kStOtherByteElem);
-
-// Target $34: another object's word array element := the popped value.
-// Operands: array offset word, id variable word.
-// An id that names no live object writes nothing; the operands are read and the pops made.
-// range $046818-$046868
-void st_other_word_elem() {
-    switch (cpu.pc) {
-    AT(0x046818):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x04681A):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x04681C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
-    AT(0x04681E):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], script_byte());
-    AT(0x046820):  // MOVE.W (A7)+,D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x046822):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, script_byte());
-    AT(0x046824):  // MOVE.W 0(A6,D1.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
-    AT(0x046828):  // BSR.W $046C6C
-        cyc(18); CALL(kVmOtherBase, 0x04682C);
-    AT(0x04682C):  // BEQ.S $04683E
-        cyc(10); if (cc_eq()) GOTO(0x04683E);
-    AT(0x04682E):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
-    AT(0x046830):  // BSR.W $041978
-        cyc(18); CALL(kVmElemWordOffset, 0x046834);
-    AT(0x046834):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
-    AT(0x046836):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x046838):  // MOVE.W D7,0(A1,D0.W)
-        cyc(14); mov_m_w(indexed(1, 0), cpu.d[7]);
-    AT(0x04683C):  // RTS
-        cyc(16); RTS();
-    AT(0x04683E):  // MOVE.W (A4)+,D7
-        cyc(8); mov_d_w(7, pop_value());
-    AT(0x046840):  // MOVEQ #0,D2
-        cyc(4); mov_d_l(2, 0);
-    AT(0x046842):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-static_assert(0x046818 == kStOtherWordElem);
 
 // Target $36 (both tables): pushes the low word of D7 on the value stack, as
 // the item $40 does (vm_push_word).

@@ -183,3 +183,42 @@ MACHINE_INLINE uint32_t pop_value() {
 // Bcc HI: higher, unsigned.
 
 }  // namespace result_ops
+
+// ---- Instruction groups of the targets -------------------------------------------------------------
+// The offset word at A3 into the low word of Dn, three instructions (6 bytes):
+//   MOVE.B (A3)+,-(A7); MOVE.W (A7)+,Dn; MOVE.B (A3)+,Dn
+// The bytecode may put an operand word at an odd address, where a 68000 word
+// read would fault, so the word is put together from its two bytes: the high
+// byte onto the stack (a byte push takes a word, the byte in its upper half),
+// popped into bits 8-15 of Dn, then the low byte into bits 0-7. The word is
+// then used sign-extended as a displacement. Only moves are used, and a move
+// leaves X alone, where the usual LSL.W #8,Dn would set X to the top bit of
+// the high byte. pc is the first instruction; no native jump targets these.
+#define OFFSET_WORD(pc, n)                                                                  \
+    AT_ALSO(pc) cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], result_ops::script_byte());       \
+    AT_ALSO(pc + 2) cyc(8); mov_d_w(n, mem_read16(cpu.a[7])); cpu.a[7] += 2;               \
+    AT_ALSO(pc + 4) cyc(8); mov_d_b(n, result_ops::script_byte());
+// The offset byte of a short form (0-255) into Dn, two instructions (4 bytes):
+//   MOVEQ #0,Dn; MOVE.B (A3)+,Dn
+// They keep X too.
+#define OFFSET_BYTE(pc, n)                                                                  \
+    AT_ALSO(pc) cyc(4); mov_d_l(n, 0);                                                      \
+    AT_ALSO(pc + 2) cyc(8); mov_d_b(n, result_ops::script_byte());
+// The bytes each read takes, for the routine forms that start with either.
+#define OFFSET_WORD_LENGTH 6
+#define OFFSET_BYTE_LENGTH 4
+
+// BACK_TO for a branch to a label of a group, where the target's PC is an
+// expression: the check point at pc, then the group's own label.
+#define BACK_TO_LABEL(pc, label)      \
+    do {                              \
+        if (leave_at(pc)) return;     \
+        goto label;                   \
+    } while (0)
+
+// The stored text copied to A1 with its NUL, three instructions (10 bytes):
+//   MOVEA.L $047D16,A0; MOVE.B (A0)+,(A1)+; BNE.S pc + 6
+#define COPY_TEXT(pc)                                                                       \
+    AT_ALSO(pc) cyc(20); cpu.a[0] = mem_read32(kStringStore);                               \
+    AT_ALSO(pc + 6) copy_next: cyc(12); result_ops::copy_byte(0, 1);                        \
+    AT_ALSO(pc + 8) cyc(10); if (cc_ne()) BACK_TO_LABEL(pc + 6, copy_next);
