@@ -1243,7 +1243,7 @@ int desktop_install(int argc, char** argv) {
     desk.wake_event = SDL_RegisterEvents(1);
     desk.wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     desk.events_alive = desk.wake_event != static_cast<uint32_t>(-1);
-    HostPlatform& p = host_platform;
+    HostPlatform p{};
     p.counter_now = d_counter_now;
     p.counter_frequency = d_counter_frequency;
     p.tick_ms = d_tick_ms;
@@ -1289,7 +1289,7 @@ int desktop_install(int argc, char** argv) {
     p.audio_buffers_ahead = 0;
     p.theme_dark = d_theme_dark;
     p.open_url = d_open_url;
-    return 1;
+    return host_platform_install(p);
 }
 
 void desktop_shutdown() {

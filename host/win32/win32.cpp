@@ -1277,7 +1277,7 @@ bool win32_names_equal(const char* a, const char* b) {
                                 TRUE) == CSTR_EQUAL;
 }
 
-void win32_install() {
+int win32_install() {
     // File names ignore case here: so do the checks that keep the game and
     // saves folders apart.
     emu_set_folder_name_equal(win32_names_equal);
@@ -1294,7 +1294,7 @@ void win32_install() {
     }
     w32.com_ready = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     timeBeginPeriod(1);
-    HostPlatform& p = host_platform;
+    HostPlatform p{};
     p.counter_now = w_counter_now;
     p.counter_frequency = w_counter_frequency;
     p.tick_ms = w_tick_ms;
@@ -1341,6 +1341,7 @@ void win32_install() {
     startup.cb = sizeof startup;
     GetStartupInfoW(&startup);
     w32.show_command = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWDEFAULT;
+    return host_platform_install(p);
 }
 
 void win32_shutdown() {
