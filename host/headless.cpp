@@ -1,5 +1,6 @@
 #include "host/headless.h"
 
+#include <cstdlib>
 #include <cstring>
 
 Headless headless;
@@ -268,7 +269,7 @@ static void h_open_url(const char* url) { headless.urls.push_back(url); }
 void headless_install() {
     for (AudioBuffer* b : headless.audio_queue) b->done.store(1);
     headless = Headless{};
-    HostPlatform& p = host_platform;
+    HostPlatform p{};
     p.counter_now = h_counter_now;
     p.counter_frequency = h_counter_frequency;
     p.tick_ms = h_tick_ms;
@@ -312,4 +313,6 @@ void headless_install() {
     p.open_url = h_open_url;
     p.about_dialog = nullptr;  // the About box is drawn into the window
     p.own_cursor_timer = 0;
+    // The table is complete; were an entry missing, no test could run on it.
+    if (!host_platform_install(p)) std::abort();
 }

@@ -104,7 +104,8 @@ struct Headless {
 
 extern Headless headless;
 
-// Resets `headless` and points host_platform at it.
+// Resets `headless` and installs its table afresh (what a test changed in
+// host_platform is put back).
 void headless_install();
 // The US layout's character of a scan index (letters, digits and punctuation).
 uint32_t headless_us_character(uint32_t scan_index);

@@ -15,7 +15,8 @@
 // the box and exits here. Answers 0, after a message on standard error, when
 // there is no display to show the window on: SDL's video cannot start, or it
 // found only a driver that shows nothing ("offscreen", "dummy") without
-// SDL_VIDEODRIVER naming it.
+// SDL_VIDEODRIVER naming it; or when its table lacks a required entry (see
+// host_platform_install).
 int desktop_install(int argc, char** argv);
 // Releases what the backend holds (windows, devices, SDL itself).
 void desktop_shutdown();

@@ -26,8 +26,8 @@ int main(int, char**) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    win32_install();
-    int code = host_main(static_cast<int>(args.size()), argv.data(), install_program);
+    int code = 1;
+    if (win32_install()) code = host_main(static_cast<int>(args.size()), argv.data(), install_program);
     win32_shutdown();
     return code;
 }

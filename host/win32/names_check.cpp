@@ -55,7 +55,7 @@ static void remove_tree(const std::wstring& path) {
 }
 
 int main() {
-    win32_install();
+    if (!win32_install()) return 1;
     wchar_t temp[MAX_PATH + 1];
     DWORD n = GetTempPathW(MAX_PATH, temp);
     if (n == 0 || n >= MAX_PATH) {

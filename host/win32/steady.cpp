@@ -46,8 +46,8 @@ static bool install_idle_program(std::string* message) {
 }
 
 int main(int argc, char** argv) {
-    win32_install();
-    int code = host_main(argc, argv, install_idle_program);
+    int code = 1;
+    if (win32_install()) code = host_main(argc, argv, install_idle_program);
     win32_shutdown();
     return code;
 }

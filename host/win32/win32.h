@@ -33,8 +33,10 @@
 #include <cstdint>
 #include <string>
 
-// Fills host_platform with the Windows backend.
-void win32_install();
+// Fills host_platform with the Windows backend. Answers 0, after a message on
+// standard error, when its table lacks a required entry (see
+// host_platform_install).
+int win32_install();
 // Releases what the backend holds (window, devices, the timer resolution).
 void win32_shutdown();
 // Whether two names of a path name the same file or folder here: alike but for
