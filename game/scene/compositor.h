@@ -72,7 +72,7 @@ constexpr int kModeFullRedraw = 4;
 // cases in their range.
 constexpr uint32_t kSceneRenderFrameOwnEnd = kSceneRedrawTail;
 constexpr uint32_t kSceneUpdateViewOwnEnd = kSceneOverlapBody;
-constexpr uint32_t kSceneDoneUpdate = 0x043710;
+constexpr uint32_t kSceneDoneUpdate = 0x04371C;
 constexpr uint32_t kSceneNodeCasesOwnEnd = 0x0439C0;
 constexpr uint32_t kSceneFullDraw = 0x0439C0;
 }  // namespace frame

@@ -457,5 +457,43 @@ TEST_F(FrameTest, PictureThroughTheCopper) {
     EXPECT_EQ(wrong, 0);
 }
 
+// A view's chain that comes back on itself (B, A, B, ... or B, A, A, ...):
+// the walks of the incremental and of the full redraw, and the full redraw's
+// drawing of the chain, go no further than the pool has nodes, and the frame
+// ends. Nothing outside the two squares changes on the screen, the nodes stay
+// drawn, and no free node is taken.
+TEST_F(FrameTest, ChainThatComesBackOnItselfEnds) {
+    mem_poke16(res::kMainFileHeader + 0x0E, 20);   // the 23 nodes of the fixture's pool
+    struct Case {
+        bool full_redraw;
+        bool a_to_itself;   // A's next is A, else B
+        const char* what;
+    } cases[] = {
+        {false, false, "incremental, B, A, B, ..."},
+        {false, true, "incremental, B, A, A, ..."},
+        {true, false, "full redraw, B, A, B, ..."},
+        {true, true, "full redraw, B, A, A, ..."},
+    };
+    const uint32_t view = kRecord0 + kView;
+    ASSERT_TRUE(run("show_sprite_at 0 0 0 lit_byte 0 lit_byte 0"));
+    ASSERT_TRUE(run("show_sprite_at 8 4 0 lit_byte 1 lit_byte 1"));
+    ASSERT_TRUE(frame());
+    const uint16_t a = node_of_layer(0), b = node_of_layer(1);
+    ASSERT_EQ(mem_peek16(node(mem_peek16(view + 2)) + 6), b);
+    ASSERT_EQ(mem_peek16(node(b) + 6), a);
+    const Planes before = read_planes(screen_planes);
+    const uint16_t free_list = mem_peek16(res::kSpriteFreeList);
+    for (const Case& c : cases) {
+        mem_poke8(view + 1, c.full_redraw ? mem_peek8(view + 1) | 0x10 : mem_peek8(view + 1) & ~0x10);
+        mem_poke16(node(a) + 6, c.a_to_itself ? a : b);
+        ASSERT_TRUE(frame()) << c.what;
+        ASSERT_TRUE(frame()) << c.what;
+        EXPECT_EQ(changes_outside(before, read_planes(screen_planes), {153, 93, 176, 112}), 0) << c.what;
+        EXPECT_EQ(mem_peek8(node(a)), 0) << c.what;
+        EXPECT_EQ(mem_peek8(node(b)), 0) << c.what;
+        EXPECT_EQ(mem_peek16(res::kSpriteFreeList), free_list) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace drawing_test
