@@ -17,12 +17,13 @@
 //   scene_update_view, range $436D0-$43910:
 //     $436D0-$437BC  its own steps (update_view_part); the end of every
 //                    update is at $4371C (done_update); a full redraw leaves
-//                    with BRA $439C0
+//                    with BRA $439D0
+//     $437C0-$437CC  the start of scene_redraw_rect's walk of a chain
 //     $43800-$43882  scene_rects_overlap's body (BRA $43DDA when apart)
 //     $43886-$438E6  scene_prepare_redraw_rect's tail
 //   scene_node_cases, range $43910-$43A50:
-//     $43910-$439B2  its own steps (node_cases_part)
-//     $439C0-$43A36  the full redraw's end (full_draw_part): the views' nodes
+//     $43910-$439C2  its own steps (node_cases_part)
+//     $439D0-$43A46  the full redraw's end (full_draw_part): the views' nodes
 //                    drawn into the viewport, the copy in single-buffer mode;
 //                    back to done_update, $4371C, by jumps
 //   scene_place_node $43A50-$43A88, scene_drop_node $43AA0-$43ABE and
@@ -31,7 +32,7 @@
 // Stack slots, from A7:
 //   scene_render_frame and scene_update_view: D0-D7/A0-A6, saved at $4351A
 //     (after the pacing) and at $436D0.
-//   full redraw, $43774-$439C0: 0(A7) holds clip_nonempty, a byte in a word
+//   full redraw, $43774-$439D0: 0(A7) holds clip_nonempty, a byte in a word
 //     (the viewport meets the screen); full_draw_part pops it first.
 //   scene_node_cases: 0(A7) the node (D1), 2(A7) its predecessor (D2); the
 //     predecessor is popped into D1 for the return.
@@ -236,7 +237,7 @@ static_assert(kSceneUpdateView == 0x436D0 && kSceneDoneUpdate == 0x4371C);
 // A2 = a ViewRecord, D3 = its root node: the camera step when the view or
 // every view is to be re-projected, then the full redraw or the incremental
 // update. Keeps every register.
-// range $436D0-$43800
+// range $436D0-$437C0
 static void update_view_part() {
     switch (cpu.pc) {
     AT(0x436D0):  // MOVEM.L D0-D7/A0-A6,-(A7)
@@ -377,7 +378,7 @@ static_assert(kSceneNodeCases == 0x43910);
 // The incremental cases, entered from the walk of scene_update_view with D0 =
 // the node's state (new, changed or erase), D1 = the node, D2 = its
 // predecessor; they return with D1 = that predecessor.
-// range $43910-$439C0
+// range $43910-$439D0
 static void node_cases_part() {
     switch (cpu.pc) {
     AT(0x43910):  // MOVE.W D2,-(A7)
@@ -421,7 +422,7 @@ static void node_cases_part() {
     AT(0x43948):  // BSR.W scene_redraw_rect
         cyc(18); CALL(kSceneRedrawRect, 0x4394C);
     AT(0x4394C):  // BRA.S end
-        cyc(10); GOTO(0x439B2);
+        cyc(10); GOTO(0x439BE);
     AT(0x4394E):  // BSR.W scene_project_node
         cyc(18); CALL(kSceneProjectNode, 0x43952);
     AT(0x43952):  // BSR.W scene_rects_overlap
@@ -447,129 +448,137 @@ static void node_cases_part() {
     AT(0x43978):  // BSR.W scene_redraw_rect  (the new one)
         cyc(18); CALL(kSceneRedrawRect, 0x4397C);
     AT(0x4397C):  // BRA.S end
-        cyc(10); GOTO(0x439B2);
-    AT(0x4397E):  // MOVE.W D1,D2
+        cyc(10); GOTO(0x439BE);
+    // The group's other nodes, gathered from the rest of the chain; no
+    // further than twice the pool's nodes, as the walk that called.
+    AT(0x4397E):  // MOVE.W $4800C,D6
+        cyc(16); mov_d_w(6, mem_read16(kLaidOutNodeCount));
+    AT(0x43984):  // ADD.W D6,D6
+        cyc(4); set_word(cpu.d[6], m68k_add(cpu.d[6], cpu.d[6], 2));
+    AT(0x43986):  // ADDQ.W #5,D6  (twice the pool's nodes - 1, for DBF)
+        cyc(4); set_word(cpu.d[6], m68k_add(5, cpu.d[6], 2));
+    AT(0x43988):  // MOVE.W D1,D2
         cyc(4); mov_d_w(2, cpu.d[1]);
-    AT(0x43980):  // MOVE.W 6(A1,D1.W),D1
+    AT(0x4398A):  // MOVE.W 6(A1,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
-    AT(0x43984):  // BEQ.S gathered
-        cyc(10); if (cc_eq()) GOTO(0x439B0);
-    AT(0x43986):  // CMP.W $1E(A1,D1.W),D4
+    AT(0x4398E):  // BEQ.S gathered
+        cyc(10); if (cc_eq()) GOTO(0x439BC);
+    AT(0x43990):  // CMP.W $1E(A1,D1.W),D4
         cyc(14); cmp(mem_read16(node_at(1) + kNodeGroup), cpu.d[4], 2);
-    AT(0x4398A):  // BNE.S gather
-        cyc(10); if (cc_ne()) BACK_TO(0x4397E);
-    AT(0x4398C):  // MOVE.B 0(A1,D1.W),D0
+    AT(0x43994):  // BNE.S next
+        cyc(10); if (cc_ne()) GOTO(0x439B8);
+    AT(0x43996):  // MOVE.B 0(A1,D1.W),D0
         cyc(14); mov_d_b(0, mem_read8(node_at(1) + kNodeState));
-    AT(0x43990):  // BEQ.S gather  (drawn)
-        cyc(10); if (cc_eq()) BACK_TO(0x4397E);
-    AT(0x43992):  // CMPI.B #$FF,D0
+    AT(0x4399A):  // BEQ.S next  (drawn)
+        cyc(10); if (cc_eq()) GOTO(0x439B8);
+    AT(0x4399C):  // CMPI.B #$FF,D0
         cyc(8); cmp(kStateNew, cpu.d[0], 1);
-    AT(0x43996):  // BEQ.S g_new
-        cyc(10); if (cc_eq()) GOTO(0x439A4);
-    AT(0x43998):  // CMPI.B #2,D0
+    AT(0x439A0):  // BEQ.S g_new
+        cyc(10); if (cc_eq()) GOTO(0x439AE);
+    AT(0x439A2):  // CMPI.B #2,D0
         cyc(8); cmp(kStateChanged, cpu.d[0], 1);
-    AT(0x4399C):  // BNE.S g_erase  (any state but new and changed)
-        cyc(10); if (cc_ne()) GOTO(0x439AA);
-    AT(0x4399E):  // BSR.W scene_group_redraw
-        cyc(18); CALL(kSceneGroupRedraw, 0x439A2);
-    AT(0x439A2):  // BRA.S gather
-        cyc(10); BACK_TO(0x4397E);
-    AT(0x439A4):  // BSR.W scene_place_node
-        cyc(18); CALL(kScenePlaceNode, 0x439A8);
-    AT(0x439A8):  // BRA.S gather
-        cyc(10); BACK_TO(0x4397E);
-    AT(0x439AA):  // BSR.W scene_drop_node
-        cyc(18); CALL(kSceneDropNode, 0x439AE);
-    AT(0x439AE):  // BRA.S gather
-        cyc(10); BACK_TO(0x4397E);
-    AT(0x439B0):  // BRA.S one
+    AT(0x439A6):  // BNE.S g_erase  (any state but new and changed)
+        cyc(10); if (cc_ne()) GOTO(0x439B4);
+    AT(0x439A8):  // BSR.W scene_group_redraw
+        cyc(18); CALL(kSceneGroupRedraw, 0x439AC);
+    AT(0x439AC):  // BRA.S next
+        cyc(10); GOTO(0x439B8);
+    AT(0x439AE):  // BSR.W scene_place_node
+        cyc(18); CALL(kScenePlaceNode, 0x439B2);
+    AT(0x439B2):  // BRA.S next
+        cyc(10); GOTO(0x439B8);
+    AT(0x439B4):  // BSR.W scene_drop_node
+        cyc(18); CALL(kSceneDropNode, 0x439B8);
+    AT(0x439B8):  // DBF D6,gather
+        cyc(10); if (dbf(6)) BACK_TO(0x43988);
+    AT(0x439BC):  // BRA.S one
         cyc(10); BACK_TO(0x4393E);
-    AT(0x439B2):  // ADDQ.L #2,A7
+    AT(0x439BE):  // ADDQ.L #2,A7
         cyc(8); cpu.a[7] += 2;
-    AT(0x439B4):  // MOVE.W (A7)+,D1  (the walk goes on from the node's predecessor)
+    AT(0x439C0):  // MOVE.W (A7)+,D1  (the walk goes on from the node's predecessor)
         cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x439B6):  // RTS
+    AT(0x439C2):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }
 }
 
-static_assert(kSceneFullDraw == 0x439C0 && kSceneNodeCasesEnd == 0x43A50);
+static_assert(kSceneFullDraw == 0x439D0 && kSceneNodeCasesEnd == 0x43A50);
 // The rest of a full redraw, behind the incremental cases: the enabled
 // views' nodes drawn into the viewport (cut to the screen), then in single-
 // buffer mode the copy to the screen. The flag on the stack: the viewport
 // meets the screen.
-// range $439C0-$43A50
+// range $439D0-$43A50
 static void full_draw_part() {
     switch (cpu.pc) {
-    AT(0x439C0):  // TST.B (A7)+
+    AT(0x439D0):  // TST.B (A7)+
         cyc(8); pop_byte_test();
-    AT(0x439C2):  // BEQ.W done
+    AT(0x439D2):  // BEQ.W done
         cyc(10); if (cc_eq()) JUMP(kSceneDoneUpdate);
-    AT(0x439C6):  // MOVE.W view_list,D0
+    AT(0x439D6):  // MOVE.W view_list,D0
         cyc(16); mov_d_w(0, mem_read16(kViewList));
-    AT(0x439CC):  // BEQ.S flush
-        cyc(10); if (cc_eq()) GOTO(0x43A28);
-    AT(0x439CE):  // MOVEA.L global_vars,A3
+    AT(0x439DC):  // BEQ.S flush
+        cyc(10); if (cc_eq()) GOTO(0x43A38);
+    AT(0x439DE):  // MOVEA.L global_vars,A3
         cyc(20); cpu.a[3] = mem_read32(scripts_layer::kGlobalVars);
-    AT(0x439D4):  // ADDA.W D0,A3
+    AT(0x439E4):  // ADDA.W D0,A3
         cyc(8); cpu.a[3] += sext16(cpu.d[0]);
-    AT(0x439D6):  // BTST #6,(A3)
+    AT(0x439E6):  // BTST #6,(A3)
         cyc(12); btst(kFlagDisabled, mem_read8(cpu.a[3] + kViewFlags));
-    AT(0x439DA):  // BNE.S next_view
-        cyc(10); if (cc_ne()) GOTO(0x43A22);
-    AT(0x439DC):  // MOVE.W 2(A3),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + kViewRootNode));
-    AT(0x439E0):  // BSR.W scene_clip_to_view
-        cyc(18); CALL(kSceneClipToView, 0x439E4);
-    AT(0x439E4):  // TST.B clip_nonempty
-        cyc(16); tst(mem_read8(kClipNonempty), 1);
-    AT(0x439EA):  // BEQ.S next_view
-        cyc(10); if (cc_eq()) GOTO(0x43A22);
-    // The chain, no further than the pool has nodes.
+    AT(0x439EA):  // BNE.S next_view
+        cyc(10); if (cc_ne()) GOTO(0x43A32);
     AT(0x439EC):  // MOVE.W 2(A3),D1
         cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + kViewRootNode));
-    AT(0x439F0):  // MOVE.W $4800C,D5
+    AT(0x439F0):  // BSR.W scene_clip_to_view
+        cyc(18); CALL(kSceneClipToView, 0x439F4);
+    AT(0x439F4):  // TST.B clip_nonempty
+        cyc(16); tst(mem_read8(kClipNonempty), 1);
+    AT(0x439FA):  // BEQ.S next_view
+        cyc(10); if (cc_eq()) GOTO(0x43A32);
+    // The chain, no further than the pool has nodes.
+    AT(0x439FC):  // MOVE.W 2(A3),D1
+        cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + kViewRootNode));
+    AT(0x43A00):  // MOVE.W $4800C,D5
         cyc(16); mov_d_w(5, mem_read16(kLaidOutNodeCount));
-    AT(0x439F6):  // ADDQ.W #2,D5  (nodes - 1, for DBF)
+    AT(0x43A06):  // ADDQ.W #2,D5  (nodes - 1, for DBF)
         cyc(4); set_word(cpu.d[5], m68k_add(2, cpu.d[5], 2));
-    AT(0x439F8):  // MOVE.W 6(A1,D1.W),D1
+    AT(0x43A08):  // MOVE.W 6(A1,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
-    AT(0x439FC):  // BEQ.S next_view
-        cyc(10); if (cc_eq()) GOTO(0x43A22);
-    AT(0x439FE):  // LEA 0(A1,D1.W),A0
+    AT(0x43A0C):  // BEQ.S next_view
+        cyc(10); if (cc_eq()) GOTO(0x43A32);
+    AT(0x43A0E):  // LEA 0(A1,D1.W),A0
         cyc(12); cpu.a[0] = node_at(1);
-    AT(0x43A02):  // TST.B (A0)
+    AT(0x43A12):  // TST.B (A0)
         cyc(8); tst(mem_read8(cpu.a[0] + kNodeState), 1);
-    AT(0x43A04):  // BMI.S next
-        cyc(10); if (cc_mi()) GOTO(0x43A1E);
-    AT(0x43A06):  // TST.B 8(A0)
+    AT(0x43A14):  // BMI.S next
+        cyc(10); if (cc_mi()) GOTO(0x43A2E);
+    AT(0x43A16):  // TST.B 8(A0)
         cyc(12); tst(mem_read8(cpu.a[0] + kNodeDrawnImage), 1);
-    AT(0x43A0A):  // BMI.S next
-        cyc(10); if (cc_mi()) GOTO(0x43A1E);
-    AT(0x43A0C):  // TST.W $10(A0)
+    AT(0x43A1A):  // BMI.S next
+        cyc(10); if (cc_mi()) GOTO(0x43A2E);
+    AT(0x43A1C):  // TST.W $10(A0)
         cyc(12); tst(mem_read16(cpu.a[0] + kNodeDrawnDepth), 2);
-    AT(0x43A10):  // BMI.S next
-        cyc(10); if (cc_mi()) GOTO(0x43A1E);
-    AT(0x43A12):  // MOVEM.L D1/D5/A1-A3,-(A7)
+    AT(0x43A20):  // BMI.S next
+        cyc(10); if (cc_mi()) GOTO(0x43A2E);
+    AT(0x43A22):  // MOVEM.L D1/D5/A1-A3,-(A7)
         movem_push(reg_d(1) | reg_d(5) | reg_a(1) | reg_a(2) | reg_a(3));
-    AT(0x43A16):  // BSR.W draw_sprite_node
-        cyc(18); CALL(kDrawSpriteNode, 0x43A1A);
-    AT(0x43A1A):  // MOVEM.L (A7)+,D1/D5/A1-A3
+    AT(0x43A26):  // BSR.W draw_sprite_node
+        cyc(18); CALL(kDrawSpriteNode, 0x43A2A);
+    AT(0x43A2A):  // MOVEM.L (A7)+,D1/D5/A1-A3
         movem_pop(reg_d(1) | reg_d(5) | reg_a(1) | reg_a(2) | reg_a(3));
-    AT(0x43A1E):  // DBF D5,nodes
-        cyc(10); if (dbf(5)) BACK_TO(0x439F8);
-    AT(0x43A22):  // MOVE.W 4(A3),D0
+    AT(0x43A2E):  // DBF D5,nodes
+        cyc(10); if (dbf(5)) BACK_TO(0x43A08);
+    AT(0x43A32):  // MOVE.W 4(A3),D0
         cyc(12); mov_d_w(0, mem_read16(cpu.a[3] + kViewNextView));
-    AT(0x43A26):  // BNE.S view
-        cyc(10); if (cc_ne()) BACK_TO(0x439CE);
-    AT(0x43A28):  // TST.B double_buffer
+    AT(0x43A36):  // BNE.S view
+        cyc(10); if (cc_ne()) BACK_TO(0x439DE);
+    AT(0x43A38):  // TST.B double_buffer
         cyc(16); tst(mem_read8(kDoubleBuffer), 1);
-    AT(0x43A2E):  // BNE.W done
+    AT(0x43A3E):  // BNE.W done
         cyc(10); if (cc_ne()) JUMP(kSceneDoneUpdate);
-    AT(0x43A32):  // BSR.W draw_flush_rect
-        cyc(18); CALL(kDrawFlushRect, 0x43A36);
-    AT(0x43A36):  // BRA.W done
+    AT(0x43A42):  // BSR.W draw_flush_rect
+        cyc(18); CALL(kDrawFlushRect, 0x43A46);
+    AT(0x43A46):  // BRA.W done
         cyc(10); JUMP(kSceneDoneUpdate);
     BAD_ENTRY();
     }
@@ -654,6 +663,7 @@ void scene_render_frame() {
 void scene_update_view() {
     if (cpu.pc >= kScenePrepareTail) scene_prepare_redraw_tail();
     else if (cpu.pc >= kSceneOverlapBody) scene_rects_overlap_body();
+    else if (cpu.pc >= kSceneRedrawChainStart) scene_redraw_chain_start();
     else update_view_part();
 }
 void scene_node_cases() {
