@@ -52,6 +52,7 @@ constexpr uint32_t kProjX = kProjectionResult + 4, kProjY = kProjectionResult + 
 // view update's ranges behind their own code.
 constexpr uint32_t kSceneRedrawTail = 0x04367A, kSceneRedrawTailEnd = 0x0436D0;
 constexpr uint32_t kSceneOverlapBody = 0x043800, kSceneOverlapBodyEnd = 0x043886;
+constexpr uint32_t kSceneRedrawChainStart = 0x0437C0, kSceneRedrawChainStartEnd = 0x0437D0;
 constexpr uint32_t kScenePrepareTail = 0x043886, kScenePrepareTailEnd = 0x0438EA;
 }  // namespace frame
 
@@ -61,6 +62,7 @@ void scene_prepare_redraw_rect();
 void scene_prepare_redraw_tail();
 void scene_rects_overlap();
 void scene_rects_overlap_body();
+void scene_redraw_chain_start();
 
 namespace frame {
 using scripts_layer::kSpriteFreeList;
@@ -71,10 +73,10 @@ constexpr int kModeFullRedraw = 4;
 // end of a view update; the full redraw's drawing, behind the incremental
 // cases in their range.
 constexpr uint32_t kSceneRenderFrameOwnEnd = kSceneRedrawTail;
-constexpr uint32_t kSceneUpdateViewOwnEnd = kSceneOverlapBody;
-constexpr uint32_t kSceneDoneUpdate = 0x043710;
-constexpr uint32_t kSceneNodeCasesOwnEnd = 0x0439C0;
-constexpr uint32_t kSceneFullDraw = 0x0439C0;
+constexpr uint32_t kSceneUpdateViewOwnEnd = kSceneRedrawChainStart;
+constexpr uint32_t kSceneDoneUpdate = 0x04371C;
+constexpr uint32_t kSceneNodeCasesOwnEnd = 0x0439D0;
+constexpr uint32_t kSceneFullDraw = 0x0439D0;
 }  // namespace frame
 
 void scene_render_frame();

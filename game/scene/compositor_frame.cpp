@@ -15,23 +15,24 @@
 //     $4367A-$436CE  scene_redraw_rect's tail: the cursor, the flush or the
 //                    dirty record, its registers back; RTS
 //   scene_update_view, range $436D0-$43910:
-//     $436D0-$4379E  its own steps (update_view_part); the end of every
-//                    update is at $43710 (done_update); a full redraw leaves
-//                    with BRA $439C0
+//     $436D0-$437BC  its own steps (update_view_part); the end of every
+//                    update is at $4371C (done_update); a full redraw leaves
+//                    with BRA $439D0
+//     $437C0-$437CC  the start of scene_redraw_rect's walk of a chain
 //     $43800-$43882  scene_rects_overlap's body (BRA $43DDA when apart)
 //     $43886-$438E6  scene_prepare_redraw_rect's tail
 //   scene_node_cases, range $43910-$43A50:
-//     $43910-$439B2  its own steps (node_cases_part)
-//     $439C0-$43A2C  the full redraw's end (full_draw_part): the views' nodes
+//     $43910-$439C2  its own steps (node_cases_part)
+//     $439D0-$43A46  the full redraw's end (full_draw_part): the views' nodes
 //                    drawn into the viewport, the copy in single-buffer mode;
-//                    back to done_update, $43710, by jumps
+//                    back to done_update, $4371C, by jumps
 //   scene_place_node $43A50-$43A88, scene_drop_node $43AA0-$43ABE and
 //   scene_group_redraw $43AD0-$43AD4: in their own ranges.
 //
 // Stack slots, from A7:
 //   scene_render_frame and scene_update_view: D0-D7/A0-A6, saved at $4351A
 //     (after the pacing) and at $436D0.
-//   full redraw, $43768-$439C0: 0(A7) holds clip_nonempty, a byte in a word
+//   full redraw, $43774-$439D0: 0(A7) holds clip_nonempty, a byte in a word
 //     (the viewport meets the screen); full_draw_part pops it first.
 //   scene_node_cases: 0(A7) the node (D1), 2(A7) its predecessor (D2); the
 //     predecessor is popped into D1 for the return.
@@ -47,6 +48,7 @@ namespace {
 // and changed is erase.
 using scene::kStateChanged;
 using scene::kStateNew;
+using scene::kLaidOutNodeCount;
 MACHINE_INLINE uint32_t node_at(int dn) { return cpu.a[1] + sext16(cpu.d[dn]); }
 // MOVE.B <value>,-(A7) and TST.B (A7)+: a byte on the stack takes a word.
 MACHINE_INLINE void push_byte(uint32_t v) { cpu.a[7] -= 2; mov_m_b(cpu.a[7], v); }
@@ -231,11 +233,11 @@ static void render_frame_part() {
     }
 }
 
-static_assert(kSceneUpdateView == 0x436D0 && kSceneDoneUpdate == 0x43710);
+static_assert(kSceneUpdateView == 0x436D0 && kSceneDoneUpdate == 0x4371C);
 // A2 = a ViewRecord, D3 = its root node: the camera step when the view or
 // every view is to be re-projected, then the full redraw or the incremental
 // update. Keeps every register.
-// range $436D0-$43800
+// range $436D0-$437C0
 static void update_view_part() {
     switch (cpu.pc) {
     AT(0x436D0):  // MOVEM.L D0-D7/A0-A6,-(A7)
@@ -255,102 +257,118 @@ static void update_view_part() {
     AT(0x436EA):  // BTST #4,1(A2)  (full_redraw)
         cyc(16); btst(kModeFullRedraw, mem_read8(cpu.a[2] + kViewMode));
     AT(0x436F0):  // BNE.W full
-        cyc(10); if (cc_ne()) GOTO(0x43716);
+        cyc(10); if (cc_ne()) GOTO(0x43722);
+    // The chain, no further than twice the pool's nodes (a node the walk
+    // places again behind the walker is met a second time): a chain that
+    // comes back on itself is left there.
     AT(0x436F4):  // MOVE.W D3,D1
         cyc(4); mov_d_w(1, cpu.d[3]);
-    AT(0x436F6):  // MOVE.W D1,D2
+    AT(0x436F6):  // MOVE.W $4800C,D5
+        cyc(16); mov_d_w(5, mem_read16(kLaidOutNodeCount));
+    AT(0x436FC):  // ADD.W D5,D5
+        cyc(4); set_word(cpu.d[5], m68k_add(cpu.d[5], cpu.d[5], 2));
+    AT(0x436FE):  // ADDQ.W #5,D5  (twice the pool's nodes - 1, for DBF)
+        cyc(4); set_word(cpu.d[5], m68k_add(5, cpu.d[5], 2));
+    AT(0x43700):  // MOVE.W D1,D2
         cyc(4); mov_d_w(2, cpu.d[1]);
-    AT(0x436F8):  // MOVE.W 6(A1,D1.W),D1
+    AT(0x43702):  // MOVE.W 6(A1,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
-    AT(0x436FC):  // BEQ.S done
-        cyc(10); if (cc_eq()) GOTO(0x43710);
-    AT(0x436FE):  // CLR.B bbox_valid
+    AT(0x43706):  // BEQ.S done
+        cyc(10); if (cc_eq()) GOTO(0x4371C);
+    AT(0x43708):  // CLR.B bbox_valid
         cyc(20); mem_write8(kBboxValid, 0); m68k_flags_logic(0, 1);
-    AT(0x43704):  // MOVE.B 0(A1,D1.W),D0
+    AT(0x4370E):  // MOVE.B 0(A1,D1.W),D0
         cyc(14); mov_d_b(0, mem_read8(node_at(1) + kNodeState));
-    AT(0x43708):  // BEQ.S walk  (drawn)
-        cyc(10); if (cc_eq()) BACK_TO(0x436F6);
-    AT(0x4370A):  // BSR.W scene_node_cases
-        cyc(18); CALL(kSceneNodeCases, 0x4370E);
-    AT(0x4370E):  // BRA.S walk
-        cyc(10); BACK_TO(0x436F6);
-    AT(0x43710):  // MOVEM.L (A7)+,D0-D7/A0-A6
+    AT(0x43712):  // BEQ.S next  (drawn)
+        cyc(10); if (cc_eq()) GOTO(0x43718);
+    AT(0x43714):  // BSR.W scene_node_cases
+        cyc(18); CALL(kSceneNodeCases, 0x43718);
+    AT(0x43718):  // DBF D5,walk
+        cyc(10); if (dbf(5)) BACK_TO(0x43700);
+    AT(0x4371C):  // MOVEM.L (A7)+,D0-D7/A0-A6
         movem_pop(0x7FFF);
-    AT(0x43714):  // RTS
+    AT(0x43720):  // RTS
         cyc(16); RTS();
-    AT(0x43716):  // MOVE.W $E(A2),D4  (left)
+    AT(0x43722):  // MOVE.W $E(A2),D4  (left)
         cyc(12); mov_d_w(4, mem_read16(cpu.a[2] + kViewLeft));
-    AT(0x4371A):  // MOVE.W $10(A2),D5  (top)
+    AT(0x43726):  // MOVE.W $10(A2),D5  (top)
         cyc(12); mov_d_w(5, mem_read16(cpu.a[2] + kViewTop));
-    AT(0x4371E):  // MOVE.W D4,D6
+    AT(0x4372A):  // MOVE.W D4,D6
         cyc(4); mov_d_w(6, cpu.d[4]);
-    AT(0x43720):  // ADD.W $12(A2),D6  (+ width)
+    AT(0x4372C):  // ADD.W $12(A2),D6  (+ width)
         cyc(12); set_word(cpu.d[6], m68k_add(mem_read16(cpu.a[2] + kViewWidth), cpu.d[6], 2));
-    AT(0x43724):  // MOVE.W D5,D7
+    AT(0x43730):  // MOVE.W D5,D7
         cyc(4); mov_d_w(7, cpu.d[5]);
-    AT(0x43726):  // ADD.W $14(A2),D7  (+ height)
+    AT(0x43732):  // ADD.W $14(A2),D7  (+ height)
         cyc(12); set_word(cpu.d[7], m68k_add(mem_read16(cpu.a[2] + kViewHeight), cpu.d[7], 2));
-    AT(0x4372A):  // MOVEM.W D4-D7,blit_rect
+    AT(0x43736):  // MOVEM.W D4-D7,blit_rect
         cyc(24); for (int n = 0; n < 4; ++n) mem_write16(kBlitRect + 2 * n, cpu.d[4 + n]);
-    AT(0x43730):  // MOVE.W screen_root_node,D1  (the viewport cut to the screen)
+    AT(0x4373C):  // MOVE.W screen_root_node,D1  (the viewport cut to the screen)
         cyc(16); mov_d_w(1, mem_read16(kScreenRootNode));
-    AT(0x43736):  // BSR.W scene_clip_to_view
-        cyc(18); CALL(kSceneClipToView, 0x4373A);
-    AT(0x4373A):  // MOVE.W 2(A2),D3  (the root again)
+    AT(0x43742):  // BSR.W scene_clip_to_view
+        cyc(18); CALL(kSceneClipToView, 0x43746);
+    AT(0x43746):  // MOVE.W 2(A2),D3  (the root again)
         cyc(12); mov_d_w(3, mem_read16(cpu.a[2] + kViewRootNode));
-    AT(0x4373E):  // MOVE.L clip_window,blit_rect
+    AT(0x4374A):  // MOVE.L clip_window,blit_rect
         cyc(36); mov_m_l(kBlitRect, mem_read32(kClipWindow));
-    AT(0x43748):  // MOVE.L clip_window+4,blit_rect+4
+    AT(0x43754):  // MOVE.L clip_window+4,blit_rect+4
         cyc(36); mov_m_l(kBlitRect + 4, mem_read32(kClipWindow + 4));
-    AT(0x43752):  // MOVE.W blit_rect+4,D0
+    AT(0x4375E):  // MOVE.W blit_rect+4,D0
         cyc(16); mov_d_w(0, mem_read16(kBlitRect + 4));
-    AT(0x43758):  // SUB.W blit_rect,D0
+    AT(0x43764):  // SUB.W blit_rect,D0
         cyc(16); set_word(cpu.d[0], m68k_sub(mem_read16(kBlitRect), cpu.d[0], 2));
-    AT(0x4375E):  // ADDQ.W #1,D0
+    AT(0x4376A):  // ADDQ.W #1,D0
         cyc(4); set_word(cpu.d[0], m68k_add(1, cpu.d[0], 2));
-    AT(0x43760):  // LSR.W #2,D0
+    AT(0x4376C):  // LSR.W #2,D0
         cyc(10); set_word(cpu.d[0], m68k_shift_right(cpu.d[0], 2, 2));
-    AT(0x43762):  // MOVE.W D0,blit_rect_quarter_width
+    AT(0x4376E):  // MOVE.W D0,blit_rect_quarter_width
         cyc(16); mov_m_w(kBlitRectQuarterWidth, cpu.d[0]);
-    AT(0x43768):  // MOVE.B clip_nonempty,-(A7)
+    AT(0x43774):  // MOVE.B clip_nonempty,-(A7)
         cyc(20); push_byte(mem_read8(kClipNonempty));
-    AT(0x4376E):  // BEQ.S nodes  (off the screen)
-        cyc(10); if (cc_eq()) GOTO(0x4377C);
-    AT(0x43770):  // BTST #6,1(A2)  (no_clear)
+    AT(0x4377A):  // BEQ.S nodes  (off the screen)
+        cyc(10); if (cc_eq()) GOTO(0x43788);
+    AT(0x4377C):  // BTST #6,1(A2)  (no_clear)
         cyc(16); btst(kModeNoClear, mem_read8(cpu.a[2] + kViewMode));
-    AT(0x43776):  // BNE.S nodes
-        cyc(10); if (cc_ne()) GOTO(0x4377C);
-    AT(0x43778):  // BSR.W draw_clear_rect
-        cyc(18); CALL(kDrawClearRect, 0x4377C);
-    AT(0x4377C):  // MOVE.W D3,D1
+    AT(0x43782):  // BNE.S nodes
+        cyc(10); if (cc_ne()) GOTO(0x43788);
+    AT(0x43784):  // BSR.W draw_clear_rect
+        cyc(18); CALL(kDrawClearRect, 0x43788);
+    // The chain, bounded as the incremental walk is.
+    AT(0x43788):  // MOVE.W D3,D1
         cyc(4); mov_d_w(1, cpu.d[3]);
-    AT(0x4377E):  // MOVE.W D1,D2
+    AT(0x4378A):  // MOVE.W $4800C,D5
+        cyc(16); mov_d_w(5, mem_read16(kLaidOutNodeCount));
+    AT(0x43790):  // ADD.W D5,D5
+        cyc(4); set_word(cpu.d[5], m68k_add(cpu.d[5], cpu.d[5], 2));
+    AT(0x43792):  // ADDQ.W #5,D5
+        cyc(4); set_word(cpu.d[5], m68k_add(5, cpu.d[5], 2));
+    AT(0x43794):  // MOVE.W D1,D2
         cyc(4); mov_d_w(2, cpu.d[1]);
-    AT(0x43780):  // MOVE.W 6(A1,D1.W),D1
+    AT(0x43796):  // MOVE.W 6(A1,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
-    AT(0x43784):  // BEQ.S draw
-        cyc(10); if (cc_eq()) GOTO(0x437A4);
-    AT(0x43786):  // MOVE.B 0(A1,D1.W),D0
+    AT(0x4379A):  // BEQ.S draw
+        cyc(10); if (cc_eq()) GOTO(0x437BC);
+    AT(0x4379C):  // MOVE.B 0(A1,D1.W),D0
         cyc(14); mov_d_b(0, mem_read8(node_at(1) + kNodeState));
-    AT(0x4378A):  // BEQ.S walk  (drawn)
-        cyc(10); if (cc_eq()) BACK_TO(0x4377E);
-    AT(0x4378C):  // CMPI.B #2,D0
+    AT(0x437A0):  // BEQ.S next  (drawn)
+        cyc(10); if (cc_eq()) GOTO(0x437B8);
+    AT(0x437A2):  // CMPI.B #2,D0
         cyc(8); cmp(kStateChanged, cpu.d[0], 1);
-    AT(0x43790):  // BEQ.S place
-        cyc(10); if (cc_eq()) GOTO(0x4379E);
-    AT(0x43792):  // CMPI.B #$FF,D0
+    AT(0x437A6):  // BEQ.S place
+        cyc(10); if (cc_eq()) GOTO(0x437B4);
+    AT(0x437A8):  // CMPI.B #$FF,D0
         cyc(8); cmp(kStateNew, cpu.d[0], 1);
-    AT(0x43796):  // BEQ.S place
-        cyc(10); if (cc_eq()) GOTO(0x4379E);
-    AT(0x43798):  // BSR.W scene_drop_node  (any state but new and changed)
-        cyc(18); CALL(kSceneDropNode, 0x4379C);
-    AT(0x4379C):  // BRA.S walk
-        cyc(10); BACK_TO(0x4377E);
-    AT(0x4379E):  // BSR.W scene_place_node
-        cyc(18); CALL(kScenePlaceNode, 0x437A2);
-    AT(0x437A2):  // BRA.S walk
-        cyc(10); BACK_TO(0x4377E);
-    AT(0x437A4):  // BRA.W full_draw
+    AT(0x437AC):  // BEQ.S place
+        cyc(10); if (cc_eq()) GOTO(0x437B4);
+    AT(0x437AE):  // BSR.W scene_drop_node  (any state but new and changed)
+        cyc(18); CALL(kSceneDropNode, 0x437B2);
+    AT(0x437B2):  // BRA.S next
+        cyc(10); GOTO(0x437B8);
+    AT(0x437B4):  // BSR.W scene_place_node
+        cyc(18); CALL(kScenePlaceNode, 0x437B8);
+    AT(0x437B8):  // DBF D5,walk
+        cyc(10); if (dbf(5)) BACK_TO(0x43794);
+    AT(0x437BC):  // BRA.W full_draw
         cyc(10); JUMP(kSceneFullDraw);
     BAD_ENTRY();
     }
@@ -360,7 +378,7 @@ static_assert(kSceneNodeCases == 0x43910);
 // The incremental cases, entered from the walk of scene_update_view with D0 =
 // the node's state (new, changed or erase), D1 = the node, D2 = its
 // predecessor; they return with D1 = that predecessor.
-// range $43910-$439C0
+// range $43910-$439D0
 static void node_cases_part() {
     switch (cpu.pc) {
     AT(0x43910):  // MOVE.W D2,-(A7)
@@ -404,7 +422,7 @@ static void node_cases_part() {
     AT(0x43948):  // BSR.W scene_redraw_rect
         cyc(18); CALL(kSceneRedrawRect, 0x4394C);
     AT(0x4394C):  // BRA.S end
-        cyc(10); GOTO(0x439B2);
+        cyc(10); GOTO(0x439BE);
     AT(0x4394E):  // BSR.W scene_project_node
         cyc(18); CALL(kSceneProjectNode, 0x43952);
     AT(0x43952):  // BSR.W scene_rects_overlap
@@ -430,124 +448,137 @@ static void node_cases_part() {
     AT(0x43978):  // BSR.W scene_redraw_rect  (the new one)
         cyc(18); CALL(kSceneRedrawRect, 0x4397C);
     AT(0x4397C):  // BRA.S end
-        cyc(10); GOTO(0x439B2);
-    AT(0x4397E):  // MOVE.W D1,D2
+        cyc(10); GOTO(0x439BE);
+    // The group's other nodes, gathered from the rest of the chain; no
+    // further than twice the pool's nodes, as the walk that called.
+    AT(0x4397E):  // MOVE.W $4800C,D6
+        cyc(16); mov_d_w(6, mem_read16(kLaidOutNodeCount));
+    AT(0x43984):  // ADD.W D6,D6
+        cyc(4); set_word(cpu.d[6], m68k_add(cpu.d[6], cpu.d[6], 2));
+    AT(0x43986):  // ADDQ.W #5,D6  (twice the pool's nodes - 1, for DBF)
+        cyc(4); set_word(cpu.d[6], m68k_add(5, cpu.d[6], 2));
+    AT(0x43988):  // MOVE.W D1,D2
         cyc(4); mov_d_w(2, cpu.d[1]);
-    AT(0x43980):  // MOVE.W 6(A1,D1.W),D1
+    AT(0x4398A):  // MOVE.W 6(A1,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
-    AT(0x43984):  // BEQ.S gathered
-        cyc(10); if (cc_eq()) GOTO(0x439B0);
-    AT(0x43986):  // CMP.W $1E(A1,D1.W),D4
+    AT(0x4398E):  // BEQ.S gathered
+        cyc(10); if (cc_eq()) GOTO(0x439BC);
+    AT(0x43990):  // CMP.W $1E(A1,D1.W),D4
         cyc(14); cmp(mem_read16(node_at(1) + kNodeGroup), cpu.d[4], 2);
-    AT(0x4398A):  // BNE.S gather
-        cyc(10); if (cc_ne()) BACK_TO(0x4397E);
-    AT(0x4398C):  // MOVE.B 0(A1,D1.W),D0
+    AT(0x43994):  // BNE.S next
+        cyc(10); if (cc_ne()) GOTO(0x439B8);
+    AT(0x43996):  // MOVE.B 0(A1,D1.W),D0
         cyc(14); mov_d_b(0, mem_read8(node_at(1) + kNodeState));
-    AT(0x43990):  // BEQ.S gather  (drawn)
-        cyc(10); if (cc_eq()) BACK_TO(0x4397E);
-    AT(0x43992):  // CMPI.B #$FF,D0
+    AT(0x4399A):  // BEQ.S next  (drawn)
+        cyc(10); if (cc_eq()) GOTO(0x439B8);
+    AT(0x4399C):  // CMPI.B #$FF,D0
         cyc(8); cmp(kStateNew, cpu.d[0], 1);
-    AT(0x43996):  // BEQ.S g_new
-        cyc(10); if (cc_eq()) GOTO(0x439A4);
-    AT(0x43998):  // CMPI.B #2,D0
+    AT(0x439A0):  // BEQ.S g_new
+        cyc(10); if (cc_eq()) GOTO(0x439AE);
+    AT(0x439A2):  // CMPI.B #2,D0
         cyc(8); cmp(kStateChanged, cpu.d[0], 1);
-    AT(0x4399C):  // BNE.S g_erase  (any state but new and changed)
-        cyc(10); if (cc_ne()) GOTO(0x439AA);
-    AT(0x4399E):  // BSR.W scene_group_redraw
-        cyc(18); CALL(kSceneGroupRedraw, 0x439A2);
-    AT(0x439A2):  // BRA.S gather
-        cyc(10); BACK_TO(0x4397E);
-    AT(0x439A4):  // BSR.W scene_place_node
-        cyc(18); CALL(kScenePlaceNode, 0x439A8);
-    AT(0x439A8):  // BRA.S gather
-        cyc(10); BACK_TO(0x4397E);
-    AT(0x439AA):  // BSR.W scene_drop_node
-        cyc(18); CALL(kSceneDropNode, 0x439AE);
-    AT(0x439AE):  // BRA.S gather
-        cyc(10); BACK_TO(0x4397E);
-    AT(0x439B0):  // BRA.S one
+    AT(0x439A6):  // BNE.S g_erase  (any state but new and changed)
+        cyc(10); if (cc_ne()) GOTO(0x439B4);
+    AT(0x439A8):  // BSR.W scene_group_redraw
+        cyc(18); CALL(kSceneGroupRedraw, 0x439AC);
+    AT(0x439AC):  // BRA.S next
+        cyc(10); GOTO(0x439B8);
+    AT(0x439AE):  // BSR.W scene_place_node
+        cyc(18); CALL(kScenePlaceNode, 0x439B2);
+    AT(0x439B2):  // BRA.S next
+        cyc(10); GOTO(0x439B8);
+    AT(0x439B4):  // BSR.W scene_drop_node
+        cyc(18); CALL(kSceneDropNode, 0x439B8);
+    AT(0x439B8):  // DBF D6,gather
+        cyc(10); if (dbf(6)) BACK_TO(0x43988);
+    AT(0x439BC):  // BRA.S one
         cyc(10); BACK_TO(0x4393E);
-    AT(0x439B2):  // ADDQ.L #2,A7
+    AT(0x439BE):  // ADDQ.L #2,A7
         cyc(8); cpu.a[7] += 2;
-    AT(0x439B4):  // MOVE.W (A7)+,D1  (the walk goes on from the node's predecessor)
+    AT(0x439C0):  // MOVE.W (A7)+,D1  (the walk goes on from the node's predecessor)
         cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
-    AT(0x439B6):  // RTS
+    AT(0x439C2):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }
 }
 
-static_assert(kSceneFullDraw == 0x439C0 && kSceneNodeCasesEnd == 0x43A50);
+static_assert(kSceneFullDraw == 0x439D0 && kSceneNodeCasesEnd == 0x43A50);
 // The rest of a full redraw, behind the incremental cases: the enabled
 // views' nodes drawn into the viewport (cut to the screen), then in single-
 // buffer mode the copy to the screen. The flag on the stack: the viewport
 // meets the screen.
-// range $439C0-$43A50
+// range $439D0-$43A50
 static void full_draw_part() {
     switch (cpu.pc) {
-    AT(0x439C0):  // TST.B (A7)+
+    AT(0x439D0):  // TST.B (A7)+
         cyc(8); pop_byte_test();
-    AT(0x439C2):  // BEQ.W done
+    AT(0x439D2):  // BEQ.W done
         cyc(10); if (cc_eq()) JUMP(kSceneDoneUpdate);
-    AT(0x439C6):  // MOVE.W view_list,D0
+    AT(0x439D6):  // MOVE.W view_list,D0
         cyc(16); mov_d_w(0, mem_read16(kViewList));
-    AT(0x439CC):  // BEQ.S flush
-        cyc(10); if (cc_eq()) GOTO(0x43A1E);
-    AT(0x439CE):  // MOVEA.L global_vars,A3
+    AT(0x439DC):  // BEQ.S flush
+        cyc(10); if (cc_eq()) GOTO(0x43A38);
+    AT(0x439DE):  // MOVEA.L global_vars,A3
         cyc(20); cpu.a[3] = mem_read32(scripts_layer::kGlobalVars);
-    AT(0x439D4):  // ADDA.W D0,A3
+    AT(0x439E4):  // ADDA.W D0,A3
         cyc(8); cpu.a[3] += sext16(cpu.d[0]);
-    AT(0x439D6):  // BTST #6,(A3)
+    AT(0x439E6):  // BTST #6,(A3)
         cyc(12); btst(kFlagDisabled, mem_read8(cpu.a[3] + kViewFlags));
-    AT(0x439DA):  // BNE.S next_view
-        cyc(10); if (cc_ne()) GOTO(0x43A18);
-    AT(0x439DC):  // MOVE.W 2(A3),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + kViewRootNode));
-    AT(0x439E0):  // BSR.W scene_clip_to_view
-        cyc(18); CALL(kSceneClipToView, 0x439E4);
-    AT(0x439E4):  // TST.B clip_nonempty
-        cyc(16); tst(mem_read8(kClipNonempty), 1);
-    AT(0x439EA):  // BEQ.S next_view
-        cyc(10); if (cc_eq()) GOTO(0x43A18);
+    AT(0x439EA):  // BNE.S next_view
+        cyc(10); if (cc_ne()) GOTO(0x43A32);
     AT(0x439EC):  // MOVE.W 2(A3),D1
         cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + kViewRootNode));
-    AT(0x439F0):  // MOVE.W 6(A1,D1.W),D1
+    AT(0x439F0):  // BSR.W scene_clip_to_view
+        cyc(18); CALL(kSceneClipToView, 0x439F4);
+    AT(0x439F4):  // TST.B clip_nonempty
+        cyc(16); tst(mem_read8(kClipNonempty), 1);
+    AT(0x439FA):  // BEQ.S next_view
+        cyc(10); if (cc_eq()) GOTO(0x43A32);
+    // The chain, no further than the pool has nodes.
+    AT(0x439FC):  // MOVE.W 2(A3),D1
+        cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + kViewRootNode));
+    AT(0x43A00):  // MOVE.W $4800C,D5
+        cyc(16); mov_d_w(5, mem_read16(kLaidOutNodeCount));
+    AT(0x43A06):  // ADDQ.W #2,D5  (nodes - 1, for DBF)
+        cyc(4); set_word(cpu.d[5], m68k_add(2, cpu.d[5], 2));
+    AT(0x43A08):  // MOVE.W 6(A1,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
-    AT(0x439F4):  // BEQ.S next_view
-        cyc(10); if (cc_eq()) GOTO(0x43A18);
-    AT(0x439F6):  // LEA 0(A1,D1.W),A0
+    AT(0x43A0C):  // BEQ.S next_view
+        cyc(10); if (cc_eq()) GOTO(0x43A32);
+    AT(0x43A0E):  // LEA 0(A1,D1.W),A0
         cyc(12); cpu.a[0] = node_at(1);
-    AT(0x439FA):  // TST.B (A0)
+    AT(0x43A12):  // TST.B (A0)
         cyc(8); tst(mem_read8(cpu.a[0] + kNodeState), 1);
-    AT(0x439FC):  // BMI.S nodes
-        cyc(10); if (cc_mi()) BACK_TO(0x439F0);
-    AT(0x439FE):  // TST.B 8(A0)
+    AT(0x43A14):  // BMI.S next
+        cyc(10); if (cc_mi()) GOTO(0x43A2E);
+    AT(0x43A16):  // TST.B 8(A0)
         cyc(12); tst(mem_read8(cpu.a[0] + kNodeDrawnImage), 1);
-    AT(0x43A02):  // BMI.S nodes
-        cyc(10); if (cc_mi()) BACK_TO(0x439F0);
-    AT(0x43A04):  // TST.W $10(A0)
+    AT(0x43A1A):  // BMI.S next
+        cyc(10); if (cc_mi()) GOTO(0x43A2E);
+    AT(0x43A1C):  // TST.W $10(A0)
         cyc(12); tst(mem_read16(cpu.a[0] + kNodeDrawnDepth), 2);
-    AT(0x43A08):  // BMI.S nodes
-        cyc(10); if (cc_mi()) BACK_TO(0x439F0);
-    AT(0x43A0A):  // MOVEM.L D1/A1-A3,-(A7)
-        movem_push(reg_d(1) | reg_a(1) | reg_a(2) | reg_a(3));
-    AT(0x43A0E):  // BSR.W draw_sprite_node
-        cyc(18); CALL(kDrawSpriteNode, 0x43A12);
-    AT(0x43A12):  // MOVEM.L (A7)+,D1/A1-A3
-        movem_pop(reg_d(1) | reg_a(1) | reg_a(2) | reg_a(3));
-    AT(0x43A16):  // BRA.S nodes
-        cyc(10); BACK_TO(0x439F0);
-    AT(0x43A18):  // MOVE.W 4(A3),D0
+    AT(0x43A20):  // BMI.S next
+        cyc(10); if (cc_mi()) GOTO(0x43A2E);
+    AT(0x43A22):  // MOVEM.L D1/D5/A1-A3,-(A7)
+        movem_push(reg_d(1) | reg_d(5) | reg_a(1) | reg_a(2) | reg_a(3));
+    AT(0x43A26):  // BSR.W draw_sprite_node
+        cyc(18); CALL(kDrawSpriteNode, 0x43A2A);
+    AT(0x43A2A):  // MOVEM.L (A7)+,D1/D5/A1-A3
+        movem_pop(reg_d(1) | reg_d(5) | reg_a(1) | reg_a(2) | reg_a(3));
+    AT(0x43A2E):  // DBF D5,nodes
+        cyc(10); if (dbf(5)) BACK_TO(0x43A08);
+    AT(0x43A32):  // MOVE.W 4(A3),D0
         cyc(12); mov_d_w(0, mem_read16(cpu.a[3] + kViewNextView));
-    AT(0x43A1C):  // BNE.S view
-        cyc(10); if (cc_ne()) BACK_TO(0x439CE);
-    AT(0x43A1E):  // TST.B double_buffer
+    AT(0x43A36):  // BNE.S view
+        cyc(10); if (cc_ne()) BACK_TO(0x439DE);
+    AT(0x43A38):  // TST.B double_buffer
         cyc(16); tst(mem_read8(kDoubleBuffer), 1);
-    AT(0x43A24):  // BNE.W done
+    AT(0x43A3E):  // BNE.W done
         cyc(10); if (cc_ne()) JUMP(kSceneDoneUpdate);
-    AT(0x43A28):  // BSR.W draw_flush_rect
-        cyc(18); CALL(kDrawFlushRect, 0x43A2C);
-    AT(0x43A2C):  // BRA.W done
+    AT(0x43A42):  // BSR.W draw_flush_rect
+        cyc(18); CALL(kDrawFlushRect, 0x43A46);
+    AT(0x43A46):  // BRA.W done
         cyc(10); JUMP(kSceneDoneUpdate);
     BAD_ENTRY();
     }
@@ -632,6 +663,7 @@ void scene_render_frame() {
 void scene_update_view() {
     if (cpu.pc >= kScenePrepareTail) scene_prepare_redraw_tail();
     else if (cpu.pc >= kSceneOverlapBody) scene_rects_overlap_body();
+    else if (cpu.pc >= kSceneRedrawChainStart) scene_redraw_chain_start();
     else update_view_part();
 }
 void scene_node_cases() {

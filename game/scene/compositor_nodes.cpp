@@ -2,9 +2,11 @@
 // the drawn rectangles of nodes, and the insertion of a node into its view's
 // chain in drawing order.
 #include "game/scene/compositor.h"
+#include "game/scene/scene.h"
 #include "machine/instr.h"
 
 using namespace frame;
+using scene::kLaidOutNodeCount;
 
 // A1 = sprite_pool, D1 = a node: D4 := its group; the bounding box empty.
 // range $43AE4-$43B00
@@ -110,12 +112,14 @@ void scene_bbox_grow() {
 // depth, sort key, layer), passing over nodes whose state is negative; on a
 // full tie a new node goes before its equals, any other after them. The node
 // becomes drawn; D2 := the node when it went in directly behind D2. D0 changes.
+// The walk goes no further than the pool has nodes; on a chain that comes
+// back on itself the node goes in where it stops.
 // range $43B40-$43BB0
 static_assert(kSceneSortInsert == 0x43B40 && kSceneSortInsertEnd == 0x43BB0);
 void scene_sort_insert() {
     switch (cpu.pc) {
-    AT(0x43B40):  // MOVEM.L D4-D7/A0,-(A7)
-        movem_push(reg_d(4) | reg_d(5) | reg_d(6) | reg_d(7) | reg_a(0));
+    AT(0x43B40):  // MOVEM.L D3-D7/A0,-(A7)
+        movem_push(reg_d(3) | reg_d(4) | reg_d(5) | reg_d(6) | reg_d(7) | reg_a(0));
     AT(0x43B44):  // LEA 0(A1,D1.W),A0
         cyc(12); cpu.a[0] = cpu.a[1] + sext16(cpu.d[1]);
     AT(0x43B48):  // MOVE.W $10(A0),D5
@@ -126,60 +130,68 @@ void scene_sort_insert() {
         cyc(12); mov_d_b(7, mem_read8(cpu.a[0] + kNodeLayer));
     AT(0x43B54):  // MOVE.W D3,D4
         cyc(4); mov_d_w(4, cpu.d[3]);
-    AT(0x43B56):  // MOVE.W 6(A1,D4.W),D0
+    AT(0x43B56):  // MOVE.W $4800C,D3
+        cyc(16); mov_d_w(3, mem_read16(kLaidOutNodeCount));
+    AT(0x43B5C):  // ADDQ.W #2,D3  (nodes - 1, for DBF)
+        cyc(4); set_word(cpu.d[3], m68k_add(2, cpu.d[3], 2));
+    AT(0x43B5E):  // MOVE.W 6(A1,D4.W),D0
         cyc(14); mov_d_w(0, mem_read16(cpu.a[1] + sext16(cpu.d[4]) + kNodeNextInView));
-    AT(0x43B5A):  // BEQ.S insert
-        cyc(10); if (cc_eq()) GOTO(0x43B86);
-    AT(0x43B5C):  // LEA 0(A1,D0.W),A0
+    AT(0x43B62):  // BEQ.S insert
+        cyc(10); if (cc_eq()) GOTO(0x43B94);
+    AT(0x43B64):  // LEA 0(A1,D0.W),A0
         cyc(12); cpu.a[0] = cpu.a[1] + sext16(cpu.d[0]);
-    AT(0x43B60):  // TST.B (A0)
+    AT(0x43B68):  // TST.B (A0)
         cyc(8); tst(mem_read8(cpu.a[0] + kNodeState), 1);
-    AT(0x43B62):  // BMI.S on
-        cyc(10); if (cc_mi()) GOTO(0x43B82);
-    AT(0x43B64):  // CMP.W $10(A0),D5
+    AT(0x43B6A):  // BMI.S on
+        cyc(10); if (cc_mi()) GOTO(0x43B8A);
+    AT(0x43B6C):  // CMP.W $10(A0),D5
         cyc(12); cmp(mem_read16(cpu.a[0] + kNodeDrawnDepth), cpu.d[5], 2);
-    AT(0x43B68):  // BLT.S on
-        cyc(10); if (cc_lt()) GOTO(0x43B82);
-    AT(0x43B6A):  // BGT.S insert
-        cyc(10); if (cc_gt()) GOTO(0x43B86);
-    AT(0x43B6C):  // CMP.B $20(A0),D6
-        cyc(12); cmp(mem_read8(cpu.a[0] + kNodeSortKey), cpu.d[6], 1);
     AT(0x43B70):  // BLT.S on
-        cyc(10); if (cc_lt()) GOTO(0x43B82);
+        cyc(10); if (cc_lt()) GOTO(0x43B8A);
     AT(0x43B72):  // BGT.S insert
-        cyc(10); if (cc_gt()) GOTO(0x43B86);
-    AT(0x43B74):  // CMP.B 1(A0),D7
-        cyc(12); cmp(mem_read8(cpu.a[0] + kNodeLayer), cpu.d[7], 1);
+        cyc(10); if (cc_gt()) GOTO(0x43B94);
+    AT(0x43B74):  // CMP.B $20(A0),D6
+        cyc(12); cmp(mem_read8(cpu.a[0] + kNodeSortKey), cpu.d[6], 1);
     AT(0x43B78):  // BLT.S on
-        cyc(10); if (cc_lt()) GOTO(0x43B82);
+        cyc(10); if (cc_lt()) GOTO(0x43B8A);
     AT(0x43B7A):  // BGT.S insert
-        cyc(10); if (cc_gt()) GOTO(0x43B86);
+        cyc(10); if (cc_gt()) GOTO(0x43B94);
+    AT(0x43B7C):  // CMP.B 1(A0),D7
+        cyc(12); cmp(mem_read8(cpu.a[0] + kNodeLayer), cpu.d[7], 1);
+    AT(0x43B80):  // BLT.S on
+        cyc(10); if (cc_lt()) GOTO(0x43B8A);
+    AT(0x43B82):  // BGT.S insert
+        cyc(10); if (cc_gt()) GOTO(0x43B94);
     // A full tie: a new node goes before its equal.
-    AT(0x43B7C):  // TST.B 0(A1,D1.W)
+    AT(0x43B84):  // TST.B 0(A1,D1.W)
         cyc(14); tst(mem_read8(cpu.a[1] + sext16(cpu.d[1]) + kNodeState), 1);
-    AT(0x43B80):  // BMI.S insert
-        cyc(10); if (cc_mi()) GOTO(0x43B86);
-    AT(0x43B82):  // MOVE.W D0,D4
+    AT(0x43B88):  // BMI.S insert
+        cyc(10); if (cc_mi()) GOTO(0x43B94);
+    AT(0x43B8A):  // DBF D3,step
+        cyc(10); if (dbf(3)) GOTO(0x43B90);
+    AT(0x43B8E):  // BRA.S insert  (between D4 and D0)
+        cyc(10); GOTO(0x43B94);
+    AT(0x43B90):  // MOVE.W D0,D4
         cyc(4); mov_d_w(4, cpu.d[0]);
-    AT(0x43B84):  // BRA.S loop
-        cyc(10); BACK_TO(0x43B56);
-    AT(0x43B86):  // LEA 0(A1,D1.W),A0
+    AT(0x43B92):  // BRA.S loop
+        cyc(10); BACK_TO(0x43B5E);
+    AT(0x43B94):  // LEA 0(A1,D1.W),A0
         cyc(12); cpu.a[0] = cpu.a[1] + sext16(cpu.d[1]);
-    AT(0x43B8A):  // MOVE.W D0,6(A0)
+    AT(0x43B98):  // MOVE.W D0,6(A0)
         cyc(12); mov_m_w(cpu.a[0] + kNodeNextInView, cpu.d[0]);
-    AT(0x43B8E):  // MOVE.W D1,6(A1,D4.W)
+    AT(0x43B9C):  // MOVE.W D1,6(A1,D4.W)
         cyc(14); mov_m_w(cpu.a[1] + sext16(cpu.d[4]) + kNodeNextInView, cpu.d[1]);
-    AT(0x43B92):  // CLR.B (A0)
+    AT(0x43BA0):  // CLR.B (A0)
         cyc(12); mem_write8(cpu.a[0] + kNodeState, 0); m68k_flags_logic(0, 1);
-    AT(0x43B94):  // CMP.W D2,D4
+    AT(0x43BA2):  // CMP.W D2,D4
         cyc(4); cmp(cpu.d[2], cpu.d[4], 2);
-    AT(0x43B96):  // BNE.S done
-        cyc(10); if (cc_ne()) GOTO(0x43B9A);
-    AT(0x43B98):  // MOVE.W D1,D2
+    AT(0x43BA4):  // BNE.S done
+        cyc(10); if (cc_ne()) GOTO(0x43BA8);
+    AT(0x43BA6):  // MOVE.W D1,D2
         cyc(4); mov_d_w(2, cpu.d[1]);
-    AT(0x43B9A):  // MOVEM.L (A7)+,D4-D7/A0
-        movem_pop(reg_d(4) | reg_d(5) | reg_d(6) | reg_d(7) | reg_a(0));
-    AT(0x43B9E):  // RTS
+    AT(0x43BA8):  // MOVEM.L (A7)+,D3-D7/A0
+        movem_pop(reg_d(3) | reg_d(4) | reg_d(5) | reg_d(6) | reg_d(7) | reg_a(0));
+    AT(0x43BAC):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

@@ -8,12 +8,6 @@ using namespace scene;
 using namespace scene_ops;
 namespace res = scripts_layer;
 
-namespace {
-// The low word of the main file's sprite_node_count as the layout took it (at
-// most 1,818; the pool holds 3 nodes more): no chain of nodes is longer.
-constexpr uint32_t kLaidOutNodeCount = res::kMainFileHeader + 0x0E;
-}  // namespace
-
 // Each routine starts where the address plan puts it.
 static_assert(kOpSetSpriteGroup == 0x42D6A && kOpSetSpriteGroupEnd == 0x42D7E);
 static_assert(kOpSetSpriteScale == 0x42D7E && kOpSetSpriteScaleEnd == 0x42DA6);

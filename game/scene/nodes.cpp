@@ -133,7 +133,9 @@ void scene_find_node() {
     }
 }
 
-// scene_find_view_node: the same, matching the view alone.
+// scene_find_view_node: the same, matching the view alone; on a list that
+// comes back on itself, the walk stops after as many nodes as the pool has,
+// with Z clear at that place.
 // range $43028-$43068
 void scene_find_view_node() {
     switch (cpu.pc) {
@@ -142,26 +144,40 @@ void scene_find_view_node() {
     AT(0x4302A):  // MOVE.W -$18(A6),D1
         cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kObjSpriteList));
     AT(0x4302E):  // BEQ.S none
-        cyc(10); if (cc_eq()) GOTO(0x43046);
+        cyc(10); if (cc_eq()) GOTO(0x4305E);
     AT(0x43030):  // MOVE.W -$16(A6),D3
         cyc(12); mov_d_w(3, mem_read16(cpu.a[6] + kObjCurrentView));
-    AT(0x43034):  // CMP.W 2(A1,D1.W),D3
+    // The list, no further than the pool has nodes: on one that comes back
+    // on itself the place is where the walk stops.
+    AT(0x43034):  // MOVEM.L D4,-(A7)
+        movem_push(reg_d(4));
+    AT(0x43038):  // MOVE.W $4800C,D4
+        cyc(16); mov_d_w(4, mem_read16(kLaidOutNodeCount));
+    AT(0x4303E):  // ADDQ.W #2,D4  (nodes - 1, for DBF)
+        cyc(4); set_word(cpu.d[4], m68k_add(2, cpu.d[4], 2));
+    AT(0x43040):  // CMP.W 2(A1,D1.W),D3
         cyc(14); cmp(mem_read16(idx(1, 1, kNodeView)), cpu.d[3], 2);
-    AT(0x43038):  // BLT.S step
-        cyc(10); if (cc_lt()) GOTO(0x4303E);
-    AT(0x4303A):  // BGT.S none
-        cyc(10); if (cc_gt()) GOTO(0x43046);
-    AT(0x4303C):  // RTS
+    AT(0x43044):  // BLT.S step
+        cyc(10); if (cc_lt()) GOTO(0x4304E);
+    AT(0x43046):  // BGT.S none
+        cyc(10); if (cc_gt()) GOTO(0x4305A);
+    AT(0x43048):  // MOVEM.L (A7)+,D4
+        movem_pop(reg_d(4));
+    AT(0x4304C):  // RTS
         cyc(16); RTS();
-    AT(0x4303E):  // MOVE.W D1,D2
+    AT(0x4304E):  // MOVE.W D1,D2
         cyc(4); mov_d_w(2, cpu.d[1]);
-    AT(0x43040):  // MOVE.W 4(A1,D2.W),D1
+    AT(0x43050):  // MOVE.W 4(A1,D2.W),D1
         cyc(14); mov_d_w(1, mem_read16(idx(1, 2, kNodeNextInObject)));
-    AT(0x43044):  // BNE.S loop
-        cyc(10); if (cc_ne()) BACK_TO(0x43034);
-    AT(0x43046):  // ANDI #$F0,CCR
+    AT(0x43054):  // BEQ.S none
+        cyc(10); if (cc_eq()) GOTO(0x4305A);
+    AT(0x43056):  // DBF D4,loop
+        cyc(10); if (dbf(4)) BACK_TO(0x43040);
+    AT(0x4305A):  // MOVEM.L (A7)+,D4
+        movem_pop(reg_d(4));
+    AT(0x4305E):  // ANDI #$F0,CCR
         cyc(20); clear_nzvc();
-    AT(0x4304A):  // RTS
+    AT(0x43062):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }
@@ -268,30 +284,42 @@ void scene_remove_node() {
 }
 
 // scene_unlink_from_view: node D1 leaves the chain of its view. A node that is
-// not in that chain changes nothing: the walk stops at the chain's end.
+// not in that chain changes nothing: the walk stops at the chain's end, or
+// after as many nodes as the pool has, on a chain that comes back on itself.
+// D0 and A0 change.
 // range $43128-$43168
 void scene_unlink_from_view() {
     switch (cpu.pc) {
-    AT(0x43128):  // MOVEA.L $47CAA,A0
+    AT(0x43128):  // MOVEM.L D3,-(A7)
+        movem_push(reg_d(3));
+    AT(0x4312C):  // MOVEA.L $47CAA,A0
         cyc(20); cpu.a[0] = mem_read32(res::kGlobalVars);
-    AT(0x4312E):  // MOVE.W 2(A1,D1.W),D0
+    AT(0x43132):  // MOVE.W 2(A1,D1.W),D0
         cyc(14); mov_d_w(0, mem_read16(idx(1, 1, kNodeView)));
-    AT(0x43132):  // MOVE.W 2(A0,D0.W),D0
+    AT(0x43136):  // MOVE.W 2(A0,D0.W),D0
         cyc(14); mov_d_w(0, mem_read16(idx(0, 0, kViewRootNode)));
-    AT(0x43136):  // CMP.W 6(A1,D0.W),D1
+    AT(0x4313A):  // MOVE.W $4800C,D3
+        cyc(16); mov_d_w(3, mem_read16(kLaidOutNodeCount));
+    AT(0x43140):  // ADDQ.W #2,D3  (nodes - 1, for DBF)
+        cyc(4); set_word(cpu.d[3], m68k_add(2, cpu.d[3], 2));
+    AT(0x43142):  // CMP.W 6(A1,D0.W),D1
         cyc(14); cmp(mem_read16(idx(1, 0, kNodeNextInView)), cpu.d[1], 2);
-    AT(0x4313A):  // BEQ.S found
-        cyc(10); if (cc_eq()) GOTO(0x43144);
-    AT(0x4313C):  // MOVE.W 6(A1,D0.W),D0
+    AT(0x43146):  // BEQ.S found
+        cyc(10); if (cc_eq()) GOTO(0x43158);
+    AT(0x43148):  // MOVE.W 6(A1,D0.W),D0
         cyc(14); mov_d_w(0, mem_read16(idx(1, 0, kNodeNextInView)));
-    AT(0x43140):  // BNE.S loop
-        cyc(10); if (cc_ne()) BACK_TO(0x43136);
-    AT(0x43142):  // RTS
+    AT(0x4314C):  // BEQ.S done
+        cyc(10); if (cc_eq()) GOTO(0x43152);
+    AT(0x4314E):  // DBF D3,loop
+        cyc(10); if (dbf(3)) BACK_TO(0x43142);
+    AT(0x43152):  // MOVEM.L (A7)+,D3
+        movem_pop(reg_d(3));
+    AT(0x43156):  // RTS
         cyc(16); RTS();
-    AT(0x43144):  // MOVE.W 6(A1,D1.W),6(A1,D0.W)
+    AT(0x43158):  // MOVE.W 6(A1,D1.W),6(A1,D0.W)
         cyc(24); mov_m_w(idx(1, 0, kNodeNextInView), mem_read16(idx(1, 1, kNodeNextInView)));
-    AT(0x4314A):  // RTS
-        cyc(16); RTS();
+    AT(0x4315E):  // BRA.S done
+        cyc(10); GOTO(0x43152);
     BAD_ENTRY();
     }
 }

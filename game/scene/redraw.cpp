@@ -9,7 +9,10 @@
 // own range and goes on by a jump in the spare room behind the frame
 // routine's or the view update's own code (compositor_frame.cpp). PCs of the
 // first and the last instruction:
-//   scene_redraw_rect          $43C90-$43D0A, ending in BRA $4367A
+//   scene_redraw_rect          $43C90-$43D0C, ending in BRA $4367A; the start
+//                              of its walk of a view's chain is the
+//                              subroutine scene_redraw_chain_start,
+//                              $437C0-$437CC, in scene_update_view's range
 //   scene_redraw_rect_tail     $4367A-$436CE, in scene_render_frame's range:
 //                              the cursor on top, the flush or the dirty
 //                              record; "done" ($436CA) restores the registers
@@ -28,6 +31,7 @@
 // them; scene_rects_overlap saves D1-D7 at $43DC0, restored at "apart" or by
 // the body.
 #include "game/scene/compositor.h"
+#include "game/scene/scene.h"
 #include "machine/instr.h"
 
 using namespace frame;
@@ -70,7 +74,7 @@ void scene_redraw_rect() {
     AT(0x43CA4):  // MOVE.W view_list,D0
         cyc(16); mov_d_w(0, mem_read16(kViewList));
     AT(0x43CAA):  // BEQ.S cursor
-        cyc(10); if (cc_eq()) GOTO(0x43D0A);
+        cyc(10); if (cc_eq()) GOTO(0x43D0C);
     AT(0x43CAC):  // MOVEA.L global_vars,A3
         cyc(20); cpu.a[3] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x43CB2):  // ADDA.W D0,A3
@@ -78,17 +82,17 @@ void scene_redraw_rect() {
     AT(0x43CB4):  // BTST #6,(A3)
         cyc(12); btst(kFlagDisabled, mem_read8(cpu.a[3] + kViewFlags));
     AT(0x43CB8):  // BNE.S next_view
-        cyc(10); if (cc_ne()) GOTO(0x43D04);
+        cyc(10); if (cc_ne()) GOTO(0x43D06);
     AT(0x43CBA):  // MOVE.W 2(A3),D1
         cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + kViewRootNode));
     AT(0x43CBE):  // BEQ.S next_view
-        cyc(10); if (cc_eq()) GOTO(0x43D04);
+        cyc(10); if (cc_eq()) GOTO(0x43D06);
     AT(0x43CC0):  // BSR.W scene_clip_to_view
         cyc(18); CALL(kSceneClipToView, 0x43CC4);
     AT(0x43CC4):  // TST.B clip_nonempty
         cyc(16); tst(mem_read8(kClipNonempty), 1);
     AT(0x43CCA):  // BEQ.S next_view
-        cyc(10); if (cc_eq()) GOTO(0x43D04);
+        cyc(10); if (cc_eq()) GOTO(0x43D06);
     // Unless no_clear, the whole rectangle is cleared for this view.
     AT(0x43CCC):  // BTST #6,1(A3)
         cyc(16); btst(kModeNoClear, mem_read8(cpu.a[3] + kViewMode));
@@ -96,42 +100,60 @@ void scene_redraw_rect() {
         cyc(10); if (cc_ne()) GOTO(0x43CD8);
     AT(0x43CD4):  // BSR.W draw_clear_rect
         cyc(18); CALL(kDrawClearRect, 0x43CD8);
-    AT(0x43CD8):  // MOVE.W 2(A3),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + kViewRootNode));
-    // The chain from its head: nodes whose state, mirror byte and drawn depth
-    // are all not negative.
+    // The chain from its head, no further than the pool has nodes: nodes
+    // whose state, mirror byte and drawn depth are all not negative.
+    AT(0x43CD8):  // BSR.W chain_start  (D1 := the root, D7 := the bound)
+        cyc(18); CALL(kSceneRedrawChainStart, 0x43CDC);
     AT(0x43CDC):  // MOVE.W 6(A1,D1.W),D1
         cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
     AT(0x43CE0):  // BEQ.S next_view
-        cyc(10); if (cc_eq()) GOTO(0x43D04);
+        cyc(10); if (cc_eq()) GOTO(0x43D06);
     AT(0x43CE2):  // LEA 0(A1,D1.W),A0
         cyc(12); cpu.a[0] = node_at(1);
     AT(0x43CE6):  // TST.B (A0)
         cyc(8); tst(mem_read8(cpu.a[0] + kNodeState), 1);
-    AT(0x43CE8):  // BMI.S nodes
-        cyc(10); if (cc_mi()) BACK_TO(0x43CDC);
+    AT(0x43CE8):  // BMI.S next
+        cyc(10); if (cc_mi()) GOTO(0x43D02);
     AT(0x43CEA):  // TST.B 8(A0)
         cyc(12); tst(mem_read8(cpu.a[0] + kNodeDrawnImage), 1);
-    AT(0x43CEE):  // BMI.S nodes
-        cyc(10); if (cc_mi()) BACK_TO(0x43CDC);
+    AT(0x43CEE):  // BMI.S next
+        cyc(10); if (cc_mi()) GOTO(0x43D02);
     AT(0x43CF0):  // TST.W $10(A0)
         cyc(12); tst(mem_read16(cpu.a[0] + kNodeDrawnDepth), 2);
-    AT(0x43CF4):  // BMI.S nodes
-        cyc(10); if (cc_mi()) BACK_TO(0x43CDC);
-    AT(0x43CF6):  // MOVEM.L D1/A1-A3,-(A7)
-        movem_push(reg_d(1) | reg_a(1) | reg_a(2) | reg_a(3));
+    AT(0x43CF4):  // BMI.S next
+        cyc(10); if (cc_mi()) GOTO(0x43D02);
+    AT(0x43CF6):  // MOVEM.L D1/D7/A1-A3,-(A7)
+        movem_push(reg_d(1) | reg_d(7) | reg_a(1) | reg_a(2) | reg_a(3));
     AT(0x43CFA):  // BSR.W draw_sprite_node
         cyc(18); CALL(kDrawSpriteNode, 0x43CFE);
-    AT(0x43CFE):  // MOVEM.L (A7)+,D1/A1-A3
-        movem_pop(reg_d(1) | reg_a(1) | reg_a(2) | reg_a(3));
-    AT(0x43D02):  // BRA.S nodes
-        cyc(10); BACK_TO(0x43CDC);
-    AT(0x43D04):  // MOVE.W 4(A3),D0
+    AT(0x43CFE):  // MOVEM.L (A7)+,D1/D7/A1-A3
+        movem_pop(reg_d(1) | reg_d(7) | reg_a(1) | reg_a(2) | reg_a(3));
+    AT(0x43D02):  // DBF D7,nodes
+        cyc(10); if (dbf(7)) BACK_TO(0x43CDC);
+    AT(0x43D06):  // MOVE.W 4(A3),D0
         cyc(12); mov_d_w(0, mem_read16(cpu.a[3] + kViewNextView));
-    AT(0x43D08):  // BNE.S loop
+    AT(0x43D0A):  // BNE.S loop
         cyc(10); if (cc_ne()) BACK_TO(0x43CAC);
-    AT(0x43D0A):  // BRA.W cursor
+    AT(0x43D0C):  // BRA.W cursor
         cyc(10); JUMP(kSceneRedrawTail);
+    BAD_ENTRY();
+    }
+}
+
+// The start of scene_redraw_rect's walk of a view's chain: D1 := the view's
+// root, D7 := the pool's nodes - 1 (for DBF).
+// range $437C0-$437D0
+static_assert(kSceneRedrawChainStart == 0x437C0 && kSceneRedrawChainStartEnd == 0x437D0);
+void scene_redraw_chain_start() {
+    switch (cpu.pc) {
+    AT(0x437C0):  // MOVE.W 2(A3),D1
+        cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + kViewRootNode));
+    AT(0x437C4):  // MOVE.W $4800C,D7
+        cyc(16); mov_d_w(7, mem_read16(scene::kLaidOutNodeCount));
+    AT(0x437CA):  // ADDQ.W #2,D7
+        cyc(4); set_word(cpu.d[7], m68k_add(2, cpu.d[7], 2));
+    AT(0x437CC):  // RTS
+        cyc(16); RTS();
     BAD_ENTRY();
     }
 }

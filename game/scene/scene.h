@@ -34,6 +34,10 @@ constexpr uint32_t kNodeState = 0x00, kNodeLayer = 0x01, kNodeView = 0x02, kNode
                    kNodeSnapShift = 0x22, kNodeSnapLevel = 0x23;
 constexpr uint32_t kNodeSize = 36;
 constexpr uint8_t kStateDrawn = 0, kStateErase = 1, kStateChanged = 2, kStateNew = 0xFF, kStateInactive = 0xFE;
+// The low word of the main file's sprite_node_count as the layout took it (at
+// most 1,818; the pool holds 3 nodes more): no chain of nodes is longer, and a
+// walk of a chain goes no further, so that one that comes back on itself ends.
+constexpr uint32_t kLaidOutNodeCount = scripts_layer::kMainFileHeader + 0x0E;
 
 // ObjectRecord fields, offsets from the record (its variable area).
 constexpr int32_t kObjPosX = 0, kObjPosY = 2, kObjPosZ = 4, kObjRoom = 6, kObjDirectionIndex = 8,

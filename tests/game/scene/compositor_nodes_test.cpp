@@ -62,6 +62,7 @@ TEST(SceneCompositorNodesTest, SortInsertTable) {
          {2, 100, 0, 0}, {0, 1, 2, 9}},
         {"into an empty chain", {}, {2, 7, 0, 0}, {9}},
     };
+    mem_poke16(scripts_layer::kMainFileHeader + 0x0E, 7);   // a pool of 10 nodes, as handles 0-9 take
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         const int n = static_cast<int>(r.chain.size());

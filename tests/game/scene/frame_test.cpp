@@ -457,5 +457,60 @@ TEST_F(FrameTest, PictureThroughTheCopper) {
     EXPECT_EQ(wrong, 0);
 }
 
+// A view's chain that comes back on itself (B, A, B, ... or B, A, A, ...),
+// with A drawn, changed, new or to be erased, alone or in B's group: every
+// walk of the chain in the frame (the incremental and the full redraw's
+// walks, the gathering of a group, the insertion in order, the drawing of
+// the chain in a redraw) goes no further than the pool has nodes, or twice
+// that for a walk that places nodes again, and the frame ends. Nothing
+// outside the two squares changes on the screen, and only an erased A goes
+// to the free list.
+TEST_F(FrameTest, ChainThatComesBackOnItselfEnds) {
+    mem_poke16(res::kMainFileHeader + 0x0E, 20);   // the 23 nodes of the fixture's pool
+    struct Case {
+        bool full_redraw;
+        bool a_to_itself;   // A's next is A, else B
+        uint8_t a_state;
+        bool alone;         // A in no group
+        const char* what;
+    } cases[] = {
+        {false, false, 0, false, "incremental, B, A, B, ..., drawn"},
+        {false, true, 0, false, "incremental, B, A, A, ..., drawn"},
+        {true, false, 0, false, "full redraw, B, A, B, ..., drawn"},
+        {true, true, 0, false, "full redraw, B, A, A, ..., drawn"},
+        {false, false, 2, false, "incremental, B, A, B, ..., A changed in B's group"},
+        {false, true, 2, false, "incremental, B, A, A, ..., A changed in B's group"},
+        {false, false, 2, true, "incremental, B, A, B, ..., A changed alone"},
+        {false, true, 2, true, "incremental, B, A, A, ..., A changed alone"},
+        {false, false, 0xFF, false, "incremental, B, A, B, ..., A new"},
+        {false, false, 1, false, "incremental, B, A, B, ..., A erased"},
+        {true, false, 2, false, "full redraw, B, A, B, ..., A changed"},
+        {true, true, 0xFF, false, "full redraw, B, A, A, ..., A new"},
+        {true, false, 1, false, "full redraw, B, A, B, ..., A erased"},
+    };
+    const uint32_t view = kRecord0 + kView;
+    ASSERT_TRUE(run("show_sprite_at 0 0 0 lit_byte 0 lit_byte 0"));
+    ASSERT_TRUE(run("show_sprite_at 8 4 0 lit_byte 1 lit_byte 1"));
+    ASSERT_TRUE(frame());
+    const uint16_t root = mem_peek16(view + 2), a = node_of_layer(0), b = node_of_layer(1);
+    ASSERT_EQ(mem_peek16(node(root) + 6), b);
+    ASSERT_EQ(mem_peek16(node(b) + 6), a);
+    const Planes before = read_planes(screen_planes);
+    const uint16_t free_list = mem_peek16(res::kSpriteFreeList), group = mem_peek16(node(a) + 0x1E);
+    for (const Case& c : cases) {
+        mem_poke8(view + 1, c.full_redraw ? mem_peek8(view + 1) | 0x10 : mem_peek8(view + 1) & ~0x10);
+        mem_poke16(res::kSpriteFreeList, free_list);
+        mem_poke16(node(root) + 6, b);
+        mem_poke16(node(b) + 6, a);
+        mem_poke16(node(a) + 6, c.a_to_itself ? a : b);
+        mem_poke8(node(b), 0);
+        mem_poke8(node(a), c.a_state);
+        mem_poke16(node(a) + 0x1E, c.alone ? 0xFFFF : group);
+        ASSERT_TRUE(frame()) << c.what;
+        EXPECT_EQ(changes_outside(before, read_planes(screen_planes), {144, 93, 191, 112}), 0) << c.what;
+        EXPECT_EQ(mem_peek16(res::kSpriteFreeList), c.a_state == 1 ? a : free_list) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace drawing_test

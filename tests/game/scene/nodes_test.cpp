@@ -193,4 +193,52 @@ TEST(SceneNodesTest, UnlinkOfANodeOutsideItsChainChangesNothing) {
     EXPECT_EQ(peek_bytes(rig.node(0x806C), 36 * 4), before);
 }
 
+// Lists that come back on themselves: the walks of the view's chain (the
+// unlink of a node outside it) and of the object's list (the search for a
+// place of the current view) stop after as many nodes as the pool has; the
+// unlink changes nothing, the search gives no match (Z clear) with a place
+// of the list in D1 and D2.
+TEST(SceneNodesTest, WalksOfListsThatComeBackOnThemselvesEnd) {
+    Rig rig;
+    rig.load_script(0, plain_images(1));
+    ASSERT_TRUE(rig.run(create_view({})));
+    ASSERT_TRUE(rig.run("select_view $100"));
+    ASSERT_TRUE(rig.run("show_sprite_at 0 0 0 0 lit_byte 1"));
+    ASSERT_TRUE(rig.run("show_sprite_at 0 0 0 0 lit_byte 2"));
+    const std::vector<uint16_t> chain = rig.chain(0x100), list = rig.object_list(0);
+    ASSERT_EQ(chain.size(), 2u);
+    ASSERT_EQ(list.size(), 2u);
+    const uint16_t stray = w16(res::kSpriteFreeList);
+    mem_write16(rig.node(stray) + 2, 0x100);
+    struct Case {
+        bool object_list;   // else the view's chain
+        bool to_itself;     // the last one's next is itself, else the first
+        const char* what;
+    } cases[] = {
+        {false, false, "view's chain, first, second, first, ..."},
+        {false, true, "view's chain, first, second, second, ..."},
+        {true, false, "object's list, first, second, first, ..."},
+        {true, true, "object's list, first, second, second, ..."},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint16_t>& l = c.object_list ? list : chain;
+        mem_write16(rig.node(l[1]) + (c.object_list ? 4 : 6), c.to_itself ? l[1] : l[0]);
+        rig.select_object(0);
+        cpu.a[1] = rig.pool();
+        if (c.object_list) {
+            mem_write16(kRecord[0] - 0x16, 0x0FF);   // a view before every node's
+            ASSERT_TRUE(rig.call(kSceneFindViewNode)) << c.what;
+            EXPECT_FALSE(cpu.flag_z) << c.what << ": Z clear, no match";
+            EXPECT_TRUE(std::find(l.begin(), l.end(), uint16_t(cpu.d[1])) != l.end()) << c.what;
+            EXPECT_EQ(w16(rig.node(uint16_t(cpu.d[2])) + 4), uint16_t(cpu.d[1])) << c.what << ": D1 after D2";
+        } else {
+            cpu.d[1] = stray;
+            const std::vector<uint8_t> before = peek_bytes(rig.node(0x806C), 36 * 4);
+            ASSERT_TRUE(rig.call(kSceneUnlinkFromView)) << c.what;
+            EXPECT_EQ(peek_bytes(rig.node(0x806C), 36 * 4), before) << c.what;
+        }
+        mem_write16(rig.node(l[1]) + (c.object_list ? 4 : 6), 0);
+    }
+}
+
 }  // namespace

@@ -104,6 +104,7 @@ Rig::Rig(uint32_t nodes) {
     // The sprite pool as the main-file loader lays it out.
     mem_write32(res::kObjectPoolLimit, kPoolLimit);
     mem_write32(res::kSpriteAreaEnd, kPoolLimit + 36 * (3 + nodes));
+    mem_write16(res::kMainFileHeader + 0x0E, static_cast<uint16_t>(nodes));   // the main file's node count
     for (uint32_t a = kPoolLimit; a < kPoolLimit + 36 * (3 + nodes); ++a) mem_write8(a, 0);
     EXPECT_TRUE(call(res::kResInitSpritePool));
     for (int n = 0; n < 3; ++n) load_script(n, {});
