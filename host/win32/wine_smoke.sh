@@ -77,7 +77,7 @@ cp "$start_shown" "$work/bin/dravone64_start_shown.exe"
 # The runs of 4, each in a folder of its own (their settings files apart).
 mkdir -p "$work/outer/data" "$work/max" "$work/min" "$work/paths" "$work/none" "$work/sound" "$work/cwd" \
          "$work/home"
-printf 'fixture' > "$work/outer/data/MAIN.CO"
+cp "$work/game/MAIN.CO" "$work/outer/data/MAIN.CO"
 cp "$program" "$work/max/dravone64.exe"
 cp "$steady" "$work/min/dravone64_steady.exe"
 cp "$program" "$work/paths/dravone64.exe"
