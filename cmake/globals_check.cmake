@@ -64,6 +64,11 @@ foreach(library IN LISTS libraries)
     if(name MATCHES "^guard variable for ")
       continue()
     endif()
+    # What the compiler adds of its own: the sanitizers' one-definition markers
+    # and the exception tables' reference to the personality routine.
+    if(name MATCHES "^__odr_asan[.]" OR name MATCHES "DW[.]ref[.]" OR name MATCHES "^__asan_" OR name MATCHES "^__ubsan_")
+      continue()
+    endif()
     string(REPLACE "(anonymous namespace)::" "" name "${name}")
     set(before "")
     while(NOT before STREQUAL name)
