@@ -25,17 +25,17 @@ static_assert(kCollHeadingDot == 0x44C90 && kCollHeadingDotEnd == 0x44CF0);
 void op_direction_table() {
     switch (cpu.pc) {
     AT(0x44AEC):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x44AEE):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x44AF0):  // ADDQ.W #1,D0
-        cyc(4); add_d(0, 1, 2);
+        cyc(4); add_w(1, D{0});
     AT(0x44AF2):  // MOVE.W D0,D1
-        cyc(4); mov_d_w(1, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{1});
     AT(0x44AF4):  // ADD.W D0,D0
-        cyc(4); add_d(0, cpu.d[0], 2);
+        cyc(4); add_w(D{0}, D{0});
     AT(0x44AF6):  // ADD.W D1,D0
-        cyc(4); add_d(0, cpu.d[1], 2);
+        cyc(4); add_w(D{1}, D{0});
     AT(0x44AF8):  // ADDA.W D0,A3
         cyc(8); cpu.a[3] += sext16(cpu.d[0]);
     AT(0x44AFA):  // RTS
@@ -50,13 +50,13 @@ void op_direction_table() {
 void op_select_direction_table() {
     switch (cpu.pc) {
     AT(0x44B1C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x44B1E):  // LSL.W #8,D0
-        cyc(22); lsl8_w(0);
+        cyc(22); lsl_w(8, D{0});
     AT(0x44B20):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x44B22):  // MOVE.W D0,-$20(A6)
-        cyc(12); mov_m_w(cpu.a[6] + kObjDirectionTable, cpu.d[0]);
+        cyc(12); move_w(D{0}, Mem{cpu.a[6] + kObjDirectionTable});
     AT(0x44B26):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -78,7 +78,7 @@ void op_face_towards() {
     AT(0x44B54):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(res::kObjectTable);
     AT(0x44B5A):  // TST.L 0(A0,D7.W)
-        cyc(18); tst(mem_read32(idx(0, 7)), 4);
+        cyc(18); tst(mem_read32(indexed(A{0}, D{7})), 4);
     AT(0x44B5E):  // BEQ.S out
         cyc(10); if (cc_eq()) GOTO(0x44B96);
     AT(0x44B60):  // MOVEM.L D4-D6,-(A7)
@@ -86,7 +86,7 @@ void op_face_towards() {
     AT(0x44B64):  // BSR.W $44C40 (coll_heading_vector)
         cyc(18); CALL(kCollHeadingVector, 0x44B68);
     AT(0x44B68):  // MOVE.L #$80000000,D5
-        cyc(12); mov_d_l(5, 0x80000000);
+        cyc(12); move_l(0x80000000, D{5});
     AT(0x44B6E):  // BSR.W $44C90 (coll_heading_dot)
         cyc(18); CALL(kCollHeadingDot, 0x44B72);
     AT(0x44B72):  // CMP.L D5,D4
@@ -94,24 +94,24 @@ void op_face_towards() {
     AT(0x44B74):  // BLE.S passed
         cyc(10); if (cc_le()) GOTO(0x44B7C);
     AT(0x44B76):  // MOVE.L D4,D5
-        cyc(4); mov_d_l(5, cpu.d[4]);
+        cyc(4); move_l(D{4}, D{5});
     AT(0x44B78):  // MOVE.W D7,D6
-        cyc(4); mov_d_w(6, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{6});
     AT(0x44B7A):  // MOVEA.L A0,A1
         cyc(4); cpu.a[1] = cpu.a[0];
     AT(0x44B7C):  // ADDQ.L #3,A0
         cyc(8); cpu.a[0] += 3;
     AT(0x44B7E):  // DBF D7,entry
-        cyc(10); if (dbf(7)) BACK_TO(0x44B6E);
+        cyc(10); if (dbf(D{7})) BACK_TO(0x44B6E);
     // direction_index (n) less the countdown when the entry was chosen: its number.
     AT(0x44B82):  // SUB.B D6,8(A6)
         cyc(16); mem_write8(cpu.a[6] + kObjDirectionIndex, m68k_sub(cpu.d[6], mem_read8(cpu.a[6] + kObjDirectionIndex), 1));
     AT(0x44B86):  // MOVE.B (A1)+,9(A6)
-        cyc(16); mov_m_b(cpu.a[6] + kObjVelocity, read8_postinc(1));
+        cyc(16); move_b(read8_postinc(A{1}), Mem{cpu.a[6] + kObjVelocity});
     AT(0x44B8A):  // MOVE.B (A1)+,10(A6)
-        cyc(16); mov_m_b(cpu.a[6] + kObjVelocity + 1, read8_postinc(1));
+        cyc(16); move_b(read8_postinc(A{1}), Mem{cpu.a[6] + kObjVelocity + 1});
     AT(0x44B8E):  // MOVE.B (A1),11(A6)
-        cyc(16); mov_m_b(cpu.a[6] + kObjVelocity + 2, mem_read8(cpu.a[1]));
+        cyc(16); move_b(mem_read8(cpu.a[1]), Mem{cpu.a[6] + kObjVelocity + 2});
     AT(0x44B92):  // MOVEM.L (A7)+,D4-D6
         movem_pop(reg_d(4)|reg_d(5)|reg_d(6));
     AT(0x44B96):  // RTS
@@ -133,7 +133,7 @@ void op_face_away() {
     AT(0x44BA4):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(res::kObjectTable);
     AT(0x44BAA):  // TST.L 0(A0,D7.W)
-        cyc(18); tst(mem_read32(idx(0, 7)), 4);
+        cyc(18); tst(mem_read32(indexed(A{0}, D{7})), 4);
     AT(0x44BAE):  // BEQ.S out
         cyc(10); if (cc_eq()) GOTO(0x44BE6);
     AT(0x44BB0):  // MOVEM.L D4-D6,-(A7)
@@ -141,7 +141,7 @@ void op_face_away() {
     AT(0x44BB4):  // BSR.W $44C40 (coll_heading_vector)
         cyc(18); CALL(kCollHeadingVector, 0x44BB8);
     AT(0x44BB8):  // MOVE.L #$7FFFFFFF,D5
-        cyc(12); mov_d_l(5, 0x7FFFFFFF);
+        cyc(12); move_l(0x7FFFFFFF, D{5});
     AT(0x44BBE):  // BSR.W $44C90 (coll_heading_dot)
         cyc(18); CALL(kCollHeadingDot, 0x44BC2);
     AT(0x44BC2):  // CMP.L D5,D4
@@ -149,24 +149,24 @@ void op_face_away() {
     AT(0x44BC4):  // BGE.S passed
         cyc(10); if (cc_ge()) GOTO(0x44BCC);
     AT(0x44BC6):  // MOVE.L D4,D5
-        cyc(4); mov_d_l(5, cpu.d[4]);
+        cyc(4); move_l(D{4}, D{5});
     AT(0x44BC8):  // MOVE.W D7,D6
-        cyc(4); mov_d_w(6, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{6});
     AT(0x44BCA):  // MOVEA.L A0,A1
         cyc(4); cpu.a[1] = cpu.a[0];
     AT(0x44BCC):  // ADDQ.L #3,A0
         cyc(8); cpu.a[0] += 3;
     AT(0x44BCE):  // DBF D7,entry
-        cyc(10); if (dbf(7)) BACK_TO(0x44BBE);
+        cyc(10); if (dbf(D{7})) BACK_TO(0x44BBE);
     // direction_index (n) less the countdown when the entry was chosen: its number.
     AT(0x44BD2):  // SUB.B D6,8(A6)
         cyc(16); mem_write8(cpu.a[6] + kObjDirectionIndex, m68k_sub(cpu.d[6], mem_read8(cpu.a[6] + kObjDirectionIndex), 1));
     AT(0x44BD6):  // MOVE.B (A1)+,9(A6)
-        cyc(16); mov_m_b(cpu.a[6] + kObjVelocity, read8_postinc(1));
+        cyc(16); move_b(read8_postinc(A{1}), Mem{cpu.a[6] + kObjVelocity});
     AT(0x44BDA):  // MOVE.B (A1)+,10(A6)
-        cyc(16); mov_m_b(cpu.a[6] + kObjVelocity + 1, read8_postinc(1));
+        cyc(16); move_b(read8_postinc(A{1}), Mem{cpu.a[6] + kObjVelocity + 1});
     AT(0x44BDE):  // MOVE.B (A1),11(A6)
-        cyc(16); mov_m_b(cpu.a[6] + kObjVelocity + 2, mem_read8(cpu.a[1]));
+        cyc(16); move_b(mem_read8(cpu.a[1]), Mem{cpu.a[6] + kObjVelocity + 2});
     AT(0x44BE2):  // MOVEM.L (A7)+,D4-D6
         movem_pop(reg_d(4)|reg_d(5)|reg_d(6));
     AT(0x44BE6):  // RTS
@@ -181,17 +181,17 @@ void op_face_away() {
 void op_set_six_bytes() {
     switch (cpu.pc) {
     AT(0x44BEC):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x44BEE):  // LSL.W #8,D0
-        cyc(22); lsl8_w(0);
+        cyc(22); lsl_w(8, D{0});
     AT(0x44BF0):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x44BF2):  // MOVEQ #5,D1
-        cyc(4); mov_d_l(1, 5);
+        cyc(4); move_l(5, D{1});
     AT(0x44BF4):  // MOVE.B (A3)+,0(A6,D0.W)
-        cyc(18); mov_m_b(idx(6, 0), read8_postinc(3));
+        cyc(18); move_b(read8_postinc(A{3}), Mem{indexed(A{6}, D{0})});
     AT(0x44BF8):  // DBF D1,byte
-        cyc(10); if (dbf(1)) BACK_TO(0x44BF4);
+        cyc(10); if (dbf(D{1})) BACK_TO(0x44BF4);
     AT(0x44BFC):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -203,9 +203,9 @@ void op_set_six_bytes() {
 void op_set_header_bytes() {
     switch (cpu.pc) {
     AT(0x44C0C):  // MOVE.B (A3)+,-$22(A6)
-        cyc(16); mov_m_b(cpu.a[6] + kObjHeaderBytes, read8_postinc(3));
+        cyc(16); move_b(read8_postinc(A{3}), Mem{cpu.a[6] + kObjHeaderBytes});
     AT(0x44C10):  // MOVE.B (A3)+,-$21(A6)
-        cyc(16); mov_m_b(cpu.a[6] + kObjHeaderBytes + 1, read8_postinc(3));
+        cyc(16); move_b(read8_postinc(A{3}), Mem{cpu.a[6] + kObjHeaderBytes + 1});
     AT(0x44C14):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -233,7 +233,7 @@ void op_set_spare_word() {
     AT(0x44C30):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x44C34);
     AT(0x44C34):  // MOVE.W D7,$47CE8
-        cyc(16); mov_m_w(kSpareWord, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kSpareWord});
     AT(0x44C3A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -251,23 +251,23 @@ void coll_heading_vector() {
     AT(0x44C42):  // MOVEA.L $47C82,A1
         cyc(20); cpu.a[1] = mem_read32(res::kObjectTable);
     AT(0x44C48):  // MOVEA.L 0(A1,D7.W),A1
-        cyc(18); cpu.a[1] = mem_read32(idx(1, 7));
+        cyc(18); cpu.a[1] = mem_read32(indexed(A{1}, D{7}));
     AT(0x44C4C):  // MOVE.W (A1),D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[1] + kObjPosX));
+        cyc(8); move_w(mem_read16(cpu.a[1] + kObjPosX), D{1});
     AT(0x44C4E):  // SUB.W (A6),D1
-        cyc(8); sub_d(1, mem_read16(cpu.a[6] + kObjPosX), 2);
+        cyc(8); sub_w(mem_read16(cpu.a[6] + kObjPosX), D{1});
     AT(0x44C50):  // MOVE.W 2(A1),D2
-        cyc(12); mov_d_w(2, mem_read16(cpu.a[1] + kObjPosY));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kObjPosY), D{2});
     AT(0x44C54):  // SUB.W 2(A6),D2
-        cyc(12); sub_d(2, mem_read16(cpu.a[6] + kObjPosY), 2);
+        cyc(12); sub_w(mem_read16(cpu.a[6] + kObjPosY), D{2});
     AT(0x44C58):  // MOVE.W 4(A1),D3
-        cyc(12); mov_d_w(3, mem_read16(cpu.a[1] + kObjPosZ));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kObjPosZ), D{3});
     AT(0x44C5C):  // SUB.W 4(A6),D3
-        cyc(12); sub_d(3, mem_read16(cpu.a[6] + kObjPosZ), 2);
+        cyc(12); sub_w(mem_read16(cpu.a[6] + kObjPosZ), D{3});
     AT(0x44C60):  // MOVEA.L (A7)+,A1
         cyc(12); cpu.a[1] = m68k_pop32();
     AT(0x44C62):  // MOVE.W -$20(A6),D7
-        cyc(12); mov_d_w(7, mem_read16(cpu.a[6] + kObjDirectionTable));
+        cyc(12); move_w(mem_read16(cpu.a[6] + kObjDirectionTable), D{7});
     AT(0x44C66):  // BNE.S own
         cyc(10); if (cc_ne()) GOTO(0x44C70);
     AT(0x44C68):  // LEA $47D9D,A0
@@ -279,11 +279,11 @@ void coll_heading_vector() {
     AT(0x44C74):  // ADDA.W D7,A0
         cyc(8); cpu.a[0] += sext16(cpu.d[7]);
     AT(0x44C76):  // MOVEQ #0,D7
-        cyc(4); mov_d_l(7, 0);
+        cyc(4); move_l(0, D{7});
     AT(0x44C78):  // MOVE.B (A0)+,D7
-        cyc(8); mov_d_b(7, read8_postinc(0));
+        cyc(8); move_b(read8_postinc(A{0}), D{7});
     AT(0x44C7A):  // MOVE.B D7,8(A6)
-        cyc(12); mov_m_b(cpu.a[6] + kObjDirectionIndex, cpu.d[7]);
+        cyc(12); move_b(D{7}, Mem{cpu.a[6] + kObjDirectionIndex});
     AT(0x44C7E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -296,37 +296,37 @@ void coll_heading_vector() {
 void coll_heading_dot() {
     switch (cpu.pc) {
     AT(0x44C90):  // MOVEQ #0,D4
-        cyc(4); mov_d_l(4, 0);
+        cyc(4); move_l(0, D{4});
     AT(0x44C92):  // MOVE.B (A0),D0
-        cyc(8); mov_d_b(0, mem_read8(cpu.a[0]));
+        cyc(8); move_b(mem_read8(cpu.a[0]), D{0});
     AT(0x44C94):  // BEQ.S y
         cyc(10); if (cc_eq()) GOTO(0x44C9C);
     AT(0x44C96):  // EXT.W D0
-        cyc(4); ext_w(0);
+        cyc(4); ext_w(D{0});
     AT(0x44C98):  // MULS.W D1,D0
-        cyc(54); muls_w(cpu.d[1], 0);
+        cyc(54); muls_w(D{1}, D{0});
     AT(0x44C9A):  // ADD.L D0,D4
-        cyc(8); add_d(4, cpu.d[0], 4);
+        cyc(8); add_l(D{0}, D{4});
     AT(0x44C9C):  // MOVE.B 1(A0),D0
-        cyc(12); mov_d_b(0, mem_read8(cpu.a[0] + 1));
+        cyc(12); move_b(mem_read8(cpu.a[0] + 1), D{0});
     AT(0x44CA0):  // BEQ.S z
         cyc(10); if (cc_eq()) GOTO(0x44CA8);
     AT(0x44CA2):  // EXT.W D0
-        cyc(4); ext_w(0);
+        cyc(4); ext_w(D{0});
     AT(0x44CA4):  // MULS.W D2,D0
-        cyc(54); muls_w(cpu.d[2], 0);
+        cyc(54); muls_w(D{2}, D{0});
     AT(0x44CA6):  // ADD.L D0,D4
-        cyc(8); add_d(4, cpu.d[0], 4);
+        cyc(8); add_l(D{0}, D{4});
     AT(0x44CA8):  // MOVE.B 2(A0),D0
-        cyc(12); mov_d_b(0, mem_read8(cpu.a[0] + 2));
+        cyc(12); move_b(mem_read8(cpu.a[0] + 2), D{0});
     AT(0x44CAC):  // BEQ.S done
         cyc(10); if (cc_eq()) GOTO(0x44CB4);
     AT(0x44CAE):  // EXT.W D0
-        cyc(4); ext_w(0);
+        cyc(4); ext_w(D{0});
     AT(0x44CB0):  // MULS.W D3,D0
-        cyc(54); muls_w(cpu.d[3], 0);
+        cyc(54); muls_w(D{3}, D{0});
     AT(0x44CB2):  // ADD.L D0,D4
-        cyc(8); add_d(4, cpu.d[0], 4);
+        cyc(8); add_l(D{0}, D{4});
     AT(0x44CB4):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

@@ -49,26 +49,9 @@ constexpr uint32_t kNearMatch = 0x044916;        // in op_find_seen_by_script: k
 constexpr uint32_t kNearFinish = 0x044976;       // in op_find_seen_by_tag: end marker, sort, common end
 constexpr uint32_t kCheckTail = 0x0449D6;        // in op_check_seen: the range test of a check
 
-// The instructions of the queries that machine/instr.h does not carry, kept
-// apart from the other layers' helpers of the same names.
+// The one instruction form of the queries that machine/instr.h does not carry.
 namespace coll_ops {
 
-// MULS.W / MULU.W <ea>,Dn: 32-bit product, N and Z from it, V and C cleared.
-MACHINE_INLINE void muls_w(uint32_t source, int dn) {
-    const int32_t r = static_cast<int32_t>(static_cast<int16_t>(source)) * static_cast<int16_t>(cpu.d[dn]);
-    cpu.d[dn] = static_cast<uint32_t>(r);
-    m68k_flags_logic(cpu.d[dn], 4);
-}
-MACHINE_INLINE void mulu_w(uint32_t source, int dn) {
-    cpu.d[dn] = (source & 0xFFFF) * (cpu.d[dn] & 0xFFFF);
-    m68k_flags_logic(cpu.d[dn], 4);
-}
-// EXT.W Dn.
-MACHINE_INLINE void ext_w(int dn) { set_word(cpu.d[dn], sext8(cpu.d[dn])); m68k_flags_logic(cpu.d[dn], 2); }
-// MOVE.B (An)+,Dn then EXT.W Dn, the byte fields of a byte box.
-MACHINE_INLINE void byte_field(int an, int dn) { mov_d_b(dn, mem_read8(cpu.a[an])); cpu.a[an] += 1; }
-// EXG Dx,Dy.
-MACHINE_INLINE void exg_d(int x, int y) { const uint32_t t = cpu.d[x]; cpu.d[x] = cpu.d[y]; cpu.d[y] = t; }
 // MOVEM.W (An)+,<first..last data registers>: words sign-extended.
 MACHINE_INLINE void movem_w_load(int an, int first, int last) {
     cyc(12 + 4 * (last - first + 1));

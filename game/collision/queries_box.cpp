@@ -10,11 +10,6 @@ using namespace coll_ops;
 namespace {
 using scripts_layer::kObjectTable;
 MACHINE_INLINE uint32_t a5_cell(uint32_t cell) { return cpu.a[5] + static_cast<uint32_t>(rel_to_results(cell)); }
-// SWAP Dn.
-MACHINE_INLINE void swap_d(int n) {
-    cpu.d[n] = (cpu.d[n] << 16) | (cpu.d[n] >> 16);
-    m68k_flags_logic(cpu.d[n], 4);
-}
 
 // A compound shape nested more than kMaxShapeDepth deep (one that holds
 // itself, directly or through other parts): the game stops. The shape named
@@ -53,7 +48,7 @@ void coll_box_query() {
     AT(0x4407C):  // LEA result_list,A5
         cyc(12); cpu.a[5] = kResultList;
     AT(0x44082):  // MOVE.L A5,D7
-        cyc(4); mov_d_l(7, cpu.a[5]);
+        cyc(4); move_l(A{5}, D{7});
     AT(0x44084):  // TST.W query_shape(A5)
         cyc(12); tst(mem_read16(a5_cell(kQueryShape)), 2);
     AT(0x44088):  // BMI.W done
@@ -66,22 +61,22 @@ void coll_box_query() {
     AT(0x44094):  // ADDA.L 6(A3),A3
         cyc(18); cpu.a[3] += mem_read32(cpu.a[3] + kQShapeTable);
     AT(0x44098):  // MOVE.L A3,query_shape_table(A5)
-        cyc(16); mov_m_l(a5_cell(kQueryShapeTable), cpu.a[3]);
+        cyc(16); move_l(A{3}, Mem{a5_cell(kQueryShapeTable)});
     AT(0x4409C):  // MOVEA.L object_table(A5),A0
         cyc(16); cpu.a[0] = mem_read32(a5_cell(kObjectTable));
     AT(0x440A0):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     // The walk: room, shape, self, then the shapes.
     AT(0x440A2):  // MOVEA.L 0(A0,D1.W),A1
         cyc(18); cpu.a[1] = mem_read32(cpu.a[0] + sext16(cpu.d[1]));
     AT(0x440A6):  // MOVE.W 6(A1),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[1] + kQRoom));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kQRoom), D{0});
     AT(0x440AA):  // CMP.W 6(A6),D0
         cyc(12); cmp(mem_read16(cpu.a[6] + kQRoom), cpu.d[0], 2);
     AT(0x440AE):  // BNE.S next
         cyc(10); if (cc_ne()) GOTO(0x440E0);
     AT(0x440B0):  // MOVE.W -26(A1),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[1] + kQCollisionShape));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kQCollisionShape), D{0});
     AT(0x440B4):  // BMI.S next
         cyc(10); if (cc_mi()) GOTO(0x440E0);
     AT(0x440B6):  // CMPA.L A6,A1
@@ -103,9 +98,9 @@ void coll_box_query() {
         cyc(8); cpu.a[2] += cpu.a[4];
     // The query shape, looked up as a part of its own table.
     AT(0x440CE):  // MOVE.W query_shape(A5),D0
-        cyc(12); mov_d_w(0, mem_read16(a5_cell(kQueryShape)));
+        cyc(12); move_w(mem_read16(a5_cell(kQueryShape)), D{0});
     AT(0x440D2):  // MOVE.L D1,-(A7)
-        cyc(12); push_l(cpu.d[1]);
+        cyc(12); push_l(D{1});
     AT(0x440D4):  // BSR.W coll_test_own_part
         cyc(18); CALL(kCollTestOwnPart, 0x440D8);
     AT(0x440D8):  // MOVEM.L (A7)+,D1
@@ -113,7 +108,7 @@ void coll_box_query() {
     AT(0x440DC):  // BNE.W hit
         cyc(10); if (cc_ne()) JUMP(kBoxQueryHit);
     AT(0x440E0):  // MOVE.W 4(A0,D1.W),D1
-        cyc(14); mov_d_w(1, mem_read16(cpu.a[0] + sext16(cpu.d[1]) + kQueryEntryLink));
+        cyc(14); move_w(mem_read16(cpu.a[0] + sext16(cpu.d[1]) + kQueryEntryLink), D{1});
     AT(0x440E4):  // BNE.S loop
         cyc(10); if (cc_ne()) BACK_TO(0x440A2);
     AT(0x440E6):  // BRA.S done
@@ -132,7 +127,7 @@ static_assert(kCollTestOwnCompound == 0x440E8 && kCollTestOwnCompoundEnd == 0x44
 void coll_test_own_compound() {
     switch (cpu.pc) {
     AT(0x440E8):  // SWAP D1
-        cyc(4); swap_d(1);
+        cyc(4); swap(D{1});
     AT(0x440EA):  // ADDQ.W #1,D1
         cyc(4); set_word(cpu.d[1], m68k_add(1, cpu.d[1], 2));
     AT(0x440EC):  // CMPI.W #32,D1
@@ -140,15 +135,15 @@ void coll_test_own_compound() {
     AT(0x440F0):  // BHI.S too_deep
         cyc(10); if (cc_hi()) GOTO(0x44116);
     AT(0x440F2):  // SWAP D1
-        cyc(4); swap_d(1);
+        cyc(4); swap(D{1});
     AT(0x440F4):  // MOVEQ #0,D2
-        cyc(4); mov_d_l(2, 0);
+        cyc(4); move_l(0, D{2});
     AT(0x440F6):  // MOVE.B -1(A3),D2
-        cyc(12); mov_d_b(2, mem_read8(cpu.a[3] - 1));
+        cyc(12); move_b(mem_read8(cpu.a[3] - 1), D{2});
     AT(0x440FA):  // BRA.S test
         cyc(10); GOTO(0x4410E);
     AT(0x440FC):  // MOVE.W (A3)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[3])); cpu.a[3] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[3]), D{0}); cpu.a[3] += 2;
     AT(0x440FE):  // BMI.S test
         cyc(10); if (cc_mi()) GOTO(0x4410E);
     AT(0x44100):  // MOVEM.L D1-D2/A2-A3,-(A7)
@@ -160,9 +155,9 @@ void coll_test_own_compound() {
     AT(0x4410C):  // BNE.S return
         cyc(10); if (cc_ne()) GOTO(0x44114);
     AT(0x4410E):  // DBF D2,loop
-        cyc(10); if (dbf(2)) BACK_TO(0x440FC);
+        cyc(10); if (dbf(D{2})) BACK_TO(0x440FC);
     AT(0x44112):  // MOVEQ #0,D0  (Z set: no part hit)
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x44114):  // RTS
         cyc(16); RTS();
     // Nested too deep: the caller's frame holds its A3 at 16(A7).
@@ -187,7 +182,7 @@ void coll_test_own_part() {
     AT(0x44130):  // ADDA.W 0(A3,D0.W),A3
         cyc(18); cpu.a[3] += sext16(mem_read16(cpu.a[3] + sext16(cpu.d[0])));
     AT(0x44134):  // MOVE.W (A3)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[3])); cpu.a[3] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[3]), D{0}); cpu.a[3] += 2;
     AT(0x44136):  // BMI.W coll_test_own_compound
         cyc(10); if (cc_mi()) JUMP(kCollTestOwnCompound);
     AT(0x4413A):  // BRA.W coll_test_own_box
@@ -196,9 +191,9 @@ void coll_test_own_part() {
     AT(0x4413E):  // MOVEA.L D7,A3
         cyc(4); cpu.a[3] = cpu.d[7];
     AT(0x44140):  // MOVE.W D1,(A3)+
-        cyc(8); mov_m_w(cpu.a[3], cpu.d[1]); cpu.a[3] += 2;
+        cyc(8); move_w(D{1}, Mem{cpu.a[3]}); cpu.a[3] += 2;
     AT(0x44142):  // MOVE.L A3,D7
-        cyc(4); mov_d_l(7, cpu.a[3]);
+        cyc(4); move_l(A{3}, D{7});
     // 255 ids fill the list but for its end marker.
     AT(0x44144):  // CMPI.L #result_list+510,D7
         cyc(14); cmp(kResultListLimit, cpu.d[7], 4);
@@ -211,9 +206,9 @@ void coll_test_own_part() {
     AT(0x44154):  // MOVEA.L D7,A3
         cyc(4); cpu.a[3] = cpu.d[7];
     AT(0x44156):  // MOVE.W #-1,(A3)+
-        cyc(12); mov_m_w(cpu.a[3], 0xFFFF); cpu.a[3] += 2;
+        cyc(12); move_w(0xFFFF, Mem{cpu.a[3]}); cpu.a[3] += 2;
     AT(0x4415A):  // MOVE.L A3,result_cursor(A5)
-        cyc(16); mov_m_l(a5_cell(kResultCursor), cpu.a[3]);
+        cyc(16); move_l(A{3}, Mem{a5_cell(kResultCursor)});
     AT(0x4415E):  // MOVEM.L (A7)+,D0-D7/A0-A6
         movem_pop(0x7FFF);
     AT(0x44162):  // RTS
@@ -236,36 +231,36 @@ void coll_test_own_box() {
         cyc(10); if (cc_eq()) GOTO(0x44192);
     // Points and the other kinds never hit.
     AT(0x44172):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x44174):  // RTS
         cyc(16); RTS();
     // Byte box: corner into D0-D2, size into D3-D5; the class mask skipped.
     AT(0x44176):  // ADDQ.L #2,A3
         cyc(8); cpu.a[3] += 2;
     AT(0x44178):  // MOVE.B (A3)+,D0
-        cyc(8); byte_field(3, 0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x4417A):  // EXT.W D0
-        cyc(4); ext_w(0);
+        cyc(4); ext_w(D{0});
     AT(0x4417C):  // MOVE.B (A3)+,D1
-        cyc(8); byte_field(3, 1);
+        cyc(8); move_b(read8_postinc(A{3}), D{1});
     AT(0x4417E):  // EXT.W D1
-        cyc(4); ext_w(1);
+        cyc(4); ext_w(D{1});
     AT(0x44180):  // MOVE.B (A3)+,D2
-        cyc(8); byte_field(3, 2);
+        cyc(8); move_b(read8_postinc(A{3}), D{2});
     AT(0x44182):  // EXT.W D2
-        cyc(4); ext_w(2);
+        cyc(4); ext_w(D{2});
     AT(0x44184):  // MOVE.B (A3)+,D3
-        cyc(8); byte_field(3, 3);
+        cyc(8); move_b(read8_postinc(A{3}), D{3});
     AT(0x44186):  // EXT.W D3
-        cyc(4); ext_w(3);
+        cyc(4); ext_w(D{3});
     AT(0x44188):  // MOVE.B (A3)+,D4
-        cyc(8); byte_field(3, 4);
+        cyc(8); move_b(read8_postinc(A{3}), D{4});
     AT(0x4418A):  // EXT.W D4
-        cyc(4); ext_w(4);
+        cyc(4); ext_w(D{4});
     AT(0x4418C):  // MOVE.B (A3)+,D5
-        cyc(8); byte_field(3, 5);
+        cyc(8); move_b(read8_postinc(A{3}), D{5});
     AT(0x4418E):  // EXT.W D5
-        cyc(4); ext_w(5);
+        cyc(4); ext_w(D{5});
     AT(0x44190):  // BRA.S place
         cyc(10); GOTO(0x44198);
     // Word box.
@@ -300,25 +295,25 @@ void coll_test_own_box() {
     AT(0x441BC):  // BGE.S +2
         cyc(10); if (cc_ge()) GOTO(0x441C0);
     AT(0x441BE):  // EXG D1,D4
-        cyc(6); exg_d(1, 4);
+        cyc(6); exg(D{1}, D{4});
     AT(0x441C0):  // CMP.W D2,D5
         cyc(4); cmp(cpu.d[2], cpu.d[5], 2);
     AT(0x441C2):  // BGE.S +2
         cyc(10); if (cc_ge()) GOTO(0x441C6);
     AT(0x441C4):  // EXG D2,D5
-        cyc(6); exg_d(2, 5);
+        cyc(6); exg(D{2}, D{5});
     AT(0x441C6):  // CMP.W D0,D3
         cyc(4); cmp(cpu.d[0], cpu.d[3], 2);
     AT(0x441C8):  // BGE.S +2
         cyc(10); if (cc_ge()) GOTO(0x441CC);
     AT(0x441CA):  // EXG D0,D3
-        cyc(6); exg_d(0, 3);
+        cyc(6); exg(D{0}, D{3});
     AT(0x441CC):  // MOVEM.W D0-D5,query_box
         cyc(12 + 4 * 6);
         for (int n = 0; n < 6; ++n) mem_write16(kQueryBox + 2 * n, cpu.d[n]);
     // The target: compound part by part, else its box.
     AT(0x441D2):  // MOVE.W (A2)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[2]), D{0}); cpu.a[2] += 2;
     AT(0x441D4):  // BMI.W coll_test_target_compound
         cyc(10); if (cc_mi()) JUMP(kCollTestTargetCompound);
     AT(0x441D8):  // BRA.W box_test
@@ -339,9 +334,9 @@ static_assert(kTargetCompoundLevel == 0x441EA);
 void coll_test_target_compound() {
     switch (cpu.pc) {
     AT(0x441E8):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x441EA):  // SWAP D1
-        cyc(4); swap_d(1);
+        cyc(4); swap(D{1});
     AT(0x441EC):  // ADDQ.W #1,D1
         cyc(4); set_word(cpu.d[1], m68k_add(1, cpu.d[1], 2));
     AT(0x441EE):  // CMPI.W #32,D1
@@ -349,15 +344,15 @@ void coll_test_target_compound() {
     AT(0x441F2):  // BHI.S too_deep
         cyc(10); if (cc_hi()) GOTO(0x44218);
     AT(0x441F4):  // SWAP D1
-        cyc(4); swap_d(1);
+        cyc(4); swap(D{1});
     AT(0x441F6):  // MOVEQ #0,D2
-        cyc(4); mov_d_l(2, 0);
+        cyc(4); move_l(0, D{2});
     AT(0x441F8):  // MOVE.B -1(A2),D2
-        cyc(12); mov_d_b(2, mem_read8(cpu.a[2] - 1));
+        cyc(12); move_b(mem_read8(cpu.a[2] - 1), D{2});
     AT(0x441FC):  // BRA.S test
         cyc(10); GOTO(0x44210);
     AT(0x441FE):  // MOVE.W (A2)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[2]), D{0}); cpu.a[2] += 2;
     AT(0x44200):  // BMI.S test
         cyc(10); if (cc_mi()) GOTO(0x44210);
     AT(0x44202):  // MOVEM.L D1-D2/A2,-(A7)
@@ -369,9 +364,9 @@ void coll_test_target_compound() {
     AT(0x4420E):  // BNE.S return
         cyc(10); if (cc_ne()) GOTO(0x44216);
     AT(0x44210):  // DBF D2,loop
-        cyc(10); if (dbf(2)) BACK_TO(0x441FE);
+        cyc(10); if (dbf(D{2})) BACK_TO(0x441FE);
     AT(0x44214):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x44216):  // RTS
         cyc(16); RTS();
     // Nested too deep: the caller's frame holds its A2 at 12(A7).
@@ -397,7 +392,7 @@ void coll_test_target_box() {
     AT(0x4422C):  // ADDA.W 0(A4,D0.W),A2
         cyc(18); cpu.a[2] += sext16(mem_read16(cpu.a[4] + sext16(cpu.d[0])));
     AT(0x44230):  // MOVE.W (A2)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[2]), D{0}); cpu.a[2] += 2;
     AT(0x44232):  // BMI.W coll_test_target_compound+2  (one level deeper)
         cyc(10); if (cc_mi()) JUMP(kTargetCompoundLevel);
     AT(0x44236):  // BEQ.S class
@@ -407,7 +402,7 @@ void coll_test_target_box() {
     AT(0x4423E):  // BNE.S miss
         cyc(10); if (cc_ne()) GOTO(0x442B0);
     AT(0x44240):  // MOVE.W (A2)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[2]), D{0}); cpu.a[2] += 2;
     AT(0x44242):  // AND.W query_mask,D0
         cyc(16); set_word(cpu.d[0], cpu.d[0] & mem_read16(kQueryMask)); m68k_flags_logic(cpu.d[0], 2);
     AT(0x44248):  // BEQ.S miss
@@ -447,7 +442,7 @@ void coll_test_target_box() {
     AT(0x44278):  // BGE.S +2
         cyc(10); if (cc_ge()) GOTO(0x4427C);
     AT(0x4427A):  // EXG D2,D5
-        cyc(6); exg_d(2, 5);
+        cyc(6); exg(D{2}, D{5});
     AT(0x4427C):  // CMP.W 2(A3),D5
         cyc(12); cmp(mem_read16(cpu.a[3] + 2), cpu.d[5], 2);
     AT(0x44280):  // BLT.S miss
@@ -462,7 +457,7 @@ void coll_test_target_box() {
     AT(0x4428A):  // BGE.S +2
         cyc(10); if (cc_ge()) GOTO(0x4428E);
     AT(0x4428C):  // EXG D3,D6
-        cyc(6); exg_d(3, 6);
+        cyc(6); exg(D{3}, D{6});
     AT(0x4428E):  // CMP.W 4(A3),D6
         cyc(12); cmp(mem_read16(cpu.a[3] + 4), cpu.d[6], 2);
     AT(0x44292):  // BLT.S miss
@@ -477,7 +472,7 @@ void coll_test_target_box() {
     AT(0x4429C):  // BGE.S +2
         cyc(10); if (cc_ge()) GOTO(0x442A0);
     AT(0x4429E):  // EXG D1,D4
-        cyc(6); exg_d(1, 4);
+        cyc(6); exg(D{1}, D{4});
     AT(0x442A0):  // CMP.W (A3),D4
         cyc(8); cmp(mem_read16(cpu.a[3]), cpu.d[4], 2);
     AT(0x442A2):  // BLT.S miss
@@ -487,11 +482,11 @@ void coll_test_target_box() {
     AT(0x442A8):  // BGT.S miss
         cyc(10); if (cc_gt()) GOTO(0x442B0);
     AT(0x442AA):  // MOVEQ #1,D1
-        cyc(4); mov_d_l(1, 1);
+        cyc(4); move_l(1, D{1});
     AT(0x442AC):  // RTS
         cyc(16); RTS();
     AT(0x442B0):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x442B2):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -511,7 +506,7 @@ void coll_has_matching_shape() {
     AT(0x442BE):  // BEQ.S no_match
         cyc(10); if (cc_eq()) GOTO(0x442D8);
     AT(0x442C0):  // MOVE.W -26(A1),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[1] + kQCollisionShape));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kQCollisionShape), D{0});
     AT(0x442C4):  // BMI.S no_match
         cyc(10); if (cc_mi()) GOTO(0x442D8);
     AT(0x442C6):  // MOVEA.L -20(A1),A4
@@ -525,7 +520,7 @@ void coll_has_matching_shape() {
     AT(0x442D6):  // BRA.S return
         cyc(10); GOTO(0x442DA);
     AT(0x442D8):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x442DA):  // MOVEM.L (A7)+,D1/A0-A2/A4
         movem_pop(reg_d(1) | reg_a(0) | reg_a(1) | reg_a(2) | reg_a(4));
     AT(0x442DE):  // RTS
@@ -546,9 +541,9 @@ static_assert(kCollMatchCompound == 0x442E8 && kCollMatchCompoundEnd == 0x44328)
 void coll_match_compound() {
     switch (cpu.pc) {
     AT(0x442E8):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x442EA):  // SWAP D1
-        cyc(4); swap_d(1);
+        cyc(4); swap(D{1});
     AT(0x442EC):  // ADDQ.W #1,D1
         cyc(4); set_word(cpu.d[1], m68k_add(1, cpu.d[1], 2));
     AT(0x442EE):  // CMPI.W #32,D1
@@ -556,15 +551,15 @@ void coll_match_compound() {
     AT(0x442F2):  // BHI.S too_deep
         cyc(10); if (cc_hi()) GOTO(0x44326);
     AT(0x442F4):  // SWAP D1
-        cyc(4); swap_d(1);
+        cyc(4); swap(D{1});
     AT(0x442F6):  // CLR.W D1
         cyc(4); set_word(cpu.d[1], 0); m68k_flags_logic(0, 2);
     AT(0x442F8):  // MOVE.B -1(A2),D1
-        cyc(12); mov_d_b(1, mem_read8(cpu.a[2] - 1));
+        cyc(12); move_b(mem_read8(cpu.a[2] - 1), D{1});
     AT(0x442FC):  // BRA.S test
         cyc(10); GOTO(0x44310);
     AT(0x442FE):  // MOVE.W (A2)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[2]), D{0}); cpu.a[2] += 2;
     AT(0x44300):  // BMI.S test
         cyc(10); if (cc_mi()) GOTO(0x44310);
     AT(0x44302):  // MOVEM.L D1/A2,-(A7)
@@ -576,9 +571,9 @@ void coll_match_compound() {
     AT(0x4430E):  // BNE.S return
         cyc(10); if (cc_ne()) GOTO(0x44316);
     AT(0x44310):  // DBF D1,loop
-        cyc(10); if (dbf(1)) BACK_TO(0x442FE);
+        cyc(10); if (dbf(D{1})) BACK_TO(0x442FE);
     AT(0x44314):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x44316):  // RTS
         cyc(16); RTS();
     // The part D0 of the table A4, as coll_match_part takes it.
@@ -589,7 +584,7 @@ void coll_match_compound() {
     AT(0x4431C):  // ADDA.W 0(A4,D0.W),A2
         cyc(18); cpu.a[2] += sext16(mem_read16(cpu.a[4] + sext16(cpu.d[0])));
     AT(0x44320):  // MOVE.W (A2)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[2]), D{0}); cpu.a[2] += 2;
     AT(0x44322):  // BMI.S level  (one level deeper)
         cyc(10); if (cc_mi()) BACK_TO(0x442EA);
     AT(0x44324):  // BRA.S coll_match_mask
@@ -615,36 +610,36 @@ void coll_match_part() {
     AT(0x4432C):  // ADDA.W 0(A4,D0.W),A2
         cyc(18); cpu.a[2] += sext16(mem_read16(cpu.a[4] + sext16(cpu.d[0])));
     AT(0x44330):  // MOVE.W (A2)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[2]), D{0}); cpu.a[2] += 2;
     AT(0x44332):  // BMI.W coll_match_compound
         cyc(10); if (cc_mi()) JUMP(kCollMatchCompound);
     AT(0x44336):  // BRA.W coll_match_mask
         cyc(10); JUMP(kCollMatchMask);
     // The target box test: a byte box's corner into D1-D3, size into D4-D6.
     AT(0x4433A):  // MOVE.B (A2)+,D1
-        cyc(8); byte_field(2, 1);
+        cyc(8); move_b(read8_postinc(A{2}), D{1});
     AT(0x4433C):  // EXT.W D1
-        cyc(4); ext_w(1);
+        cyc(4); ext_w(D{1});
     AT(0x4433E):  // MOVE.B (A2)+,D2
-        cyc(8); byte_field(2, 2);
+        cyc(8); move_b(read8_postinc(A{2}), D{2});
     AT(0x44340):  // EXT.W D2
-        cyc(4); ext_w(2);
+        cyc(4); ext_w(D{2});
     AT(0x44342):  // MOVE.B (A2)+,D3
-        cyc(8); byte_field(2, 3);
+        cyc(8); move_b(read8_postinc(A{2}), D{3});
     AT(0x44344):  // EXT.W D3
-        cyc(4); ext_w(3);
+        cyc(4); ext_w(D{3});
     AT(0x44346):  // MOVE.B (A2)+,D4
-        cyc(8); byte_field(2, 4);
+        cyc(8); move_b(read8_postinc(A{2}), D{4});
     AT(0x44348):  // EXT.W D4
-        cyc(4); ext_w(4);
+        cyc(4); ext_w(D{4});
     AT(0x4434A):  // MOVE.B (A2)+,D5
-        cyc(8); byte_field(2, 5);
+        cyc(8); move_b(read8_postinc(A{2}), D{5});
     AT(0x4434C):  // EXT.W D5
-        cyc(4); ext_w(5);
+        cyc(4); ext_w(D{5});
     AT(0x4434E):  // MOVE.B (A2)+,D6
-        cyc(8); byte_field(2, 6);
+        cyc(8); move_b(read8_postinc(A{2}), D{6});
     AT(0x44350):  // EXT.W D6
-        cyc(4); ext_w(6);
+        cyc(4); ext_w(D{6});
     AT(0x44352):  // BRA.W place
         cyc(10); JUMP(kTargetPlace);
     BAD_ENTRY();
@@ -658,7 +653,7 @@ static_assert(kCollMatchMask == 0x44358 && kCollMatchMaskEnd == 0x44378);
 void coll_match_mask() {
     switch (cpu.pc) {
     AT(0x44358):  // MOVE.W (A2)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[2])); cpu.a[2] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[2]), D{0}); cpu.a[2] += 2;
     AT(0x4435A):  // AND.W query_mask,D0
         cyc(16); set_word(cpu.d[0], cpu.d[0] & mem_read16(kQueryMask)); m68k_flags_logic(cpu.d[0], 2);
     AT(0x44360):  // RTS

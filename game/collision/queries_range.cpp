@@ -26,31 +26,31 @@ void coll_range_test() {
     AT(0x44A0C):  // MOVEM.L D1-D5,-(A7)
         movem_push(reg_d(1) | reg_d(2) | reg_d(3) | reg_d(4) | reg_d(5));
     AT(0x44A10):  // MOVE.W (A1),D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[1] + kQPosX));
+        cyc(8); move_w(mem_read16(cpu.a[1] + kQPosX), D{1});
     AT(0x44A12):  // SUB.W (A6),D1
         cyc(8); set_word(cpu.d[1], m68k_sub(mem_read16(cpu.a[6] + kQPosX), cpu.d[1], 2));
     AT(0x44A14):  // MOVE.W 2(A1),D2
-        cyc(12); mov_d_w(2, mem_read16(cpu.a[1] + kQPosY));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kQPosY), D{2});
     AT(0x44A18):  // SUB.W 2(A6),D2
         cyc(12); set_word(cpu.d[2], m68k_sub(mem_read16(cpu.a[6] + kQPosY), cpu.d[2], 2));
     AT(0x44A1C):  // MOVE.W 4(A1),D3
-        cyc(12); mov_d_w(3, mem_read16(cpu.a[1] + kQPosZ));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kQPosZ), D{3});
     AT(0x44A20):  // SUB.W 4(A6),D3
         cyc(12); set_word(cpu.d[3], m68k_sub(mem_read16(cpu.a[6] + kQPosZ), cpu.d[3], 2));
     AT(0x44A24):  // MOVE.W D1,D0
-        cyc(4); mov_d_w(0, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{0});
     AT(0x44A26):  // MULS D0,D0
-        cyc(54); muls_w(cpu.d[0], 0);
+        cyc(54); muls_w(D{0}, D{0});
     AT(0x44A28):  // MOVE.W D2,D4
-        cyc(4); mov_d_w(4, cpu.d[2]);
+        cyc(4); move_w(D{2}, D{4});
     AT(0x44A2A):  // MULS D4,D4
-        cyc(54); muls_w(cpu.d[4], 4);
+        cyc(54); muls_w(D{4}, D{4});
     AT(0x44A2C):  // ADD.L D4,D0
         cyc(8); cpu.d[0] = m68k_add(cpu.d[4], cpu.d[0], 4);
     AT(0x44A2E):  // MOVE.W D3,D4
-        cyc(4); mov_d_w(4, cpu.d[3]);
+        cyc(4); move_w(D{3}, D{4});
     AT(0x44A30):  // MULS D4,D4
-        cyc(54); muls_w(cpu.d[4], 4);
+        cyc(54); muls_w(D{4}, D{4});
     AT(0x44A32):  // ADD.L D4,D0
         cyc(8); cpu.d[0] = m68k_add(cpu.d[4], cpu.d[0], 4);
     AT(0x44A34):  // CMP.L query_radius_sq,D0
@@ -65,39 +65,39 @@ void coll_range_test() {
         cyc(18); CALL(kCollViewTestHook, 0x44A48);
     // p = velocity . difference, of which only the low word is scaled.
     AT(0x44A48):  // MOVE.B 9(A6),D4
-        cyc(12); mov_d_b(4, mem_read8(cpu.a[6] + kQVelocity));
+        cyc(12); move_b(mem_read8(cpu.a[6] + kQVelocity), D{4});
     AT(0x44A4C):  // EXT.W D4
-        cyc(4); ext_w(4);
+        cyc(4); ext_w(D{4});
     AT(0x44A4E):  // MULS D4,D1
-        cyc(54); muls_w(cpu.d[4], 1);
+        cyc(54); muls_w(D{4}, D{1});
     AT(0x44A50):  // MOVE.B 10(A6),D4
-        cyc(12); mov_d_b(4, mem_read8(cpu.a[6] + kQVelocity + 1));
+        cyc(12); move_b(mem_read8(cpu.a[6] + kQVelocity + 1), D{4});
     AT(0x44A54):  // EXT.W D4
-        cyc(4); ext_w(4);
+        cyc(4); ext_w(D{4});
     AT(0x44A56):  // MULS D4,D2
-        cyc(54); muls_w(cpu.d[4], 2);
+        cyc(54); muls_w(D{4}, D{2});
     AT(0x44A58):  // ADD.L D2,D1
         cyc(8); cpu.d[1] = m68k_add(cpu.d[2], cpu.d[1], 4);
     AT(0x44A5A):  // MOVE.B 11(A6),D4
-        cyc(12); mov_d_b(4, mem_read8(cpu.a[6] + kQVelocity + 2));
+        cyc(12); move_b(mem_read8(cpu.a[6] + kQVelocity + 2), D{4});
     AT(0x44A5E):  // EXT.W D4
-        cyc(4); ext_w(4);
+        cyc(4); ext_w(D{4});
     AT(0x44A60):  // MULS D4,D3
-        cyc(54); muls_w(cpu.d[4], 3);
+        cyc(54); muls_w(D{4}, D{3});
     AT(0x44A62):  // ADD.L D3,D1
         cyc(8); cpu.d[1] = m68k_add(cpu.d[3], cpu.d[1], 4);
     AT(0x44A64):  // MULS query_view_factor,D1
-        cyc(62); muls_w(mem_read16(kQueryViewFactor), 1);
+        cyc(62); muls_w(mem_read16(kQueryViewFactor), D{1});
     AT(0x44A6A):  // CMP.L D1,D0
         cyc(6); cmp(cpu.d[1], cpu.d[0], 4);
     AT(0x44A6C):  // BGT.S fail
         cyc(10); if (cc_gt()) GOTO(0x44A72);
     AT(0x44A6E):  // MOVEQ #1,D1  (Z clear)
-        cyc(4); mov_d_l(1, 1);
+        cyc(4); move_l(1, D{1});
     AT(0x44A70):  // BRA.S return
         cyc(10); GOTO(0x44A74);
     AT(0x44A72):  // MOVEQ #0,D1  (Z set)
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x44A74):  // MOVEM.L (A7)+,D1-D5
         movem_pop(reg_d(1) | reg_d(2) | reg_d(3) | reg_d(4) | reg_d(5));
     AT(0x44A78):  // RTS
@@ -118,7 +118,7 @@ void coll_sort_by_distance() {
     AT(0x44A90):  // SUBQ.L #2,A2  (the end marker)
         cyc(8); cpu.a[2] -= 2;
     AT(0x44A92):  // MOVEQ #0,D2
-        cyc(4); mov_d_l(2, 0);
+        cyc(4); move_l(0, D{2});
     AT(0x44A94):  // MOVEA.L A3,A0
         cyc(4); cpu.a[0] = cpu.a[3];
     AT(0x44A96):  // MOVEA.L A2,A1
@@ -128,7 +128,7 @@ void coll_sort_by_distance() {
     AT(0x44A9E):  // BLS.S end_of_pass
         cyc(10); if (cc_ls()) GOTO(0x44AC0);
     AT(0x44AA0):  // MOVE.L -(A0),D0
-        cyc(14); cpu.a[0] -= 4; mov_d_l(0, mem_read32(cpu.a[0]));
+        cyc(14); cpu.a[0] -= 4; move_l(mem_read32(cpu.a[0]), D{0});
     AT(0x44AA2):  // SUBQ.L #2,A1
         cyc(8); cpu.a[1] -= 2;
     AT(0x44AA4):  // CMP.L -4(A0),D0
@@ -140,13 +140,13 @@ void coll_sort_by_distance() {
     AT(0x44AAE):  // MOVE.L D0,-4(A0)
         cyc(16); mem_write32(cpu.a[0] - 4, cpu.d[0]);
     AT(0x44AB2):  // MOVE.W (A1),D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[1]));
+        cyc(8); move_w(mem_read16(cpu.a[1]), D{0});
     AT(0x44AB4):  // MOVE.W -2(A1),(A1)
         cyc(16); mem_write16(cpu.a[1], mem_read16(cpu.a[1] - 2));
     AT(0x44AB8):  // MOVE.W D0,-2(A1)
         cyc(12); mem_write16(cpu.a[1] - 2, cpu.d[0]);
     AT(0x44ABC):  // MOVEQ #1,D2
-        cyc(4); mov_d_l(2, 1);
+        cyc(4); move_l(1, D{2});
     AT(0x44ABE):  // BRA.S pair
         cyc(10); BACK_TO(0x44A98);
     AT(0x44AC0):  // TST.B D2

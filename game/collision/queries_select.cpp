@@ -13,7 +13,7 @@ using scripts_layer::kObjectTable;
 // MOVEA.L 0(A0,D1.W),A1: the record of entry D1.
 MACHINE_INLINE void entry_record() { cyc(18); cpu.a[1] = mem_read32(cpu.a[0] + sext16(cpu.d[1])); }
 // MOVE.W 4(A0,D1.W),D1: the next live entry.
-MACHINE_INLINE void entry_next() { cyc(14); mov_d_w(1, mem_read16(cpu.a[0] + sext16(cpu.d[1]) + kQueryEntryLink)); }
+MACHINE_INLINE void entry_next() { cyc(14); move_w(mem_read16(cpu.a[0] + sext16(cpu.d[1]) + kQueryEntryLink), D{1}); }
 // CMPA.L #result_list+510,A2: C clear once 255 ids are listed.
 MACHINE_INLINE void list_full_test() { cyc(14); cmp(kResultListLimit, cpu.a[2], 4); }
 }  // namespace
@@ -25,13 +25,13 @@ void op_find_by_mask() {
     switch (cpu.pc) {
     EVAL(0x44660, 0x44664)
     AT(0x44664):  // MOVE.W D7,query_mask
-        cyc(16); mov_m_w(kQueryMask, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryMask});
     AT(0x4466A):  // MOVEA.L object_table,A0
         cyc(20); cpu.a[0] = mem_read32(kObjectTable);
     AT(0x44670):  // LEA result_list,A2
         cyc(12); cpu.a[2] = kResultList;
     AT(0x44676):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x44678):  // MOVEA.L 0(A0,D1.W),A1
         entry_record();
     AT(0x4467C):  // BSR.W coll_has_matching_shape
@@ -39,7 +39,7 @@ void op_find_by_mask() {
     AT(0x44680):  // BEQ.S next
         cyc(10); if (cc_eq()) GOTO(0x44694);
     AT(0x44682):  // MOVE.W D1,(A2)+
-        cyc(8); mov_m_w(cpu.a[2], cpu.d[1]); cpu.a[2] += 2;
+        cyc(8); move_w(D{1}, Mem{cpu.a[2]}); cpu.a[2] += 2;
     AT(0x44684):  // TST.B all_matches_flag
         cyc(16); tst(mem_read8(kAllMatchesFlag), 1);
     AT(0x4468A):  // BEQ.S end
@@ -69,7 +69,7 @@ void op_find_by_script() {
     AT(0x446AA):  // LEA result_list,A2
         cyc(12); cpu.a[2] = kResultList;
     AT(0x446B0):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x446B2):  // MOVEA.L 0(A0,D1.W),A1
         entry_record();
     AT(0x446B6):  // CMP.W -16(A1),D7
@@ -81,7 +81,7 @@ void op_find_by_script() {
     AT(0x446BE):  // BEQ.S next
         cyc(10); if (cc_eq()) GOTO(0x446D2);
     AT(0x446C0):  // MOVE.W D1,(A2)+
-        cyc(8); mov_m_w(cpu.a[2], cpu.d[1]); cpu.a[2] += 2;
+        cyc(8); move_w(D{1}, Mem{cpu.a[2]}); cpu.a[2] += 2;
     AT(0x446C2):  // TST.B all_matches_flag
         cyc(16); tst(mem_read8(kAllMatchesFlag), 1);
     AT(0x446C8):  // BEQ.S end
@@ -111,7 +111,7 @@ void op_find_by_tag() {
     AT(0x446EA):  // LEA result_list,A2
         cyc(12); cpu.a[2] = kResultList;
     AT(0x446F0):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x446F2):  // MOVEA.L 0(A0,D1.W),A1
         entry_record();
     AT(0x446F6):  // CMP.B 12(A1),D7
@@ -123,7 +123,7 @@ void op_find_by_tag() {
     AT(0x446FE):  // BEQ.S next
         cyc(10); if (cc_eq()) GOTO(0x44712);
     AT(0x44700):  // MOVE.W D1,(A2)+
-        cyc(8); mov_m_w(cpu.a[2], cpu.d[1]); cpu.a[2] += 2;
+        cyc(8); move_w(D{1}, Mem{cpu.a[2]}); cpu.a[2] += 2;
     AT(0x44702):  // TST.B all_matches_flag
         cyc(16); tst(mem_read8(kAllMatchesFlag), 1);
     AT(0x44708):  // BEQ.S end
@@ -152,11 +152,11 @@ void op_find_all_objects() {
     AT(0x44726):  // LEA result_list,A2
         cyc(12); cpu.a[2] = kResultList;
     AT(0x4472C):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x4472E):  // BRA.S next
         cyc(10); GOTO(0x4473A);
     AT(0x44730):  // MOVE.W D1,(A2)+
-        cyc(8); mov_m_w(cpu.a[2], cpu.d[1]); cpu.a[2] += 2;
+        cyc(8); move_w(D{1}, Mem{cpu.a[2]}); cpu.a[2] += 2;
     AT(0x44732):  // CMPA.L #result_list+510,A2
         list_full_test();
     AT(0x44738):  // BCC.S end
@@ -176,17 +176,17 @@ namespace {
 #define NEAR_RADIUS(pc)                                                     \
     AT(pc) : cyc(20); mem_write8(kQueryViewTest, 0); m68k_flags_logic(0, 1); \
     AT_ALSO(pc + 6) cyc(18); CALL_NEXT(kVmEvalItem, pc + 10);                     \
-    AT_ALSO(pc + 10) cyc(54); mulu_w(cpu.d[7], 7);                           \
-    AT_ALSO(pc + 12) cyc(20); mov_m_l(kQueryRadiusSq, cpu.d[7]);
+    AT_ALSO(pc + 10) cyc(54); mulu_w(D{7}, D{7});                           \
+    AT_ALSO(pc + 12) cyc(20); move_l(D{7}, Mem{kQueryRadiusSq});
 // MOVE.B #1,query_view_test; the radius item; then the factor item into
 // query_view_factor (30 bytes).
 #define SEEN_RADIUS_FACTOR(pc)                                               \
-    AT(pc) : cyc(20); mov_m_b(kQueryViewTest, 1);                            \
+    AT(pc) : cyc(20); move_b(1, Mem{kQueryViewTest});                            \
     AT_ALSO(pc + 8) cyc(18); CALL_NEXT(kVmEvalItem, pc + 12);                     \
-    AT_ALSO(pc + 12) cyc(54); mulu_w(cpu.d[7], 7);                           \
-    AT_ALSO(pc + 14) cyc(20); mov_m_l(kQueryRadiusSq, cpu.d[7]);             \
+    AT_ALSO(pc + 12) cyc(54); mulu_w(D{7}, D{7});                           \
+    AT_ALSO(pc + 14) cyc(20); move_l(D{7}, Mem{kQueryRadiusSq});             \
     AT_ALSO(pc + 20) cyc(18); CALL_NEXT(kVmEvalItem, pc + 24);                    \
-    AT_ALSO(pc + 24) cyc(16); mov_m_w(kQueryViewFactor, cpu.d[7]);
+    AT_ALSO(pc + 24) cyc(16); move_w(D{7}, Mem{kQueryViewFactor});
 }  // namespace
 
 // $5B E E V: the nearest (or every, nearest first) other object of the room
@@ -198,15 +198,15 @@ void op_find_near_by_mask() {
     NEAR_RADIUS(0x44760)
     EVAL(0x44772, 0x44776)
     AT(0x44776):  // MOVE.W D7,query_mask
-        cyc(16); mov_m_w(kQueryMask, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryMask});
     AT(0x4477C):  // MOVE.L A3,-(A7)
-        cyc(12); push_l(cpu.a[3]);
+        cyc(12); push_l(A{3});
     AT(0x4477E):  // BSR.W near_start
         cyc(18); CALL(kNearStart, 0x44782);
     AT(0x44782):  // MOVEA.L 0(A0,D1.W),A1
         entry_record();
     AT(0x44786):  // MOVE.W 6(A1),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[1] + kQRoom));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kQRoom), D{0});
     AT(0x4478A):  // CMP.W 6(A6),D0
         cyc(12); cmp(mem_read16(cpu.a[6] + kQRoom), cpu.d[0], 2);
     AT(0x4478E):  // BNE.S next
@@ -241,7 +241,7 @@ void op_find_near_by_script() {
     NEAR_RADIUS(0x447B0)
     EVAL(0x447C2, 0x447C6)
     AT(0x447C6):  // MOVE.L A3,-(A7)
-        cyc(12); push_l(cpu.a[3]);
+        cyc(12); push_l(A{3});
     AT(0x447C8):  // BSR.W near_start
         cyc(18); CALL(kNearStart, 0x447CC);
     AT(0x447CC):  // MOVEA.L 0(A0,D1.W),A1
@@ -251,7 +251,7 @@ void op_find_near_by_script() {
     AT(0x447D4):  // BNE.S next
         cyc(10); if (cc_ne()) GOTO(0x447F0);
     AT(0x447D6):  // MOVE.W 6(A1),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[1] + kQRoom));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kQRoom), D{0});
     AT(0x447DA):  // CMP.W 6(A6),D0
         cyc(12); cmp(mem_read16(cpu.a[6] + kQRoom), cpu.d[0], 2);
     AT(0x447DE):  // BNE.S next
@@ -286,7 +286,7 @@ void op_find_near_by_tag() {
     NEAR_RADIUS(0x44800)
     EVAL(0x44812, 0x44816)
     AT(0x44816):  // MOVE.L A3,-(A7)
-        cyc(12); push_l(cpu.a[3]);
+        cyc(12); push_l(A{3});
     AT(0x44818):  // BSR.W near_start
         cyc(18); CALL(kNearStart, 0x4481C);
     AT(0x4481C):  // MOVEA.L 0(A0,D1.W),A1
@@ -296,7 +296,7 @@ void op_find_near_by_tag() {
     AT(0x44824):  // BNE.S next
         cyc(10); if (cc_ne()) GOTO(0x44840);
     AT(0x44826):  // MOVE.W 6(A1),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[1] + kQRoom));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kQRoom), D{0});
     AT(0x4482A):  // CMP.W 6(A6),D0
         cyc(12); cmp(mem_read16(cpu.a[6] + kQRoom), cpu.d[0], 2);
     AT(0x4482E):  // BNE.S next
@@ -341,13 +341,13 @@ void op_check_near() {
     AT(0x44870):  // MOVEA.L object_table,A0
         cyc(20); cpu.a[0] = mem_read32(kObjectTable);
     AT(0x44876):  // MOVE.L 0(A0,D7.W),D0
-        cyc(18); mov_d_l(0, mem_read32(cpu.a[0] + sext16(cpu.d[7])));
+        cyc(18); move_l(mem_read32(cpu.a[0] + sext16(cpu.d[7])), D{0});
     AT(0x4487A):  // BEQ.S none
         cyc(10); if (cc_eq()) GOTO(0x4488C);
     AT(0x4487C):  // MOVEA.L D0,A1
         cyc(4); cpu.a[1] = cpu.d[0];
     AT(0x4487E):  // MOVE.W 6(A1),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[1] + kQRoom));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kQRoom), D{0});
     AT(0x44882):  // CMP.W 6(A6),D0
         cyc(12); cmp(mem_read16(cpu.a[6] + kQRoom), cpu.d[0], 2);
     AT(0x44886):  // BNE.S none
@@ -370,7 +370,7 @@ void op_find_seen_by_mask() {
     SEEN_RADIUS_FACTOR(0x44890)
     EVAL(0x448AE, 0x448B2)
     AT(0x448B2):  // MOVE.W D7,query_mask
-        cyc(16); mov_m_w(kQueryMask, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryMask});
     AT(0x448B8):  // BRA.W walk
         cyc(10); JUMP(kNearWalkMask);
     AT(0x448BC):  // LEA result_list,A2
@@ -382,13 +382,13 @@ void op_find_seen_by_mask() {
     AT(0x448CE):  // BNE.S walk
         cyc(10); if (cc_ne()) GOTO(0x448DA);
     AT(0x448D0):  // MOVE.L #$7FFFFFFF,(A3)+
-        cyc(20); mov_m_l(cpu.a[3], 0x7FFFFFFF); cpu.a[3] += 4;
+        cyc(20); move_l(0x7FFFFFFF, Mem{cpu.a[3]}); cpu.a[3] += 4;
     AT(0x448D6):  // MOVE.W #-1,(A2)+
-        cyc(12); mov_m_w(cpu.a[2], 0xFFFF); cpu.a[2] += 2;
+        cyc(12); move_w(0xFFFF, Mem{cpu.a[2]}); cpu.a[2] += 2;
     AT(0x448DA):  // MOVEA.L object_table,A0
         cyc(20); cpu.a[0] = mem_read32(kObjectTable);
     AT(0x448E0):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x448E2):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -420,9 +420,9 @@ void op_find_seen_by_script() {
     AT(0x44926):  // SUBQ.L #2,A2
         cyc(8); cpu.a[2] -= 2;
     AT(0x44928):  // MOVE.L D0,(A3)+
-        cyc(12); mov_m_l(cpu.a[3], cpu.d[0]); cpu.a[3] += 4;
+        cyc(12); move_l(D{0}, Mem{cpu.a[3]}); cpu.a[3] += 4;
     AT(0x4492A):  // MOVE.W D1,(A2)+
-        cyc(8); mov_m_w(cpu.a[2], cpu.d[1]); cpu.a[2] += 2;
+        cyc(8); move_w(D{1}, Mem{cpu.a[2]}); cpu.a[2] += 2;
     AT(0x4492C):  // CMPA.L #result_list+510,A2
         list_full_test();
     AT(0x44932):  // RTS
@@ -442,7 +442,7 @@ void op_find_seen_by_tag() {
     AT(0x44972):  // BRA.W walk
         cyc(10); JUMP(kNearWalkTag);
     AT(0x44976):  // MOVE.W #-1,(A2)+
-        cyc(12); mov_m_w(cpu.a[2], 0xFFFF); cpu.a[2] += 2;
+        cyc(12); move_w(0xFFFF, Mem{cpu.a[2]}); cpu.a[2] += 2;
     AT(0x4497A):  // TST.B all_matches_flag
         cyc(16); tst(mem_read8(kAllMatchesFlag), 1);
     AT(0x44980):  // BEQ.S restore
@@ -471,7 +471,7 @@ void op_check_seen() {
     AT(0x449DA):  // BEQ.S none
         cyc(10); if (cc_eq()) GOTO(0x449DE);
     AT(0x449DC):  // MOVE.W D7,(A2)+
-        cyc(8); mov_m_w(cpu.a[2], cpu.d[7]); cpu.a[2] += 2;
+        cyc(8); move_w(D{7}, Mem{cpu.a[2]}); cpu.a[2] += 2;
     AT(0x449DE):  // BRA.W end_marker
         cyc(10); JUMP(kQueryEndMarker);
     BAD_ENTRY();
@@ -484,7 +484,7 @@ static_assert(kOpAllMatches == 0x44A00 && kOpAllMatchesEnd == 0x44A0C);
 void op_all_matches() {
     switch (cpu.pc) {
     AT(0x44A00):  // MOVE.B #1,all_matches_flag
-        cyc(20); mov_m_b(kAllMatchesFlag, 1);
+        cyc(20); move_b(1, Mem{kAllMatchesFlag});
     AT(0x44A08):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

@@ -28,9 +28,9 @@ void op_touch_hotspot() {
         cyc(24); for (int n = 0; n < 3; ++n) mem_write16(kQueryPoint + 2 * n, cpu.d[n]);
     EVAL(0x4438C, 0x44390)
     AT(0x44390):  // MOVE.W D7,query_mask
-        cyc(16); mov_m_w(kQueryMask, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryMask});
     AT(0x44396):  // MOVE.W -26(A6),query_shape
-        cyc(24); mov_m_w(kQueryShape, mem_read16(cpu.a[6] + kQCollisionShape));
+        cyc(24); move_w(mem_read16(cpu.a[6] + kQCollisionShape), Mem{kQueryShape});
     AT(0x4439C):  // BSR.W coll_box_query
         cyc(18); CALL(kCollBoxQuery, 0x443A0);
     AT(0x443A0):  // BRA.W op_first_result
@@ -56,10 +56,10 @@ void op_touch_hotspot_shape() {
         cyc(24); for (int n = 0; n < 3; ++n) mem_write16(kQueryPoint + 2 * n, cpu.d[n]);
     EVAL(0x443CC, 0x443D0)
     AT(0x443D0):  // MOVE.W D7,query_mask
-        cyc(16); mov_m_w(kQueryMask, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryMask});
     EVAL(0x443D6, 0x443DA)
     AT(0x443DA):  // MOVE.W D7,query_shape
-        cyc(16); mov_m_w(kQueryShape, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryShape});
     AT(0x443E0):  // BSR.W coll_box_query
         cyc(18); CALL(kCollBoxQuery, 0x443E4);
     AT(0x443E4):  // BRA.W op_first_result
@@ -74,15 +74,15 @@ static_assert(kOpTouchShape == 0x44400 && kOpTouchShapeEnd == 0x44438);
 void op_touch_shape() {
     switch (cpu.pc) {
     AT(0x44400):  // MOVE.L (A6),query_point
-        cyc(20); mov_m_l(kQueryPoint, mem_read32(cpu.a[6] + kQPosX));
+        cyc(20); move_l(mem_read32(cpu.a[6] + kQPosX), Mem{kQueryPoint});
     AT(0x44406):  // MOVE.W 4(A6),query_point+4
-        cyc(24); mov_m_w(kQueryPoint + 4, mem_read16(cpu.a[6] + kQPosZ));
+        cyc(24); move_w(mem_read16(cpu.a[6] + kQPosZ), Mem{kQueryPoint + 4});
     EVAL(0x4440E, 0x44412)
     AT(0x44412):  // MOVE.W D7,query_mask
-        cyc(16); mov_m_w(kQueryMask, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryMask});
     EVAL(0x44418, 0x4441C)
     AT(0x4441C):  // MOVE.W D7,query_shape
-        cyc(16); mov_m_w(kQueryShape, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryShape});
     AT(0x44422):  // BSR.W coll_box_query
         cyc(18); CALL(kCollBoxQuery, 0x44426);
     AT(0x44426):  // BRA.W op_first_result
@@ -100,22 +100,22 @@ void op_touch_offset() {
     AT(0x4443C):  // ADD.W (A6),D7
         cyc(8); set_word(cpu.d[7], m68k_add(mem_read16(cpu.a[6] + kQPosX), cpu.d[7], 2));
     AT(0x4443E):  // MOVE.W D7,query_point
-        cyc(16); mov_m_w(kQueryPoint, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryPoint});
     EVAL(0x44444, 0x44448)
     AT(0x44448):  // ADD.W 2(A6),D7
         cyc(12); set_word(cpu.d[7], m68k_add(mem_read16(cpu.a[6] + kQPosY), cpu.d[7], 2));
     AT(0x4444C):  // MOVE.W D7,query_point+2
-        cyc(16); mov_m_w(kQueryPoint + 2, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryPoint + 2});
     EVAL(0x44452, 0x44456)
     AT(0x44456):  // ADD.W 4(A6),D7
         cyc(12); set_word(cpu.d[7], m68k_add(mem_read16(cpu.a[6] + kQPosZ), cpu.d[7], 2));
     AT(0x4445A):  // MOVE.W D7,query_point+4
-        cyc(16); mov_m_w(kQueryPoint + 4, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryPoint + 4});
     EVAL(0x44460, 0x44464)
     AT(0x44464):  // MOVE.W D7,query_mask
-        cyc(16); mov_m_w(kQueryMask, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryMask});
     AT(0x4446A):  // MOVE.W -26(A6),query_shape
-        cyc(24); mov_m_w(kQueryShape, mem_read16(cpu.a[6] + kQCollisionShape));
+        cyc(24); move_w(mem_read16(cpu.a[6] + kQCollisionShape), Mem{kQueryShape});
     AT(0x44470):  // BSR.W coll_box_query
         cyc(18); CALL(kCollBoxQuery, 0x44474);
     AT(0x44474):  // BRA.W op_first_result
@@ -131,18 +131,18 @@ void op_touch_point() {
     switch (cpu.pc) {
     EVAL(0x44480, 0x44484)
     AT(0x44484):  // MOVE.W D7,query_point
-        cyc(16); mov_m_w(kQueryPoint, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryPoint});
     EVAL(0x4448A, 0x4448E)
     AT(0x4448E):  // MOVE.W D7,query_point+2
-        cyc(16); mov_m_w(kQueryPoint + 2, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryPoint + 2});
     EVAL(0x44494, 0x44498)
     AT(0x44498):  // MOVE.W D7,query_point+4
-        cyc(16); mov_m_w(kQueryPoint + 4, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryPoint + 4});
     EVAL(0x4449E, 0x444A2)
     AT(0x444A2):  // MOVE.W D7,query_mask
-        cyc(16); mov_m_w(kQueryMask, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryMask});
     AT(0x444A8):  // MOVE.W -26(A6),query_shape
-        cyc(24); mov_m_w(kQueryShape, mem_read16(cpu.a[6] + kQCollisionShape));
+        cyc(24); move_w(mem_read16(cpu.a[6] + kQCollisionShape), Mem{kQueryShape});
     AT(0x444AE):  // BSR.W coll_box_query
         cyc(18); CALL(kCollBoxQuery, 0x444B2);
     AT(0x444B2):  // BRA.W op_first_result
@@ -160,23 +160,23 @@ void op_touch_offset_shape() {
     AT(0x444C4):  // ADD.W (A6),D7
         cyc(8); set_word(cpu.d[7], m68k_add(mem_read16(cpu.a[6] + kQPosX), cpu.d[7], 2));
     AT(0x444C6):  // MOVE.W D7,query_point
-        cyc(16); mov_m_w(kQueryPoint, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryPoint});
     EVAL(0x444CC, 0x444D0)
     AT(0x444D0):  // ADD.W 2(A6),D7
         cyc(12); set_word(cpu.d[7], m68k_add(mem_read16(cpu.a[6] + kQPosY), cpu.d[7], 2));
     AT(0x444D4):  // MOVE.W D7,query_point+2
-        cyc(16); mov_m_w(kQueryPoint + 2, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryPoint + 2});
     EVAL(0x444DA, 0x444DE)
     AT(0x444DE):  // ADD.W 4(A6),D7
         cyc(12); set_word(cpu.d[7], m68k_add(mem_read16(cpu.a[6] + kQPosZ), cpu.d[7], 2));
     AT(0x444E2):  // MOVE.W D7,query_point+4
-        cyc(16); mov_m_w(kQueryPoint + 4, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryPoint + 4});
     EVAL(0x444E8, 0x444EC)
     AT(0x444EC):  // MOVE.W D7,query_mask
-        cyc(16); mov_m_w(kQueryMask, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryMask});
     EVAL(0x444F2, 0x444F6)
     AT(0x444F6):  // MOVE.W D7,query_shape
-        cyc(16); mov_m_w(kQueryShape, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryShape});
     AT(0x444FC):  // BSR.W coll_box_query
         cyc(18); CALL(kCollBoxQuery, 0x44500);
     AT(0x44500):  // BRA.W op_first_result
@@ -192,19 +192,19 @@ void op_touch_point_shape() {
     switch (cpu.pc) {
     EVAL(0x44510, 0x44514)
     AT(0x44514):  // MOVE.W D7,query_point
-        cyc(16); mov_m_w(kQueryPoint, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryPoint});
     EVAL(0x4451A, 0x4451E)
     AT(0x4451E):  // MOVE.W D7,query_point+2
-        cyc(16); mov_m_w(kQueryPoint + 2, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryPoint + 2});
     EVAL(0x44524, 0x44528)
     AT(0x44528):  // MOVE.W D7,query_point+4
-        cyc(16); mov_m_w(kQueryPoint + 4, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryPoint + 4});
     EVAL(0x4452E, 0x44532)
     AT(0x44532):  // MOVE.W D7,query_mask
-        cyc(16); mov_m_w(kQueryMask, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryMask});
     EVAL(0x44538, 0x4453C)
     AT(0x4453C):  // MOVE.W D7,query_shape
-        cyc(16); mov_m_w(kQueryShape, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryShape});
     AT(0x44542):  // BSR.W coll_box_query
         cyc(18); CALL(kCollBoxQuery, 0x44546);
     AT(0x44546):  // BRA.W op_first_result
@@ -217,18 +217,18 @@ namespace {
 // query_point := own position + velocity, each byte sign-extended; the
 // instructions from pc (40 bytes).
 #define AHEAD(pc)                                                                                      \
-    AT(pc) : cyc(12); mov_d_b(0, mem_read8(cpu.a[6] + kQVelocity));                                    \
-    AT_ALSO(pc + 4) cyc(4); ext_w(0);                                                                  \
+    AT(pc) : cyc(12); move_b(mem_read8(cpu.a[6] + kQVelocity), D{0});                                    \
+    AT_ALSO(pc + 4) cyc(4); ext_w(D{0});                                                                  \
     AT_ALSO(pc + 6) cyc(8); set_word(cpu.d[0], m68k_add(mem_read16(cpu.a[6] + kQPosX), cpu.d[0], 2)); \
-    AT_ALSO(pc + 8) cyc(16); mov_m_w(kQueryPoint, cpu.d[0]);                                           \
-    AT_ALSO(pc + 14) cyc(12); mov_d_b(0, mem_read8(cpu.a[6] + kQVelocity + 1));                        \
-    AT_ALSO(pc + 18) cyc(4); ext_w(0);                                                                 \
+    AT_ALSO(pc + 8) cyc(16); move_w(D{0}, Mem{kQueryPoint});                                           \
+    AT_ALSO(pc + 14) cyc(12); move_b(mem_read8(cpu.a[6] + kQVelocity + 1), D{0});                        \
+    AT_ALSO(pc + 18) cyc(4); ext_w(D{0});                                                                 \
     AT_ALSO(pc + 20) cyc(12); set_word(cpu.d[0], m68k_add(mem_read16(cpu.a[6] + kQPosY), cpu.d[0], 2)); \
-    AT_ALSO(pc + 24) cyc(16); mov_m_w(kQueryPoint + 2, cpu.d[0]);                                      \
-    AT_ALSO(pc + 30) cyc(12); mov_d_b(0, mem_read8(cpu.a[6] + kQVelocity + 2));                        \
-    AT_ALSO(pc + 34) cyc(4); ext_w(0);                                                                 \
+    AT_ALSO(pc + 24) cyc(16); move_w(D{0}, Mem{kQueryPoint + 2});                                      \
+    AT_ALSO(pc + 30) cyc(12); move_b(mem_read8(cpu.a[6] + kQVelocity + 2), D{0});                        \
+    AT_ALSO(pc + 34) cyc(4); ext_w(D{0});                                                                 \
     AT_ALSO(pc + 36) cyc(12); set_word(cpu.d[0], m68k_add(mem_read16(cpu.a[6] + kQPosZ), cpu.d[0], 2)); \
-    AT_ALSO(pc + 40) cyc(16); mov_m_w(kQueryPoint + 4, cpu.d[0]);
+    AT_ALSO(pc + 40) cyc(16); move_w(D{0}, Mem{kQueryPoint + 4});
 }  // namespace
 
 // $8E E V: query_point := own position + velocity, mask E1, own shape.
@@ -239,9 +239,9 @@ void op_touch_ahead() {
     AHEAD(0x44558)  // MOVE.B 9(A6),D0 / EXT.W D0 / ADD.W (A6),D0 / MOVE.W D0,query_point ...
     EVAL(0x44586, 0x4458A)
     AT(0x4458A):  // MOVE.W D7,query_mask
-        cyc(16); mov_m_w(kQueryMask, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryMask});
     AT(0x44590):  // MOVE.W -26(A6),query_shape
-        cyc(24); mov_m_w(kQueryShape, mem_read16(cpu.a[6] + kQCollisionShape));
+        cyc(24); move_w(mem_read16(cpu.a[6] + kQCollisionShape), Mem{kQueryShape});
     AT(0x44596):  // BSR.W coll_box_query
         cyc(18); CALL(kCollBoxQuery, 0x4459A);
     AT(0x4459A):  // BRA.W op_first_result
@@ -258,10 +258,10 @@ void op_touch_ahead_shape() {
     AHEAD(0x445A8)
     EVAL(0x445D6, 0x445DA)
     AT(0x445DA):  // MOVE.W D7,query_mask
-        cyc(16); mov_m_w(kQueryMask, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryMask});
     EVAL(0x445E0, 0x445E4)
     AT(0x445E4):  // MOVE.W D7,query_shape
-        cyc(16); mov_m_w(kQueryShape, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kQueryShape});
     AT(0x445EA):  // BSR.W coll_box_query
         cyc(18); CALL(kCollBoxQuery, 0x445EE);
     AT(0x445EE):  // BRA.W op_first_result
@@ -279,11 +279,11 @@ static_assert(kQueryEndMarker == 0x4460C && kQueryCommonEnd == 0x44610);
 void op_first_result() {
     switch (cpu.pc) {
     AT(0x44600):  // MOVE.L #result_list,result_cursor
-        cyc(28); mov_m_l(kResultCursor, kResultList);
+        cyc(28); move_l(kResultList, Mem{kResultCursor});
     AT(0x4460A):  // BRA.S op_next_result
         cyc(10); JUMP(kOpNextResult);
     AT(0x4460C):  // MOVE.W #-1,(A2)
-        cyc(12); mov_m_w(cpu.a[2], 0xFFFF);
+        cyc(12); move_w(0xFFFF, Mem{cpu.a[2]});
     AT(0x44610):  // LEA statement_table,A2
         cyc(12); cpu.a[2] = kStatementTable;
     AT(0x44616):  // CLR.B all_matches_flag
@@ -302,13 +302,13 @@ void op_next_result() {
     AT(0x44620):  // MOVEA.L result_cursor,A0
         cyc(20); cpu.a[0] = mem_read32(kResultCursor);
     AT(0x44626):  // MOVE.W (A0),D7
-        cyc(8); mov_d_w(7, mem_read16(cpu.a[0]));
+        cyc(8); move_w(mem_read16(cpu.a[0]), D{7});
     AT(0x44628):  // BMI.S store
         cyc(10); if (cc_mi()) GOTO(0x44632);
     AT(0x4462A):  // ADDQ.L #2,A0
         cyc(8); cpu.a[0] += 2;
     AT(0x4462C):  // MOVE.L A0,result_cursor
-        cyc(20); mov_m_l(kResultCursor, cpu.a[0]);
+        cyc(20); move_l(A{0}, Mem{kResultCursor});
     AT(0x44632):  // BRA.W vm_store_result
         cyc(10); JUMP(kVmStoreResult);
     BAD_ENTRY();
@@ -328,13 +328,13 @@ void op_previous_result() {
     AT(0x4464C):  // BNE.S back
         cyc(10); if (cc_ne()) GOTO(0x44656);
     AT(0x4464E):  // MOVE.W #-1,D7
-        cyc(8); mov_d_w(7, 0xFFFF);
+        cyc(8); move_w(0xFFFF, D{7});
     AT(0x44652):  // BRA.W vm_store_result
         cyc(10); JUMP(kVmStoreResult);
     AT(0x44656):  // MOVE.W -(A0),D7
-        cyc(10); cpu.a[0] -= 2; mov_d_w(7, mem_read16(cpu.a[0]));
+        cyc(10); cpu.a[0] -= 2; move_w(mem_read16(cpu.a[0]), D{7});
     AT(0x44658):  // MOVE.L A0,result_cursor
-        cyc(20); mov_m_l(kResultCursor, cpu.a[0]);
+        cyc(20); move_l(A{0}, Mem{kResultCursor});
     AT(0x4465E):  // BRA.S store
         cyc(10); BACK_TO(0x44652);
     BAD_ENTRY();

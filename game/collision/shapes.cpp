@@ -28,7 +28,7 @@ void coll_read_hotspot() {
     AT(0x43F80):  // MOVE.L D3,-(A7)
         cyc(14); m68k_push32(cpu.d[3]);
     AT(0x43F82):  // MOVE.B (A0),D3
-        cyc(8); mov_d_b(3, mem_read8(cpu.a[0]));
+        cyc(8); move_b(mem_read8(cpu.a[0]), D{3});
     AT(0x43F84):  // BEQ.S byte_box
         cyc(10); if (cc_eq()) GOTO(0x43F9C);
     AT(0x43F86):  // BMI.S compound
@@ -43,75 +43,75 @@ void coll_read_hotspot() {
     AT(0x43F94):  // BRA.S mirror
         cyc(10); GOTO(0x43FF2);
     AT(0x43F96):  // MOVEQ #20,D0
-        cyc(4); mov_d_l(0, kErrCompoundHotspot);
+        cyc(4); move_l(kErrCompoundHotspot, D{0});
     AT(0x43F98):  // BRA.W $47848 (res_fatal_error)
         cyc(10); JUMP(res::kResFatalError);
     // Boxes: the corner plus half the size (arithmetic shift) on each axis.
     AT(0x43F9C):  // MOVE.B 4(A0),D0
-        cyc(12); mov_d_b(0, mem_read8(cpu.a[0] + 4));
+        cyc(12); move_b(mem_read8(cpu.a[0] + 4), D{0});
     AT(0x43FA0):  // EXT.W D0
-        cyc(4); ext_w(0);
+        cyc(4); ext_w(D{0});
     AT(0x43FA2):  // MOVE.B 7(A0),D3
-        cyc(12); mov_d_b(3, mem_read8(cpu.a[0] + 7));
+        cyc(12); move_b(mem_read8(cpu.a[0] + 7), D{3});
     AT(0x43FA6):  // EXT.W D3
-        cyc(4); ext_w(3);
+        cyc(4); ext_w(D{3});
     AT(0x43FA8):  // ASR.W #1,D3
-        cyc(8); asr_w(3, 1);
+        cyc(8); asr_w(1, D{3});
     AT(0x43FAA):  // ADD.W D3,D0
-        cyc(4); add_d(0, cpu.d[3], 2);
+        cyc(4); add_w(D{3}, D{0});
     AT(0x43FAC):  // MOVE.B 5(A0),D1
-        cyc(12); mov_d_b(1, mem_read8(cpu.a[0] + 5));
+        cyc(12); move_b(mem_read8(cpu.a[0] + 5), D{1});
     AT(0x43FB0):  // EXT.W D1
-        cyc(4); ext_w(1);
+        cyc(4); ext_w(D{1});
     AT(0x43FB2):  // MOVE.B 8(A0),D3
-        cyc(12); mov_d_b(3, mem_read8(cpu.a[0] + 8));
+        cyc(12); move_b(mem_read8(cpu.a[0] + 8), D{3});
     AT(0x43FB6):  // EXT.W D3
-        cyc(4); ext_w(3);
+        cyc(4); ext_w(D{3});
     AT(0x43FB8):  // ASR.W #1,D3
-        cyc(8); asr_w(3, 1);
+        cyc(8); asr_w(1, D{3});
     AT(0x43FBA):  // ADD.W D3,D1
-        cyc(4); add_d(1, cpu.d[3], 2);
+        cyc(4); add_w(D{3}, D{1});
     AT(0x43FBC):  // MOVE.B 6(A0),D2
-        cyc(12); mov_d_b(2, mem_read8(cpu.a[0] + 6));
+        cyc(12); move_b(mem_read8(cpu.a[0] + 6), D{2});
     AT(0x43FC0):  // EXT.W D2
-        cyc(4); ext_w(2);
+        cyc(4); ext_w(D{2});
     AT(0x43FC2):  // MOVE.B 9(A0),D3
-        cyc(12); mov_d_b(3, mem_read8(cpu.a[0] + 9));
+        cyc(12); move_b(mem_read8(cpu.a[0] + 9), D{3});
     AT(0x43FC6):  // EXT.W D3
-        cyc(4); ext_w(3);
+        cyc(4); ext_w(D{3});
     AT(0x43FC8):  // ASR.W #1,D3
-        cyc(8); asr_w(3, 1);
+        cyc(8); asr_w(1, D{3});
     AT(0x43FCA):  // ADD.W D3,D2
-        cyc(4); add_d(2, cpu.d[3], 2);
+        cyc(4); add_w(D{3}, D{2});
     AT(0x43FCC):  // BRA.S mirror
         cyc(10); GOTO(0x43FF2);
     AT(0x43FCE):  // MOVE.W 4(A0),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[0] + 4));
+        cyc(12); move_w(mem_read16(cpu.a[0] + 4), D{0});
     AT(0x43FD2):  // MOVE.W 10(A0),D3
-        cyc(12); mov_d_w(3, mem_read16(cpu.a[0] + 10));
+        cyc(12); move_w(mem_read16(cpu.a[0] + 10), D{3});
     AT(0x43FD6):  // ASR.W #1,D3
-        cyc(8); asr_w(3, 1);
+        cyc(8); asr_w(1, D{3});
     AT(0x43FD8):  // ADD.W D3,D0
-        cyc(4); add_d(0, cpu.d[3], 2);
+        cyc(4); add_w(D{3}, D{0});
     AT(0x43FDA):  // MOVE.W 6(A0),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[0] + 6));
+        cyc(12); move_w(mem_read16(cpu.a[0] + 6), D{1});
     AT(0x43FDE):  // MOVE.W 12(A0),D3
-        cyc(12); mov_d_w(3, mem_read16(cpu.a[0] + 12));
+        cyc(12); move_w(mem_read16(cpu.a[0] + 12), D{3});
     AT(0x43FE2):  // ASR.W #1,D3
-        cyc(8); asr_w(3, 1);
+        cyc(8); asr_w(1, D{3});
     AT(0x43FE4):  // ADD.W D3,D1
-        cyc(4); add_d(1, cpu.d[3], 2);
+        cyc(4); add_w(D{3}, D{1});
     AT(0x43FE6):  // MOVE.W 8(A0),D2
-        cyc(12); mov_d_w(2, mem_read16(cpu.a[0] + 8));
+        cyc(12); move_w(mem_read16(cpu.a[0] + 8), D{2});
     AT(0x43FEA):  // MOVE.W 14(A0),D3
-        cyc(12); mov_d_w(3, mem_read16(cpu.a[0] + 14));
+        cyc(12); move_w(mem_read16(cpu.a[0] + 14), D{3});
     AT(0x43FEE):  // ASR.W #1,D3
-        cyc(8); asr_w(3, 1);
+        cyc(8); asr_w(1, D{3});
     AT(0x43FF0):  // ADD.W D3,D2
-        cyc(4); add_d(2, cpu.d[3], 2);
+        cyc(4); add_w(D{3}, D{2});
     // Mirrored objects of version 21 to 127 get x negated.
     AT(0x43FF2):  // MOVE.L (A7)+,D3
-        cyc(12); mov_d_l(3, m68k_pop32());
+        cyc(12); move_l(m68k_pop32(), D{3});
     AT(0x43FF4):  // CMPI.B #21,-$2E(A6)
         cyc(16); cmp(kMirroredHotspotVersion, mem_read8(cpu.a[6] + kObjScriptVersion), 1);
     AT(0x43FFA):  // BLT.S done
@@ -121,7 +121,7 @@ void coll_read_hotspot() {
     AT(0x44000):  // BEQ.S done
         cyc(10); if (cc_eq()) GOTO(0x44004);
     AT(0x44002):  // NEG.W D0
-        cyc(4); neg_w(0);
+        cyc(4); neg_w(D{0});
     AT(0x44004):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -140,9 +140,9 @@ void coll_shape_record() {
     AT(0x44010):  // ADDA.L 6(A0),A0
         cyc(18); cpu.a[0] += mem_read32(cpu.a[0] + kRbShapeTable);
     AT(0x44014):  // ADD.W D7,D7
-        cyc(4); add_d(7, cpu.d[7], 2);
+        cyc(4); add_w(D{7}, D{7});
     AT(0x44016):  // ADDA.W 0(A0,D7.W),A0
-        cyc(18); cpu.a[0] += sext16(mem_read16(idx(0, 7)));
+        cyc(18); cpu.a[0] += sext16(mem_read16(indexed(A{0}, D{7})));
     AT(0x4401A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -154,7 +154,7 @@ void coll_shape_record() {
 void coll_error_18() {
     switch (cpu.pc) {
     AT(0x44038):  // MOVEQ #18,D0
-        cyc(4); mov_d_l(0, kErrUnused18);
+        cyc(4); move_l(kErrUnused18, D{0});
     AT(0x4403A):  // BSR.W $47848 (res_fatal_error)
         cyc(18); CALL(res::kResFatalError, 0x4403E);
     AT(0x4403E):  // RTS
@@ -170,7 +170,7 @@ void op_set_collision_shape() {
     AT(0x44040):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x44044);
     AT(0x44044):  // MOVE.W D7,-$1A(A6)
-        cyc(12); mov_m_w(cpu.a[6] + kObjCollisionShape, cpu.d[7]);
+        cyc(12); move_w(D{7}, Mem{cpu.a[6] + kObjCollisionShape});
     AT(0x44048):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -182,7 +182,7 @@ void op_set_collision_shape() {
 void op_clear_collision_shape() {
     switch (cpu.pc) {
     AT(0x44054):  // MOVE.W #-1,-$1A(A6)
-        cyc(16); mov_m_w(cpu.a[6] + kObjCollisionShape, 0xFFFF);
+        cyc(16); move_w(0xFFFF, Mem{cpu.a[6] + kObjCollisionShape});
     AT(0x4405A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -196,7 +196,7 @@ void op_assign_collision_shape() {
     AT(0x44060):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x44064);
     AT(0x44064):  // MOVE.W D7,-$1A(A6)
-        cyc(12); mov_m_w(cpu.a[6] + kObjCollisionShape, cpu.d[7]);
+        cyc(12); move_w(D{7}, Mem{cpu.a[6] + kObjCollisionShape});
     AT(0x44068):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

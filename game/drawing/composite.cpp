@@ -40,19 +40,19 @@ constexpr uint32_t kImageCount = 0x04;       // ResourceBlock: image_table slots
 void draw_image_at_pen() {
     switch (cpu.pc) {
     AT(0x456E2):  // CLR.L $47A9A
-        cyc(28); mov_m_l(kPartOffset, 0);
+        cyc(28); move_l(0, Mem{kPartOffset});
     AT(0x456E8):  // MOVE.L $47A82,$47B28
-        cyc(36); mov_m_l(kBlitRect, mem_read32(kScreenRect));
+        cyc(36); move_l(mem_read32(kScreenRect), Mem{kBlitRect});
     AT(0x456F2):  // MOVE.L $47A86,$47B2C
-        cyc(36); mov_m_l(kBlitRect + 4, mem_read32(kScreenRect + 4));
+        cyc(36); move_l(mem_read32(kScreenRect + 4), Mem{kBlitRect + 4});
     AT(0x456FC):  // MOVE.L $47A82,$47A70
-        cyc(36); mov_m_l(kClipWindow, mem_read32(kScreenRect));
+        cyc(36); move_l(mem_read32(kScreenRect), Mem{kClipWindow});
     AT(0x45706):  // MOVE.L $47A86,$47A74
-        cyc(36); mov_m_l(kClipWindow + 4, mem_read32(kScreenRect + 4));
+        cyc(36); move_l(mem_read32(kScreenRect + 4), Mem{kClipWindow + 4});
     AT(0x45710):  // MOVE.W #80,$47B30
-        cyc(20); mov_m_w(kBlitRectQuarterWidth, 80);
+        cyc(20); move_w(80, Mem{kBlitRectQuarterWidth});
     AT(0x45718):  // MOVE.L #$10000010,D3  (the part budget, the levels)
-        cyc(12); mov_d_l(3, static_cast<uint32_t>(kCompositePartBudget) << 16 | kCompositeDepthLimit);
+        cyc(12); move_l(static_cast<uint32_t>(kCompositePartBudget) << 16 | kCompositeDepthLimit, D{3});
     AT(0x4571E):  // BRA.W $45742
         cyc(10); JUMP(kDrawImageRecord);
     BAD_ENTRY();
@@ -87,7 +87,7 @@ void draw_image_record() {
     AT(0x45762):  // BSR.W $42E1A
         cyc(18); CALL(kSceneImageLookup, 0x45766);
     AT(0x45766):  // MOVE.B (A0),D0
-        cyc(8); mov_d_b(0, mem_read8(cpu.a[0]));
+        cyc(8); move_b(mem_read8(cpu.a[0]), D{0});
     AT(0x45768):  // CMPI.B #$FE,D0
         cyc(8); m68k_flags_cmp(kKindPalette, cpu.d[0], 1);
     AT(0x4576C):  // BEQ.W $44F02
@@ -98,9 +98,9 @@ void draw_image_record() {
         cyc(10); if (!cpu.flag_n) GOTO(0x457E8);
     // A composite: each part from the composite's own position and mirror.
     AT(0x45774):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x45776):  // MOVE.B 1(A0),D1
-        cyc(12); mov_d_b(1, mem_read8(cpu.a[0] + 1));
+        cyc(12); move_b(mem_read8(cpu.a[0] + 1), D{1});
     AT(0x4577A):  // LEA 2(A0),A1
         cyc(8); cpu.a[1] = cpu.a[0] + 2;
     AT(0x4577E):  // BRA.S $457E2
@@ -108,23 +108,23 @@ void draw_image_record() {
     AT(0x45780):  // MOVEM.L D1/D3/D7/A1,-(A7)
         movem_push(kD1D3D7A1);
     AT(0x45784):  // MOVE.W $47B32,-(A7)
-        cyc(20); cpu.a[7] -= 2; mov_m_w(cpu.a[7], mem_read16(kDrawFlip));
+        cyc(20); cpu.a[7] -= 2; move_w(mem_read16(kDrawFlip), Mem{cpu.a[7]});
     AT(0x4578A):  // MOVE.L $47A9A,-(A7)
         cyc(28); push_l(mem_read32(kPartOffset));
     AT(0x45790):  // MOVE.W (A1)+,D7
-        cyc(8); mov_d_w(7, mem_read16(cpu.a[1])); cpu.a[1] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[1]), D{7}); cpu.a[1] += 2;
     AT(0x45792):  // MOVE.W (A1)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[1])); cpu.a[1] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[1]), D{0}); cpu.a[1] += 2;
     AT(0x45794):  // TST.B $47B32
         cyc(16); tst(mem_read8(kDrawFlip), 1);
     AT(0x4579A):  // BEQ.S $4579E
         cyc(10); if (cpu.flag_z) GOTO(0x4579E);
     AT(0x4579C):  // NEG.W D0
-        cyc(4); neg_w(0);
+        cyc(4); neg_w(D{0});
     AT(0x4579E):  // ADD.W D0,$47A9A
         cyc(20); mem_write16(kPartOffset, m68k_add(cpu.d[0], mem_read16(kPartOffset), 2));
     AT(0x457A4):  // MOVE.W (A1)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[1])); cpu.a[1] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[1]), D{0}); cpu.a[1] += 2;
     AT(0x457A6):  // ADD.W D0,$47A9C
         cyc(20); mem_write16(kPartOffset + 2, m68k_add(cpu.d[0], mem_read16(kPartOffset + 2), 2));
     AT(0x457AC):  // BCLR #15,D7
@@ -140,11 +140,11 @@ void draw_image_record() {
         }
     // One part more of the budget (D3's high word), then one level more.
     AT(0x457BA):  // SUBI.L #$10000,D3
-        cyc(16); sub_l(3, 0x10000);
+        cyc(16); sub_l(0x10000, D{3});
     AT(0x457C0):  // BMI.S $457CA
         cyc(10); if (cpu.flag_n) GOTO(0x457CA);
     AT(0x457C2):  // SUBQ.W #1,D3
-        cyc(4); sub_w(3, 1);
+        cyc(4); sub_w(1, D{3});
     AT(0x457C4):  // BMI.S $457CA
         cyc(10); if (cpu.flag_n) GOTO(0x457CA);
     AT(0x457C6):  // BRA.W $45822
@@ -152,45 +152,45 @@ void draw_image_record() {
     // The composite's own position, mirror and level back; the budget as the
     // part's drawing left it.
     AT(0x457CA):  // MOVE.L (A7)+,$47A9A
-        cyc(28); mov_m_l(kPartOffset, m68k_pop32());
+        cyc(28); move_l(m68k_pop32(), Mem{kPartOffset});
     AT(0x457D0):  // MOVE.W (A7)+,$47B32
-        cyc(20); mov_m_w(kDrawFlip, mem_read16(cpu.a[7])); cpu.a[7] += 2;
+        cyc(20); move_w(mem_read16(cpu.a[7]), Mem{kDrawFlip}); cpu.a[7] += 2;
     AT(0x457D6):  // MOVE.L D3,D0
-        cyc(4); mov_d_l(0, cpu.d[3]);
+        cyc(4); move_l(D{3}, D{0});
     AT(0x457D8):  // MOVEM.L (A7)+,D1/D3/D7/A1
         movem_pop(kD1D3D7A1);
     AT(0x457DC):  // MOVE.W D3,D0
-        cyc(4); mov_d_w(0, cpu.d[3]);
+        cyc(4); move_w(D{3}, D{0});
     AT(0x457DE):  // MOVE.L D0,D3
-        cyc(4); mov_d_l(3, cpu.d[0]);
+        cyc(4); move_l(D{0}, D{3});
     AT(0x457E0):  // ADDQ.L #8,A1
         cyc(8); cpu.a[1] += 8;
     AT(0x457E2):  // DBF D1,$45780
-        cyc(10); if (dbf(1)) BACK_TO(0x45780);
+        cyc(10); if (dbf(D{1})) BACK_TO(0x45780);
     AT(0x457E6):  // RTS
         cyc(16); RTS();
     // A plain image or an alias: its place is the pen plus the part offset.
     AT(0x457E8):  // MOVE.W $47C02,D1
-        cyc(16); mov_d_w(1, mem_read16(kPenX));
+        cyc(16); move_w(mem_read16(kPenX), D{1});
     AT(0x457EE):  // ADD.W $47A9A,D1
-        cyc(16); add_w(1, mem_read16(kPartOffset));
+        cyc(16); add_w(mem_read16(kPartOffset), D{1});
     AT(0x457F4):  // MOVE.W $47C04,D3
-        cyc(16); mov_d_w(3, mem_read16(kPenY));
+        cyc(16); move_w(mem_read16(kPenY), D{3});
     AT(0x457FA):  // ADD.W $47A9C,D3
-        cyc(16); add_w(3, mem_read16(kPartOffset + 2));
+        cyc(16); add_w(mem_read16(kPartOffset + 2), D{3});
     AT(0x45800):  // CMPI.B #3,D0
         cyc(8); m68k_flags_cmp(kKindAlias, cpu.d[0], 1);
     AT(0x45804):  // BNE.S $4581E
         cyc(10); if (!cpu.flag_z) GOTO(0x4581E);
     // An alias: its offsets, then the slot its delta names, if the table holds it.
     AT(0x45806):  // ADD.W 4(A0),D1
-        cyc(12); add_w(1, mem_read16(cpu.a[0] + 4));
+        cyc(12); add_w(mem_read16(cpu.a[0] + 4), D{1});
     AT(0x4580A):  // ADD.W 6(A0),D3
-        cyc(12); add_w(3, mem_read16(cpu.a[0] + 6));
+        cyc(12); add_w(mem_read16(cpu.a[0] + 6), D{3});
     AT(0x4580E):  // MOVE.W 2(A0),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[0] + 2));
+        cyc(12); move_w(mem_read16(cpu.a[0] + 2), D{0});
     AT(0x45812):  // ADD.W D0,D7
-        cyc(4); add_w(7, cpu.d[0]);
+        cyc(4); add_w(D{0}, D{7});
     AT(0x45814):  // CMP.W 4(A1),D7
         cyc(12); m68k_flags_cmp(mem_read16(cpu.a[1] + kImageCount), cpu.d[7], 2);
     AT(0x45818):  // BCC.S $45760
@@ -207,9 +207,9 @@ void draw_image_record() {
     AT(0x45822):  // MOVEA.L A7,A0
         cyc(4); cpu.a[0] = cpu.a[7];
     AT(0x45824):  // MOVEQ #15,D0
-        cyc(4); mov_d_l(0, kCompositeDepthLimit - 1);
+        cyc(4); move_l(kCompositeDepthLimit - 1, D{0});
     AT(0x45826):  // SUB.W D3,D0
-        cyc(4); sub_w(0, cpu.d[3]);
+        cyc(4); sub_w(D{3}, D{0});
     AT(0x45828):  // CMP.W 16(A0),D7
         cyc(12); m68k_flags_cmp(mem_read16(cpu.a[0] + kFrameImage), cpu.d[7], 2);
     AT(0x4582C):  // BEQ.S $4583A
@@ -217,7 +217,7 @@ void draw_image_record() {
     AT(0x4582E):  // LEA 26(A0),A0
         cyc(8); cpu.a[0] += kFrameSize;
     AT(0x45832):  // DBF D0,$45828
-        cyc(10); if (dbf(0)) BACK_TO(0x45828);
+        cyc(10); if (dbf(D{0})) BACK_TO(0x45828);
     AT(0x45836):  // BSR.W $45742
         cyc(18); CALL_BACK(0x45742, 0x4583A);
     AT(0x4583A):  // BRA.W $457CA
@@ -236,27 +236,27 @@ void draw_image_record_tail() {
     AT(0x4584A):  // ADDA.W $47CA4,A1
         cyc(20); cpu.a[1] += sext16(mem_read16(sl::kDrawNode));
     AT(0x45850):  // MOVE.L D2,8(A1)
-        cyc(16); mov_m_l(cpu.a[1] + kNodeDrawnImage, cpu.d[2]);
+        cyc(16); move_l(D{2}, Mem{cpu.a[1] + kNodeDrawnImage});
     AT(0x45854):  // MOVE.B $47B32,8(A1)
-        cyc(24); mov_m_b(cpu.a[1] + kNodeDrawnImage, mem_read8(kDrawFlip));
+        cyc(24); move_b(mem_read8(kDrawFlip), Mem{cpu.a[1] + kNodeDrawnImage});
     AT(0x4585C):  // MOVE.W 2(A0),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[0] + 2));
+        cyc(12); move_w(mem_read16(cpu.a[0] + 2), D{0});
     AT(0x45860):  // LSR.W #1,D0
-        cyc(8); lsr_w(0, 1);
+        cyc(8); lsr_w(1, D{0});
     AT(0x45862):  // SUB.W D0,D1
-        cyc(4); sub_w(1, cpu.d[0]);
+        cyc(4); sub_w(D{0}, D{1});
     AT(0x45864):  // MOVE.W 4(A0),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[0] + 4));
+        cyc(12); move_w(mem_read16(cpu.a[0] + 4), D{0});
     AT(0x45868):  // LSR.W #1,D0
-        cyc(8); lsr_w(0, 1);
+        cyc(8); lsr_w(1, D{0});
     AT(0x4586A):  // SUB.W D0,D3
-        cyc(4); sub_w(3, cpu.d[0]);
+        cyc(4); sub_w(D{0}, D{3});
     AT(0x4586C):  // MOVE.W D1,$C(A1)
-        cyc(12); mov_m_w(cpu.a[1] + kNodeDrawnX, cpu.d[1]);
+        cyc(12); move_w(D{1}, Mem{cpu.a[1] + kNodeDrawnX});
     AT(0x45870):  // MOVE.W D3,$E(A1)
-        cyc(12); mov_m_w(cpu.a[1] + kNodeDrawnY, cpu.d[3]);
+        cyc(12); move_w(D{3}, Mem{cpu.a[1] + kNodeDrawnY});
     AT(0x45874):  // CLR.W $10(A1)
-        cyc(16); mov_m_w(cpu.a[1] + 0x10, 0);
+        cyc(16); move_w(0, Mem{cpu.a[1] + 0x10});
     AT(0x45878):  // MOVEM.L D0-D7/A0-A6,-(A7)
         movem_push(kAllButA7);
     AT(0x4587C):  // MOVEA.L A1,A0

@@ -22,7 +22,7 @@ constexpr uint16_t kA0A2 = 0x0700;
 void op_input_line() {
     switch (cpu.pc) {
     AT(0x4542A):  // CLR.B $47BF9
-        cyc(20); mov_m_b(kTextMode, 0);
+        cyc(20); move_b(0, Mem{kTextMode});
     AT(0x45430):  // BSR.W $44CF0
         cyc(18); CALL(kTextReadLine, 0x45434);
     AT(0x45434):  // BRA.W $422EE
@@ -36,7 +36,7 @@ void op_input_line() {
 void op_input_number() {
     switch (cpu.pc) {
     AT(0x4545A):  // CLR.B $47BF9
-        cyc(20); mov_m_b(kTextMode, 0);
+        cyc(20); move_b(0, Mem{kTextMode});
     AT(0x45460):  // BSR.W $4548A
         cyc(18); CALL(kTextReadNumber, 0x45464);
     AT(0x45464):  // BRA.W $422EE
@@ -64,7 +64,7 @@ void text_read_line() {
     AT(0x44D04):  // BNE.S $44D0A
         cyc(10); if (!cpu.flag_z) GOTO(0x44D0A);
     AT(0x44D06):  // CLR.B (A0)+
-        cyc(12); mov_m_b(cpu.a[0], 0); cpu.a[0] += 1;
+        cyc(12); move_b(0, Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x44D08):  // RTS
         cyc(16); RTS();
     AT(0x44D0A):  // CMPI.B #8,D0
@@ -76,15 +76,15 @@ void text_read_line() {
     AT(0x44D16):  // BEQ.S $44CFC
         cyc(10); if (cpu.flag_z) BACK_TO(0x44CFC);
     AT(0x44D18):  // CLR.B -(A0)
-        cyc(14); cpu.a[0] -= 1; mov_m_b(cpu.a[0], 0);
+        cyc(14); cpu.a[0] -= 1; move_b(0, Mem{cpu.a[0]});
     AT(0x44D1A):  // BSR.W $4525A
         cyc(18); CALL(kTextPutChar, 0x44D1E);
     AT(0x44D1E):  // MOVEQ #32,D0
-        cyc(4); mov_d_l(0, 32);
+        cyc(4); move_l(32, D{0});
     AT(0x44D20):  // BSR.W $4525A
         cyc(18); CALL(kTextPutChar, 0x44D24);
     AT(0x44D24):  // MOVEQ #8,D0
-        cyc(4); mov_d_l(0, 8);
+        cyc(4); move_l(8, D{0});
     AT(0x44D26):  // BSR.W $4525A
         cyc(18); CALL(kTextPutChar, 0x44D2A);
     AT(0x44D2A):  // BRA.S $44CFC
@@ -92,7 +92,7 @@ void text_read_line() {
     AT(0x44D2C):  // JMP (A1)
         cyc(8); JUMP(cpu.a[1]);
     AT(0x44D2E):  // MOVE.L A0,D1
-        cyc(4); mov_d_l(1, cpu.a[0]);
+        cyc(4); move_l(A{0}, D{1});
     AT(0x44D30):  // SUB.L $47D0E,D1
         cyc(22); cpu.d[1] = m68k_sub(mem_read32(kStringAcc), cpu.d[1], 4);
     AT(0x44D36):  // CMPI.W #255,D1
@@ -100,7 +100,7 @@ void text_read_line() {
     AT(0x44D3A):  // BCC.S $44CFC
         cyc(10); if (!cpu.flag_c) BACK_TO(0x44CFC);
     AT(0x44D3C):  // MOVE.B D0,(A0)+
-        cyc(8); mov_m_b(cpu.a[0], cpu.d[0]); cpu.a[0] += 1;
+        cyc(8); move_b(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x44D3E):  // BSR.W $4525A
         cyc(18); CALL(kTextPutChar, 0x44D42);
     AT(0x44D42):  // BRA.S $44CFC

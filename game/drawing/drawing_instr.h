@@ -41,7 +41,7 @@ MACHINE_INLINE void not_w(int n) {
     m68k_flags_logic(r, 2);
 }
 MACHINE_INLINE void neg_w(int n) { set_word(cpu.d[n], m68k_sub(cpu.d[n], 0, 2)); }
-MACHINE_INLINE void ext_l(int n) { mov_d_l(n, sext16(cpu.d[n])); }
+MACHINE_INLINE void ext_l(int n) { move_l(sext16(cpu.d[n]), D{n}); }
 // LSR.W / LSL.W by a count (immediate or the low six bits of a register).
 MACHINE_INLINE void lsr_w(int n, uint32_t k) { set_word(cpu.d[n], m68k_shift_right(cpu.d[n], static_cast<int>(k & 63), 2)); }
 MACHINE_INLINE void lsl_w(int n, uint32_t k) {

@@ -25,7 +25,7 @@ static_assert(kPalGunDown == 0x4501A && kPalGunDownEnd >= 0x4501E);
 void pal_request_upload() {
     switch (cpu.pc) {
     AT(0x44DB8):  // MOVE.B #$FF,$47D50
-        cyc(20); mov_m_b(kPaletteState, 0xFF);
+        cyc(20); move_b(0xFF, Mem{kPaletteState});
     AT(0x44DC0):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -37,7 +37,7 @@ void pal_request_upload() {
 void op_set_palette() {
     switch (cpu.pc) {
     AT(0x44DC2):  // CLR.B $47B34
-        cyc(20); mov_m_b(kUseMainResources, 0);
+        cyc(20); move_b(0, Mem{kUseMainResources});
     AT(0x44DC8):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x44DCC);
     AT(0x44DCC):  // TST.W D7
@@ -82,11 +82,11 @@ void op_set_colour() {
     AT(0x44E00):  // LEA $47B36,A0
         cyc(12); cpu.a[0] = kPaletteCurrent;
     AT(0x44E06):  // MOVE.W D7,D0
-        cyc(4); mov_d_w(0, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{0});
     AT(0x44E08):  // ADD.W D0,D0
-        cyc(4); add_w(0, cpu.d[0]);
+        cyc(4); add_w(D{0}, D{0});
     AT(0x44E0A):  // MOVE.W D6,0(A0,D0.W)
-        cyc(14); mov_m_w(cpu.a[0] + sext16(cpu.d[0]), cpu.d[6]);
+        cyc(14); move_w(D{6}, Mem{cpu.a[0] + sext16(cpu.d[0])});
     AT(0x44E0E):  // BRA.S $44DB8
         cyc(10); JUMP(kPalRequestUpload);
     AT(0x44E10):  // RTS
@@ -115,20 +115,20 @@ void op_adjust_colour() {
     AT(0x44E38):  // ADDA.W D7,A1
         cyc(8); cpu.a[1] += sext16(cpu.d[7]);
     AT(0x44E3A):  // MOVE.W (A1),D3
-        cyc(8); mov_d_w(3, mem_read16(cpu.a[1]));
+        cyc(8); move_w(mem_read16(cpu.a[1]), D{3});
     AT(0x44E3C):  // MOVE.W D6,D4
-        cyc(4); mov_d_w(4, cpu.d[6]);
+        cyc(4); move_w(D{6}, D{4});
     AT(0x44E3E):  // BPL.S $44E42
         cyc(10); if (cc_pl()) GOTO(0x44E42);
     AT(0x44E40):  // NEG.W D4
-        cyc(4); neg_w(4);
+        cyc(4); neg_w(D{4});
     // Blue, green, red: each in the low nibble of D3 in turn, D3 turned on by a nibble.
     AT(0x44E42):  // MOVEQ #2,D2
-        cyc(4); mov_d_l(2, 2);
+        cyc(4); move_l(2, D{2});
     AT(0x44E44):  // MOVE.W D4,D0
-        cyc(4); mov_d_w(0, cpu.d[4]);
+        cyc(4); move_w(D{4}, D{0});
     AT(0x44E46):  // MOVE.W D3,D1
-        cyc(4); mov_d_w(1, cpu.d[3]);
+        cyc(4); move_w(D{3}, D{1});
     AT(0x44E48):  // TST.W D6
         cyc(4); tst(cpu.d[6], 2);
     AT(0x44E4A):  // BMI.S $44E52
@@ -140,21 +140,21 @@ void op_adjust_colour() {
     AT(0x44E52):  // BSR.W $44FCA
         cyc(18); CALL(kPalGunSub, 0x44E56);
     AT(0x44E56):  // ANDI.W #$FFF0,D3
-        cyc(8); and_w(3, 0xFFF0);
+        cyc(8); and_w(0xFFF0, D{3});
     AT(0x44E5A):  // OR.W D1,D3
-        cyc(4); or_w(3, cpu.d[1]);
+        cyc(4); or_w(D{1}, D{3});
     AT(0x44E5C):  // ROR.W #4,D3
-        cyc(14); ror_w(3, 4);
+        cyc(14); ror_w(4, D{3});
     AT(0x44E5E):  // ROR.W #4,D4
-        cyc(14); ror_w(4, 4);
+        cyc(14); ror_w(4, D{4});
     AT(0x44E60):  // DBF D2,$44E44
-        cyc(10); if (dbf(2)) BACK_TO(0x44E44);
+        cyc(10); if (dbf(D{2})) BACK_TO(0x44E44);
     AT(0x44E64):  // ROR.W #4,D3
-        cyc(14); ror_w(3, 4);
+        cyc(14); ror_w(4, D{3});
     AT(0x44E66):  // ANDI.W #$0FFF,D3
-        cyc(8); and_w(3, 0x0FFF);
+        cyc(8); and_w(0x0FFF, D{3});
     AT(0x44E6A):  // MOVE.W D3,(A1)
-        cyc(8); mov_m_w(cpu.a[1], cpu.d[3]);
+        cyc(8); move_w(D{3}, Mem{cpu.a[1]});
     AT(0x44E6C):  // BRA.W $44DB8
         cyc(10); JUMP(kPalRequestUpload);
     AT(0x44E70):  // RTS
@@ -171,7 +171,7 @@ void op_adjust_colour() {
 void op_fade_to_palette() {
     switch (cpu.pc) {
     AT(0x44E72):  // CLR.B $47B34
-        cyc(20); mov_m_b(kUseMainResources, 0);
+        cyc(20); move_b(0, Mem{kUseMainResources});
     AT(0x44E78):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x44E7C);
     AT(0x44E7C):  // BSR.W $45A80
@@ -197,7 +197,7 @@ void op_fade_to_palette() {
         cyc(16); RTS();
     // No tick steps while the target and the counters are written.
     AT(0x44E9C):  // CLR.B $47D50
-        cyc(20); mov_m_b(kPaletteState, 0);
+        cyc(20); move_b(0, Mem{kPaletteState});
     AT(0x44EA2):  // LEA $47B76,A1
         cyc(12); cpu.a[1] = kPaletteTarget;
     AT(0x44EA8):  // BSR.W $44F18
@@ -206,11 +206,11 @@ void op_fade_to_palette() {
     AT(0x44EAC):  // LEA $47BF6,A0
         cyc(12); cpu.a[0] = kFadeStepsLeft;
     AT(0x44EB2):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
+        cyc(4); move_l(1, D{0});
     AT(0x44EB4):  // MOVE.B D0,(A0)
-        cyc(8); mov_m_b(cpu.a[0], cpu.d[0]);
+        cyc(8); move_b(D{0}, Mem{cpu.a[0]});
     AT(0x44EB6):  // MOVE.W D6,D1
-        cyc(4); mov_d_w(1, cpu.d[6]);
+        cyc(4); move_w(D{6}, D{1});
     AT(0x44EB8):  // BEQ.S $44EEE
         cyc(10); if (cc_eq()) JUMP(0x44EEE);
     AT(0x44EBA):  // BRA.W $44EE4
@@ -226,34 +226,34 @@ void op_fade_to_base() {
     AT(0x44EC2):  // BSR.W $45A80
         cyc(18); CALL(kVmEvalSecond, 0x44EC6);
     AT(0x44EC6):  // CLR.B $47D50
-        cyc(20); mov_m_b(kPaletteState, 0);
+        cyc(20); move_b(0, Mem{kPaletteState});
     AT(0x44ECC):  // LEA $47BB6,A0
         cyc(12); cpu.a[0] = kPaletteBase;
     AT(0x44ED2):  // LEA $47B76,A1
         cyc(12); cpu.a[1] = kPaletteTarget;
     AT(0x44ED8):  // MOVEQ #31,D0
-        cyc(4); mov_d_l(0, 31);
+        cyc(4); move_l(31, D{0});
     AT(0x44EDA):  // MOVE.W (A0)+,(A1)+
-        cyc(12); mov_m_w(cpu.a[1], mem_read16(cpu.a[0])); cpu.a[0] += 2; cpu.a[1] += 2;
+        cyc(12); move_w(mem_read16(cpu.a[0]), Mem{cpu.a[1]}); cpu.a[0] += 2; cpu.a[1] += 2;
     AT(0x44EDC):  // DBF D0,$44EDA
-        cyc(10); if (dbf(0)) BACK_TO(0x44EDA);
+        cyc(10); if (dbf(D{0})) BACK_TO(0x44EDA);
     AT(0x44EE0):  // BRA.W $44EAC
         cyc(10); JUMP(0x44EAC);
     AT(0x44EE4):  // MOVE.B #15,(A0)
-        cyc(12); mov_m_b(cpu.a[0], 15);
+        cyc(12); move_b(15, Mem{cpu.a[0]});
     AT(0x44EE8):  // LSR.W #4,D1
-        cyc(14); lsr_w(1, 4);
+        cyc(14); lsr_w(4, D{1});
     AT(0x44EEA):  // BEQ.S $44EEE
         cyc(10); if (cc_eq()) GOTO(0x44EEE);
     AT(0x44EEC):  // MOVE.W D1,D0
-        cyc(4); mov_d_w(0, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{0});
     AT(0x44EEE):  // MOVE.B D0,1(A0)
-        cyc(12); mov_m_b(cpu.a[0] + 1, cpu.d[0]);
+        cyc(12); move_b(D{0}, Mem{cpu.a[0] + 1});
     AT(0x44EF2):  // MOVE.B D0,2(A0)
-        cyc(12); mov_m_b(cpu.a[0] + 2, cpu.d[0]);
+        cyc(12); move_b(D{0}, Mem{cpu.a[0] + 2});
     // palette_state := 1.
     AT(0x44EF6):  // MOVE.B #1,$15A(A0)
-        cyc(16); mov_m_b(cpu.a[0] + (kPaletteState - kFadeStepsLeft), 1);
+        cyc(16); move_b(1, Mem{cpu.a[0] + (kPaletteState - kFadeStepsLeft)});
     AT(0x44EFC):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -268,7 +268,7 @@ void op_fade_to_base() {
 void pal_install_record() {
     switch (cpu.pc) {
     AT(0x44F02):  // MOVE.L A1,-(A7)
-        cyc(12); push_l(cpu.a[1]);
+        cyc(12); push_l(A{1});
     AT(0x44F04):  // PEA 2(A0)
         cyc(16); m68k_push32(cpu.a[0] + 2);
     AT(0x44F08):  // LEA $47B36,A1
@@ -285,9 +285,9 @@ void pal_install_record() {
     AT(0x44F18):  // ADDQ.L #1,A0
         cyc(8); cpu.a[0] += 1;
     AT(0x44F1A):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x44F1C):  // MOVE.B (A0)+,D0
-        cyc(8); mov_d_b(0, mem_read8(cpu.a[0])); cpu.a[0] += 1;
+        cyc(8); move_b(mem_read8(cpu.a[0]), D{0}); cpu.a[0] += 1;
     AT(0x44F1E):  // BEQ.S $44F26
         cyc(10); if (cc_eq()) GOTO(0x44F26);
     AT(0x44F20):  // CMPI.W #128,D0
@@ -295,25 +295,25 @@ void pal_install_record() {
     AT(0x44F24):  // BLS.S $44F28
         cyc(10); if (cc_ls()) GOTO(0x44F28);
     AT(0x44F26):  // MOVEQ #16,D0
-        cyc(4); mov_d_l(0, 16);
+        cyc(4); move_l(16, D{0});
     // The colours, no more than the 32 entries.
     AT(0x44F28):  // MOVE.W D0,D1
-        cyc(4); mov_d_w(1, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{1});
     AT(0x44F2A):  // CMPI.W #32,D1
         cyc(8); cmp(32, cpu.d[1], 2);
     AT(0x44F2E):  // BLS.S $44F32
         cyc(10); if (cc_ls()) GOTO(0x44F32);
     AT(0x44F30):  // MOVEQ #32,D1
-        cyc(4); mov_d_l(1, 32);
+        cyc(4); move_l(32, D{1});
     AT(0x44F32):  // SUBQ.W #1,D1
-        cyc(4); sub_w(1, 1);
+        cyc(4); sub_w(1, D{1});
     AT(0x44F34):  // MOVE.W (A0)+,(A1)+
-        cyc(12); mov_m_w(cpu.a[1], mem_read16(cpu.a[0])); cpu.a[0] += 2; cpu.a[1] += 2;
+        cyc(12); move_w(mem_read16(cpu.a[0]), Mem{cpu.a[1]}); cpu.a[0] += 2; cpu.a[1] += 2;
     AT(0x44F36):  // DBF D1,$44F34
-        cyc(10); if (dbf(1)) BACK_TO(0x44F34);
+        cyc(10); if (dbf(D{1})) BACK_TO(0x44F34);
     // Then up to 16 base colours, as far as entry 31.
     AT(0x44F3A):  // MOVEQ #32,D1
-        cyc(4); mov_d_l(1, 32);
+        cyc(4); move_l(32, D{1});
     AT(0x44F3C):  // BRA.W $44FF6
         cyc(10); JUMP(0x44FF6);
     BAD_ENTRY();
@@ -333,21 +333,21 @@ void pal_fade_step() {
         cyc(12); cpu.a[1] = kPaletteTarget + 64;
     // Entries 31 down to 0; blue, green, red in the low nibble of D2 and D3 in turn.
     AT(0x44F52):  // MOVEQ #31,D4
-        cyc(4); mov_d_l(4, 31);
+        cyc(4); move_l(31, D{4});
     AT(0x44F54):  // MOVE.W -(A0),D2
-        cyc(10); cpu.a[0] -= 2; mov_d_w(2, mem_read16(cpu.a[0]));
+        cyc(10); cpu.a[0] -= 2; move_w(mem_read16(cpu.a[0]), D{2});
     AT(0x44F56):  // MOVE.W -(A1),D3
-        cyc(10); cpu.a[1] -= 2; mov_d_w(3, mem_read16(cpu.a[1]));
+        cyc(10); cpu.a[1] -= 2; move_w(mem_read16(cpu.a[1]), D{3});
     AT(0x44F58):  // MOVEQ #2,D5
-        cyc(4); mov_d_l(5, 2);
+        cyc(4); move_l(2, D{5});
     AT(0x44F5A):  // MOVE.W D2,D1
-        cyc(4); mov_d_w(1, cpu.d[2]);
+        cyc(4); move_w(D{2}, D{1});
     AT(0x44F5C):  // ANDI.W #$F,D1
-        cyc(8); and_w(1, 0xF);
+        cyc(8); and_w(0xF, D{1});
     AT(0x44F60):  // MOVE.W D3,D0
-        cyc(4); mov_d_w(0, cpu.d[3]);
+        cyc(4); move_w(D{3}, D{0});
     AT(0x44F62):  // ANDI.W #$F,D0
-        cyc(8); and_w(0, 0xF);
+        cyc(8); and_w(0xF, D{0});
     AT(0x44F66):  // CMP.W D1,D0
         cyc(4); cmp(cpu.d[1], cpu.d[0], 2);
     AT(0x44F68):  // BEQ.S $44F76
@@ -361,23 +361,23 @@ void pal_fade_step() {
     AT(0x44F72):  // BSR.W $44FF2
         cyc(18); CALL(kPalGunUp, 0x44F76);
     AT(0x44F76):  // ANDI.W #$FFF0,D2
-        cyc(8); and_w(2, 0xFFF0);
+        cyc(8); and_w(0xFFF0, D{2});
     AT(0x44F7A):  // OR.W D1,D2
-        cyc(4); or_w(2, cpu.d[1]);
+        cyc(4); or_w(D{1}, D{2});
     AT(0x44F7C):  // ROR.W #4,D2
-        cyc(14); ror_w(2, 4);
+        cyc(14); ror_w(4, D{2});
     AT(0x44F7E):  // ROR.W #4,D3
-        cyc(14); ror_w(3, 4);
+        cyc(14); ror_w(4, D{3});
     AT(0x44F80):  // DBF D5,$44F5A
-        cyc(10); if (dbf(5)) BACK_TO(0x44F5A);
+        cyc(10); if (dbf(D{5})) BACK_TO(0x44F5A);
     AT(0x44F84):  // ROR.W #4,D2
-        cyc(14); ror_w(2, 4);
+        cyc(14); ror_w(4, D{2});
     AT(0x44F86):  // ANDI.W #$0FFF,D2
-        cyc(8); and_w(2, 0x0FFF);
+        cyc(8); and_w(0x0FFF, D{2});
     AT(0x44F8A):  // MOVE.W D2,(A0)
-        cyc(8); mov_m_w(cpu.a[0], cpu.d[2]);
+        cyc(8); move_w(D{2}, Mem{cpu.a[0]});
     AT(0x44F8C):  // DBF D4,$44F54
-        cyc(10); if (dbf(4)) BACK_TO(0x44F54);
+        cyc(10); if (dbf(D{4})) BACK_TO(0x44F54);
     // A0 is back at palette_current.
     AT(0x44F90):  // JSR $40F64
         cyc(20); CALL(kSysSetPalette, 0x44F96);
@@ -394,17 +394,17 @@ void pal_fade_step() {
 void pal_gun_add() {
     switch (cpu.pc) {
     AT(0x44FA2):  // ANDI.W #$F,D1
-        cyc(8); and_w(1, 0xF);
+        cyc(8); and_w(0xF, D{1});
     AT(0x44FA6):  // ANDI.W #$F,D0
-        cyc(8); and_w(0, 0xF);
+        cyc(8); and_w(0xF, D{0});
     AT(0x44FAA):  // ADD.W D0,D1
-        cyc(4); add_w(1, cpu.d[0]);
+        cyc(4); add_w(D{0}, D{1});
     AT(0x44FAC):  // CMPI.W #15,D1
         cyc(8); cmp(15, cpu.d[1], 2);
     AT(0x44FB0):  // BLS.S $44FB4
         cyc(10); if (cc_ls()) GOTO(0x44FB4);
     AT(0x44FB2):  // MOVEQ #15,D1
-        cyc(4); mov_d_l(1, 15);
+        cyc(4); move_l(15, D{1});
     AT(0x44FB4):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -416,15 +416,15 @@ void pal_gun_add() {
 void pal_gun_sub() {
     switch (cpu.pc) {
     AT(0x44FCA):  // ANDI.W #$F,D1
-        cyc(8); and_w(1, 0xF);
+        cyc(8); and_w(0xF, D{1});
     AT(0x44FCE):  // ANDI.W #$F,D0
-        cyc(8); and_w(0, 0xF);
+        cyc(8); and_w(0xF, D{0});
     AT(0x44FD2):  // SUB.W D0,D1
-        cyc(4); sub_w(1, cpu.d[0]);
+        cyc(4); sub_w(D{0}, D{1});
     AT(0x44FD4):  // BPL.S $44FD8
         cyc(10); if (cc_pl()) GOTO(0x44FD8);
     AT(0x44FD6):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x44FD8):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -437,11 +437,11 @@ void pal_gun_sub() {
 void pal_gun_up() {
     switch (cpu.pc) {
     AT(0x44FF2):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
+        cyc(4); move_l(1, D{0});
     AT(0x44FF4):  // BRA.S $44FA2
         cyc(10); JUMP(kPalGunAdd);
     AT(0x44FF6):  // SUB.W D0,D1
-        cyc(4); sub_w(1, cpu.d[0]);
+        cyc(4); sub_w(D{0}, D{1});
     AT(0x44FF8):  // BLE.S $45014
         cyc(10); if (cc_le()) GOTO(0x45014);
     AT(0x44FFA):  // CMPI.W #16,D1
@@ -449,17 +449,17 @@ void pal_gun_up() {
     AT(0x44FFE):  // BLS.S $45002
         cyc(10); if (cc_ls()) GOTO(0x45002);
     AT(0x45000):  // MOVEQ #16,D1
-        cyc(4); mov_d_l(1, 16);
+        cyc(4); move_l(16, D{1});
     AT(0x45002):  // SUBQ.W #1,D1
-        cyc(4); sub_w(1, 1);
+        cyc(4); sub_w(1, D{1});
     AT(0x45004):  // MOVE.L A0,-(A7)
-        cyc(12); push_l(cpu.a[0]);
+        cyc(12); push_l(A{0});
     AT(0x45006):  // LEA $47BB6,A0
         cyc(12); cpu.a[0] = kPaletteBase;
     AT(0x4500C):  // MOVE.W (A0)+,(A1)+
-        cyc(12); mov_m_w(cpu.a[1], mem_read16(cpu.a[0])); cpu.a[0] += 2; cpu.a[1] += 2;
+        cyc(12); move_w(mem_read16(cpu.a[0]), Mem{cpu.a[1]}); cpu.a[0] += 2; cpu.a[1] += 2;
     AT(0x4500E):  // DBF D1,$4500C
-        cyc(10); if (dbf(1)) BACK_TO(0x4500C);
+        cyc(10); if (dbf(D{1})) BACK_TO(0x4500C);
     AT(0x45012):  // MOVEA.L (A7)+,A0
         cyc(12); cpu.a[0] = m68k_pop32();
     AT(0x45014):  // RTS
@@ -473,7 +473,7 @@ void pal_gun_up() {
 void pal_gun_down() {
     switch (cpu.pc) {
     AT(0x4501A):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
+        cyc(4); move_l(1, D{0});
     AT(0x4501C):  // BRA.S $44FCA
         cyc(10); JUMP(kPalGunSub);
     BAD_ENTRY();

@@ -29,13 +29,13 @@ void op_plot() {
     AT(0x454FE):  // BSR.W $45A80
         cyc(18); CALL(kVmEvalSecond, 0x45502);
     AT(0x45502):  // MOVE.W D7,$47C02
-        cyc(16); mov_m_w(kPenX, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kPenX});
     AT(0x45508):  // MOVE.W D6,$47C04
-        cyc(16); mov_m_w(kPenY, cpu.d[6]);
+        cyc(16); move_w(D{6}, Mem{kPenY});
     AT(0x4550E):  // MOVE.W D7,D0
-        cyc(4); mov_d_w(0, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{0});
     AT(0x45510):  // MOVE.W D6,D1
-        cyc(4); mov_d_w(1, cpu.d[6]);
+        cyc(4); move_w(D{6}, D{1});
     AT(0x45512):  // BSR.W $40FE8
         cyc(18); CALL(kSysPlot, 0x45516);
     AT(0x45516):  // RTS
@@ -53,21 +53,21 @@ void op_draw_line() {
     AT(0x4552E):  // BSR.W $45A80
         cyc(18); CALL(kVmEvalSecond, 0x45532);
     AT(0x45532):  // MOVE.W $47C02,D0
-        cyc(16); mov_d_w(0, mem_read16(kPenX));
+        cyc(16); move_w(mem_read16(kPenX), D{0});
     AT(0x45538):  // MOVE.W $47C04,D1
-        cyc(16); mov_d_w(1, mem_read16(kPenY));
+        cyc(16); move_w(mem_read16(kPenY), D{1});
     AT(0x4553E):  // MOVE.W D0,D2
-        cyc(4); mov_d_w(2, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{2});
     AT(0x45540):  // ADD.W D7,D2
-        cyc(4); add_w(2, cpu.d[7]);
+        cyc(4); add_w(D{7}, D{2});
     AT(0x45542):  // MOVE.W D1,D3
-        cyc(4); mov_d_w(3, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{3});
     AT(0x45544):  // ADD.W D6,D3
-        cyc(4); add_w(3, cpu.d[6]);
+        cyc(4); add_w(D{6}, D{3});
     AT(0x45546):  // MOVE.W D2,$47C02
-        cyc(16); mov_m_w(kPenX, cpu.d[2]);
+        cyc(16); move_w(D{2}, Mem{kPenX});
     AT(0x4554C):  // MOVE.W D3,$47C04
-        cyc(16); mov_m_w(kPenY, cpu.d[3]);
+        cyc(16); move_w(D{3}, Mem{kPenY});
     AT(0x45552):  // BSR.W $4100E
         cyc(18); CALL(kSysDrawLine, 0x45556);
     AT(0x45556):  // RTS
@@ -87,33 +87,33 @@ void op_draw_box() {
     AT(0x4556E):  // BSR.W $45A80
         cyc(18); CALL(kVmEvalSecond, 0x45572);
     AT(0x45572):  // MOVE.W $47C02,D0
-        cyc(16); mov_d_w(0, mem_read16(kPenX));
+        cyc(16); move_w(mem_read16(kPenX), D{0});
     AT(0x45578):  // MOVE.W $47C04,D1
-        cyc(16); mov_d_w(1, mem_read16(kPenY));
+        cyc(16); move_w(mem_read16(kPenY), D{1});
     AT(0x4557E):  // MOVE.W D0,D2
-        cyc(4); mov_d_w(2, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{2});
     AT(0x45580):  // ADD.W D7,D2
-        cyc(4); add_w(2, cpu.d[7]);
+        cyc(4); add_w(D{7}, D{2});
     AT(0x45582):  // MOVE.W D1,D3
-        cyc(4); mov_d_w(3, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{3});
     AT(0x45584):  // BSR.W $4100E
         cyc(18); CALL(kSysDrawLine, 0x45588);
     AT(0x45588):  // MOVE.W D2,D0
-        cyc(4); mov_d_w(0, cpu.d[2]);
+        cyc(4); move_w(D{2}, D{0});
     AT(0x4558A):  // ADD.W D6,D3
-        cyc(4); add_w(3, cpu.d[6]);
+        cyc(4); add_w(D{6}, D{3});
     AT(0x4558C):  // BSR.W $4100E
         cyc(18); CALL(kSysDrawLine, 0x45590);
     AT(0x45590):  // MOVE.W D3,D1
-        cyc(4); mov_d_w(1, cpu.d[3]);
+        cyc(4); move_w(D{3}, D{1});
     AT(0x45592):  // MOVE.W $47C02,D2
-        cyc(16); mov_d_w(2, mem_read16(kPenX));
+        cyc(16); move_w(mem_read16(kPenX), D{2});
     AT(0x45598):  // BSR.W $4100E
         cyc(18); CALL(kSysDrawLine, 0x4559C);
     AT(0x4559C):  // MOVE.W D2,D0
-        cyc(4); mov_d_w(0, cpu.d[2]);
+        cyc(4); move_w(D{2}, D{0});
     AT(0x4559E):  // MOVE.W $47C04,D1
-        cyc(16); mov_d_w(1, mem_read16(kPenY));
+        cyc(16); move_w(mem_read16(kPenY), D{1});
     AT(0x455A4):  // BSR.W $4100E
         cyc(18); CALL(kSysDrawLine, 0x455A8);
     AT(0x455A8):  // ADD.W D7,$47C02
@@ -136,21 +136,21 @@ void op_fill_box() {
     AT(0x455EE):  // BSR.W $45A80
         cyc(18); CALL(kVmEvalSecond, 0x455F2);
     AT(0x455F2):  // MOVE.W $47C02,D0
-        cyc(16); mov_d_w(0, mem_read16(kPenX));
+        cyc(16); move_w(mem_read16(kPenX), D{0});
     AT(0x455F8):  // MOVE.W $47C04,D1
-        cyc(16); mov_d_w(1, mem_read16(kPenY));
+        cyc(16); move_w(mem_read16(kPenY), D{1});
     AT(0x455FE):  // MOVE.W D0,D2
-        cyc(4); mov_d_w(2, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{2});
     AT(0x45600):  // ADD.W D7,D2
-        cyc(4); add_w(2, cpu.d[7]);
+        cyc(4); add_w(D{7}, D{2});
     AT(0x45602):  // MOVE.W D1,D3
-        cyc(4); mov_d_w(3, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{3});
     AT(0x45604):  // ADD.W D6,D3
-        cyc(4); add_w(3, cpu.d[6]);
+        cyc(4); add_w(D{6}, D{3});
     AT(0x45606):  // MOVE.W D2,$47C02
-        cyc(16); mov_m_w(kPenX, cpu.d[2]);
+        cyc(16); move_w(D{2}, Mem{kPenX});
     AT(0x4560C):  // MOVE.W D3,$47C04
-        cyc(16); mov_m_w(kPenY, cpu.d[3]);
+        cyc(16); move_w(D{3}, Mem{kPenY});
     AT(0x45612):  // BSR.W $4104A
         cyc(18); CALL(kSysFillRect, 0x45616);
     AT(0x45616):  // RTS
@@ -166,7 +166,7 @@ void op_set_pen() {
     AT(0x4562A):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x4562E);
     AT(0x4562E):  // MOVE.W D7,D0
-        cyc(4); mov_d_w(0, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{0});
     AT(0x45630):  // BSR.W $410C2
         cyc(18); CALL(kSysSetForePen, 0x45634);
     AT(0x45634):  // RTS
@@ -182,7 +182,7 @@ void op_set_back_pen() {
     AT(0x45642):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x45646);
     AT(0x45646):  // MOVE.W D7,D0
-        cyc(4); mov_d_w(0, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{0});
     AT(0x45648):  // BSR.W $410EA
         cyc(18); CALL(kSysSetBackPen, 0x4564C);
     AT(0x4564C):  // RTS
@@ -198,11 +198,11 @@ void op_move_pen_to() {
     AT(0x4565A):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x4565E);
     AT(0x4565E):  // MOVE.W D7,$47C02
-        cyc(16); mov_m_w(kPenX, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kPenX});
     AT(0x45664):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x45668);
     AT(0x45668):  // MOVE.W D7,$47C04
-        cyc(16); mov_m_w(kPenY, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kPenY});
     AT(0x4566E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -234,7 +234,7 @@ void op_set_draw_mode() {
     AT(0x4569A):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x4569E);
     AT(0x4569E):  // MOVE.W D7,D0
-        cyc(4); mov_d_w(0, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{0});
     AT(0x456A0):  // BSR.W $41112
         cyc(18); CALL(kSysSetDrawMode, 0x456A4);
     AT(0x456A4):  // RTS
@@ -249,11 +249,11 @@ void op_set_draw_mode() {
 void op_draw_image() {
     switch (cpu.pc) {
     AT(0x456B2):  // CLR.B $47B34
-        cyc(20); mov_m_b(kUseMainResources, 0);
+        cyc(20); move_b(0, Mem{kUseMainResources});
     AT(0x456B8):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x456BC);
     AT(0x456BC):  // MOVE.B -3(A6),$47B32
-        cyc(24); mov_m_b(kDrawFlip, mem_read8(cpu.a[6] + kObjMirrored));
+        cyc(24); move_b(mem_read8(cpu.a[6] + kObjMirrored), Mem{kDrawFlip});
     AT(0x456C4):  // BRA.W $456E2
         cyc(10); JUMP(kDrawImageAtPen);
     BAD_ENTRY();

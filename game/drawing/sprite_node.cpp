@@ -20,9 +20,9 @@ static_assert(kFivePlaneMode == kClippedRect + 8 && kImageFlags == kClippedRect 
 void draw_sprite_node() {
     switch (cpu.pc) {
     AT(0x4A426):  // MOVE.L 8(A0),D0
-        cyc(16); mov_d_l(0, mem_read32(cpu.a[0] + 8));
+        cyc(16); move_l(mem_read32(cpu.a[0] + 8), D{0});
     AT(0x4A42A):  // ANDI.L #$FFFFFF,D0
-        cyc(16); and_l(0, 0xFFFFFF);
+        cyc(16); and_l(0xFFFFFF, D{0});
     AT(0x4A430):  // MOVEA.L D0,A2
         cyc(4); cpu.a[2] = cpu.d[0];
     AT(0x4A432):  // ADDA.L (A2),A2
@@ -33,17 +33,17 @@ void draw_sprite_node() {
     AT(0x4A436):  // BMI.W $4A4E6
         cyc(10); if (cc_mi()) GOTO(0x4A4E6);
     AT(0x4A43A):  // MOVE.W $C(A0),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[0] + 0xC));
+        cyc(12); move_w(mem_read16(cpu.a[0] + 0xC), D{0});
     AT(0x4A43E):  // MOVE.W $E(A0),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[0] + 0xE));
+        cyc(12); move_w(mem_read16(cpu.a[0] + 0xE), D{1});
     AT(0x4A442):  // MOVE.W 2(A2),D2
-        cyc(12); mov_d_w(2, mem_read16(cpu.a[2] + 2));
+        cyc(12); move_w(mem_read16(cpu.a[2] + 2), D{2});
     AT(0x4A446):  // ADD.W D0,D2
-        cyc(4); add_w(2, cpu.d[0]);
+        cyc(4); add_w(D{0}, D{2});
     AT(0x4A448):  // MOVE.W 4(A2),D3
-        cyc(12); mov_d_w(3, mem_read16(cpu.a[2] + 4));
+        cyc(12); move_w(mem_read16(cpu.a[2] + 4), D{3});
     AT(0x4A44C):  // ADD.W D1,D3
-        cyc(4); add_w(3, cpu.d[1]);
+        cyc(4); add_w(D{1}, D{3});
     // Wholly outside the window: nothing is drawn.
     AT(0x4A44E):  // LEA $47A70,A1
         cyc(12); cpu.a[1] = kClipWindow;
@@ -64,37 +64,37 @@ void draw_sprite_node() {
     AT(0x4A46E):  // BLT.W $4A4E6
         cyc(10); if (cc_lt()) GOTO(0x4A4E6);
     AT(0x4A472):  // MOVE.W D0,D4
-        cyc(4); mov_d_w(4, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{4});
     AT(0x4A474):  // CMP.W (A1),D4
         cyc(8); cmp(mem_read16(cpu.a[1]), cpu.d[4], 2);
     AT(0x4A476):  // BGE.S $4A47A
         cyc(10); if (cc_ge()) GOTO(0x4A47A);
     AT(0x4A478):  // MOVE.W (A1),D4
-        cyc(8); mov_d_w(4, mem_read16(cpu.a[1]));
+        cyc(8); move_w(mem_read16(cpu.a[1]), D{4});
     AT(0x4A47A):  // MOVE.W D1,D5
-        cyc(4); mov_d_w(5, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{5});
     AT(0x4A47C):  // CMP.W 2(A1),D5
         cyc(12); cmp(mem_read16(cpu.a[1] + 2), cpu.d[5], 2);
     AT(0x4A480):  // BGE.S $4A486
         cyc(10); if (cc_ge()) GOTO(0x4A486);
     AT(0x4A482):  // MOVE.W 2(A1),D5
-        cyc(12); mov_d_w(5, mem_read16(cpu.a[1] + 2));
+        cyc(12); move_w(mem_read16(cpu.a[1] + 2), D{5});
     AT(0x4A486):  // MOVE.W D2,D6
-        cyc(4); mov_d_w(6, cpu.d[2]);
+        cyc(4); move_w(D{2}, D{6});
     AT(0x4A488):  // CMP.W 4(A1),D6
         cyc(12); cmp(mem_read16(cpu.a[1] + 4), cpu.d[6], 2);
     AT(0x4A48C):  // BLE.S $4A492
         cyc(10); if (cc_le()) GOTO(0x4A492);
     AT(0x4A48E):  // MOVE.W 4(A1),D6
-        cyc(12); mov_d_w(6, mem_read16(cpu.a[1] + 4));
+        cyc(12); move_w(mem_read16(cpu.a[1] + 4), D{6});
     AT(0x4A492):  // MOVE.W D3,D7
-        cyc(4); mov_d_w(7, cpu.d[3]);
+        cyc(4); move_w(D{3}, D{7});
     AT(0x4A494):  // CMP.W 6(A1),D7
         cyc(12); cmp(mem_read16(cpu.a[1] + 6), cpu.d[7], 2);
     AT(0x4A498):  // BLE.S $4A49E
         cyc(10); if (cc_le()) GOTO(0x4A49E);
     AT(0x4A49A):  // MOVE.W 6(A1),D7
-        cyc(12); mov_d_w(7, mem_read16(cpu.a[1] + 6));
+        cyc(12); move_w(mem_read16(cpu.a[1] + 6), D{7});
     AT(0x4A49E):  // LEA $47A78,A1
         cyc(12); cpu.a[1] = kClippedRect;
     AT(0x4A4A4):  // MOVEM.W D4-D7,(A1)
@@ -104,20 +104,20 @@ void draw_sprite_node() {
         mem_write16(cpu.a[1] + 4, cpu.d[6]);
         mem_write16(cpu.a[1] + 6, cpu.d[7]);
     AT(0x4A4A8):  // CLR.B 8(A1)
-        cyc(16); mov_m_b(cpu.a[1] + (kFivePlaneMode - kClippedRect), 0);
+        cyc(16); move_b(0, Mem{cpu.a[1] + (kFivePlaneMode - kClippedRect)});
     AT(0x4A4AC):  // MOVE.B 1(A2),9(A1)
-        cyc(20); mov_m_b(cpu.a[1] + (kImageFlags - kClippedRect), mem_read8(cpu.a[2] + 1));
+        cyc(20); move_b(mem_read8(cpu.a[2] + 1), Mem{cpu.a[1] + (kImageFlags - kClippedRect)});
     // By kind. A width-1 or height-1 of $8000 or more is no image (its rows
     // or words would come out 0 or wrap): its kind is taken as $FF, which
     // names none that is drawn.
     AT(0x4A4B2):  // MOVE.B 2(A2),D0
-        cyc(12); mov_d_b(0, mem_read8(cpu.a[2] + 2));
+        cyc(12); move_b(mem_read8(cpu.a[2] + 2), D{0});
     AT(0x4A4B6):  // OR.B 4(A2),D0
         cyc(12);
         set_byte(cpu.d[0], (cpu.d[0] | mem_read8(cpu.a[2] + 4)) & 0xFF);
         m68k_flags_logic(cpu.d[0] & 0xFF, 1);
     AT(0x4A4BA):  // SMI D0
-        cyc(cc_mi() ? 6 : 4); scc(0, cc_mi());
+        cyc(cc_mi() ? 6 : 4); scc(cc_mi(), D{0});
     AT(0x4A4BC):  // OR.B (A2),D0
         cyc(8);
         set_byte(cpu.d[0], (cpu.d[0] | mem_read8(cpu.a[2])) & 0xFF);
@@ -149,27 +149,27 @@ void draw_sprite_node() {
         cyc(16); RTS();
     // Five planes: all of them are drawn.
     AT(0x4A4E8):  // MOVE.B #1,$47A80
-        cyc(20); mov_m_b(kFivePlaneMode, 1);
+        cyc(20); move_b(1, Mem{kFivePlaneMode});
     AT(0x4A4F0):  // CLR.B $47A81
-        cyc(20); mov_m_b(kImageFlags, 0);
+        cyc(20); move_b(0, Mem{kImageFlags});
     AT(0x4A4F6):  // BRA.W $4A566
         cyc(10); JUMP(kDrawBlitMasked);
     // Five planes: all of them are drawn.
     AT(0x4A4FA):  // MOVE.B #1,$47A80
-        cyc(20); mov_m_b(kFivePlaneMode, 1);
+        cyc(20); move_b(1, Mem{kFivePlaneMode});
     AT(0x4A502):  // CLR.B $47A81
-        cyc(20); mov_m_b(kImageFlags, 0);
+        cyc(20); move_b(0, Mem{kImageFlags});
     AT(0x4A508):  // BRA.W $4A886
         cyc(10); JUMP(kDrawBlitOpaque);
     // D5 := the first plane cleared instead of drawn, 5 for none.
     AT(0x4A510):  // MOVEQ #4,D5
-        cyc(4); mov_d_l(5, 4);
+        cyc(4); move_l(4, D{5});
     AT(0x4A512):  // BTST #4,$47A81
         cyc(20); btst(4, mem_read8(kImageFlags));
     AT(0x4A51A):  // BEQ.S $4A520
         cyc(10); if (cc_eq()) GOTO(0x4A520);
     AT(0x4A51C):  // MOVEQ #2,D5
-        cyc(4); mov_d_l(5, 2);
+        cyc(4); move_l(2, D{5});
     AT(0x4A51E):  // RTS
         cyc(16); RTS();
     AT(0x4A520):  // BTST #5,$47A81
@@ -177,7 +177,7 @@ void draw_sprite_node() {
     AT(0x4A528):  // BEQ.S $4A52E
         cyc(10); if (cc_eq()) GOTO(0x4A52E);
     AT(0x4A52A):  // MOVEQ #3,D5
-        cyc(4); mov_d_l(5, 3);
+        cyc(4); move_l(3, D{5});
     AT(0x4A52C):  // RTS
         cyc(16); RTS();
     AT(0x4A52E):  // TST.B $47A80
@@ -185,7 +185,7 @@ void draw_sprite_node() {
     AT(0x4A534):  // BEQ.S $4A538
         cyc(10); if (cc_eq()) GOTO(0x4A538);
     AT(0x4A536):  // MOVEQ #5,D5
-        cyc(4); mov_d_l(5, 5);
+        cyc(4); move_l(5, D{5});
     AT(0x4A538):  // RTS
         cyc(16); RTS();
     // The end of the image blits: mirrored in place, mirrored back.
@@ -200,7 +200,7 @@ void draw_sprite_node() {
     AT(0x4A548):  // BSR.W $4A786
         cyc(18); CALL(kDrawMirrorImage, 0x4A54C);
     AT(0x4A54C):  // CLR.B $47A94
-        cyc(20); mov_m_b(kMirrorCopyMade, 0);
+        cyc(20); move_b(0, Mem{kMirrorCopyMade});
     AT(0x4A552):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

@@ -27,21 +27,6 @@ namespace {
 constexpr uint16_t kD0A0 = 0x0101;
 constexpr uint16_t kD0D7A0 = 0x0181;
 constexpr uint16_t kD0D3A0A1 = 0x030F;
-MACHINE_INLINE uint32_t read8_postinc(int an) {
-    uint32_t v = mem_read8(cpu.a[an]);
-    cpu.a[an] += 1;
-    return v;
-}
-// MOVE.W Dn,-(A7) and MOVE.W (A7)+,Dn.
-MACHINE_INLINE void push_w7(uint32_t v) {
-    cpu.a[7] -= 2;
-    mov_m_w(cpu.a[7], v & 0xFFFF);
-}
-MACHINE_INLINE uint32_t pop_w7() {
-    uint32_t v = mem_read16(cpu.a[7]);
-    cpu.a[7] += 2;
-    return v;
-}
 }  // namespace
 
 // Statement $24: a number on the console.
@@ -49,7 +34,7 @@ MACHINE_INLINE uint32_t pop_w7() {
 void op_print_number() {
     switch (cpu.pc) {
     AT(0x45042):  // CLR.B $47BF9
-        cyc(20); mov_m_b(kTextMode, 0);
+        cyc(20); move_b(0, Mem{kTextMode});
     AT(0x45048):  // BSR.W $45EB8
         cyc(18); CALL(kVmEvalNext, 0x4504C);
     AT(0x4504C):  // BRA.W $4538A
@@ -64,9 +49,9 @@ void op_print_number() {
 void op_print_text() {
     switch (cpu.pc) {
     AT(0x45052):  // CLR.B $47BF9
-        cyc(20); mov_m_b(kTextMode, 0);
+        cyc(20); move_b(0, Mem{kTextMode});
     AT(0x45058):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x4505A):  // BEQ.S $45062
         cyc(10); if (cpu.flag_z) GOTO(0x45062);
     AT(0x4505C):  // BSR.W $4525A
@@ -84,7 +69,7 @@ void op_print_text() {
 void op_print_string() {
     switch (cpu.pc) {
     AT(0x45072):  // CLR.B $47BF9
-        cyc(20); mov_m_b(kTextMode, 0);
+        cyc(20); move_b(0, Mem{kTextMode});
     AT(0x45078):  // BSR.W $45EB8
         cyc(18); CALL(kVmEvalNext, 0x4507C);
     AT(0x4507C):  // BRA.W $4535A
@@ -102,13 +87,13 @@ void op_locate() {
     AT(0x4508E):  // BSR.W $45A80
         cyc(18); CALL(kVmEvalSecond, 0x45092);
     AT(0x45092):  // MOVE.B D7,$47C06
-        cyc(16); mov_m_b(kConsoleCursor, cpu.d[7]);
+        cyc(16); move_b(D{7}, Mem{kConsoleCursor});
     AT(0x45098):  // MOVE.B D6,$47C07
-        cyc(16); mov_m_b(kConsoleCursor + 1, cpu.d[6]);
+        cyc(16); move_b(D{6}, Mem{kConsoleCursor + 1});
     AT(0x4509E):  // MOVE.W D7,D0
-        cyc(4); mov_d_w(0, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{0});
     AT(0x450A0):  // MOVE.W D6,D1
-        cyc(4); mov_d_w(1, cpu.d[6]);
+        cyc(4); move_w(D{6}, D{1});
     AT(0x450A2):  // BSR.W $4126C
         cyc(18); CALL(kSysSetCursor, 0x450A6);
     AT(0x450A6):  // RTS
@@ -124,13 +109,13 @@ void op_set_column() {
     AT(0x450BA):  // BSR.W $45EB8
         cyc(18); CALL(kVmEvalNext, 0x450BE);
     AT(0x450BE):  // MOVE.B D7,$47C06
-        cyc(16); mov_m_b(kConsoleCursor, cpu.d[7]);
+        cyc(16); move_b(D{7}, Mem{kConsoleCursor});
     AT(0x450C4):  // MOVE.W D7,D0
-        cyc(4); mov_d_w(0, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{0});
     AT(0x450C6):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x450C8):  // MOVE.B $47C07,D1
-        cyc(16); mov_d_b(1, mem_read8(kConsoleCursor + 1));
+        cyc(16); move_b(mem_read8(kConsoleCursor + 1), D{1});
     AT(0x450CE):  // BSR.W $4126C
         cyc(18); CALL(kSysSetCursor, 0x450D2);
     AT(0x450D2):  // RTS
@@ -150,13 +135,13 @@ void op_randomize() {
     AT(0x450E0):  // BEQ.S $450EA
         cyc(10); if (cpu.flag_z) GOTO(0x450EA);
     AT(0x450E2):  // MOVE.W D7,$47A5C
-        cyc(16); mov_m_w(kRandomSeed, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kRandomSeed});
     AT(0x450E8):  // RTS
         cyc(16); RTS();
     AT(0x450EA):  // BSR.W $40F52
         cyc(18); CALL(kSysTimeSeed, 0x450EE);
     AT(0x450EE):  // MOVE.W D0,$47A5C
-        cyc(16); mov_m_w(kRandomSeed, cpu.d[0]);
+        cyc(16); move_w(D{0}, Mem{kRandomSeed});
     AT(0x450F4):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -170,19 +155,19 @@ void op_hook_send_triple() {
     AT(0x450FA):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x450FE);
     AT(0x450FE):  // MOVE.W D7,-(A7)
-        cyc(8); push_w7(cpu.d[7]);
+        cyc(8); push_w(D{7}, A{7});
     AT(0x45100):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x45104);
     AT(0x45104):  // MOVE.W D7,-(A7)
-        cyc(8); push_w7(cpu.d[7]);
+        cyc(8); push_w(D{7}, A{7});
     AT(0x45106):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x4510A);
     AT(0x4510A):  // MOVE.W D7,D2
-        cyc(4); mov_d_w(2, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{2});
     AT(0x4510C):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, pop_w7());
+        cyc(8); move_w(pop_w(A{7}), D{0});
     AT(0x4510E):  // MOVE.W (A7)+,D1
-        cyc(8); mov_d_w(1, pop_w7());
+        cyc(8); move_w(pop_w(A{7}), D{1});
     AT(0x45110):  // BSR.W $40C86
         cyc(18); CALL(kSysHookSendTriple, 0x45114);
     AT(0x45114):  // RTS
@@ -199,19 +184,19 @@ void op_hook_receive_triple() {
     AT(0x4512A):  // BSR.W $40C88
         cyc(18); CALL(kSysHookReceiveTriple, 0x4512E);
     AT(0x4512E):  // MOVE.W D2,-(A7)
-        cyc(8); push_w7(cpu.d[2]);
+        cyc(8); push_w(D{2}, A{7});
     AT(0x45130):  // MOVE.W D1,-(A7)
-        cyc(8); push_w7(cpu.d[1]);
+        cyc(8); push_w(D{1}, A{7});
     AT(0x45132):  // MOVE.W D0,D7
-        cyc(4); mov_d_w(7, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{7});
     AT(0x45134):  // BSR.W $422EE
         cyc(18); CALL(kVmStoreResult, 0x45138);
     AT(0x45138):  // MOVE.W (A7)+,D7
-        cyc(8); mov_d_w(7, pop_w7());
+        cyc(8); move_w(pop_w(A{7}), D{7});
     AT(0x4513A):  // BSR.W $422EE
         cyc(18); CALL(kVmStoreResult, 0x4513E);
     AT(0x4513E):  // MOVE.W (A7)+,D7
-        cyc(8); mov_d_w(7, pop_w7());
+        cyc(8); move_w(pop_w(A{7}), D{7});
     AT(0x45140):  // BRA.W $422EE
         cyc(10); JUMP(kVmStoreResult);
     BAD_ENTRY();
@@ -223,7 +208,7 @@ void op_hook_receive_triple() {
 void op_glyph_print_number() {
     switch (cpu.pc) {
     AT(0x4516A):  // MOVE.B #1,$47BF9
-        cyc(20); mov_m_b(kTextMode, 1);
+        cyc(20); move_b(1, Mem{kTextMode});
     AT(0x45172):  // BSR.W $45EB8
         cyc(18); CALL(kVmEvalNext, 0x45176);
     AT(0x45176):  // BRA.W $4538A
@@ -237,7 +222,7 @@ void op_glyph_print_number() {
 void op_glyph_print_string() {
     switch (cpu.pc) {
     AT(0x45182):  // MOVE.B #1,$47BF9
-        cyc(20); mov_m_b(kTextMode, 1);
+        cyc(20); move_b(1, Mem{kTextMode});
     AT(0x4518A):  // BSR.W $45A98
         cyc(18); CALL(kVmEvalStringRight, 0x4518E);
     AT(0x4518E):  // BRA.W $4535A
@@ -251,7 +236,7 @@ void op_glyph_print_string() {
 void op_sprite_print_number() {
     switch (cpu.pc) {
     AT(0x4519A):  // MOVE.B #2,$47BF9
-        cyc(20); mov_m_b(kTextMode, 2);
+        cyc(20); move_b(2, Mem{kTextMode});
     AT(0x451A2):  // BSR.W $45EB8
         cyc(18); CALL(kVmEvalNext, 0x451A6);
     AT(0x451A6):  // BRA.W $4538A
@@ -265,7 +250,7 @@ void op_sprite_print_number() {
 void op_sprite_print_string() {
     switch (cpu.pc) {
     AT(0x451B2):  // MOVE.B #2,$47BF9
-        cyc(20); mov_m_b(kTextMode, 2);
+        cyc(20); move_b(2, Mem{kTextMode});
     AT(0x451BA):  // BSR.W $45A98
         cyc(18); CALL(kVmEvalStringRight, 0x451BE);
     AT(0x451BE):  // BRA.W $4535A
@@ -282,23 +267,23 @@ void op_set_glyph_font() {
     AT(0x451CA):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x451CE);
     AT(0x451CE):  // MOVE.W D7,$47BFA
-        cyc(16); mov_m_w(kGlyphFirstChar, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kGlyphFirstChar});
     AT(0x451D4):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x451D8);
     AT(0x451D8):  // MOVE.W D7,$47BFC
-        cyc(16); mov_m_w(kGlyphBaseImage, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kGlyphBaseImage});
     AT(0x451DE):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x451E2);
     AT(0x451E2):  // MOVE.B D7,$47BFE
-        cyc(16); mov_m_b(kGlyphAdvance, cpu.d[7]);
+        cyc(16); move_b(D{7}, Mem{kGlyphAdvance});
     AT(0x451E8):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x451EC);
     AT(0x451EC):  // MOVE.B D7,$47BFF
-        cyc(16); mov_m_b(kGlyphLineStep, cpu.d[7]);
+        cyc(16); move_b(D{7}, Mem{kGlyphLineStep});
     AT(0x451F2):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x451F6);
     AT(0x451F6):  // MOVE.W D7,$47C00
-        cyc(16); mov_m_w(kGlyphCount, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kGlyphCount});
     AT(0x451FC):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -312,19 +297,19 @@ void op_set_sprite_text_origin() {
     AT(0x4521A):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x4521E);
     AT(0x4521E):  // MOVE.W D7,$47C30
-        cyc(16); mov_m_w(kSpriteOffset, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kSpriteOffset});
     AT(0x45224):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x45228);
     AT(0x45228):  // MOVE.W D7,$47C32
-        cyc(16); mov_m_w(kSpriteOffset + 2, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kSpriteOffset + 2});
     AT(0x4522E):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x45232);
     AT(0x45232):  // MOVE.W D7,$47C34
-        cyc(16); mov_m_w(kSpriteOffset + 4, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kSpriteOffset + 4});
     AT(0x45238):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x4523C);
     AT(0x4523C):  // MOVE.B D7,$47C36
-        cyc(16); mov_m_b(kSpriteLayer, cpu.d[7]);
+        cyc(16); move_b(D{7}, Mem{kSpriteLayer});
     AT(0x45242):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -349,9 +334,9 @@ void text_put_char() {
     AT(0x45266):  // MOVEM.L D0/D7/A0,-(A7)
         movem_push(kD0D7A0);
     AT(0x4526A):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x4526C):  // MOVE.B D0,D1
-        cyc(4); mov_d_b(1, cpu.d[0]);
+        cyc(4); move_b(D{0}, D{1});
     AT(0x4526E):  // CMPI.B #10,D1
         cyc(8); m68k_flags_cmp(10, cpu.d[1], 1);
     AT(0x45272):  // BEQ.S $452A2
@@ -369,7 +354,7 @@ void text_put_char() {
     AT(0x45286):  // BMI.W $4530A
         cyc(10); if (cpu.flag_n) GOTO(0x4530A);
     AT(0x4528A):  // SUB.W $47BFA,D1
-        cyc(16); sub_w(1, mem_read16(kGlyphFirstChar));
+        cyc(16); sub_w(mem_read16(kGlyphFirstChar), D{1});
     AT(0x45290):  // BMI.S $452E8
         cyc(10); if (cpu.flag_n) GOTO(0x452E8);
     AT(0x45292):  // CMP.W $47C00,D1
@@ -377,14 +362,14 @@ void text_put_char() {
     AT(0x45298):  // BPL.S $452E8
         cyc(10); if (!cpu.flag_n) GOTO(0x452E8);
     AT(0x4529A):  // ADD.W $47BFC,D1
-        cyc(16); add_w(1, mem_read16(kGlyphBaseImage));
+        cyc(16); add_w(mem_read16(kGlyphBaseImage), D{1});
     AT(0x452A0):  // BRA.S $45310
         cyc(10); GOTO(0x45310);
     // 10: the next line.
     AT(0x452A2):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x452A4):  // MOVE.B $47BFF,D0
-        cyc(16); mov_d_b(0, mem_read8(kGlyphLineStep));
+        cyc(16); move_b(mem_read8(kGlyphLineStep), D{0});
     AT(0x452AA):  // CMPI.B #2,$47BF9
         cyc(20); m68k_flags_cmp(2, mem_read8(kTextMode), 1);
     AT(0x452B2):  // BEQ.S $452BC
@@ -403,24 +388,24 @@ void text_put_char() {
     AT(0x452CC):  // BEQ.S $452E0
         cyc(10); if (cpu.flag_z) GOTO(0x452E0);
     AT(0x452CE):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x452D0):  // MOVE.B $47BFE,D0
-        cyc(16); mov_d_b(0, mem_read8(kGlyphAdvance));
+        cyc(16); move_b(mem_read8(kGlyphAdvance), D{0});
     AT(0x452D6):  // LSR.W #1,D0
-        cyc(8); lsr_w(0, 1);
+        cyc(8); lsr_w(1, D{0});
     AT(0x452D8):  // MOVE.W D0,$47C02
-        cyc(16); mov_m_w(kPenX, cpu.d[0]);
+        cyc(16); move_w(D{0}, Mem{kPenX});
     AT(0x452DE):  // BRA.S $4530A
         cyc(10); GOTO(0x4530A);
     AT(0x452E0):  // CLR.W $47C30
-        cyc(20); mov_m_w(kSpriteOffset, 0);
+        cyc(20); move_w(0, Mem{kSpriteOffset});
     AT(0x452E6):  // BRA.S $4530A
         cyc(10); GOTO(0x4530A);
     // A space, and the advance after a glyph.
     AT(0x452E8):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x452EA):  // MOVE.B $47BFE,D0
-        cyc(16); mov_d_b(0, mem_read8(kGlyphAdvance));
+        cyc(16); move_b(mem_read8(kGlyphAdvance), D{0});
     AT(0x452F0):  // CMPI.B #2,$47BF9
         cyc(20); m68k_flags_cmp(2, mem_read8(kTextMode), 1);
     AT(0x452F8):  // BEQ.S $45302
@@ -439,11 +424,11 @@ void text_put_char() {
         cyc(16); RTS();
     // A glyph: image D1 of the main script.
     AT(0x45310):  // MOVE.B #1,$47B34
-        cyc(20); mov_m_b(kUseMainResources, 1);
+        cyc(20); move_b(1, Mem{kUseMainResources});
     AT(0x45318):  // CLR.B $47B32
-        cyc(20); mov_m_b(kDrawFlip, 0);
+        cyc(20); move_b(0, Mem{kDrawFlip});
     AT(0x4531E):  // MOVE.W D1,D7
-        cyc(4); mov_d_w(7, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{7});
     AT(0x45320):  // CMPI.B #2,$47BF9
         cyc(20); m68k_flags_cmp(2, mem_read8(kTextMode), 1);
     AT(0x45328):  // BEQ.S $45330
@@ -453,7 +438,7 @@ void text_put_char() {
     AT(0x4532E):  // BRA.S $452E8
         cyc(10); BACK_TO(0x452E8);
     AT(0x45330):  // MOVE.B #1,$47C37
-        cyc(20); mov_m_b(kSpriteForceNew, 1);
+        cyc(20); move_b(1, Mem{kSpriteForceNew});
     AT(0x45338):  // BSR.W $4341A
         cyc(18); CALL(kSceneShowImage, 0x4533C);
     AT(0x4533C):  // BRA.S $452E8
@@ -471,7 +456,7 @@ void text_print_string() {
     AT(0x4535E):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x45364):  // MOVE.B (A0)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(0));
+        cyc(8); move_b(read8_postinc(A{0}), D{0});
     AT(0x45366):  // BEQ.S $4536E
         cyc(10); if (cpu.flag_z) GOTO(0x4536E);
     AT(0x45368):  // BSR.W $4525A
@@ -491,7 +476,7 @@ void text_print_string() {
 void text_print_value() {
     switch (cpu.pc) {
     AT(0x4538A):  // MOVE.W D7,D0
-        cyc(4); mov_d_w(0, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{0});
     AT(0x4538C):  // BRA.W $453AA
         cyc(10); JUMP(kTextPrintNumber);
     BAD_ENTRY();
@@ -527,21 +512,21 @@ void text_format_decimal() {
     AT(0x453CA):  // MOVEM.L D0-D3/A0/A1,-(A7)
         movem_push(kD0D3A0A1);
     AT(0x453CE):  // EXT.L D0
-        cyc(4); ext_l(0);
+        cyc(4); ext_l(D{0});
     AT(0x453D0):  // BPL.S $453D8
         cyc(10); if (!cpu.flag_n) GOTO(0x453D8);
     AT(0x453D2):  // MOVE.B #'-',(A0)+
-        cyc(12); mov_m_b(cpu.a[0], '-'); cpu.a[0] += 1;
+        cyc(12); move_b('-', Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x453D6):  // NEG.L D0
         cyc(6); cpu.d[0] = m68k_sub(cpu.d[0], 0, 4);
     AT(0x453D8):  // LEA $47C08,A1
         cyc(12); cpu.a[1] = kPowersOfTen;
     AT(0x453DE):  // MOVEQ #9,D1
-        cyc(4); mov_d_l(1, 9);
+        cyc(4); move_l(9, D{1});
     AT(0x453E0):  // MOVEQ #0,D3
-        cyc(4); mov_d_l(3, 0);
+        cyc(4); move_l(0, D{3});
     AT(0x453E2):  // MOVEQ #'0',D2
-        cyc(4); mov_d_l(2, '0');
+        cyc(4); move_l('0', D{2});
     AT(0x453E4):  // CMP.L (A1),D0
         cyc(14); m68k_flags_cmp(mem_read32(cpu.a[1]), cpu.d[0], 4);
     AT(0x453E6):  // BCS.S $453EE
@@ -563,19 +548,19 @@ void text_format_decimal() {
     AT(0x453F8):  // BEQ.S $453FE
         cyc(10); if (cpu.flag_z) GOTO(0x453FE);
     AT(0x453FA):  // MOVE.B D2,(A0)+
-        cyc(8); mov_m_b(cpu.a[0], cpu.d[2]); cpu.a[0] += 1;
+        cyc(8); move_b(D{2}, Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x453FC):  // MOVEQ #1,D3
-        cyc(4); mov_d_l(3, 1);
+        cyc(4); move_l(1, D{3});
     AT(0x453FE):  // DBF D1,$453E2
-        cyc(10); if (dbf(1)) BACK_TO(0x453E2);
+        cyc(10); if (dbf(D{1})) BACK_TO(0x453E2);
     AT(0x45402):  // TST.B D3
         cyc(4); tst(cpu.d[3], 1);
     AT(0x45404):  // BNE.S $4540A
         cyc(10); if (!cpu.flag_z) GOTO(0x4540A);
     AT(0x45406):  // MOVE.B #'0',(A0)+
-        cyc(12); mov_m_b(cpu.a[0], '0'); cpu.a[0] += 1;
+        cyc(12); move_b('0', Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x4540A):  // CLR.B (A0)
-        cyc(12); mov_m_b(cpu.a[0], 0);
+        cyc(12); move_b(0, Mem{cpu.a[0]});
     AT(0x4540C):  // MOVEM.L (A7)+,D0-D3/A0/A1
         movem_pop(kD0D3A0A1);
     AT(0x45410):  // RTS

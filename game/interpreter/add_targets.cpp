@@ -35,7 +35,7 @@ using namespace result_ops;
         switch (cpu.pc) {                                                          \
         read(first, 0)                                                             \
         AT_ALSO(first + read##_LENGTH)  /* ADD.B or ADD.W D7,0(A6,D0.W) */         \
-            cyc(18); add_to_memory(indexed(6, 0), size);                           \
+            cyc(18); add_to_memory(indexed(A{6}, D{0}), size);                           \
         AT_ALSO(first + read##_LENGTH + 4)  /* RTS */                              \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
@@ -48,9 +48,9 @@ using namespace result_ops;
         AT_ALSO(first + read##_LENGTH)  /* BSR.W elem_offset */                    \
             cyc(18); CALL_NEXT(elem_offset, first + read##_LENGTH + 4);            \
         AT_ALSO(first + read##_LENGTH + 4)  /* MOVE.W (A4)+,D7 */                  \
-            cyc(8); mov_d_w(7, pop_value());                                       \
+            cyc(8); move_w(pop_value(), D{7});                                       \
         AT_ALSO(first + read##_LENGTH + 6)  /* ADD.B or ADD.W D7,0(A6,D0.W) */     \
-            cyc(18); add_to_memory(indexed(6, 0), size);                           \
+            cyc(18); add_to_memory(indexed(A{6}, D{0}), size);                           \
         AT_ALSO(first + read##_LENGTH + 10)  /* RTS */                             \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
@@ -91,7 +91,7 @@ static_assert(0x046A58 == kAdOwnWordElemShort);
         switch (cpu.pc) {                                                          \
         read(first, 0)                                                             \
         AT_ALSO(first + read##_LENGTH)  /* LEA 0(A6,D0.W),A1 */                    \
-            cyc(12); cpu.a[1] = indexed(6, 0);                                     \
+            cyc(12); cpu.a[1] = indexed(A{6}, D{0});                                     \
         APPEND_TEXT(first + read##_LENGTH + 4)                                     \
         AT_ALSO(first + read##_LENGTH + 20)  /* RTS */                             \
             cyc(16); RTS();                                                        \
@@ -105,7 +105,7 @@ static_assert(0x046A58 == kAdOwnWordElemShort);
         AT_ALSO(first + read##_LENGTH)  /* BSR.W $0419C8 */                        \
             cyc(18); CALL_NEXT(kVmElemStringOffset, first + read##_LENGTH + 4);    \
         AT_ALSO(first + read##_LENGTH + 4)  /* LEA 0(A6,D0.W),A1 */                \
-            cyc(12); cpu.a[1] = indexed(6, 0);                                     \
+            cyc(12); cpu.a[1] = indexed(A{6}, D{0});                                     \
         APPEND_TEXT(first + read##_LENGTH + 8)                                     \
         AT_ALSO(first + read##_LENGTH + 24)  /* RTS */                             \
             cyc(16); RTS();                                                        \
@@ -138,7 +138,7 @@ static_assert(0x0469F0 == kAdOwnStringElemShort);
         AT_ALSO(first + 6)  /* MOVEA.L $047CAA,A0 */                               \
             cyc(20); cpu.a[0] = mem_read32(scripts_layer::kGlobalVars);            \
         AT_ALSO(first + 12)  /* ADD.B or ADD.W D7,0(A0,D0.W) */                    \
-            cyc(18); add_to_memory(indexed(0, 0), size);                           \
+            cyc(18); add_to_memory(indexed(A{0}, D{0}), size);                           \
         AT_ALSO(first + 16)  /* RTS */                                             \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
@@ -151,15 +151,15 @@ static_assert(0x0469F0 == kAdOwnStringElemShort);
         AT_ALSO(first + 6)  /* MOVEA.L $047CAA,A1 */                               \
             cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);            \
         AT_ALSO(first + 12)  /* EXG A1,A6 */                                       \
-            cyc(6); exg_a(1, 6);                                                   \
+            cyc(6); exg(A{1}, A{6});                                                   \
         AT_ALSO(first + 14)  /* BSR.W elem_offset */                               \
             cyc(18); CALL_NEXT(elem_offset, first + 18);                           \
         AT_ALSO(first + 18)  /* EXG A1,A6 */                                       \
-            cyc(6); exg_a(1, 6);                                                   \
+            cyc(6); exg(A{1}, A{6});                                                   \
         AT_ALSO(first + 20)  /* MOVE.W (A4)+,D7 */                                 \
-            cyc(8); mov_d_w(7, pop_value());                                       \
+            cyc(8); move_w(pop_value(), D{7});                                       \
         AT_ALSO(first + 22)  /* ADD.B or ADD.W D7,0(A1,D0.W) */                    \
-            cyc(18); add_to_memory(indexed(1, 0), size);                           \
+            cyc(18); add_to_memory(indexed(A{1}, D{0}), size);                           \
         AT_ALSO(first + 26)  /* RTS */                                             \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
@@ -207,11 +207,11 @@ void ad_global_string_elem() {
     AT(0x046AEA):  // MOVEA.L $047CAA,A1
         cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x046AF0):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x046AF2):  // BSR.W $0419C8
         cyc(18); CALL(kVmElemStringOffset, 0x046AF6);
     AT(0x046AF6):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x046AF8):  // ADDA.W D0,A1
         cyc(8); cpu.a[1] += sext16(cpu.d[0]);
     APPEND_TEXT(0x046AFA)  // the stored text appended to the text at A1
@@ -235,14 +235,14 @@ static_assert(0x046AE4 == kAdGlobalStringElem);
         switch (cpu.pc) {                                                          \
         OFFSET_WORD(first, 0)                                                      \
         AT_ALSO(first + 6)  /* MOVE.W 0(A6,D0.W),D1 */                             \
-            cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));                        \
+            cyc(14); move_w(mem_read16(indexed(A{6}, D{0})), D{1});                        \
         OFFSET_WORD(first + 10, 0)                                                 \
         AT_ALSO(first + 16)  /* BSR.W $046C6C */                                   \
             cyc(18); CALL_NEXT(kVmOtherBase, first + 20);                          \
         AT_ALSO(first + 20)  /* BEQ.S first + 26 */                                \
             cyc(10); if (cc_eq()) goto no_object;                                  \
         AT_ALSO(first + 22)  /* ADD.B or ADD.W D7,0(A1,D0.W) */                    \
-            cyc(18); add_to_memory(indexed(1, 0), size);                           \
+            cyc(18); add_to_memory(indexed(A{1}, D{0}), size);                           \
         AT_ALSO(first + 26)  /* RTS */                                             \
         no_object:                                                                 \
             cyc(16); RTS();                                                        \
@@ -255,28 +255,28 @@ static_assert(0x046AE4 == kAdGlobalStringElem);
         OFFSET_WORD(first, 0)                                                      \
         OFFSET_WORD(first + 6, 1)                                                  \
         AT_ALSO(first + 12)  /* MOVE.W 0(A6,D1.W),D1 */                            \
-            cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));                        \
+            cyc(14); move_w(mem_read16(indexed(A{6}, D{1})), D{1});                        \
         AT_ALSO(first + 16)  /* BSR.W $046C6C */                                   \
             cyc(18); CALL_NEXT(kVmOtherBase, first + 20);                          \
         AT_ALSO(first + 20)  /* BEQ.S first + 38 */                                \
             cyc(10); if (cc_eq()) goto no_object;                                  \
         AT_ALSO(first + 22)  /* EXG A1,A6 */                                       \
-            cyc(6); exg_a(1, 6);                                                   \
+            cyc(6); exg(A{1}, A{6});                                                   \
         AT_ALSO(first + 24)  /* BSR.W elem_offset */                               \
             cyc(18); CALL_NEXT(elem_offset, first + 28);                           \
         AT_ALSO(first + 28)  /* EXG A1,A6 */                                       \
-            cyc(6); exg_a(1, 6);                                                   \
+            cyc(6); exg(A{1}, A{6});                                                   \
         AT_ALSO(first + 30)  /* MOVE.W (A4)+,D7 */                                 \
-            cyc(8); mov_d_w(7, pop_value());                                       \
+            cyc(8); move_w(pop_value(), D{7});                                       \
         AT_ALSO(first + 32)  /* ADD.B or ADD.W D7,0(A1,D0.W) */                    \
-            cyc(18); add_to_memory(indexed(1, 0), size);                           \
+            cyc(18); add_to_memory(indexed(A{1}, D{0}), size);                           \
         AT_ALSO(first + 36)  /* RTS */                                             \
             cyc(16); RTS();                                                        \
         AT_ALSO(first + 38)  /* MOVE.W (A4)+,D7 */                                 \
         no_object:                                                                 \
-            cyc(8); mov_d_w(7, pop_value());                                       \
+            cyc(8); move_w(pop_value(), D{7});                                       \
         AT_ALSO(first + 40)  /* MOVEQ #0,D2 */                                     \
-            cyc(4); mov_d_l(2, 0);                                                 \
+            cyc(4); move_l(0, D{2});                                                 \
         AT_ALSO(first + 42)  /* RTS */                                             \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
@@ -304,7 +304,7 @@ void ad_other_string() {
     switch (cpu.pc) {
     OFFSET_WORD(0x049412, 0)  // the offset word into D0
     AT(0x049418):  // MOVE.W 0(A6,D0.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{6}, D{0})), D{1});
     OFFSET_WORD(0x04941C, 0)  // the offset word into D0
     AT(0x049422):  // BSR.W $046C6C
         cyc(18); CALL(kVmOtherBase, 0x049426);
@@ -328,17 +328,17 @@ void ad_other_string_elem() {
     OFFSET_WORD(0x049462, 0)  // the offset word into D0
     OFFSET_WORD(0x049468, 1)  // the offset word into D1
     AT(0x04946E):  // MOVE.W 0(A6,D1.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
+        cyc(14); move_w(mem_read16(indexed(A{6}, D{1})), D{1});
     AT(0x049472):  // BSR.W $046C6C
         cyc(18); CALL(kVmOtherBase, 0x049476);
     AT(0x049476):  // BEQ.S $049492
         cyc(10); if (cc_eq()) GOTO(0x049492);
     AT(0x049478):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x04947A):  // BSR.W $0419C8
         cyc(18); CALL(kVmElemStringOffset, 0x04947E);
     AT(0x04947E):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x049480):  // ADDA.W D0,A1
         cyc(8); cpu.a[1] += sext16(cpu.d[0]);
     APPEND_TEXT(0x049482)  // the stored text appended to the text at A1
@@ -366,9 +366,9 @@ void ad_indexed() {
     AT(0x04956A):  // LEA $041EA0(PC),A0
         cyc(8); cpu.a[0] = kAddTable;
     AT(0x04956E):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+        cyc(8); move_b(script_byte(), D{0});
     AT(0x049570):  // EXT.W D0
-        cyc(4); ext_w(0);
+        cyc(4); ext_w(D{0});
     AT(0x049572):  // CMPI.W #$3A,D0
         cyc(8); cmp(0x3A, cpu.d[0], 2);
     AT(0x049576):  // BHI.S $0495A0
@@ -382,19 +382,19 @@ void ad_indexed() {
     AT(0x049582):  // ADDQ.L #4,A7
         cyc(8); cpu.a[7] += 4;
     AT(0x049584):  // MOVE.W 0(A0,D0.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(0, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{0}, D{0})), D{1});
     AT(0x049588):  // LSR.W #1,D0
-        cyc(8); lsr_w(0, 1);
+        cyc(8); lsr_w(1, D{0});
     AT(0x04958A):  // MOVE.L #$01041040,D2
-        cyc(12); mov_d_l(2, kStringElemCodes);
+        cyc(12); move_l(kStringElemCodes, D{2});
     AT(0x049590):  // BTST D0,D2
         cyc(6); btst(cpu.d[0] & 31, cpu.d[2]);
     AT(0x049592):  // BNE.S $049598
         cyc(10); if (cc_ne()) GOTO(0x049598);
     AT(0x049594):  // JMP 0(A0,D1.W)
-        cyc(14); JUMP(indexed(0, 1));
+        cyc(14); JUMP(indexed(A{0}, D{1}));
     AT(0x049598):  // JSR 0(A0,D1.W)
-        cyc(22); CALL(indexed(0, 1), 0x04959C);
+        cyc(22); CALL(indexed(A{0}, D{1}), 0x04959C);
     AT(0x04959C):  // ADDQ.L #2,A4
         cyc(8); cpu.a[4] += 2;
     AT(0x04959E):  // RTS

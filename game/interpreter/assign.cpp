@@ -11,17 +11,17 @@ using namespace result_ops;
 void vm_store_result() {
     switch (cpu.pc) {
     AT(0x0422EE):  // MOVE.L $047D0E,D0
-        cyc(20); mov_d_l(0, mem_read32(kStringAcc));
+        cyc(20); move_l(mem_read32(kStringAcc), D{0});
     AT(0x0422F4):  // MOVE.L $047D16,$047D0E
-        cyc(36); mov_m_l(kStringAcc, mem_read32(kStringStore));
+        cyc(36); move_l(mem_read32(kStringStore), Mem{kStringAcc});
     AT(0x0422FE):  // MOVE.L D0,$047D16
-        cyc(20); mov_m_l(kStringStore, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kStringStore});
     AT(0x042304):  // LEA $041E64,A0
         cyc(12); cpu.a[0] = kStoreTable;
     AT(0x04230A):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x04230C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+        cyc(8); move_b(script_byte(), D{0});
     AT(0x04230E):  // CMPI.B #$3A,D0
         cyc(8); cmp(0x3A, cpu.d[0], 1);
     AT(0x042312):  // BHI.S $042320
@@ -31,13 +31,13 @@ void vm_store_result() {
     AT(0x042318):  // BNE.S $042320
         cyc(10); if (cc_ne()) GOTO(0x042320);
     AT(0x04231A):  // MOVE.W 0(A0,D0.W),D0
-        cyc(14); mov_d_w(0, mem_read16(indexed(0, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{0}, D{0})), D{0});
     AT(0x04231E):  // BRA.S $042322
         cyc(10); GOTO(0x042322);
     AT(0x042320):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x042322):  // JMP 0(A0,D0.W)
-        cyc(14); JUMP(indexed(0, 0));
+        cyc(14); JUMP(indexed(A{0}, D{0}));
     BAD_ENTRY();
     }
 }
@@ -51,17 +51,17 @@ static_assert(0x0422EE == kVmStoreResult);
 void vm_add_result() {
     switch (cpu.pc) {
     AT(0x041BA8):  // MOVE.L $047D0E,D0
-        cyc(20); mov_d_l(0, mem_read32(kStringAcc));
+        cyc(20); move_l(mem_read32(kStringAcc), D{0});
     AT(0x041BAE):  // MOVE.L $047D16,$047D0E
-        cyc(36); mov_m_l(kStringAcc, mem_read32(kStringStore));
+        cyc(36); move_l(mem_read32(kStringStore), Mem{kStringAcc});
     AT(0x041BB8):  // MOVE.L D0,$047D16
-        cyc(20); mov_m_l(kStringStore, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kStringStore});
     AT(0x041BBE):  // LEA $041EA0,A0
         cyc(12); cpu.a[0] = kAddTable;
     AT(0x041BC4):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x041BC6):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+        cyc(8); move_b(script_byte(), D{0});
     AT(0x041BC8):  // CMPI.B #$3A,D0
         cyc(8); cmp(0x3A, cpu.d[0], 1);
     AT(0x041BCC):  // BHI.S $041BDA
@@ -71,13 +71,13 @@ void vm_add_result() {
     AT(0x041BD2):  // BNE.S $041BDA
         cyc(10); if (cc_ne()) GOTO(0x041BDA);
     AT(0x041BD4):  // MOVE.W 0(A0,D0.W),D0
-        cyc(14); mov_d_w(0, mem_read16(indexed(0, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{0}, D{0})), D{0});
     AT(0x041BD8):  // BRA.S $041BDC
         cyc(10); GOTO(0x041BDC);
     AT(0x041BDA):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x041BDC):  // JMP 0(A0,D0.W)
-        cyc(14); JUMP(indexed(0, 0));
+        cyc(14); JUMP(indexed(A{0}, D{0}));
     BAD_ENTRY();
     }
 }
@@ -128,7 +128,7 @@ void op_sub_assign() {
     AT(0x0423BE):  // BSR.W $045EB8
         cyc(18); CALL(kVmEvalNext, 0x0423C2);
     AT(0x0423C2):  // NEG.W D7
-        cyc(4); neg_w(7);
+        cyc(4); neg_w(D{7});
     AT(0x0423C4):  // BRA.W $041BA8
         cyc(10); JUMP(kVmAddResult);
     BAD_ENTRY();

@@ -63,13 +63,13 @@ void op_call_short() {
     AT(0x4203E):  // MOVE.B (A3)+,D0
         cyc(8); read_byte_to(0);
     AT(0x42040):  // EXT.W D0
-        cyc(4); ext_w(0);
+        cyc(4); ext_w(D{0});
     AT(0x42042):  // EXT.L D0
-        cyc(4); ext_l(0);
+        cyc(4); ext_l(D{0});
     AT(0x42044):  // SUBQ.W #4,D4
-        cyc(4); sub_dw(4, 4);
+        cyc(4); sub_w(4, D{4});
     AT(0x42046):  // MOVE.L A3,0(A6,D4.W)
-        cyc(18); mov_m_l(indexed(6, 4), cpu.a[3]);
+        cyc(18); move_l(A{3}, Mem{indexed(A{6}, D{4})});
     AT(0x4204A):  // ADDA.L D0,A3
         cyc(8); cpu.a[3] += cpu.d[0];
     AT(0x4204C):  // RTS
@@ -84,15 +84,15 @@ void op_call_near() {
     AT(0x42056):  // MOVE.B (A3)+,D0
         cyc(8); read_byte_to(0);
     AT(0x42058):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x4205A):  // MOVE.B (A3)+,D0
         cyc(8); read_byte_to(0);
     AT(0x4205C):  // EXT.L D0
-        cyc(4); ext_l(0);
+        cyc(4); ext_l(D{0});
     AT(0x4205E):  // SUBQ.W #4,D4
-        cyc(4); sub_dw(4, 4);
+        cyc(4); sub_w(4, D{4});
     AT(0x42060):  // MOVE.L A3,0(A6,D4.W)
-        cyc(18); mov_m_l(indexed(6, 4), cpu.a[3]);
+        cyc(18); move_l(A{3}, Mem{indexed(A{6}, D{4})});
     AT(0x42064):  // ADDA.L D0,A3
         cyc(8); cpu.a[3] += cpu.d[0];
     AT(0x42066):  // RTS
@@ -107,9 +107,9 @@ void op_call_far() {
     AT(0x42070):  // MOVE.B (A3)+,D0
         cyc(8); read_byte_to(0);
     AT(0x42072):  // EXT.W D0
-        cyc(4); ext_w(0);
+        cyc(4); ext_w(D{0});
     AT(0x42074):  // EXT.L D0
-        cyc(4); ext_l(0);
+        cyc(4); ext_l(D{0});
     AT(0x42076):  // LSL.L #8,D0
         cyc(24); cpu.d[0] = m68k_shift_left(cpu.d[0], 8, 4);
     AT(0x42078):  // MOVE.B (A3)+,D0
@@ -119,9 +119,9 @@ void op_call_far() {
     AT(0x4207C):  // MOVE.B (A3)+,D0
         cyc(8); read_byte_to(0);
     AT(0x4207E):  // SUBQ.W #4,D4
-        cyc(4); sub_dw(4, 4);
+        cyc(4); sub_w(4, D{4});
     AT(0x42080):  // MOVE.L A3,0(A6,D4.W)
-        cyc(18); mov_m_l(indexed(6, 4), cpu.a[3]);
+        cyc(18); move_l(A{3}, Mem{indexed(A{6}, D{4})});
     AT(0x42084):  // ADDA.L D0,A3
         cyc(8); cpu.a[3] += cpu.d[0];
     AT(0x42086):  // RTS
@@ -138,9 +138,9 @@ void op_jump_short() {
     AT(0x42090):  // MOVE.B (A3)+,D0
         cyc(8); read_byte_to(0);
     AT(0x42092):  // EXT.W D0
-        cyc(4); ext_w(0);
+        cyc(4); ext_w(D{0});
     AT(0x42094):  // EXT.L D0
-        cyc(4); ext_l(0);
+        cyc(4); ext_l(D{0});
     AT(0x42096):  // ADDA.L D0,A3
         cyc(8); cpu.a[3] += cpu.d[0];
     AT(0x42098):  // RTS
@@ -155,11 +155,11 @@ void op_jump_near() {
     AT(0x4209C):  // MOVE.B (A3)+,D0
         cyc(8); read_byte_to(0);
     AT(0x4209E):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x420A0):  // MOVE.B (A3)+,D0
         cyc(8); read_byte_to(0);
     AT(0x420A2):  // EXT.L D0
-        cyc(4); ext_l(0);
+        cyc(4); ext_l(D{0});
     AT(0x420A4):  // ADDA.L D0,A3
         cyc(8); cpu.a[3] += cpu.d[0];
     AT(0x420A6):  // RTS
@@ -174,9 +174,9 @@ void op_jump_far() {
     AT(0x420AA):  // MOVE.B (A3)+,D0
         cyc(8); read_byte_to(0);
     AT(0x420AC):  // EXT.W D0
-        cyc(4); ext_w(0);
+        cyc(4); ext_w(D{0});
     AT(0x420AE):  // EXT.L D0
-        cyc(4); ext_l(0);
+        cyc(4); ext_l(D{0});
     AT(0x420B0):  // LSL.L #8,D0
         cyc(24); cpu.d[0] = m68k_shift_left(cpu.d[0], 8, 4);
     AT(0x420B2):  // MOVE.B (A3)+,D0
@@ -205,21 +205,21 @@ void op_return() {
     AT(0x420C4):  // BNE.S $420D2
         cyc(10); if (cc_ne()) GOTO(0x420D2);
     AT(0x420C6):  // CMP.W $47A50,D4
-        cyc(16); cmp_w(mem_read16(kEventStackBase), 4);
+        cyc(16); cmp_w(mem_read16(kEventStackBase), D{4});
     AT(0x420CC):  // BLT.S $420D2
         cyc(10); if (cc_lt()) GOTO(0x420D2);
     AT(0x420CE):  // BRA.W $42476 (op_yield)
         cyc(10); JUMP(kOpYield);
     AT(0x420D2):  // MOVEA.L 0(A6,D4.W),A3
-        cyc(18); cpu.a[3] = mem_read32(indexed(6, 4));
+        cyc(18); cpu.a[3] = mem_read32(indexed(A{6}, D{4}));
     AT(0x420D6):  // CMP.W -$0C(A6),D4
-        cyc(12); cmp_w(mem_read16(cpu.a[6] + kFieldDivertSlot), 4);
+        cyc(12); cmp_w(mem_read16(cpu.a[6] + kFieldDivertSlot), D{4});
     AT(0x420DA):  // BNE.S $420E0
         cyc(10); if (cc_ne()) GOTO(0x420E0);
     AT(0x420DC):  // CLR.W -$0C(A6)
-        cyc(16); mov_m_w(cpu.a[6] + kFieldDivertSlot, 0);
+        cyc(16); move_w(0, Mem{cpu.a[6] + kFieldDivertSlot});
     AT(0x420E0):  // ADDQ.W #4,D4
-        cyc(4); add_dw(4, 4);
+        cyc(4); add_w(4, D{4});
     AT(0x420E2):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -245,7 +245,7 @@ void op_return() {
         }                                                                \
     }
 #define TEST_D7 tst(cpu.d[7], 2)
-#define COMPARE_D6_D7 cmp_w(cpu.d[6], 7)
+#define COMPARE_D6_D7 cmp_w(D{6}, D{7})
 // ranges $420EE-$42206: short, near and far of each test
 CONDITIONAL_JUMP(op_jump_if_zero_short, 0x420EE, TEST_D7, cc_eq(), kOpJumpShort, 1)
 CONDITIONAL_JUMP(op_jump_if_zero_near, 0x42102, TEST_D7, cc_eq(), kOpJumpNear, 2)
@@ -269,11 +269,11 @@ CONDITIONAL_JUMP(op_jump_if_unequal_far, 0x421EA, COMPARE_D6_D7, cc_ne(), kOpJum
     void name() {                                                                  \
         switch (cpu.pc) {                                                          \
         AT(first):  /* MOVE.L A3,$47A52 */                                            \
-            cyc(20); mov_m_l(kLoopPc, cpu.a[3]);                                   \
+            cyc(20); move_l(A{3}, Mem{kLoopPc});                                   \
         AT_ALSO(first + 6)  /* ADDQ.L #width,A3: onto the add target */               \
             cyc(8); cpu.a[3] += (width);                                           \
         AT_ALSO(first + 8)  /* MOVEQ #-1,D7 */                                        \
-            cyc(4); mov_d_l(7, 0xFFFFFFFFu);                                       \
+            cyc(4); move_l(0xFFFFFFFFu, D{7});                                       \
         AT_ALSO(first + 10)  /* BSR.W $41BA8 (vm_add_result) */                       \
             cyc(18); CALL_NEXT(kVmAddResult, (first) + 14);                               \
         AT_ALSO(first + 14)  /* BEQ.S first + 26: the count is 0 */               \
@@ -307,22 +307,22 @@ LOOP_STATEMENT(op_loop_far, 0x42250, 3, kOpJumpFar)
     AT_ALSO(at + 6)  /* BEQ.W $46C10 (op_divert_event) */                    \
         cyc(10); if (cc_eq()) JUMP(kOpDivertEvent);                          \
     AT_ALSO(at + 10)  /* MOVE.W -$0C(A6),D1 */                               \
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kFieldDivertSlot));        \
+        cyc(12); move_w(mem_read16(cpu.a[6] + kFieldDivertSlot), D{1});        \
     AT_ALSO(at + 14)  /* BEQ.S at + 22 */                                    \
         cyc(10); if (cc_eq()) goto no_divert_pending;                        \
     AT_ALSO(at + 16)  /* MOVE.W D1,D4 */                                     \
-        cyc(4); mov_d_w(4, cpu.d[1]);                                        \
+        cyc(4); move_w(D{1}, D{4});                                        \
     AT_ALSO(at + 18)  /* MOVEA.L A0,A3 */                                    \
         cyc(4); cpu.a[3] = cpu.a[0];                                         \
     AT_ALSO(at + 20)  /* RTS */                                              \
         cyc(16); RTS();                                                      \
     AT_ALSO(at + 22)  /* SUBQ.W #4,D4 */                                     \
     no_divert_pending:                                                       \
-        cyc(4); sub_dw(4, 4);                                                \
+        cyc(4); sub_w(4, D{4});                                                \
     AT_ALSO(at + 24)  /* MOVE.W D4,-$0C(A6) */                               \
-        cyc(12); mov_m_w(cpu.a[6] + kFieldDivertSlot, cpu.d[4]);             \
+        cyc(12); move_w(D{4}, Mem{cpu.a[6] + kFieldDivertSlot});             \
     AT_ALSO(at + 28)  /* MOVE.L A3,0(A6,D4.W) */                             \
-        cyc(18); mov_m_l(indexed(6, 4), cpu.a[3]);                           \
+        cyc(18); move_l(A{3}, Mem{indexed(A{6}, D{4})});                           \
     AT_ALSO(at + 32)  /* MOVEA.L A0,A3 */                                    \
         cyc(4); cpu.a[3] = cpu.a[0];                                         \
     AT_ALSO(at + 34)  /* RTS */                                              \
@@ -334,9 +334,9 @@ void op_divert_short() {
     AT(0x4227C):  // MOVE.B (A3)+,D0
         cyc(8); read_byte_to(0);
     AT(0x4227E):  // EXT.W D0
-        cyc(4); ext_w(0);
+        cyc(4); ext_w(D{0});
     AT(0x42280):  // EXT.L D0
-        cyc(4); ext_l(0);
+        cyc(4); ext_l(D{0});
     AT(0x42282):  // LEA 0(A3,D0.L),A0
         cyc(12); cpu.a[0] = cpu.a[3] + cpu.d[0];
     DIVERT_MAIN_RUN(0x42286)
@@ -350,11 +350,11 @@ void op_divert_near() {
     AT(0x422AC):  // MOVE.B (A3)+,D0
         cyc(8); read_byte_to(0);
     AT(0x422AE):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x422B0):  // MOVE.B (A3)+,D0
         cyc(8); read_byte_to(0);
     AT(0x422B2):  // EXT.L D0
-        cyc(4); ext_l(0);
+        cyc(4); ext_l(D{0});
     AT(0x422B4):  // LEA 0(A3,D0.L),A0
         cyc(12); cpu.a[0] = cpu.a[3] + cpu.d[0];
     DIVERT_MAIN_RUN(0x422B8)
@@ -368,9 +368,9 @@ void op_divert_far() {
     AT(0x4232E):  // MOVE.B (A3)+,D0
         cyc(8); read_byte_to(0);
     AT(0x42330):  // EXT.W D0
-        cyc(4); ext_w(0);
+        cyc(4); ext_w(D{0});
     AT(0x42332):  // EXT.L D0
-        cyc(4); ext_l(0);
+        cyc(4); ext_l(D{0});
     AT(0x42334):  // LSL.L #8,D0
         cyc(24); cpu.d[0] = m68k_shift_left(cpu.d[0], 8, 4);
     AT(0x42336):  // MOVE.B (A3)+,D0
@@ -394,27 +394,27 @@ void op_divert_far() {
 void op_divert_event() {
     switch (cpu.pc) {
     AT(0x46C10):  // MOVE.W -$0C(A6),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kFieldDivertSlot));
+        cyc(12); move_w(mem_read16(cpu.a[6] + kFieldDivertSlot), D{1});
     AT(0x46C14):  // BNE.S $46C26
         cyc(10); if (cc_ne()) GOTO(0x46C26);
     AT(0x46C16):  // MOVE.W -$0A(A6),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kStackIndex));
+        cyc(12); move_w(mem_read16(cpu.a[6] + kStackIndex), D{1});
     AT(0x46C1A):  // SUBQ.W #4,D1
-        cyc(4); sub_dw(1, 4);
+        cyc(4); sub_w(4, D{1});
     AT(0x46C1C):  // MOVE.W D1,-$0C(A6)
-        cyc(12); mov_m_w(cpu.a[6] + kFieldDivertSlot, cpu.d[1]);
+        cyc(12); move_w(D{1}, Mem{cpu.a[6] + kFieldDivertSlot});
     AT(0x46C20):  // MOVE.L -$08(A6),0(A6,D1.W)
-        cyc(32); mov_m_l(indexed(6, 1), mem_read32(cpu.a[6] + kMainPc));
+        cyc(32); move_l(mem_read32(cpu.a[6] + kMainPc), Mem{indexed(A{6}, D{1})});
     AT(0x46C26):  // MOVE.W D1,-$0A(A6)
-        cyc(12); mov_m_w(cpu.a[6] + kStackIndex, cpu.d[1]);
+        cyc(12); move_w(D{1}, Mem{cpu.a[6] + kStackIndex});
     AT(0x46C2A):  // MOVE.L A0,-$08(A6)
-        cyc(16); mov_m_l(cpu.a[6] + kMainPc, cpu.a[0]);
+        cyc(16); move_l(A{0}, Mem{cpu.a[6] + kMainPc});
     AT(0x46C2E):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
+        cyc(4); move_l(1, D{0});
     AT(0x46C30):  // MOVE.B D0,-$04(A6)
-        cyc(12); mov_m_b(cpu.a[6] + kMainState, cpu.d[0]);
+        cyc(12); move_b(D{0}, Mem{cpu.a[6] + kMainState});
     AT(0x46C34):  // MOVE.B D0,-$01(A6)
-        cyc(12); mov_m_b(cpu.a[6] + kRunCountdown, cpu.d[0]);
+        cyc(12); move_b(D{0}, Mem{cpu.a[6] + kRunCountdown});
     AT(0x46C38):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -427,31 +427,31 @@ void op_divert_event() {
 void op_resume() {
     switch (cpu.pc) {
     AT(0x42366):  // MOVE.W -$0C(A6),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kFieldDivertSlot));
+        cyc(12); move_w(mem_read16(cpu.a[6] + kFieldDivertSlot), D{1});
     AT(0x4236A):  // BEQ.W $420BE (op_return)
         cyc(10); if (cc_eq()) JUMP(kOpReturn);
     AT(0x4236E):  // CLR.W -$0C(A6)
-        cyc(16); mov_m_w(cpu.a[6] + kFieldDivertSlot, 0);
+        cyc(16); move_w(0, Mem{cpu.a[6] + kFieldDivertSlot});
     AT(0x42372):  // TST.B $47A4E
         cyc(16); tst(mem_read8(kMainPhase), 1);
     AT(0x42378):  // BEQ.S $42384
         cyc(10); if (cc_eq()) GOTO(0x42384);
     // A main run: back to the slot's place, the block's own calls dropped.
     AT(0x4237A):  // MOVE.W D1,D4
-        cyc(4); mov_d_w(4, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{4});
     AT(0x4237C):  // MOVEA.L 0(A6,D4.W),A3
-        cyc(18); cpu.a[3] = mem_read32(indexed(6, 4));
+        cyc(18); cpu.a[3] = mem_read32(indexed(A{6}, D{4}));
     AT(0x42380):  // ADDQ.W #4,D4
-        cyc(4); add_dw(4, 4);
+        cyc(4); add_w(4, D{4});
     AT(0x42382):  // RTS
         cyc(16); RTS();
     // An event or post run: the main script's saved state; this run goes on.
     AT(0x42384):  // MOVE.L 0(A6,D1.W),-$08(A6)
-        cyc(32); mov_m_l(cpu.a[6] + kMainPc, mem_read32(indexed(6, 1)));
+        cyc(32); move_l(mem_read32(indexed(A{6}, D{1})), Mem{cpu.a[6] + kMainPc});
     AT(0x4238A):  // ADDQ.W #4,D1
-        cyc(4); add_dw(1, 4);
+        cyc(4); add_w(4, D{1});
     AT(0x4238C):  // MOVE.W D1,-$0A(A6)
-        cyc(12); mov_m_w(cpu.a[6] + kStackIndex, cpu.d[1]);
+        cyc(12); move_w(D{1}, Mem{cpu.a[6] + kStackIndex});
     AT(0x42390):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

@@ -18,10 +18,9 @@
 // counts as an empty stack. Pops are not bounded: past a region's top they
 // only read.
 #include "game/interpreter/interpreter.h"
-#include "game/interpreter/vm_ops.h"
+#include "machine/instr.h"
 #include "machine/dispatch.h"
 
-using namespace vm_ops;
 
 // Each routine starts where the address plan puts it.
 static_assert(kVmEvalStringRight == 0x45A98);
@@ -62,9 +61,9 @@ void vm_eval_string_right() {
     AT(0x45A98):  // MOVEM.L $47D0E,D0-D1
         cyc(32); cpu.d[0] = mem_read32(kStringAcc); cpu.d[1] = mem_read32(kStringLeft);
     AT(0x45AA0):  // MOVE.L D1,$47D0E
-        cyc(20); mov_m_l(kStringAcc, cpu.d[1]);
+        cyc(20); move_l(D{1}, Mem{kStringAcc});
     AT(0x45AA6):  // MOVE.L D0,$47D12
-        cyc(20); mov_m_l(kStringLeft, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kStringLeft});
     AT(0x45AAC):  // BRA.W $45EBA
         cyc(10); JUMP(kVmEvalItem);
     BAD_ENTRY();
@@ -76,13 +75,13 @@ void vm_eval_string_right() {
 void vm_eval_second() {
     switch (cpu.pc) {
     AT(0x45A80):  // MOVE.W D7,-(A7)
-        cyc(8); push_w(7, cpu.d[7]);
+        cyc(8); push_w(D{7}, A{7});
     AT(0x45A82):  // BSR.W $45EB8
         cyc(18); CALL(kVmEvalNext, 0x45A86);
     AT(0x45A86):  // MOVE.W D7,D6
-        cyc(4); mov_d_w(6, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{6});
     AT(0x45A88):  // MOVE.W (A7)+,D7
-        cyc(8); mov_d_w(7, pop_w(7));
+        cyc(8); move_w(pop_w(A{7}), D{7});
     AT(0x45A8A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -94,7 +93,7 @@ void vm_eval_second() {
 void vm_eval_next() {
     switch (cpu.pc) {
     AT(0x45EB8):  // MOVE.W D7,D6
-        cyc(4); mov_d_w(6, cpu.d[7]); JUMP(kVmEvalItem);
+        cyc(4); move_w(D{7}, D{6}); JUMP(kVmEvalItem);
     BAD_ENTRY();
     }
 }
@@ -108,7 +107,7 @@ void vm_eval_item() {
     AT(0x45EBA):  // CLR.W D0
         cyc(4); set_word(cpu.d[0], 0);  // its flags: overwritten by the compare
     AT(0x45EBC):  // MOVE.B (A3)+,D0
-        cyc(8); set_byte(cpu.d[0], read8_postinc(3));
+        cyc(8); set_byte(cpu.d[0], read8_postinc(A{3}));
     AT(0x45EBE):  // CMPI.B #$A4,D0
         cyc(8); cmp(kLastItemCode, cpu.d[0], 1);
     AT(0x45EC2):  // BHI.S $45ED2
@@ -118,9 +117,9 @@ void vm_eval_item() {
     AT(0x45EC8):  // BNE.S $45ED2
         cyc(10); if (cc_ne()) GOTO(0x45ED2);
     AT(0x45ECA):  // MOVE.W 0(A5,D0.W),D0
-        cyc(14); mov_d_w(0, mem_read16(indexed(5, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{5}, D{0})), D{0});
     AT(0x45ECE):  // JMP 0(A5,D0.W)
-        cyc(14); JUMP(indexed(5, 0));
+        cyc(14); JUMP(indexed(A{5}, D{0}));
     AT(0x45ED2):  // JMP (A5)
         cyc(8); JUMP(cpu.a[5]);
     BAD_ENTRY();
@@ -152,11 +151,11 @@ void vm_push_word() {
     AT(0x419A2):  // BHI.S $419A8
         cyc(10); if (cc_hi()) GOTO(0x419A8);
     AT(0x419A4):  // MOVE.W D7,-(A4)
-        cyc(8); push_w(4, cpu.d[7]);
+        cyc(8); push_w(D{7}, A{4});
     AT(0x419A6):  // RTS
         cyc(16); RTS();
     AT(0x419A8):  // MOVEQ #2,D0
-        cyc(4); mov_d_l(0, 2);
+        cyc(4); move_l(2, D{0});
     AT(0x419AA):  // BSR.W $419E8
         cyc(18); CALL(kVmValueStackRoom, 0x419AE);
     AT(0x419AE):  // BRA.S $419A4
@@ -176,7 +175,7 @@ void vm_indexed_push() {
     AT(0x419B4):  // MOVE.L (A7),-(A7)
         cyc(20); push_l(mem_read32(cpu.a[7]));
     AT(0x419B6):  // MOVE.L A4,4(A7)
-        cyc(16); mov_m_l(cpu.a[7] + 4, cpu.a[4]);
+        cyc(16); move_l(A{4}, Mem{cpu.a[7] + 4});
     AT(0x419BA):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -217,7 +216,7 @@ void vm_value_stack_room() {
         cyc(8); cpu.a[0] += sext16(cpu.d[0]);
     // From the deep region's test: D0 = 0.
     AT(0x41A02):  // MOVE.L A4,D1
-        cyc(4); mov_d_l(1, cpu.a[4]);
+        cyc(4); move_l(A{4}, D{1});
     AT(0x41A04):  // SUB.L A0,D1
         cyc(8); cpu.d[1] = m68k_sub(cpu.a[0], cpu.d[1], 4);
     AT(0x41A06):  // BCC.S $41A22
@@ -238,7 +237,7 @@ void vm_value_stack_room() {
     AT(0x41A16):  // LEA $2670(A1),A1
         cyc(8); cpu.a[1] += kDeepValueStackTop - kValueStackTop;
     AT(0x41A1A):  // MOVE.B -(A0),-(A1)
-        cyc(14); cpu.a[0] -= 1; cpu.a[1] -= 1; mov_m_b(cpu.a[1], mem_read8(cpu.a[0]));
+        cyc(14); cpu.a[0] -= 1; cpu.a[1] -= 1; move_b(mem_read8(cpu.a[0]), Mem{cpu.a[1]});
     AT(0x41A1C):  // CMPA.L A4,A0
         cyc(6); cmp(cpu.a[4], cpu.a[0], 4);
     AT(0x41A1E):  // BHI.S $41A1A
@@ -287,7 +286,7 @@ void vm_value_stack_deep() {
     AT(0x47840):  // ADDA.W D0,A0
         cyc(8); cpu.a[0] += sext16(cpu.d[0]);
     AT(0x47842):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x47844):  // BRA.W $41A02
         cyc(10); JUMP(0x41A02);
     BAD_ENTRY();
@@ -299,9 +298,9 @@ void vm_value_stack_deep() {
 void ex_pop() {
     switch (cpu.pc) {
     AT(0x45AB8):  // MOVE.W D6,D7
-        cyc(4); mov_d_w(7, cpu.d[6]);
+        cyc(4); move_w(D{6}, D{7});
     AT(0x45ABA):  // MOVE.W (A4)+,D6
-        cyc(8); mov_d_w(6, pop_w(4));
+        cyc(8); move_w(pop_w(A{4}), D{6});
     AT(0x45ABC):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -344,7 +343,7 @@ void ex_end_group() {
         cyc(16); RTS();
     // D0: how far A7 lies below the dispatch loop's return.
     AT(0x45EA0):  // MOVE.L $47860,D0
-        cyc(20); mov_d_l(0, mem_read32(kStartupSp));
+        cyc(20); move_l(mem_read32(kStartupSp), D{0});
     AT(0x45EA6):  // SUB.L A7,D0
         cyc(8); cpu.d[0] = m68k_sub(cpu.a[7], cpu.d[0], 4);
     AT(0x45EA8):  // SUBQ.L #8,D0

@@ -3,9 +3,8 @@
 // D7 or a text in string_acc. None reads an inline operand.
 #include "game/interpreter/functions.h"
 #include "game/interpreter/interpreter.h"
-#include "game/interpreter/vm_ops.h"
+#include "machine/instr.h"
 
-using namespace vm_ops;
 
 namespace sl = scripts_layer;
 
@@ -34,21 +33,6 @@ static_assert(kExSpareByte == 0x46344 && kExSpareByteEnd == 0x46350);
 static_assert(kExMachineConstantSmall == 0x46350 && kExMachineConstantSmallEnd == 0x46360);
 static_assert(kOpUnusedD4 == 0x45842 && kOpUnusedD4End == 0x45844);
 
-namespace {
-MACHINE_INLINE void sub_w_imm(int n, uint32_t v) { set_word(cpu.d[n], m68k_sub(v, cpu.d[n], 2)); }
-MACHINE_INLINE void and_w_imm(int n, uint32_t v) {
-    uint32_t r = cpu.d[n] & v & 0xFFFF;
-    set_word(cpu.d[n], r);
-    m68k_flags_logic(r, 2);
-}
-MACHINE_INLINE void add_b_imm(int n, uint32_t v) { set_byte(cpu.d[n], m68k_add(v, cpu.d[n], 1)); }
-MACHINE_INLINE void sub_b_imm(int n, uint32_t v) { set_byte(cpu.d[n], m68k_sub(v, cpu.d[n], 1)); }
-MACHINE_INLINE void and_b_imm(int n, uint32_t v) {
-    uint32_t r = cpu.d[n] & v & 0xFF;
-    set_byte(cpu.d[n], r);
-    m68k_flags_logic(r, 1);
-}
-}  // namespace
 
 // Item $66: -1, 0 or 1 by the sign of D7.
 // range $4601A-$4602E
@@ -61,11 +45,11 @@ void ex_sgn() {
     AT(0x4601E):  // BMI.S $46026
         cyc(10); if (cc_mi()) GOTO(0x46026);
     AT(0x46020):  // MOVE.W #1,D7
-        cyc(8); mov_d_w(7, 1);
+        cyc(8); move_w(1, D{7});
     AT(0x46024):  // RTS
         cyc(16); RTS();
     AT(0x46026):  // MOVE.W #-1,D7
-        cyc(8); mov_d_w(7, 0xFFFF);
+        cyc(8); move_w(0xFFFF, D{7});
     AT(0x4602A):  // RTS
         cyc(16); RTS();
     AT(0x4602C):  // RTS
@@ -79,7 +63,7 @@ void ex_sgn() {
 void ex_not() {
     switch (cpu.pc) {
     AT(0x4602E):  // NOT.W D7
-        cyc(4); not_w(7);
+        cyc(4); not_w(D{7});
     AT(0x46030):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -93,7 +77,7 @@ void ex_inkey() {
     AT(0x46032):  // BSR.W $41310
         cyc(18); CALL(kSysReadKey, 0x46036);
     AT(0x46036):  // MOVE.W D0,D7
-        cyc(4); mov_d_w(7, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{7});
     AT(0x46038):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -115,13 +99,13 @@ void ex_nop() {
 void ex_joystick() {
     switch (cpu.pc) {
     AT(0x46054):  // MOVE.W D7,D0
-        cyc(4); mov_d_w(0, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{0});
     AT(0x46056):  // BSR.W $41456
         cyc(18); CALL(kSysReadJoystick, 0x4605A);
     AT(0x4605A):  // CLR.W D7
-        cyc(4); mov_d_w(7, 0);
+        cyc(4); move_w(0, D{7});
     AT(0x4605C):  // MOVE.B D0,D7
-        cyc(4); mov_d_b(7, cpu.d[0]);
+        cyc(4); move_b(D{0}, D{7});
     AT(0x4605E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -134,7 +118,7 @@ void ex_joystick() {
 void ex_rnd_seeded() {
     switch (cpu.pc) {
     AT(0x46068):  // MOVE.W (A4)+,D0
-        cyc(8); mov_d_w(0, pop_w(4));
+        cyc(8); move_w(pop_w(A{4}), D{0});
     AT(0x4606A):  // ROR.W #6,D0
         cyc(18);
         {
@@ -147,9 +131,9 @@ void ex_rnd_seeded() {
     AT(0x4606C):  // BSR.W $41A28
         cyc(18); CALL(kVmRandomStep, 0x46070);
     AT(0x46070):  // MULU.W D0,D7
-        cyc(70); mulu_w(cpu.d[0], 7);
+        cyc(70); mulu_w(D{0}, D{7});
     AT(0x46072):  // SWAP D7
-        cyc(4); swap_d(7);
+        cyc(4); swap(D{7});
     AT(0x46074):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -163,9 +147,9 @@ void ex_qualifiers() {
     AT(0x46090):  // BSR.W $413D4
         cyc(18); CALL(kSysReadMatrix, 0x46094);
     AT(0x46094):  // CLR.W D7
-        cyc(4); mov_d_w(7, 0);
+        cyc(4); move_w(0, D{7});
     AT(0x46096):  // MOVE.B D0,D7
-        cyc(4); mov_d_b(7, cpu.d[0]);
+        cyc(4); move_b(D{0}, D{7});
     AT(0x46098):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -177,32 +161,32 @@ void ex_qualifiers() {
 void ex_system_info() {
     switch (cpu.pc) {
     AT(0x460A4):  // MOVE.W D7,D0
-        cyc(4); mov_d_w(0, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{0});
     AT(0x460A6):  // BEQ.S $460D8
         cyc(10); if (cc_eq()) GOTO(0x460D8);
     AT(0x460A8):  // SUBQ.W #1,D0
-        cyc(4); sub_w_imm(0, 1);
+        cyc(4); sub_w(1, D{0});
     AT(0x460AA):  // BEQ.S $460E6
         cyc(10); if (cc_eq()) GOTO(0x460E6);
     AT(0x460AC):  // SUBQ.W #1,D0
-        cyc(4); sub_w_imm(0, 1);
+        cyc(4); sub_w(1, D{0});
     AT(0x460AE):  // BEQ.S $460F8
         cyc(10); if (cc_eq()) GOTO(0x460F8);
     AT(0x460B0):  // SUBQ.W #1,D0
-        cyc(4); sub_w_imm(0, 1);
+        cyc(4); sub_w(1, D{0});
     AT(0x460B2):  // BEQ.S $46106
         cyc(10); if (cc_eq()) GOTO(0x46106);
     AT(0x460B4):  // SUBQ.W #1,D0
-        cyc(4); sub_w_imm(0, 1);
+        cyc(4); sub_w(1, D{0});
     AT(0x460B6):  // BEQ.S $46114
         cyc(10); if (cc_eq()) GOTO(0x46114);
     // The letters a to c in either case: drives 1 to 3.
     AT(0x460B8):  // MOVE.W D7,D0
-        cyc(4); mov_d_w(0, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{0});
     AT(0x460BA):  // ANDI.W #$FFDF,D0
-        cyc(8); and_w_imm(0, 0xFFDF);
+        cyc(8); and_w(0xFFDF, D{0});
     AT(0x460BE):  // SUBI.W #$41,D0
-        cyc(8); sub_w_imm(0, 0x41);
+        cyc(8); sub_w(0x41, D{0});
     AT(0x460C2):  // CMPI.W #2,D0
         cyc(8); cmp(2, cpu.d[0], 2);
     AT(0x460C6):  // BHI.S $460D2
@@ -212,22 +196,22 @@ void ex_system_info() {
     AT(0x460CA):  // BSR.W $4184A
         cyc(18); CALL(sl::kFileFreeSpace, 0x460CE);
     AT(0x460CE):  // MOVE.W D0,D7
-        cyc(4); mov_d_w(7, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{7});
     AT(0x460D0):  // RTS
         cyc(16); RTS();
     AT(0x460D2):  // MOVE.W #-1,D7
-        cyc(8); mov_d_w(7, 0xFFFF);
+        cyc(8); move_w(0xFFFF, D{7});
     AT(0x460D6):  // RTS
         cyc(16); RTS();
     // 0: free script memory, 1: free object pool, in thousands of bytes.
     AT(0x460D8):  // MOVE.L $47C44,D7
-        cyc(20); mov_d_l(7, mem_read32(kWorkAreaEnd));
+        cyc(20); move_l(mem_read32(kWorkAreaEnd), D{7});
     AT(0x460DE):  // SUB.L $47C76,D7
         cyc(22); cpu.d[7] = m68k_sub(mem_read32(sl::kScriptMemoryEnd), cpu.d[7], 4);
     AT(0x460E4):  // BRA.S $460F2
         cyc(10); GOTO(0x460F2);
     AT(0x460E6):  // MOVE.L $47C94,D7
-        cyc(20); mov_d_l(7, mem_read32(sl::kObjectPoolLimit));
+        cyc(20); move_l(mem_read32(sl::kObjectPoolLimit), D{7});
     AT(0x460EC):  // SUB.L $47C8A,D7
         cyc(22); cpu.d[7] = m68k_sub(mem_read32(sl::kObjectPoolTop), cpu.d[7], 4);
     AT(0x460F2):  // DIVU.W #1000,D7
@@ -236,30 +220,30 @@ void ex_system_info() {
         cyc(16); RTS();
     // 2: free script entries, 3: free object entries.
     AT(0x460F8):  // MOVE.W $47C7A,D7
-        cyc(16); mov_d_w(7, mem_read16(sl::kMaxScripts));
+        cyc(16); move_w(mem_read16(sl::kMaxScripts), D{7});
     AT(0x460FE):  // SUB.W $47C7C,D7
         cyc(16); set_word(cpu.d[7], m68k_sub(mem_read16(sl::kScriptCount), cpu.d[7], 2));
     AT(0x46104):  // RTS
         cyc(16); RTS();
     AT(0x46106):  // MOVE.W $47C8E,D7
-        cyc(16); mov_d_w(7, mem_read16(sl::kMaxObjects));
+        cyc(16); move_w(mem_read16(sl::kMaxObjects), D{7});
     AT(0x4610C):  // SUB.W $47C90,D7
         cyc(16); set_word(cpu.d[7], m68k_sub(mem_read16(sl::kObjectCount), cpu.d[7], 2));
     AT(0x46112):  // RTS
         cyc(16); RTS();
     // 4: the free sprite nodes, counted along their chain.
     AT(0x46114):  // CLR.W D7
-        cyc(4); mov_d_w(7, 0);
+        cyc(4); move_w(0, D{7});
     AT(0x46116):  // MOVEA.L $47C9C,A0
         cyc(20); cpu.a[0] = mem_read32(sl::kSpritePool);
     AT(0x4611C):  // MOVE.W $47CA0,D0
-        cyc(16); mov_d_w(0, mem_read16(sl::kSpriteFreeList));
+        cyc(16); move_w(mem_read16(sl::kSpriteFreeList), D{0});
     AT(0x46122):  // BEQ.S $4612C
         cyc(10); if (cc_eq()) GOTO(0x4612C);
     AT(0x46124):  // ADDQ.W #1,D7
         cyc(4); set_word(cpu.d[7], m68k_add(1, cpu.d[7], 2));
     AT(0x46126):  // MOVE.W 4(A0,D0.W),D0
-        cyc(14); mov_d_w(0, mem_read16(indexed(0, 0, 4)));
+        cyc(14); move_w(mem_read16(indexed(A{0}, D{0}, 4)), D{0});
     AT(0x4612A):  // BNE.S $46124
         cyc(10); if (cc_ne()) BACK_TO(0x46124);
     AT(0x4612C):  // RTS
@@ -275,7 +259,7 @@ void ex_machine_constant_large() {
     AT(0x46144):  // BSR.W $40F46
         cyc(18); CALL(kSysMachineConstantLarge, 0x46148);
     AT(0x46148):  // MOVE.W D0,D7
-        cyc(4); mov_d_w(7, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{7});
     AT(0x4614A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -289,7 +273,7 @@ void ex_wait_key() {
     AT(0x46154):  // BSR.W $41144
         cyc(18); CALL(kSysWaitKey, 0x46158);
     AT(0x46158):  // MOVE.W D0,D7
-        cyc(4); mov_d_w(7, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{7});
     AT(0x4615A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -303,11 +287,11 @@ void ex_left() {
     AT(0x46168):  // BSR.W $41A98
         cyc(18); CALL(kVmPopString, 0x4616C);
     AT(0x4616C):  // ANDI.W #$FF,D7
-        cyc(8); and_w_imm(7, 0xFF);
+        cyc(8); and_w(0xFF, D{7});
     AT(0x46170):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x46176):  // CLR.B 0(A0,D7.W)
-        cyc(18); mov_m_b(indexed(0, 7), 0);
+        cyc(18); move_b(0, Mem{indexed(A{0}, D{7})});
     AT(0x4617A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -330,7 +314,7 @@ void ex_right() {
     AT(0x461A6):  // MOVEA.L A1,A0
         cyc(4); cpu.a[0] = cpu.a[1];
     AT(0x461A8):  // TST.B (A0)+
-        cyc(8); tst(read8_postinc(0), 1);
+        cyc(8); tst(read8_postinc(A{0}), 1);
     AT(0x461AA):  // BNE.S $461A8
         cyc(10); if (cc_ne()) BACK_TO(0x461A8);
     AT(0x461AC):  // SUBQ.L #1,A0
@@ -346,8 +330,8 @@ void ex_right() {
     AT(0x461B6):  // MOVE.B (A0)+,(A1)+
         cyc(12);
         {
-            uint32_t v = read8_postinc(0);
-            mov_m_b(cpu.a[1], v);
+            uint32_t v = read8_postinc(A{0});
+            move_b(v, Mem{cpu.a[1]});
             cpu.a[1] += 1;
         }
     AT(0x461B8):  // BNE.S $461B6
@@ -355,7 +339,7 @@ void ex_right() {
     AT(0x461BA):  // RTS
         cyc(16); RTS();
     AT(0x461BC):  // CLR.B (A1)
-        cyc(12); mov_m_b(cpu.a[1], 0);
+        cyc(12); move_b(0, Mem{cpu.a[1]});
     AT(0x461BE):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -368,7 +352,7 @@ void ex_right() {
 void ex_mid() {
     switch (cpu.pc) {
     AT(0x461D8):  // MOVE.W (A4)+,D1
-        cyc(8); mov_d_w(1, pop_w(4));
+        cyc(8); move_w(pop_w(A{4}), D{1});
     AT(0x461DA):  // BSR.W $41A98
         cyc(18); CALL(kVmPopString, 0x461DE);
     AT(0x461DE):  // MOVEA.L $47D0E,A1
@@ -395,16 +379,16 @@ void ex_mid() {
     AT(0x461F6):  // MOVE.B (A0)+,(A1)+
         cyc(12);
         {
-            uint32_t v = read8_postinc(0);
-            mov_m_b(cpu.a[1], v);
+            uint32_t v = read8_postinc(A{0});
+            move_b(v, Mem{cpu.a[1]});
             cpu.a[1] += 1;
         }
     AT(0x461F8):  // DBEQ D7,$461F6
-        cyc(10); if (dbcc(cc_eq(), 7)) BACK_TO(0x461F6);
+        cyc(10); if (dbcc(cc_eq(), D{7})) BACK_TO(0x461F6);
     AT(0x461FC):  // BEQ.S $46200
         cyc(10); if (cc_eq()) GOTO(0x46200);
     AT(0x461FE):  // CLR.B (A1)
-        cyc(12); mov_m_b(cpu.a[1], 0);
+        cyc(12); move_b(0, Mem{cpu.a[1]});
     AT(0x46200):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -418,11 +402,11 @@ void ex_len() {
     AT(0x46228):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x4622E):  // MOVE.W #-1,D7
-        cyc(8); mov_d_w(7, 0xFFFF);
+        cyc(8); move_w(0xFFFF, D{7});
     AT(0x46232):  // ADDQ.W #1,D7
         cyc(4); set_word(cpu.d[7], m68k_add(1, cpu.d[7], 2));
     AT(0x46234):  // TST.B (A0)+
-        cyc(8); tst(read8_postinc(0), 1);
+        cyc(8); tst(read8_postinc(A{0}), 1);
     AT(0x46236):  // BNE.S $46232
         cyc(10); if (cc_ne()) BACK_TO(0x46232);
     AT(0x46238):  // RTS
@@ -438,9 +422,9 @@ void ex_asc() {
     AT(0x46240):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x46246):  // CLR.W D7
-        cyc(4); mov_d_w(7, 0);
+        cyc(4); move_w(0, D{7});
     AT(0x46248):  // MOVE.B (A0),D7
-        cyc(8); mov_d_b(7, mem_read8(cpu.a[0]));
+        cyc(8); move_b(mem_read8(cpu.a[0]), D{7});
     AT(0x4624A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -454,7 +438,7 @@ void ex_str() {
     AT(0x46250):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x46256):  // MOVE.W D7,D0
-        cyc(4); mov_d_w(0, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{0});
     AT(0x46258):  // BSR.W $453CA
         cyc(18); CALL(kTextFormatDecimal, 0x4625C);
     AT(0x4625C):  // RTS
@@ -472,15 +456,15 @@ void ex_val() {
     AT(0x46270):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x46276):  // CLR.W D7
-        cyc(4); mov_d_w(7, 0);
+        cyc(4); move_w(0, D{7});
     AT(0x46278):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x4627A):  // CMPI.B #'-',(A0)
         cyc(12); cmp('-', mem_read8(cpu.a[0]), 1);
     AT(0x4627E):  // BNE.S $46284
         cyc(10); if (cc_ne()) GOTO(0x46284);
     AT(0x46280):  // MOVEQ #1,D1
-        cyc(4); mov_d_l(1, 1);
+        cyc(4); move_l(1, D{1});
     AT(0x46282):  // ADDQ.L #1,A0
         cyc(8); cpu.a[0] += 1;
     AT(0x46284):  // CMPI.B #'$',(A0)
@@ -491,46 +475,46 @@ void ex_val() {
         cyc(8); cpu.a[0] += 1;
     // Hexadecimal digits.
     AT(0x4628C):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x4628E):  // MOVE.B (A0)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(0));
+        cyc(8); move_b(read8_postinc(A{0}), D{0});
     AT(0x46290):  // SUBI.B #'0',D0
-        cyc(8); sub_b_imm(0, '0');
+        cyc(8); sub_b('0', D{0});
     AT(0x46294):  // CMPI.B #9,D0
         cyc(8); cmp(9, cpu.d[0], 1);
     AT(0x46298):  // BLS.S $462AC
         cyc(10); if (cc_ls()) GOTO(0x462AC);
     AT(0x4629A):  // ANDI.B #$DF,D0
-        cyc(8); and_b_imm(0, 0xDF);
+        cyc(8); and_b(0xDF, D{0});
     AT(0x4629E):  // SUBI.B #$11,D0
-        cyc(8); sub_b_imm(0, 0x11);
+        cyc(8); sub_b(0x11, D{0});
     AT(0x462A2):  // CMPI.B #5,D0
         cyc(8); cmp(5, cpu.d[0], 1);
     AT(0x462A6):  // BHI.S $462C8
         cyc(10); if (cc_hi()) GOTO(0x462C8);
     AT(0x462A8):  // ADDI.B #10,D0
-        cyc(8); add_b_imm(0, 10);
+        cyc(8); add_b(10, D{0});
     AT(0x462AC):  // LSL.W #4,D7
-        cyc(14); lsl_w(7, 4);
+        cyc(14); lsl_w(4, D{7});
     AT(0x462AE):  // ADD.W D0,D7
-        cyc(4); add_w(0, 7);
+        cyc(4); add_w(D{0}, D{7});
     AT(0x462B0):  // BRA.S $4628C
         cyc(10); BACK_TO(0x4628C);
     // Decimal digits.
     AT(0x462B2):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x462B4):  // MOVE.B (A0)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(0));
+        cyc(8); move_b(read8_postinc(A{0}), D{0});
     AT(0x462B6):  // SUBI.B #'0',D0
-        cyc(8); sub_b_imm(0, '0');
+        cyc(8); sub_b('0', D{0});
     AT(0x462BA):  // CMPI.B #9,D0
         cyc(8); cmp(9, cpu.d[0], 1);
     AT(0x462BE):  // BHI.S $462C8
         cyc(10); if (cc_hi()) GOTO(0x462C8);
     AT(0x462C0):  // MULU.W #10,D7
-        cyc(42); mulu_w(10, 7);
+        cyc(42); mulu_w(10, D{7});
     AT(0x462C4):  // ADD.W D0,D7
-        cyc(4); add_w(0, 7);
+        cyc(4); add_w(D{0}, D{7});
     AT(0x462C6):  // BRA.S $462B2
         cyc(10); BACK_TO(0x462B2);
     AT(0x462C8):  // TST.B D1
@@ -538,7 +522,7 @@ void ex_val() {
     AT(0x462CA):  // BEQ.S $462CE
         cyc(10); if (cc_eq()) GOTO(0x462CE);
     AT(0x462CC):  // NEG.W D7
-        cyc(4); neg_w(7);
+        cyc(4); neg_w(D{7});
     AT(0x462CE):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -554,9 +538,9 @@ void ex_file_exists() {
     AT(0x462D6):  // BSR.W $41502
         cyc(18); CALL(sl::kFileDosExists, 0x462DA);
     AT(0x462DA):  // SEQ D7
-        cyc(6); scc_d(7, cc_eq());
+        cyc(6); scc(cc_eq(), D{7});
     AT(0x462DC):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x462DE):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -570,9 +554,9 @@ void ex_chr() {
     AT(0x462F0):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x462F6):  // MOVE.B D7,(A0)+
-        cyc(8); mov_m_b(cpu.a[0], cpu.d[7] & 0xFF); cpu.a[0] += 1;
+        cyc(8); move_b(cpu.d[7] & 0xFF, Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x462F8):  // CLR.B (A0)
-        cyc(12); mov_m_b(cpu.a[0], 0);
+        cyc(12); move_b(0, Mem{cpu.a[0]});
     AT(0x462FA):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -585,15 +569,15 @@ void ex_chr() {
 void ex_drive_query() {
     switch (cpu.pc) {
     AT(0x46304):  // MOVE.W D7,D0
-        cyc(4); mov_d_w(0, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{0});
     AT(0x46306):  // CMPI.W #'?',D0
         cyc(8); cmp('?', cpu.d[0], 2);
     AT(0x4630A):  // BEQ.S $46328
         cyc(10); if (cc_eq()) GOTO(0x46328);
     AT(0x4630C):  // ANDI.W #$FFDF,D0
-        cyc(8); and_w_imm(0, 0xFFDF);
+        cyc(8); and_w(0xFFDF, D{0});
     AT(0x46310):  // SUBI.W #$41,D0
-        cyc(8); sub_w_imm(0, 0x41);
+        cyc(8); sub_w(0x41, D{0});
     AT(0x46314):  // CMPI.W #2,D0
         cyc(8); cmp(2, cpu.d[0], 2);
     AT(0x46318):  // BHI.S $46324
@@ -607,11 +591,11 @@ void ex_drive_query() {
     AT(0x46322):  // RTS
         cyc(16); RTS();
     AT(0x46324):  // CLR.W D7
-        cyc(4); mov_d_w(7, 0);
+        cyc(4); move_w(0, D{7});
     AT(0x46326):  // RTS
         cyc(16); RTS();
     AT(0x46328):  // MOVEQ #-1,D0
-        cyc(4); mov_d_l(0, 0xFFFFFFFFu);
+        cyc(4); move_l(0xFFFFFFFFu, D{0});
     AT(0x4632A):  // BSR.W $41848
         cyc(18); CALL(sl::kFileDriveStub, 0x4632E);
     AT(0x4632E):  // TST.W D0
@@ -625,7 +609,7 @@ void ex_drive_query() {
     AT(0x46338):  // ADDI.W #$41,D0
         cyc(8); set_word(cpu.d[0], m68k_add(0x41, cpu.d[0], 2));
     AT(0x4633C):  // MOVE.W D0,D7
-        cyc(4); mov_d_w(7, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{7});
     AT(0x4633E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -637,9 +621,9 @@ void ex_drive_query() {
 void ex_spare_byte() {
     switch (cpu.pc) {
     AT(0x46344):  // CLR.W D7
-        cyc(4); mov_d_w(7, 0);
+        cyc(4); move_w(0, D{7});
     AT(0x46346):  // MOVE.B $47A6E,D7
-        cyc(16); mov_d_b(7, mem_read8(kSpareByte));
+        cyc(16); move_b(mem_read8(kSpareByte), D{7});
     AT(0x4634C):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -653,7 +637,7 @@ void ex_machine_constant_small() {
     AT(0x46350):  // BSR.W $40F4C
         cyc(18); CALL(kSysMachineConstantSmall, 0x46354);
     AT(0x46354):  // MOVE.W D0,D7
-        cyc(4); mov_d_w(7, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{7});
     AT(0x46356):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

@@ -1,9 +1,8 @@
 // The interpreter's start-up, the scheduler over the live objects and the
 // statement dispatch loop.
 #include "game/interpreter/interpreter.h"
-#include "game/interpreter/vm_ops.h"
+#include "machine/instr.h"
 
-using namespace vm_ops;
 
 // Each routine starts where the address plan puts it.
 static_assert(kVmStartFirst == 0x41C12 && kVmStartEnd == 0x41F30);
@@ -25,17 +24,17 @@ void vm_start() {
         cyc(10); JUMP(kSysShutdown);
     // vm_start, entered by the jump of the program entry.
     AT(0x41EE0):  // MOVE.L A7,$47860
-        cyc(20); mov_m_l(kStartupSp, cpu.a[7]);
+        cyc(20); move_l(A{7}, Mem{kStartupSp});
     AT(0x41EE6):  // LEA $47D0E,A1
         cyc(12); cpu.a[1] = kStringAcc;
     AT(0x41EEC):  // MOVE.L #$48990,(A1)+
-        cyc(20); mov_m_l(cpu.a[1], kStringBuffers); cpu.a[1] += 4;
+        cyc(20); move_l(kStringBuffers, Mem{cpu.a[1]}); cpu.a[1] += 4;
     AT(0x41EF2):  // MOVE.L #$48A90,(A1)+
-        cyc(20); mov_m_l(cpu.a[1], kStringBuffers + 0x100); cpu.a[1] += 4;
+        cyc(20); move_l(kStringBuffers + 0x100, Mem{cpu.a[1]}); cpu.a[1] += 4;
     AT(0x41EF8):  // MOVE.L #$48B90,(A1)
-        cyc(20); mov_m_l(cpu.a[1], kStringBuffers + 0x200);
+        cyc(20); move_l(kStringBuffers + 0x200, Mem{cpu.a[1]});
     AT(0x41EFE):  // MOVE.L #$485F8,$47CBC
-        cyc(28); mov_m_l(kDirtyListEnd, kDirtyList);
+        cyc(28); move_l(kDirtyList, Mem{kDirtyListEnd});
     AT(0x41F08):  // JSR $40010
         cyc(20); CALL(kSysStartup, 0x41F0E);
     AT(0x41F0E):  // JSR $40C4C
@@ -47,7 +46,7 @@ void vm_start() {
     AT(0x41F1E):  // LEA $41DBE(PC),A5
         cyc(8); cpu.a[5] = kExpressionTable;
     AT(0x41F22):  // CLR.W D5
-        cyc(4); mov_d_w(5, 0);
+        cyc(4); move_w(0, D{5});
     AT(0x41F24):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(res::kObjectTable);
     AT(0x41F2A):  // BRA.W $41F42
@@ -64,18 +63,18 @@ void vm_next_object() {
     AT(0x41F30):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(res::kObjectTable);
     AT(0x41F36):  // MOVE.W 4(A0,D5.W),D5
-        cyc(14); mov_d_w(5, mem_read16(indexed(0, 5, 4)));
+        cyc(14); move_w(mem_read16(indexed(A{0}, D{5}, 4)), D{5});
     AT(0x41F3A):  // BNE.S $41F42
         cyc(10); if (cc_ne()) GOTO(0x41F42);
     AT(0x41F3C):  // JSR $43500
         cyc(20); CALL(kSceneRenderFrame, 0x41F42);
     // A turn; vm_start enters here for object 0.
     AT(0x41F42):  // MOVEA.L 0(A0,D5.W),A6
-        cyc(18); cpu.a[6] = mem_read32(indexed(0, 5));
+        cyc(18); cpu.a[6] = mem_read32(indexed(A{0}, D{5}));
     AT(0x41F46):  // CLR.B $47A4F
-        cyc(20); mov_m_b(kAllMatchesFlag, 0);
+        cyc(20); move_b(0, Mem{kAllMatchesFlag});
     AT(0x41F4C):  // CLR.B $47A4E
-        cyc(20); mov_m_b(kMainPhase, 0);
+        cyc(20); move_b(0, Mem{kMainPhase});
     AT(0x41F52):  // LEA $48990,A4
         cyc(12); cpu.a[4] = kValueStackTop;
     // Event run: an event pending, the event script on, and the script has one.
@@ -92,15 +91,15 @@ void vm_next_object() {
     AT(0x41F6C):  // LEA $0A(A3),A3
         cyc(8); cpu.a[3] += 0x0A;
     AT(0x41F70):  // MOVE.L (A3),D0
-        cyc(12); mov_d_l(0, mem_read32(cpu.a[3]));
+        cyc(12); move_l(mem_read32(cpu.a[3]), D{0});
     AT(0x41F72):  // BEQ.S $41F90
         cyc(10); if (cc_eq()) GOTO(0x41F90);
     AT(0x41F74):  // ADDA.L D0,A3
         cyc(8); cpu.a[3] += cpu.d[0];
     AT(0x41F76):  // MOVE.W -$0A(A6),D4
-        cyc(12); mov_d_w(4, mem_read16(cpu.a[6] - 0x0A));
+        cyc(12); move_w(mem_read16(cpu.a[6] - 0x0A), D{4});
     AT(0x41F7A):  // MOVE.W D4,$47A50
-        cyc(16); mov_m_w(kEventStackBase, cpu.d[4]);
+        cyc(16); move_w(D{4}, Mem{kEventStackBase});
     AT(0x41F80):  // JSR $496D2
         cyc(20); CALL(kSceneSaveObjectPosition, 0x41F86);
     AT(0x41F86):  // BSR.W $4200A
@@ -115,7 +114,7 @@ void vm_next_object() {
     AT(0x41F96):  // BPL.S $41F9E
         cyc(10); if (cc_pl()) GOTO(0x41F9E);
     AT(0x41F98):  // MOVE.B #1,-$04(A6)
-        cyc(16); mov_m_b(cpu.a[6] - 0x04, 1);
+        cyc(16); move_b(1, Mem{cpu.a[6] - 0x04});
     AT(0x41F9E):  // SUBQ.B #1,-$01(A6)
         cyc(16); mem_write8(cpu.a[6] - 0x01, m68k_sub(1, mem_read8(cpu.a[6] - 0x01), 1));
     AT(0x41FA2):  // BNE.S $41F30
@@ -125,38 +124,38 @@ void vm_next_object() {
     AT(0x41FAA):  // MOVEA.L -$08(A6),A3
         cyc(16); cpu.a[3] = mem_read32(cpu.a[6] - 0x08);
     AT(0x41FAE):  // MOVE.W -$0A(A6),D4
-        cyc(12); mov_d_w(4, mem_read16(cpu.a[6] - 0x0A));
+        cyc(12); move_w(mem_read16(cpu.a[6] - 0x0A), D{4});
     AT(0x41FB2):  // MOVE.B #1,$47A4E
-        cyc(20); mov_m_b(kMainPhase, 1);
+        cyc(20); move_b(1, Mem{kMainPhase});
     AT(0x41FBA):  // BSR.W $4200A
         cyc(18); CALL(kVmDispatch, 0x41FBE);
     AT(0x41FBE):  // MOVE.W D4,-$0A(A6)
-        cyc(12); mov_m_w(cpu.a[6] - 0x0A, cpu.d[4]);
+        cyc(12); move_w(D{4}, Mem{cpu.a[6] - 0x0A});
     AT(0x41FC2):  // MOVE.L A3,-$08(A6)
-        cyc(16); mov_m_l(cpu.a[6] - 0x08, cpu.a[3]);
+        cyc(16); move_l(A{3}, Mem{cpu.a[6] - 0x08});
     // Post run, when the script has one.
     AT(0x41FC6):  // MOVEA.L -$14(A6),A3
         cyc(16); cpu.a[3] = mem_read32(cpu.a[6] - 0x14);
     AT(0x41FCA):  // ADDQ.L #6,A3
         cyc(8); cpu.a[3] += 6;
     AT(0x41FCC):  // MOVE.L (A3),D0
-        cyc(12); mov_d_l(0, mem_read32(cpu.a[3]));
+        cyc(12); move_l(mem_read32(cpu.a[3]), D{0});
     AT(0x41FCE):  // BEQ.S $41FE6
         cyc(10); if (cc_eq()) GOTO(0x41FE6);
     AT(0x41FD0):  // CLR.B $47A4E
-        cyc(20); mov_m_b(kMainPhase, 0);
+        cyc(20); move_b(0, Mem{kMainPhase});
     AT(0x41FD6):  // ADDA.L D0,A3
         cyc(8); cpu.a[3] += cpu.d[0];
     AT(0x41FD8):  // MOVE.W -$0A(A6),D4
-        cyc(12); mov_d_w(4, mem_read16(cpu.a[6] - 0x0A));
+        cyc(12); move_w(mem_read16(cpu.a[6] - 0x0A), D{4});
     AT(0x41FDC):  // MOVE.W D4,$47A50
-        cyc(16); mov_m_w(kEventStackBase, cpu.d[4]);
+        cyc(16); move_w(D{4}, Mem{kEventStackBase});
     AT(0x41FE2):  // BSR.W $4200A
         cyc(18); CALL(kVmDispatch, 0x41FE6);
     AT(0x41FE6):  // JSR $496F6
         cyc(20); CALL(kSceneMoveObjectNodes, 0x41FEC);
     AT(0x41FEC):  // MOVE.B -$02(A6),-$01(A6)
-        cyc(20); mov_m_b(cpu.a[6] - 0x01, mem_read8(cpu.a[6] - 0x02));
+        cyc(20); move_b(mem_read8(cpu.a[6] - 0x02), Mem{cpu.a[6] - 0x01});
     AT(0x41FF2):  // BRA.W $41F30
         cyc(10); BACK_TO(0x41F30);
     BAD_ENTRY();
@@ -174,7 +173,7 @@ void vm_dispatch() {
     AT(0x4200E):  // MOVEQ #0,D0
         cyc(4); cpu.d[0] = 0;  // its flags: overwritten by the compare
     AT(0x42010):  // MOVE.B (A3)+,D0
-        cyc(8); set_byte(cpu.d[0], read8_postinc(3));
+        cyc(8); set_byte(cpu.d[0], read8_postinc(A{3}));
     AT(0x42012):  // CMPI.B #$D5,D0
         cyc(8); cmp(kLastStatementCode, cpu.d[0], 1);
     AT(0x42016):  // BHI.S $42022
@@ -182,9 +181,9 @@ void vm_dispatch() {
     AT(0x42018):  // ADD.W D0,D0
         cyc(4); set_word(cpu.d[0], cpu.d[0] << 1);  // its flags: overwritten by the move
     AT(0x4201A):  // MOVE.W 0(A2,D0.W),D0
-        cyc(14); mov_d_w(0, mem_read16(indexed(2, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{2}, D{0})), D{0});
     AT(0x4201E):  // JMP 0(A2,D0.W)
-        cyc(14); JUMP_RETURNING(indexed(2, 0), 0x4200A);
+        cyc(14); JUMP_RETURNING(indexed(A{2}, D{0}), 0x4200A);
     AT(0x42022):  // JMP (A2)
         cyc(8); JUMP_RETURNING(cpu.a[2], 0x4200A);
     BAD_ENTRY();

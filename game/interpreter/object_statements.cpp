@@ -30,14 +30,14 @@ static_assert(kExNextEventEnd <= kOpDivertEvent && kOpLoadScriptTailEnd <= kVmOt
 void op_spawn() {
     switch (cpu.pc) {
     AT(0x42794):  // CLR.L $47A56
-        cyc(28); mov_m_l(kQueryPoint, 0);
+        cyc(28); move_l(0, Mem{kQueryPoint});
     AT(0x4279A):  // CLR.W $47A5A
-        cyc(20); mov_m_w(kQueryPoint + 4, 0);
+        cyc(20); move_w(0, Mem{kQueryPoint + 4});
     // spawn_at_hotspot goes on here with its own query_point.
     AT(0x427A0):  // MOVE.B (A3)+,D2
         cyc(8); read_byte_to(2);
     AT(0x427A2):  // LSL.W #8,D2
-        cyc(22); lsl_w(2, 8);
+        cyc(22); lsl_w(8, D{2});
     AT(0x427A4):  // MOVE.B (A3)+,D2
         cyc(8); read_byte_to(2);
     AT(0x427A6):  // BSR.W $47198 (res_find_script)
@@ -45,45 +45,45 @@ void op_spawn() {
     AT(0x427AA):  // BEQ.S $427B2
         cyc(10); if (cc_eq()) GOTO(0x427B2);
     AT(0x427AC):  // MOVEQ #-1,D7
-        cyc(4); mov_d_l(7, 0xFFFFFFFFu);
+        cyc(4); move_l(0xFFFFFFFFu, D{7});
     AT(0x427AE):  // BRA.W $422EE (vm_store_result)
         cyc(10); JUMP(kVmStoreResult);
     AT(0x427B2):  // BSR.W $472E2 (res_new_object)
         cyc(18); CALL(res::kResNewObject, 0x427B6);
     AT(0x427B6):  // MOVE.W D1,D7
-        cyc(4); mov_d_w(7, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{7});
     AT(0x427B8):  // MOVE.L (A6),(A0)
-        cyc(20); mov_m_l(cpu.a[0], mem_read32(cpu.a[6]));
+        cyc(20); move_l(mem_read32(cpu.a[6]), Mem{cpu.a[0]});
     AT(0x427BA):  // MOVE.L 4(A6),4(A0)
-        cyc(28); mov_m_l(cpu.a[0] + 4, mem_read32(cpu.a[6] + 4));
+        cyc(28); move_l(mem_read32(cpu.a[6] + 4), Mem{cpu.a[0] + 4});
     AT(0x427C0):  // MOVE.B 9(A6),9(A0)
-        cyc(20); mov_m_b(cpu.a[0] + kFieldVelocity, mem_read8(cpu.a[6] + kFieldVelocity));
+        cyc(20); move_b(mem_read8(cpu.a[6] + kFieldVelocity), Mem{cpu.a[0] + kFieldVelocity});
     AT(0x427C6):  // MOVE.B $A(A6),$A(A0)
-        cyc(20); mov_m_b(cpu.a[0] + kFieldVelocity + 1, mem_read8(cpu.a[6] + kFieldVelocity + 1));
+        cyc(20); move_b(mem_read8(cpu.a[6] + kFieldVelocity + 1), Mem{cpu.a[0] + kFieldVelocity + 1});
     AT(0x427CC):  // MOVE.B $B(A6),$B(A0)
-        cyc(20); mov_m_b(cpu.a[0] + kFieldVelocity + 2, mem_read8(cpu.a[6] + kFieldVelocity + 2));
+        cyc(20); move_b(mem_read8(cpu.a[6] + kFieldVelocity + 2), Mem{cpu.a[0] + kFieldVelocity + 2});
     AT(0x427D2):  // MOVE.W -$0E(A6),-$28(A0)
-        cyc(20); mov_m_w(cpu.a[0] + kFieldParentId, mem_read16(cpu.a[6] + kFieldObjectId));
+        cyc(20); move_w(mem_read16(cpu.a[6] + kFieldObjectId), Mem{cpu.a[0] + kFieldParentId});
     AT(0x427D8):  // LEA $47A56,A1
         cyc(12); cpu.a[1] = kQueryPoint;
     AT(0x427DE):  // MOVE.W (A1)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[1])); cpu.a[1] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[1]), D{0}); cpu.a[1] += 2;
     AT(0x427E0):  // ADD.W D0,(A0)
-        cyc(12); add_m_w(cpu.a[0], cpu.d[0]);
+        cyc(12); add_w(D{0}, Mem{cpu.a[0]});
     AT(0x427E2):  // MOVE.W (A1)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[1])); cpu.a[1] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[1]), D{0}); cpu.a[1] += 2;
     AT(0x427E4):  // ADD.W D0,2(A0)
-        cyc(16); add_m_w(cpu.a[0] + 2, cpu.d[0]);
+        cyc(16); add_w(D{0}, Mem{cpu.a[0] + 2});
     AT(0x427E8):  // MOVE.W (A1),D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[1]));
+        cyc(8); move_w(mem_read16(cpu.a[1]), D{0});
     AT(0x427EA):  // ADD.W D0,4(A0)
-        cyc(16); add_m_w(cpu.a[0] + 4, cpu.d[0]);
+        cyc(16); add_w(D{0}, Mem{cpu.a[0] + 4});
     AT(0x427EE):  // MOVE.W -$16(A6),-$16(A0)
-        cyc(20); mov_m_w(cpu.a[0] + kFieldCurrentView, mem_read16(cpu.a[6] + kFieldCurrentView));
+        cyc(20); move_w(mem_read16(cpu.a[6] + kFieldCurrentView), Mem{cpu.a[0] + kFieldCurrentView});
     AT(0x427F4):  // MOVE.W -$22(A6),-$22(A0)
-        cyc(20); mov_m_w(cpu.a[0] + kFieldHeaderBytes, mem_read16(cpu.a[6] + kFieldHeaderBytes));
+        cyc(20); move_w(mem_read16(cpu.a[6] + kFieldHeaderBytes), Mem{cpu.a[0] + kFieldHeaderBytes});
     AT(0x427FA):  // MOVE.W -$0E(A0),-$2A(A0)
-        cyc(20); mov_m_w(cpu.a[0] + kFieldSpriteGroup, mem_read16(cpu.a[0] + kFieldObjectId));
+        cyc(20); move_w(mem_read16(cpu.a[0] + kFieldObjectId), Mem{cpu.a[0] + kFieldSpriteGroup});
     AT(0x42800):  // BRA.W $422EE (vm_store_result)
         cyc(10); JUMP(kVmStoreResult);
     BAD_ENTRY();
@@ -100,11 +100,11 @@ void op_spawn_at_hotspot() {
     AT(0x423DA):  // LEA $47A56,A0
         cyc(12); cpu.a[0] = kQueryPoint;
     AT(0x423E0):  // MOVE.W D0,(A0)+
-        cyc(8); mov_m_w(cpu.a[0], cpu.d[0]); cpu.a[0] += 2;
+        cyc(8); move_w(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 2;
     AT(0x423E2):  // MOVE.W D1,(A0)+
-        cyc(8); mov_m_w(cpu.a[0], cpu.d[1]); cpu.a[0] += 2;
+        cyc(8); move_w(D{1}, Mem{cpu.a[0]}); cpu.a[0] += 2;
     AT(0x423E4):  // MOVE.W D2,(A0)
-        cyc(8); mov_m_w(cpu.a[0], cpu.d[2]);
+        cyc(8); move_w(D{2}, Mem{cpu.a[0]});
     AT(0x423E6):  // BRA.W $427A0 (op_spawn, the script id)
         cyc(10); JUMP(kSpawnAfterQueryPoint);
     BAD_ENTRY();
@@ -122,7 +122,7 @@ void op_kill() {
     AT(0x4281E):  // BSR.W $45EB8 (vm_eval_next)
         cyc(18); CALL(kVmEvalNext, 0x42822);
     AT(0x42822):  // MOVE.W D7,D0
-        cyc(4); mov_d_w(0, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{0});
     AT(0x42824):  // BLE.S $42840
         cyc(10); if (cc_le()) GOTO(0x42840);
     AT(0x42826):  // BSR.W $42726 (vm_object_record)
@@ -130,7 +130,7 @@ void op_kill() {
     AT(0x4282A):  // BEQ.S $42840
         cyc(10); if (cc_eq()) GOTO(0x42840);
     AT(0x4282C):  // CMP.W D5,D0
-        cyc(4); cmp_w(cpu.d[5], 0);
+        cyc(4); cmp_w(D{5}, D{0});
     AT(0x4282E):  // BEQ.W $473F8 (res_kill_object, the self path)
         cyc(10); if (cc_eq()) JUMP(res::kResKillObject);
     AT(0x42832):  // BSR.W $473F8 (res_kill_object)
@@ -138,7 +138,7 @@ void op_kill() {
     AT(0x42836):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(res::kObjectTable);
     AT(0x4283C):  // MOVEA.L 0(A0,D5.W),A6
-        cyc(18); cpu.a[6] = mem_read32(indexed(0, 5));
+        cyc(18); cpu.a[6] = mem_read32(indexed(A{0}, D{5}));
     AT(0x42840):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -186,7 +186,7 @@ void op_end() {
     AT(0x42844):  // BEQ.W $41EDC (vm_exit)
         cyc(10); if (cc_eq()) JUMP(kVmExit);
     AT(0x42848):  // MOVE.W D5,D0
-        cyc(4); mov_d_w(0, cpu.d[5]);
+        cyc(4); move_w(D{5}, D{0});
     AT(0x4284A):  // BRA.W $473F8 (res_kill_object, the self path)
         cyc(10); JUMP(res::kResKillObject);
     BAD_ENTRY();
@@ -201,7 +201,7 @@ void op_load_script() {
     AT(0x42852):  // MOVE.B (A3)+,D2
         cyc(8); read_byte_to(2);
     AT(0x42854):  // LSL.W #8,D2
-        cyc(22); lsl_w(2, 8);
+        cyc(22); lsl_w(8, D{2});
     AT(0x42856):  // MOVE.B (A3)+,D2
         cyc(8); read_byte_to(2);
     AT(0x42858):  // MOVEA.L A3,A0
@@ -227,7 +227,7 @@ void op_load_script_tail() {
     AT(0x46C3E):  // BNE.S $46C46
         cyc(10); if (cc_ne()) GOTO(0x46C46);
     AT(0x46C40):  // TST.B (A3)+
-        cyc(8); tst(read8_postinc(3), 1);
+        cyc(8); tst(read8_postinc(A{3}), 1);
     AT(0x46C42):  // BNE.S $46C40
         cyc(10); if (cc_ne()) BACK_TO(0x46C40);
     AT(0x46C44):  // RTS
@@ -235,7 +235,7 @@ void op_load_script_tail() {
     AT(0x46C46):  // ADDQ.L #8,A7
         cyc(8); cpu.a[7] += 8;
     AT(0x46C48):  // CLR.W $47CCC
-        cyc(20); mov_m_w(kViewList, 0);
+        cyc(20); move_w(0, Mem{kViewList});
     AT(0x46C4E):  // JMP $41F1A (vm_start: A2, A5, D5 := 0, object 0's turn)
         cyc(12); JUMP(kVmStartAfterLoad);
     BAD_ENTRY();
@@ -248,7 +248,7 @@ void op_unload_script() {
     AT(0x42864):  // MOVE.B (A3)+,D2
         cyc(8); read_byte_to(2);
     AT(0x42866):  // LSL.W #8,D2
-        cyc(22); lsl_w(2, 8);
+        cyc(22); lsl_w(8, D{2});
     AT(0x42868):  // MOVE.B (A3)+,D2
         cyc(8); read_byte_to(2);
     AT(0x4286A):  // BRA.W $46B80 (op_unload_script_tail)
@@ -270,25 +270,25 @@ void op_unload_script_tail() {
     AT(0x46B80):  // MOVEA.L $47CAA,A0 (object 0's record)
         cyc(20); cpu.a[0] = mem_read32(res::kGlobalVars);
     AT(0x46B86):  // CMP.W -$10(A0),D2
-        cyc(12); cmp_w(mem_read16(cpu.a[0] + kFieldScriptId), 2);
+        cyc(12); cmp_w(mem_read16(cpu.a[0] + kFieldScriptId), D{2});
     AT(0x46B8A):  // BEQ.S $46BAE
         cyc(10); if (cc_eq()) GOTO(0x46BAE);
     AT(0x46B8C):  // MOVE.W -$0A(A6),-(A7)
-        cyc(12); push_w(7, mem_read16(cpu.a[6] + kStackIndex));
+        cyc(12); push_w(mem_read16(cpu.a[6] + kStackIndex), A{7});
     AT(0x46B90):  // CMP.W -$0A(A6),D4
-        cyc(12); cmp_w(mem_read16(cpu.a[6] + kStackIndex), 4);
+        cyc(12); cmp_w(mem_read16(cpu.a[6] + kStackIndex), D{4});
     AT(0x46B94):  // BGE.S $46B9A
         cyc(10); if (cc_ge()) GOTO(0x46B9A);
     AT(0x46B96):  // MOVE.W D4,-$0A(A6)
-        cyc(12); mov_m_w(cpu.a[6] + kStackIndex, cpu.d[4]);
+        cyc(12); move_w(D{4}, Mem{cpu.a[6] + kStackIndex});
     AT(0x46B9A):  // BSR.W $46FE6 (res_unload_script)
         cyc(18); CALL(res::kResUnloadScript, 0x46B9E);
     AT(0x46B9E):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(res::kObjectTable);
     AT(0x46BA4):  // MOVEA.L 0(A0,D5.W),A6
-        cyc(18); cpu.a[6] = mem_read32(indexed(0, 5));
+        cyc(18); cpu.a[6] = mem_read32(indexed(A{0}, D{5}));
     AT(0x46BA8):  // MOVE.W (A7)+,-$0A(A6)
-        cyc(16); mov_m_w(cpu.a[6] + kStackIndex, pop_w(7));
+        cyc(16); move_w(pop_w(A{7}), Mem{cpu.a[6] + kStackIndex});
     AT(0x46BAC):  // RTS
         cyc(16); RTS();
     AT(0x46BAE):  // RTS

@@ -1,9 +1,8 @@
 // The operand items: literals, and the byte, word and string variables and
 // array elements of the own object, of object 0 and of another object.
 #include "game/interpreter/interpreter.h"
-#include "game/interpreter/vm_ops.h"
+#include "machine/instr.h"
 
-using namespace vm_ops;
 
 // Each routine starts where the address plan puts it.
 static_assert(kExLitByte == 0x45AD2);
@@ -66,9 +65,9 @@ static_assert(kExOtherWordElemEnd == 0x45E94);
 void ex_lit_byte() {
     switch (cpu.pc) {
     AT(0x45AD2):  // MOVE.B (A3)+,D7
-        cyc(8); mov_d_b(7, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{7});
     AT(0x45AD4):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x45AD6):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -80,11 +79,11 @@ void ex_lit_byte() {
 void ex_lit_word() {
     switch (cpu.pc) {
     AT(0x45AE0):  // MOVE.B (A3)+,D7
-        cyc(8); mov_d_b(7, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{7});
     AT(0x45AE2):  // LSL.W #8,D7
-        cyc(22); lsl_w(7, 8);
+        cyc(22); lsl_w(8, D{7});
     AT(0x45AE4):  // MOVE.B (A3)+,D7
-        cyc(8); mov_d_b(7, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{7});
     AT(0x45AE6):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -98,17 +97,17 @@ void ex_lit_string() {
     AT(0x45AF0):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x45AF6):  // MOVE.W #254,D0
-        cyc(8); mov_d_w(0, 254);
+        cyc(8); move_w(254, D{0});
     AT(0x45AFA):  // MOVE.B (A3)+,(A0)+
-        cyc(12); mov_m_b(cpu.a[0], read8_postinc(3)); cpu.a[0] += 1;
+        cyc(12); move_b(read8_postinc(A{3}), Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x45AFC):  // DBEQ D0,$45AFA
-        cyc(10); if (dbcc(cc_eq(), 0)) BACK_TO(0x45AFA);
+        cyc(10); if (dbcc(cc_eq(), D{0})) BACK_TO(0x45AFA);
     AT(0x45B00):  // BEQ.S $45B08
         cyc(10); if (cc_eq()) GOTO(0x45B08);
     AT(0x45B02):  // CLR.B (A0)
-        cyc(12); mov_m_b(cpu.a[0], 0);
+        cyc(12); move_b(0, Mem{cpu.a[0]});
     AT(0x45B04):  // TST.B (A3)+
-        cyc(8); tst(read8_postinc(3), 1);
+        cyc(8); tst(read8_postinc(A{3}), 1);
     AT(0x45B06):  // BNE.S $45B04
         cyc(10); if (cc_ne()) BACK_TO(0x45B04);
     AT(0x45B08):  // RTS
@@ -122,15 +121,15 @@ void ex_lit_string() {
 void ex_own_byte() {
     switch (cpu.pc) {
     AT(0x45B10):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45B12):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45B14):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45B16):  // MOVE.B 0(A6,D0.W),D7
-        cyc(14); mov_d_b(7, mem_read8(indexed(6, 0)));
+        cyc(14); move_b(mem_read8(indexed(A{6}, D{0})), D{7});
     AT(0x45B1A):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x45B1C):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -142,13 +141,13 @@ void ex_own_byte() {
 void ex_own_word() {
     switch (cpu.pc) {
     AT(0x45B24):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45B26):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45B28):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45B2A):  // MOVE.W 0(A6,D0.W),D7
-        cyc(14); mov_d_w(7, mem_read16(indexed(6, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{6}, D{0})), D{7});
     AT(0x45B2E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -160,25 +159,25 @@ void ex_own_word() {
 void ex_own_string() {
     switch (cpu.pc) {
     AT(0x45B38):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45B3A):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45B3C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45B3E):  // LEA 0(A6,D0.W),A1
-        cyc(12); cpu.a[1] = indexed(6, 0);
+        cyc(12); cpu.a[1] = indexed(A{6}, D{0});
     AT(0x45B42):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x45B48):  // MOVE.W #254,D1
-        cyc(8); mov_d_w(1, 254);
+        cyc(8); move_w(254, D{1});
     AT(0x45B4C):  // MOVE.B (A1)+,(A0)+
-        cyc(12); mov_m_b(cpu.a[0], read8_postinc(1)); cpu.a[0] += 1;
+        cyc(12); move_b(read8_postinc(A{1}), Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x45B4E):  // DBEQ D1,$45B4C
-        cyc(10); if (dbcc(cc_eq(), 1)) BACK_TO(0x45B4C);
+        cyc(10); if (dbcc(cc_eq(), D{1})) BACK_TO(0x45B4C);
     AT(0x45B52):  // BEQ.S $45B56
         cyc(10); if (cc_eq()) GOTO(0x45B56);
     AT(0x45B54):  // CLR.B (A0)
-        cyc(12); mov_m_b(cpu.a[0], 0);
+        cyc(12); move_b(0, Mem{cpu.a[0]});
     AT(0x45B56):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -190,27 +189,27 @@ void ex_own_string() {
 void ex_own_string_elem() {
     switch (cpu.pc) {
     AT(0x45B60):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45B62):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45B64):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45B66):  // JSR $419C8
         cyc(20); CALL(kVmElemStringOffset, 0x45B6C);
     AT(0x45B6C):  // LEA 0(A6,D0.W),A1
-        cyc(12); cpu.a[1] = indexed(6, 0);
+        cyc(12); cpu.a[1] = indexed(A{6}, D{0});
     AT(0x45B70):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x45B76):  // MOVE.W #254,D1
-        cyc(8); mov_d_w(1, 254);
+        cyc(8); move_w(254, D{1});
     AT(0x45B7A):  // MOVE.B (A1)+,(A0)+
-        cyc(12); mov_m_b(cpu.a[0], read8_postinc(1)); cpu.a[0] += 1;
+        cyc(12); move_b(read8_postinc(A{1}), Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x45B7C):  // DBEQ D1,$45B7A
-        cyc(10); if (dbcc(cc_eq(), 1)) BACK_TO(0x45B7A);
+        cyc(10); if (dbcc(cc_eq(), D{1})) BACK_TO(0x45B7A);
     AT(0x45B80):  // BEQ.S $45B84
         cyc(10); if (cc_eq()) GOTO(0x45B84);
     AT(0x45B82):  // CLR.B (A0)
-        cyc(12); mov_m_b(cpu.a[0], 0);
+        cyc(12); move_b(0, Mem{cpu.a[0]});
     AT(0x45B84):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -222,17 +221,17 @@ void ex_own_string_elem() {
 void ex_own_byte_elem() {
     switch (cpu.pc) {
     AT(0x45B90):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45B92):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45B94):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45B96):  // JSR $41928
         cyc(20); CALL(kVmElemByteOffset, 0x45B9C);
     AT(0x45B9C):  // MOVE.B 0(A6,D0.W),D7
-        cyc(14); mov_d_b(7, mem_read8(indexed(6, 0)));
+        cyc(14); move_b(mem_read8(indexed(A{6}, D{0})), D{7});
     AT(0x45BA0):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x45BA2):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -244,15 +243,15 @@ void ex_own_byte_elem() {
 void ex_own_word_elem() {
     switch (cpu.pc) {
     AT(0x45BB0):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45BB2):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45BB4):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45BB6):  // JSR $41978
         cyc(20); CALL(kVmElemWordOffset, 0x45BBC);
     AT(0x45BBC):  // MOVE.W 0(A6,D0.W),D7
-        cyc(14); mov_d_w(7, mem_read16(indexed(6, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{6}, D{0})), D{7});
     AT(0x45BC0):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -264,13 +263,13 @@ void ex_own_word_elem() {
 void ex_own_byte_short() {
     switch (cpu.pc) {
     AT(0x45BD0):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x45BD2):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45BD4):  // MOVE.B 0(A6,D0.W),D7
-        cyc(14); mov_d_b(7, mem_read8(indexed(6, 0)));
+        cyc(14); move_b(mem_read8(indexed(A{6}, D{0})), D{7});
     AT(0x45BD8):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x45BDA):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -282,11 +281,11 @@ void ex_own_byte_short() {
 void ex_own_word_short() {
     switch (cpu.pc) {
     AT(0x45BE4):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x45BE6):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45BE8):  // MOVE.W 0(A6,D0.W),D7
-        cyc(14); mov_d_w(7, mem_read16(indexed(6, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{6}, D{0})), D{7});
     AT(0x45BEC):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -298,23 +297,23 @@ void ex_own_word_short() {
 void ex_own_string_short() {
     switch (cpu.pc) {
     AT(0x45BF8):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x45BFA):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45BFC):  // LEA 0(A6,D0.W),A1
-        cyc(12); cpu.a[1] = indexed(6, 0);
+        cyc(12); cpu.a[1] = indexed(A{6}, D{0});
     AT(0x45C00):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x45C06):  // MOVE.W #254,D1
-        cyc(8); mov_d_w(1, 254);
+        cyc(8); move_w(254, D{1});
     AT(0x45C0A):  // MOVE.B (A1)+,(A0)+
-        cyc(12); mov_m_b(cpu.a[0], read8_postinc(1)); cpu.a[0] += 1;
+        cyc(12); move_b(read8_postinc(A{1}), Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x45C0C):  // DBEQ D1,$45C0A
-        cyc(10); if (dbcc(cc_eq(), 1)) BACK_TO(0x45C0A);
+        cyc(10); if (dbcc(cc_eq(), D{1})) BACK_TO(0x45C0A);
     AT(0x45C10):  // BEQ.S $45C14
         cyc(10); if (cc_eq()) GOTO(0x45C14);
     AT(0x45C12):  // CLR.B (A0)
-        cyc(12); mov_m_b(cpu.a[0], 0);
+        cyc(12); move_b(0, Mem{cpu.a[0]});
     AT(0x45C14):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -326,25 +325,25 @@ void ex_own_string_short() {
 void ex_own_string_elem_short() {
     switch (cpu.pc) {
     AT(0x45C20):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x45C22):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45C24):  // JSR $419C8
         cyc(20); CALL(kVmElemStringOffset, 0x45C2A);
     AT(0x45C2A):  // LEA 0(A6,D0.W),A1
-        cyc(12); cpu.a[1] = indexed(6, 0);
+        cyc(12); cpu.a[1] = indexed(A{6}, D{0});
     AT(0x45C2E):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x45C34):  // MOVE.W #254,D1
-        cyc(8); mov_d_w(1, 254);
+        cyc(8); move_w(254, D{1});
     AT(0x45C38):  // MOVE.B (A1)+,(A0)+
-        cyc(12); mov_m_b(cpu.a[0], read8_postinc(1)); cpu.a[0] += 1;
+        cyc(12); move_b(read8_postinc(A{1}), Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x45C3A):  // DBEQ D1,$45C38
-        cyc(10); if (dbcc(cc_eq(), 1)) BACK_TO(0x45C38);
+        cyc(10); if (dbcc(cc_eq(), D{1})) BACK_TO(0x45C38);
     AT(0x45C3E):  // BEQ.S $45C42
         cyc(10); if (cc_eq()) GOTO(0x45C42);
     AT(0x45C40):  // CLR.B (A0)
-        cyc(12); mov_m_b(cpu.a[0], 0);
+        cyc(12); move_b(0, Mem{cpu.a[0]});
     AT(0x45C42):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -356,15 +355,15 @@ void ex_own_string_elem_short() {
 void ex_own_byte_elem_short() {
     switch (cpu.pc) {
     AT(0x45C50):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x45C52):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45C54):  // JSR $41928
         cyc(20); CALL(kVmElemByteOffset, 0x45C5A);
     AT(0x45C5A):  // MOVE.B 0(A6,D0.W),D7
-        cyc(14); mov_d_b(7, mem_read8(indexed(6, 0)));
+        cyc(14); move_b(mem_read8(indexed(A{6}, D{0})), D{7});
     AT(0x45C5E):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x45C60):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -376,13 +375,13 @@ void ex_own_byte_elem_short() {
 void ex_own_word_elem_short() {
     switch (cpu.pc) {
     AT(0x45C70):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x45C72):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45C74):  // JSR $41978
         cyc(20); CALL(kVmElemWordOffset, 0x45C7A);
     AT(0x45C7A):  // MOVE.W 0(A6,D0.W),D7
-        cyc(14); mov_d_w(7, mem_read16(indexed(6, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{6}, D{0})), D{7});
     AT(0x45C7E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -394,17 +393,17 @@ void ex_own_word_elem_short() {
 void ex_global_byte() {
     switch (cpu.pc) {
     AT(0x45C90):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45C92):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45C94):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45C96):  // MOVEA.L $47CAA,A0
         cyc(20); cpu.a[0] = mem_read32(res::kGlobalVars);
     AT(0x45C9C):  // MOVE.B 0(A0,D0.W),D7
-        cyc(14); mov_d_b(7, mem_read8(indexed(0, 0)));
+        cyc(14); move_b(mem_read8(indexed(A{0}, D{0})), D{7});
     AT(0x45CA0):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x45CA2):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -416,15 +415,15 @@ void ex_global_byte() {
 void ex_global_word() {
     switch (cpu.pc) {
     AT(0x45CA8):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45CAA):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45CAC):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45CAE):  // MOVEA.L $47CAA,A0
         cyc(20); cpu.a[0] = mem_read32(res::kGlobalVars);
     AT(0x45CB4):  // MOVE.W 0(A0,D0.W),D7
-        cyc(14); mov_d_w(7, mem_read16(indexed(0, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{0}, D{0})), D{7});
     AT(0x45CB8):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -436,27 +435,27 @@ void ex_global_word() {
 void ex_global_string() {
     switch (cpu.pc) {
     AT(0x45CC0):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45CC2):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45CC4):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45CC6):  // MOVEA.L $47CAA,A0
         cyc(20); cpu.a[0] = mem_read32(res::kGlobalVars);
     AT(0x45CCC):  // LEA 0(A0,D0.W),A1
-        cyc(12); cpu.a[1] = indexed(0, 0);
+        cyc(12); cpu.a[1] = indexed(A{0}, D{0});
     AT(0x45CD0):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x45CD6):  // MOVE.W #254,D1
-        cyc(8); mov_d_w(1, 254);
+        cyc(8); move_w(254, D{1});
     AT(0x45CDA):  // MOVE.B (A1)+,(A0)+
-        cyc(12); mov_m_b(cpu.a[0], read8_postinc(1)); cpu.a[0] += 1;
+        cyc(12); move_b(read8_postinc(A{1}), Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x45CDC):  // DBEQ D1,$45CDA
-        cyc(10); if (dbcc(cc_eq(), 1)) BACK_TO(0x45CDA);
+        cyc(10); if (dbcc(cc_eq(), D{1})) BACK_TO(0x45CDA);
     AT(0x45CE0):  // BEQ.S $45CE4
         cyc(10); if (cc_eq()) GOTO(0x45CE4);
     AT(0x45CE2):  // CLR.B (A0)
-        cyc(12); mov_m_b(cpu.a[0], 0);
+        cyc(12); move_b(0, Mem{cpu.a[0]});
     AT(0x45CE4):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -468,33 +467,33 @@ void ex_global_string() {
 void ex_global_string_elem() {
     switch (cpu.pc) {
     AT(0x45CEC):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45CEE):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45CF0):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45CF2):  // MOVEA.L $47CAA,A1
         cyc(20); cpu.a[1] = mem_read32(res::kGlobalVars);
     AT(0x45CF8):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x45CFA):  // JSR $419C8
         cyc(20); CALL(kVmElemStringOffset, 0x45D00);
     AT(0x45D00):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x45D02):  // LEA 0(A1,D0.W),A1
-        cyc(12); cpu.a[1] = indexed(1, 0);
+        cyc(12); cpu.a[1] = indexed(A{1}, D{0});
     AT(0x45D06):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x45D0C):  // MOVE.W #254,D1
-        cyc(8); mov_d_w(1, 254);
+        cyc(8); move_w(254, D{1});
     AT(0x45D10):  // MOVE.B (A1)+,(A0)+
-        cyc(12); mov_m_b(cpu.a[0], read8_postinc(1)); cpu.a[0] += 1;
+        cyc(12); move_b(read8_postinc(A{1}), Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x45D12):  // DBEQ D1,$45D10
-        cyc(10); if (dbcc(cc_eq(), 1)) BACK_TO(0x45D10);
+        cyc(10); if (dbcc(cc_eq(), D{1})) BACK_TO(0x45D10);
     AT(0x45D16):  // BEQ.S $45D1A
         cyc(10); if (cc_eq()) GOTO(0x45D1A);
     AT(0x45D18):  // CLR.B (A0)
-        cyc(12); mov_m_b(cpu.a[0], 0);
+        cyc(12); move_b(0, Mem{cpu.a[0]});
     AT(0x45D1A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -506,23 +505,23 @@ void ex_global_string_elem() {
 void ex_global_byte_elem() {
     switch (cpu.pc) {
     AT(0x45D1C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45D1E):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45D20):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45D22):  // MOVEA.L $47CAA,A1
         cyc(20); cpu.a[1] = mem_read32(res::kGlobalVars);
     AT(0x45D28):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x45D2A):  // JSR $41928
         cyc(20); CALL(kVmElemByteOffset, 0x45D30);
     AT(0x45D30):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x45D32):  // MOVE.B 0(A1,D0.W),D7
-        cyc(14); mov_d_b(7, mem_read8(indexed(1, 0)));
+        cyc(14); move_b(mem_read8(indexed(A{1}, D{0})), D{7});
     AT(0x45D36):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x45D38):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -534,21 +533,21 @@ void ex_global_byte_elem() {
 void ex_global_word_elem() {
     switch (cpu.pc) {
     AT(0x45D40):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45D42):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45D44):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45D46):  // MOVEA.L $47CAA,A1
         cyc(20); cpu.a[1] = mem_read32(res::kGlobalVars);
     AT(0x45D4C):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x45D4E):  // JSR $41978
         cyc(20); CALL(kVmElemWordOffset, 0x45D54);
     AT(0x45D54):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x45D56):  // MOVE.W 0(A1,D0.W),D7
-        cyc(14); mov_d_w(7, mem_read16(indexed(1, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{1}, D{0})), D{7});
     AT(0x45D5A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -560,27 +559,27 @@ void ex_global_word_elem() {
 void ex_other_byte() {
     switch (cpu.pc) {
     AT(0x45D64):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45D66):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45D68):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45D6A):  // MOVE.W 0(A6,D0.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{6}, D{0})), D{1});
     AT(0x45D6E):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(res::kObjectTable);
     AT(0x45D74):  // MOVEA.L 0(A0,D1.W),A0
-        cyc(18); cpu.a[0] = mem_read32(indexed(0, 1));
+        cyc(18); cpu.a[0] = mem_read32(indexed(A{0}, D{1}));
     AT(0x45D78):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45D7A):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45D7C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45D7E):  // MOVE.B 0(A0,D0.W),D7
-        cyc(14); mov_d_b(7, mem_read8(indexed(0, 0)));
+        cyc(14); move_b(mem_read8(indexed(A{0}, D{0})), D{7});
     AT(0x45D82):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x45D84):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -592,25 +591,25 @@ void ex_other_byte() {
 void ex_other_word() {
     switch (cpu.pc) {
     AT(0x45D8C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45D8E):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45D90):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45D92):  // MOVE.W 0(A6,D0.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{6}, D{0})), D{1});
     AT(0x45D96):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(res::kObjectTable);
     AT(0x45D9C):  // MOVEA.L 0(A0,D1.W),A0
-        cyc(18); cpu.a[0] = mem_read32(indexed(0, 1));
+        cyc(18); cpu.a[0] = mem_read32(indexed(A{0}, D{1}));
     AT(0x45DA0):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45DA2):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45DA4):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45DA6):  // MOVE.W 0(A0,D0.W),D7
-        cyc(14); mov_d_w(7, mem_read16(indexed(0, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{0}, D{0})), D{7});
     AT(0x45DAA):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -622,37 +621,37 @@ void ex_other_word() {
 void ex_other_string() {
     switch (cpu.pc) {
     AT(0x45DB4):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45DB6):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45DB8):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45DBA):  // MOVE.W 0(A6,D0.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{6}, D{0})), D{1});
     AT(0x45DBE):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(res::kObjectTable);
     AT(0x45DC4):  // MOVEA.L 0(A0,D1.W),A0
-        cyc(18); cpu.a[0] = mem_read32(indexed(0, 1));
+        cyc(18); cpu.a[0] = mem_read32(indexed(A{0}, D{1}));
     AT(0x45DC8):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45DCA):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45DCC):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45DCE):  // LEA 0(A0,D0.W),A1
-        cyc(12); cpu.a[1] = indexed(0, 0);
+        cyc(12); cpu.a[1] = indexed(A{0}, D{0});
     AT(0x45DD2):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x45DD8):  // MOVE.W #254,D1
-        cyc(8); mov_d_w(1, 254);
+        cyc(8); move_w(254, D{1});
     AT(0x45DDC):  // MOVE.B (A1)+,(A0)+
-        cyc(12); mov_m_b(cpu.a[0], read8_postinc(1)); cpu.a[0] += 1;
+        cyc(12); move_b(read8_postinc(A{1}), Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x45DDE):  // DBEQ D1,$45DDC
-        cyc(10); if (dbcc(cc_eq(), 1)) BACK_TO(0x45DDC);
+        cyc(10); if (dbcc(cc_eq(), D{1})) BACK_TO(0x45DDC);
     AT(0x45DE2):  // BEQ.S $45DE6
         cyc(10); if (cc_eq()) GOTO(0x45DE6);
     AT(0x45DE4):  // CLR.B (A0)
-        cyc(12); mov_m_b(cpu.a[0], 0);
+        cyc(12); move_b(0, Mem{cpu.a[0]});
     AT(0x45DE6):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -669,43 +668,43 @@ void ex_other_string() {
 void ex_other_string_elem() {
     switch (cpu.pc) {
     AT(0x45DEC):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45DEE):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45DF0):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45DF2):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{1});
     AT(0x45DF4):  // LSL.W #8,D1
-        cyc(22); lsl_w(1, 8);
+        cyc(22); lsl_w(8, D{1});
     AT(0x45DF6):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{1});
     AT(0x45DF8):  // MOVE.W 0(A6,D1.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
+        cyc(14); move_w(mem_read16(indexed(A{6}, D{1})), D{1});
     AT(0x45DFC):  // BSR.W $46C6C (vm_other_base)
         cyc(18); CALL(kVmOtherBase, 0x45E00);
     AT(0x45E00):  // BEQ.S $45E24
         cyc(10); if (cc_eq()) GOTO(0x45E24);
     AT(0x45E02):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x45E04):  // BSR.W $419C8
         cyc(18); CALL(kVmElemStringOffset, 0x45E08);
     AT(0x45E08):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x45E0A):  // LEA 0(A1,D0.W),A1
-        cyc(12); cpu.a[1] = indexed(1, 0);
+        cyc(12); cpu.a[1] = indexed(A{1}, D{0});
     AT(0x45E0E):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x45E14):  // MOVE.W #254,D1
-        cyc(8); mov_d_w(1, 254);
+        cyc(8); move_w(254, D{1});
     AT(0x45E18):  // MOVE.B (A1)+,(A0)+
-        cyc(12); mov_m_b(cpu.a[0], read8_postinc(1)); cpu.a[0] += 1;
+        cyc(12); move_b(read8_postinc(A{1}), Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x45E1A):  // DBEQ D1,$45E18
-        cyc(10); if (dbcc(cc_eq(), 1)) BACK_TO(0x45E18);
+        cyc(10); if (dbcc(cc_eq(), D{1})) BACK_TO(0x45E18);
     AT(0x45E1E):  // BEQ.S $45E22
         cyc(10); if (cc_eq()) GOTO(0x45E22);
     AT(0x45E20):  // CLR.B (A0)
-        cyc(12); mov_m_b(cpu.a[0], 0);
+        cyc(12); move_b(0, Mem{cpu.a[0]});
     AT(0x45E22):  // RTS
         cyc(16); RTS();
     // No live object: the empty text.
@@ -722,33 +721,33 @@ void ex_other_string_elem() {
 void ex_other_byte_elem() {
     switch (cpu.pc) {
     AT(0x45E2C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45E2E):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45E30):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45E32):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{1});
     AT(0x45E34):  // LSL.W #8,D1
-        cyc(22); lsl_w(1, 8);
+        cyc(22); lsl_w(8, D{1});
     AT(0x45E36):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{1});
     AT(0x45E38):  // MOVE.W 0(A6,D1.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
+        cyc(14); move_w(mem_read16(indexed(A{6}, D{1})), D{1});
     AT(0x45E3C):  // BSR.W $46C6C (vm_other_base)
         cyc(18); CALL(kVmOtherBase, 0x45E40);
     AT(0x45E40):  // BEQ.S $45E54
         cyc(10); if (cc_eq()) GOTO(0x45E54);
     AT(0x45E42):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x45E44):  // JSR $41928
         cyc(20); CALL(kVmElemByteOffset, 0x45E4A);
     AT(0x45E4A):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x45E4C):  // MOVE.B 0(A1,D0.W),D7
-        cyc(14); mov_d_b(7, mem_read8(indexed(1, 0)));
+        cyc(14); move_b(mem_read8(indexed(A{1}, D{0})), D{7});
     AT(0x45E50):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x45E52):  // RTS
         cyc(16); RTS();
     // No live object: 0.
@@ -765,31 +764,31 @@ void ex_other_byte_elem() {
 void ex_other_word_elem() {
     switch (cpu.pc) {
     AT(0x45E60):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45E62):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x45E64):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x45E66):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{1});
     AT(0x45E68):  // LSL.W #8,D1
-        cyc(22); lsl_w(1, 8);
+        cyc(22); lsl_w(8, D{1});
     AT(0x45E6A):  // MOVE.B (A3)+,D1
-        cyc(8); mov_d_b(1, read8_postinc(3));
+        cyc(8); move_b(read8_postinc(A{3}), D{1});
     AT(0x45E6C):  // MOVE.W 0(A6,D1.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
+        cyc(14); move_w(mem_read16(indexed(A{6}, D{1})), D{1});
     AT(0x45E70):  // BSR.W $46C6C (vm_other_base)
         cyc(18); CALL(kVmOtherBase, 0x45E74);
     AT(0x45E74):  // BEQ.S $45E86
         cyc(10); if (cc_eq()) GOTO(0x45E86);
     AT(0x45E76):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x45E78):  // JSR $41978
         cyc(20); CALL(kVmElemWordOffset, 0x45E7E);
     AT(0x45E7E):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x45E80):  // MOVE.W 0(A1,D0.W),D7
-        cyc(14); mov_d_w(7, mem_read16(indexed(1, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{1}, D{0})), D{7});
     AT(0x45E84):  // RTS
         cyc(16); RTS();
     // No live object: 0.

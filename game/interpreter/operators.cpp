@@ -1,8 +1,7 @@
 // The infix operators, neg, abs and rnd, and the random generator's step.
 #include "game/interpreter/interpreter.h"
-#include "game/interpreter/vm_ops.h"
+#include "machine/instr.h"
 
-using namespace vm_ops;
 
 // Each routine starts where the address plan puts it.
 static_assert(kExAnd == 0x45EDA);
@@ -51,7 +50,7 @@ void ex_and() {
     AT(0x45EDA):  // BSR.W $45EB8
         cyc(18); CALL(kVmEvalNext, 0x45EDE);
     AT(0x45EDE):  // AND.W D6,D7
-        cyc(4); and_w(6, 7);
+        cyc(4); and_w(D{6}, D{7});
     AT(0x45EE0):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -65,7 +64,7 @@ void ex_or() {
     AT(0x45EE6):  // BSR.W $45EB8
         cyc(18); CALL(kVmEvalNext, 0x45EEA);
     AT(0x45EEA):  // OR.W D6,D7
-        cyc(4); or_w(6, 7);
+        cyc(4); or_w(D{6}, D{7});
     AT(0x45EEC):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -79,7 +78,7 @@ void ex_xor() {
     AT(0x45EF2):  // BSR.W $45EB8
         cyc(18); CALL(kVmEvalNext, 0x45EF6);
     AT(0x45EF6):  // EOR.W D6,D7
-        cyc(4); eor_w(6, 7);
+        cyc(4); eor_w(D{6}, D{7});
     AT(0x45EF8):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -93,9 +92,9 @@ void ex_eqv() {
     AT(0x45EFE):  // BSR.W $45EB8
         cyc(18); CALL(kVmEvalNext, 0x45F02);
     AT(0x45F02):  // EOR.W D6,D7
-        cyc(4); eor_w(6, 7);
+        cyc(4); eor_w(D{6}, D{7});
     AT(0x45F04):  // NOT.W D7
-        cyc(4); not_w(7);
+        cyc(4); not_w(D{7});
     AT(0x45F06):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -111,9 +110,9 @@ void ex_eq() {
     AT(0x45F10):  // CMP.W D7,D6
         cyc(4); cmp(cpu.d[7], cpu.d[6], 2);
     AT(0x45F12):  // SEQ D7
-        cyc(6); scc_d(7, cc_eq());
+        cyc(6); scc(cc_eq(), D{7});
     AT(0x45F14):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x45F16):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -129,9 +128,9 @@ void ex_ne() {
     AT(0x45F22):  // CMP.W D7,D6
         cyc(4); cmp(cpu.d[7], cpu.d[6], 2);
     AT(0x45F24):  // SNE D7
-        cyc(6); scc_d(7, cc_ne());
+        cyc(6); scc(cc_ne(), D{7});
     AT(0x45F26):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x45F28):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -147,9 +146,9 @@ void ex_le() {
     AT(0x45F34):  // CMP.W D7,D6
         cyc(4); cmp(cpu.d[7], cpu.d[6], 2);
     AT(0x45F36):  // SLE D7
-        cyc(6); scc_d(7, cc_le());
+        cyc(6); scc(cc_le(), D{7});
     AT(0x45F38):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x45F3A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -165,9 +164,9 @@ void ex_ge() {
     AT(0x45F46):  // CMP.W D7,D6
         cyc(4); cmp(cpu.d[7], cpu.d[6], 2);
     AT(0x45F48):  // SGE D7
-        cyc(6); scc_d(7, cc_ge());
+        cyc(6); scc(cc_ge(), D{7});
     AT(0x45F4A):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x45F4C):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -183,9 +182,9 @@ void ex_lt() {
     AT(0x45F58):  // CMP.W D7,D6
         cyc(4); cmp(cpu.d[7], cpu.d[6], 2);
     AT(0x45F5A):  // SLT D7
-        cyc(6); scc_d(7, cc_lt());
+        cyc(6); scc(cc_lt(), D{7});
     AT(0x45F5C):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x45F5E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -201,9 +200,9 @@ void ex_gt() {
     AT(0x45F6A):  // CMP.W D7,D6
         cyc(4); cmp(cpu.d[7], cpu.d[6], 2);
     AT(0x45F6C):  // SGT D7
-        cyc(6); scc_d(7, cc_gt());
+        cyc(6); scc(cc_gt(), D{7});
     AT(0x45F6E):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x45F70):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -217,7 +216,7 @@ void ex_add() {
     AT(0x45F78):  // BSR.W $45EB8
         cyc(18); CALL(kVmEvalNext, 0x45F7C);
     AT(0x45F7C):  // ADD.W D6,D7
-        cyc(4); add_w(6, 7);
+        cyc(4); add_w(D{6}, D{7});
     AT(0x45F7E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -231,9 +230,9 @@ void ex_sub() {
     AT(0x45F84):  // BSR.W $45EB8
         cyc(18); CALL(kVmEvalNext, 0x45F88);
     AT(0x45F88):  // SUB.W D7,D6
-        cyc(4); sub_w(7, 6);
+        cyc(4); sub_w(D{7}, D{6});
     AT(0x45F8A):  // MOVE.W D6,D7
-        cyc(4); mov_d_w(7, cpu.d[6]);
+        cyc(4); move_w(D{6}, D{7});
     AT(0x45F8C):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -247,13 +246,13 @@ void ex_mod() {
     AT(0x45F92):  // BSR.W $45EB8
         cyc(18); CALL(kVmEvalNext, 0x45F96);
     AT(0x45F96):  // EXT.L D6
-        cyc(4); ext_l(6);
+        cyc(4); ext_l(D{6});
     AT(0x45F98):  // DIVS.W D7,D6
         cyc(158); DIVS_W(6, static_cast<uint16_t>(cpu.d[7]), 0x45F98);
     AT(0x45F9A):  // MOVE.L D6,D7
-        cyc(4); mov_d_l(7, cpu.d[6]);
+        cyc(4); move_l(D{6}, D{7});
     AT(0x45F9C):  // SWAP D7
-        cyc(4); swap_d(7);
+        cyc(4); swap(D{7});
     AT(0x45F9E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -267,11 +266,11 @@ void ex_div() {
     AT(0x45FBA):  // BSR.W $45EB8
         cyc(18); CALL(kVmEvalNext, 0x45FBE);
     AT(0x45FBE):  // EXT.L D6
-        cyc(4); ext_l(6);
+        cyc(4); ext_l(D{6});
     AT(0x45FC0):  // DIVS.W D7,D6
         cyc(158); DIVS_W(6, static_cast<uint16_t>(cpu.d[7]), 0x45FC0);
     AT(0x45FC2):  // MOVE.W D6,D7
-        cyc(4); mov_d_w(7, cpu.d[6]);
+        cyc(4); move_w(D{6}, D{7});
     AT(0x45FC4):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -285,7 +284,7 @@ void ex_mul() {
     AT(0x45FE2):  // BSR.W $45EB8
         cyc(18); CALL(kVmEvalNext, 0x45FE6);
     AT(0x45FE6):  // MULS.W D6,D7
-        cyc(70); muls_w(cpu.d[6], 7);
+        cyc(70); muls_w(D{6}, D{7});
     AT(0x45FE8):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -297,7 +296,7 @@ void ex_mul() {
 void ex_neg() {
     switch (cpu.pc) {
     AT(0x45FEE):  // NEG.W D7
-        cyc(4); neg_w(7);
+        cyc(4); neg_w(D{7});
     AT(0x45FF0):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -313,7 +312,7 @@ void ex_abs() {
     AT(0x45FF4):  // BPL.S $45FF8
         cyc(10); if (cc_pl()) GOTO(0x45FF8);
     AT(0x45FF6):  // NEG.W D7
-        cyc(4); neg_w(7);
+        cyc(4); neg_w(D{7});
     AT(0x45FF8):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -325,15 +324,15 @@ void ex_abs() {
 void ex_rnd() {
     switch (cpu.pc) {
     AT(0x45FFA):  // MOVE.W $47A5C,D0
-        cyc(16); mov_d_w(0, mem_read16(kRandomSeed));
+        cyc(16); move_w(mem_read16(kRandomSeed), D{0});
     AT(0x46000):  // BSR.W $41A28
         cyc(18); CALL(kVmRandomStep, 0x46004);
     AT(0x46004):  // MOVE.W D0,$47A5C
-        cyc(16); mov_m_w(kRandomSeed, cpu.d[0]);
+        cyc(16); move_w(D{0}, Mem{kRandomSeed});
     AT(0x4600A):  // MULU.W D0,D7
-        cyc(70); mulu_w(cpu.d[0], 7);
+        cyc(70); mulu_w(D{0}, D{7});
     AT(0x4600C):  // SWAP D7
-        cyc(4); swap_d(7);
+        cyc(4); swap(D{7});
     AT(0x4600E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -345,7 +344,7 @@ void ex_rnd() {
 void vm_random_step() {
     switch (cpu.pc) {
     AT(0x41A28):  // MULU.W #$7AB7,D0
-        cyc(74); mulu_w(0x7AB7, 0);
+        cyc(74); mulu_w(0x7AB7, D{0});
     AT(0x41A2C):  // ADDI.L #$32A9F881,D0
         cyc(16); cpu.d[0] = m68k_add(0x32A9F881, cpu.d[0], 4);
     AT(0x41A32):  // RTS

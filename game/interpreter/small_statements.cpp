@@ -19,7 +19,7 @@ void op_set_tick_frames() {
     AT(0x459A0):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x459A4);
     AT(0x459A4):  // MOVE.B D7,$47D4E
-        cyc(16); mov_m_b(kTickFrames, cpu.d[7]);
+        cyc(16); move_b(D{7}, Mem{kTickFrames});
     AT(0x459AA):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -34,23 +34,23 @@ void op_set_bytes() {
     AT(0x459B0):  // MOVE.B (A3)+,D0
         cyc(8); read_byte_to(0);
     AT(0x459B2):  // LSL.W #8,D0
-        cyc(22); lsl_w(0, 8);
+        cyc(22); lsl_w(8, D{0});
     AT(0x459B4):  // MOVE.B (A3)+,D0
         cyc(8); read_byte_to(0);
     AT(0x459B6):  // MOVE.B (A3)+,D1
         cyc(8); read_byte_to(1);
     AT(0x459B8):  // LSL.W #8,D1
-        cyc(22); lsl_w(1, 8);
+        cyc(22); lsl_w(8, D{1});
     AT(0x459BA):  // MOVE.B (A3)+,D1
         cyc(8); read_byte_to(1);
     AT(0x459BC):  // LEA 0(A6,D0.W),A0
-        cyc(12); cpu.a[0] = indexed(6, 0);
+        cyc(12); cpu.a[0] = indexed(A{6}, D{0});
     AT(0x459C0):  // BRA.S $459C4
         cyc(10); GOTO(0x459C4);
     AT(0x459C2):  // MOVE.B (A3)+,(A0)+
-        cyc(12); mov_m_b(cpu.a[0], read8_postinc(3)); cpu.a[0] += 1;
+        cyc(12); move_b(read8_postinc(A{3}), Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x459C4):  // DBF D1,$459C2
-        cyc(10); if (dbf(1)) BACK_TO(0x459C2);
+        cyc(10); if (dbf(D{1})) BACK_TO(0x459C2);
     AT(0x459C8):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -66,7 +66,7 @@ void op_set_view_full_redraw() {
     AT(0x459E0):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x459E4);
     AT(0x459E4):  // MOVE.W D7,-(A7)
-        cyc(8); push_w(7, cpu.d[7]);
+        cyc(8); push_w(D{7}, A{7});
     // The other five are evaluated for their operands only.
     AT(0x459E6):  // BSR.W $45EB8 (vm_eval_next)
         cyc(18); CALL(kVmEvalNext, 0x459EA);
@@ -79,9 +79,9 @@ void op_set_view_full_redraw() {
     AT(0x459F6):  // BSR.W $45EB8 (vm_eval_next)
         cyc(18); CALL(kVmEvalNext, 0x459FA);
     AT(0x459FA):  // MOVE.W (A7)+,D1
-        cyc(8); mov_d_w(1, pop_w(7));
+        cyc(8); move_w(pop_w(A{7}), D{1});
     AT(0x459FC):  // MOVE.W -$16(A6),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[6] + kFieldCurrentView));
+        cyc(12); move_w(mem_read16(cpu.a[6] + kFieldCurrentView), D{0});
     AT(0x45A00):  // BLE.S $45A20
         cyc(10); if (cc_le()) GOTO(0x45A20);
     AT(0x45A02):  // MOVEA.L $47CAA,A0
@@ -89,13 +89,13 @@ void op_set_view_full_redraw() {
     AT(0x45A08):  // ADDA.W D0,A0
         cyc(8); cpu.a[0] += sext16(cpu.d[0]);
     AT(0x45A0A):  // ANDI.B #$E7,1(A0)
-        cyc(20); mov_m_b(cpu.a[0] + kViewMode, mem_read8(cpu.a[0] + kViewMode) & ~kViewFullRedrawBits);
+        cyc(20); move_b(mem_read8(cpu.a[0] + kViewMode) & ~kViewFullRedrawBits, Mem{cpu.a[0] + kViewMode});
     AT(0x45A10):  // TST.W D1
         cyc(4); tst(cpu.d[1], 2);
     AT(0x45A12):  // BEQ.S $45A20
         cyc(10); if (cc_eq()) GOTO(0x45A20);
     AT(0x45A14):  // ORI.B #$18,1(A0)
-        cyc(20); mov_m_b(cpu.a[0] + kViewMode, mem_read8(cpu.a[0] + kViewMode) | kViewFullRedrawBits);
+        cyc(20); move_b(mem_read8(cpu.a[0] + kViewMode) | kViewFullRedrawBits, Mem{cpu.a[0] + kViewMode});
     AT(0x45A1A):  // JSR $42C1A (scene_sync_view_flags)
         cyc(20); CALL(kSceneSyncViewFlags, 0x45A20);
     AT(0x45A20):  // RTS
@@ -115,9 +115,9 @@ void op_set_spare_block() {
     AT(0x45A5A):  // MOVEA.L (A7),A0
         cyc(12); cpu.a[0] = mem_read32(cpu.a[7]);
     AT(0x45A5C):  // MOVE.W D7,(A0)+
-        cyc(8); mov_m_w(cpu.a[0], cpu.d[7]); cpu.a[0] += 2;
+        cyc(8); move_w(D{7}, Mem{cpu.a[0]}); cpu.a[0] += 2;
     AT(0x45A5E):  // MOVE.L A0,(A7)
-        cyc(12); mov_m_l(cpu.a[7], cpu.a[0]);
+        cyc(12); move_l(A{0}, Mem{cpu.a[7]});
     AT(0x45A60):  // CMPA.L #$47A6E,A0
         cyc(14); cmp(kSpareBlock + kSpareBlockSize, cpu.a[0], 4);
     AT(0x45A66):  // BCS.S $45A56

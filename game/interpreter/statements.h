@@ -10,7 +10,7 @@
 
 #include "game/address_plan.h"
 #include "game/interpreter/interpreter.h"
-#include "game/interpreter/vm_ops.h"
+#include "machine/instr.h"
 
 // ---- Routines and entries of these statements beyond the plan's handler entries -----------
 // The live record of an object id (D0.W): Z set when the id names no live
@@ -48,42 +48,11 @@ constexpr int kEventPendingBit = 7, kEventScriptOffBit = 1, kEventsRefusedBit = 
 constexpr uint32_t kViewMode = 1;
 constexpr uint8_t kViewFullRedrawBits = 0x18;
 
-// ---- Instruction helpers beyond vm_ops.h -------------------------------------------------
+// ---- The bytecode read of the statements ------------------------------------------------
 namespace stmt {
-using namespace vm_ops;
 
 // MOVE.B (A3)+,Dn and the two- and three-byte displacement reads built on it.
-MACHINE_INLINE void read_byte_to(int n) { mov_d_b(n, read8_postinc(3)); }
-
-// BSET / BCLR #bit on a byte in memory: Z from the old bit.
-MACHINE_INLINE void bset_m(uint32_t address, int bit) {
-    uint32_t v = mem_read8(address);
-    btst(bit, v);
-    mem_write8(address, v | (1u << bit));
-}
-MACHINE_INLINE void bclr_m(uint32_t address, int bit) {
-    uint32_t v = mem_read8(address);
-    btst(bit, v);
-    mem_write8(address, v & ~(1u << bit));
-}
-
-// CMP.W <ea>,Dn: flags of Dn - value.
-MACHINE_INLINE void cmp_w(uint32_t value, int n) { cmp(value & 0xFFFF, cpu.d[n] & 0xFFFF, 2); }
-
-// ADDQ/SUBQ.W #q,Dn and ADD.W/SUB.W to a data register (flags as the instruction).
-MACHINE_INLINE void add_dw(int n, uint32_t value) { set_word(cpu.d[n], m68k_add(value & 0xFFFF, cpu.d[n], 2)); }
-MACHINE_INLINE void sub_dw(int n, uint32_t value) { set_word(cpu.d[n], m68k_sub(value & 0xFFFF, cpu.d[n], 2)); }
-
-// ADD.W Dn,<memory word>.
-MACHINE_INLINE void add_m_w(uint32_t address, uint32_t value) {
-    mem_write16(address, m68k_add(value & 0xFFFF, mem_read16(address), 2));
-}
-// SUBQ.W #q,<memory word>.
-MACHINE_INLINE void sub_m_w(uint32_t address, uint32_t value) {
-    mem_write16(address, m68k_sub(value & 0xFFFF, mem_read16(address), 2));
-}
-
-// Branch conditions on the carry.
+MACHINE_INLINE void read_byte_to(int n) { move_b(read8_postinc(A{3}), D{n}); }
 
 }  // namespace stmt
 

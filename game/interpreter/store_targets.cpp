@@ -35,13 +35,13 @@ void vm_other_base() {
     AT(0x046C7E):  // BCC.S $046C94
         cyc(10); if (!cpu.flag_c) GOTO(0x046C94);
     AT(0x046C80):  // MOVEQ #0,D2
-        cyc(4); mov_d_l(2, 0);
+        cyc(4); move_l(0, D{2});
     AT(0x046C82):  // MOVE.W D1,D2
-        cyc(4); mov_d_w(2, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{2});
     AT(0x046C84):  // DIVU #6,D2
         cyc(140); DIVU_W(2, 6, 0x046C84);
     AT(0x046C88):  // SWAP D2
-        cyc(4); swap_d(2);
+        cyc(4); swap(D{2});
     AT(0x046C8A):  // TST.W D2
         cyc(4); tst(cpu.d[2], 2);
     AT(0x046C8C):  // BNE.S $046C94
@@ -49,13 +49,13 @@ void vm_other_base() {
     AT(0x046C8E):  // MOVEA.L (A1),A1
         cyc(12); cpu.a[1] = mem_read32(cpu.a[1]);
     AT(0x046C90):  // MOVE.L A1,D2
-        cyc(4); mov_d_l(2, cpu.a[1]);
+        cyc(4); move_l(A{1}, D{2});
     AT(0x046C92):  // RTS
         cyc(16); RTS();
     AT(0x046C94):  // SUBA.L A1,A1
         cyc(8); cpu.a[1] = 0;
     AT(0x046C96):  // MOVEQ #0,D2
-        cyc(4); mov_d_l(2, 0);
+        cyc(4); move_l(0, D{2});
     AT(0x046C98):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -78,7 +78,7 @@ static_assert(0x046C6C == kVmOtherBase);
 void vm_dead_element_target() {
     switch (cpu.pc) {
     AT(0x041BE8):  // MOVEQ #-$30,D1
-        cyc(4); mov_d_l(1, static_cast<uint32_t>(-0x30));
+        cyc(4); move_l(static_cast<uint32_t>(-0x30), D{1});
     AT(0x041BEA):  // ADD.W D0,D1
         cyc(4); set_word(cpu.d[1], m68k_add(cpu.d[0], cpu.d[1], 2));
     AT(0x041BEC):  // CMPI.W #4,D1
@@ -86,13 +86,13 @@ void vm_dead_element_target() {
     AT(0x041BF0):  // BHI.S $041C0A
         cyc(10); if (cc_hi()) GOTO(0x041C0A);
     AT(0x041BF2):  // MOVE.B 2(A3),D1
-        cyc(12); mov_d_b(1, mem_read8(cpu.a[3] + 2));
+        cyc(12); move_b(mem_read8(cpu.a[3] + 2), D{1});
     AT(0x041BF6):  // LSL.W #8,D1
-        cyc(22); lsl_w(1, 8);
+        cyc(22); lsl_w(8, D{1});
     AT(0x041BF8):  // MOVE.B 3(A3),D1
-        cyc(12); mov_d_b(1, mem_read8(cpu.a[3] + 3));
+        cyc(12); move_b(mem_read8(cpu.a[3] + 3), D{1});
     AT(0x041BFC):  // MOVE.W 0(A6,D1.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
+        cyc(14); move_w(mem_read16(indexed(A{6}, D{1})), D{1});
     AT(0x041C00):  // BSR.W $046C6C
         cyc(18); CALL(kVmOtherBase, 0x041C04);
     AT(0x041C04):  // BNE.S $041C0A
@@ -116,7 +116,7 @@ static_assert(0x041BE8 == kVmDeadElementTarget);
         switch (cpu.pc) {                                                          \
         read(first, 0)                                                             \
         AT_ALSO(first + read##_LENGTH)  /* MOVE.B or MOVE.W D7,0(A6,D0.W) */       \
-            cyc(14); move(indexed(6, 0), cpu.d[7]);                                \
+            cyc(14); move(indexed(A{6}, D{0}), cpu.d[7]);                                \
         AT_ALSO(first + read##_LENGTH + 4)  /* RTS */                              \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
@@ -129,9 +129,9 @@ static_assert(0x041BE8 == kVmDeadElementTarget);
         AT_ALSO(first + read##_LENGTH)  /* BSR.W elem_offset */                    \
             cyc(18); CALL_NEXT(elem_offset, first + read##_LENGTH + 4);            \
         AT_ALSO(first + read##_LENGTH + 4)  /* MOVE.W (A4)+,D7 */                  \
-            cyc(8); mov_d_w(7, pop_value());                                       \
+            cyc(8); move_w(pop_value(), D{7});                                       \
         AT_ALSO(first + read##_LENGTH + 6)  /* MOVE.B or MOVE.W D7,0(A6,D0.W) */   \
-            cyc(14); move(indexed(6, 0), cpu.d[7]);                                \
+            cyc(14); move(indexed(A{6}, D{0}), cpu.d[7]);                                \
         AT_ALSO(first + read##_LENGTH + 10)  /* RTS */                             \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
@@ -172,7 +172,7 @@ static_assert(0x0465A8 == kStOwnWordElemShort);
         switch (cpu.pc) {                                                          \
         read(first, 0)                                                             \
         AT_ALSO(first + read##_LENGTH)  /* LEA 0(A6,D0.W),A1 */                    \
-            cyc(12); cpu.a[1] = indexed(6, 0);                                     \
+            cyc(12); cpu.a[1] = indexed(A{6}, D{0});                                     \
         COPY_TEXT(first + read##_LENGTH + 4)                                       \
         AT_ALSO(first + read##_LENGTH + 14)  /* RTS */                             \
             cyc(16); RTS();                                                        \
@@ -186,7 +186,7 @@ static_assert(0x0465A8 == kStOwnWordElemShort);
         AT_ALSO(first + read##_LENGTH)  /* BSR.W $0419C8 */                        \
             cyc(18); CALL_NEXT(kVmElemStringOffset, first + read##_LENGTH + 4);    \
         AT_ALSO(first + read##_LENGTH + 4)  /* LEA 0(A6,D0.W),A1 */                \
-            cyc(12); cpu.a[1] = indexed(6, 0);                                     \
+            cyc(12); cpu.a[1] = indexed(A{6}, D{0});                                     \
         COPY_TEXT(first + read##_LENGTH + 8)                                       \
         AT_ALSO(first + read##_LENGTH + 18)  /* RTS */                             \
             cyc(16); RTS();                                                        \
@@ -219,7 +219,7 @@ static_assert(0x046550 == kStOwnStringElemShort);
         AT_ALSO(first + 6)  /* MOVEA.L $047CAA,A0 */                               \
             cyc(20); cpu.a[0] = mem_read32(scripts_layer::kGlobalVars);            \
         AT_ALSO(first + 12)  /* MOVE.B or MOVE.W D7,0(A0,D0.W) */                  \
-            cyc(14); move(indexed(0, 0), cpu.d[7]);                                \
+            cyc(14); move(indexed(A{0}, D{0}), cpu.d[7]);                                \
         AT_ALSO(first + 16)  /* RTS */                                             \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
@@ -232,15 +232,15 @@ static_assert(0x046550 == kStOwnStringElemShort);
         AT_ALSO(first + 6)  /* MOVEA.L $047CAA,A1 */                               \
             cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);            \
         AT_ALSO(first + 12)  /* EXG A1,A6 */                                       \
-            cyc(6); exg_a(1, 6);                                                   \
+            cyc(6); exg(A{1}, A{6});                                                   \
         AT_ALSO(first + 14)  /* BSR.W elem_offset */                               \
             cyc(18); CALL_NEXT(elem_offset, first + 18);                           \
         AT_ALSO(first + 18)  /* EXG A1,A6 */                                       \
-            cyc(6); exg_a(1, 6);                                                   \
+            cyc(6); exg(A{1}, A{6});                                                   \
         AT_ALSO(first + 20)  /* MOVE.W (A4)+,D7 */                                 \
-            cyc(8); mov_d_w(7, pop_value());                                       \
+            cyc(8); move_w(pop_value(), D{7});                                       \
         AT_ALSO(first + 22)  /* MOVE.B or MOVE.W D7,0(A1,D0.W) */                  \
-            cyc(14); move(indexed(1, 0), cpu.d[7]);                                \
+            cyc(14); move(indexed(A{1}, D{0}), cpu.d[7]);                                \
         AT_ALSO(first + 26)  /* RTS */                                             \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
@@ -288,11 +288,11 @@ void st_global_string_elem() {
     AT(0x04662A):  // MOVEA.L $047CAA,A1
         cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x046630):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x046632):  // BSR.W $0419C8
         cyc(18); CALL(kVmElemStringOffset, 0x046636);
     AT(0x046636):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x046638):  // ADDA.W D0,A1
         cyc(8); cpu.a[1] += sext16(cpu.d[0]);
     COPY_TEXT(0x04663A)  // MOVEA.L $047D16,A0 / MOVE.B (A0)+,(A1)+ / BNE.S $046640
@@ -316,14 +316,14 @@ static_assert(0x046624 == kStGlobalStringElem);
         switch (cpu.pc) {                                                          \
         OFFSET_WORD(first, 0)                                                      \
         AT_ALSO(first + 6)  /* MOVE.W 0(A6,D0.W),D1 */                             \
-            cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));                        \
+            cyc(14); move_w(mem_read16(indexed(A{6}, D{0})), D{1});                        \
         OFFSET_WORD(first + 10, 0)                                                 \
         AT_ALSO(first + 16)  /* BSR.W $046C6C */                                   \
             cyc(18); CALL_NEXT(kVmOtherBase, first + 20);                          \
         AT_ALSO(first + 20)  /* BEQ.S first + 26 */                                \
             cyc(10); if (cc_eq()) goto no_object;                                  \
         AT_ALSO(first + 22)  /* MOVE.B or MOVE.W D7,0(A1,D0.W) */                  \
-            cyc(14); move(indexed(1, 0), cpu.d[7]);                                \
+            cyc(14); move(indexed(A{1}, D{0}), cpu.d[7]);                                \
         AT_ALSO(first + 26)  /* RTS */                                             \
         no_object:                                                                 \
             cyc(16); RTS();                                                        \
@@ -336,28 +336,28 @@ static_assert(0x046624 == kStGlobalStringElem);
         OFFSET_WORD(first, 0)                                                      \
         OFFSET_WORD(first + 6, 1)                                                  \
         AT_ALSO(first + 12)  /* MOVE.W 0(A6,D1.W),D1 */                            \
-            cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));                        \
+            cyc(14); move_w(mem_read16(indexed(A{6}, D{1})), D{1});                        \
         AT_ALSO(first + 16)  /* BSR.W $046C6C */                                   \
             cyc(18); CALL_NEXT(kVmOtherBase, first + 20);                          \
         AT_ALSO(first + 20)  /* BEQ.S first + 38 */                                \
             cyc(10); if (cc_eq()) goto no_object;                                  \
         AT_ALSO(first + 22)  /* EXG A1,A6 */                                       \
-            cyc(6); exg_a(1, 6);                                                   \
+            cyc(6); exg(A{1}, A{6});                                                   \
         AT_ALSO(first + 24)  /* BSR.W elem_offset */                               \
             cyc(18); CALL_NEXT(elem_offset, first + 28);                           \
         AT_ALSO(first + 28)  /* EXG A1,A6 */                                       \
-            cyc(6); exg_a(1, 6);                                                   \
+            cyc(6); exg(A{1}, A{6});                                                   \
         AT_ALSO(first + 30)  /* MOVE.W (A4)+,D7 */                                 \
-            cyc(8); mov_d_w(7, pop_value());                                       \
+            cyc(8); move_w(pop_value(), D{7});                                       \
         AT_ALSO(first + 32)  /* MOVE.B or MOVE.W D7,0(A1,D0.W) */                  \
-            cyc(14); move(indexed(1, 0), cpu.d[7]);                                \
+            cyc(14); move(indexed(A{1}, D{0}), cpu.d[7]);                                \
         AT_ALSO(first + 36)  /* RTS */                                             \
             cyc(16); RTS();                                                        \
         AT_ALSO(first + 38)  /* MOVE.W (A4)+,D7 */                                 \
         no_object:                                                                 \
-            cyc(8); mov_d_w(7, pop_value());                                       \
+            cyc(8); move_w(pop_value(), D{7});                                       \
         AT_ALSO(first + 40)  /* MOVEQ #0,D2 */                                     \
-            cyc(4); mov_d_l(2, 0);                                                 \
+            cyc(4); move_l(0, D{2});                                                 \
         AT_ALSO(first + 42)  /* RTS */                                             \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
@@ -385,7 +385,7 @@ void st_other_string() {
     switch (cpu.pc) {
     OFFSET_WORD(0x046730, 0)  // the offset word into D0
     AT(0x046736):  // MOVE.W 0(A6,D0.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{6}, D{0})), D{1});
     OFFSET_WORD(0x04673A, 0)  // the offset word into D0
     AT(0x046740):  // BSR.W $046C6C
         cyc(18); CALL(kVmOtherBase, 0x046744);
@@ -409,17 +409,17 @@ void st_other_string_elem() {
     OFFSET_WORD(0x046778, 0)  // the offset word into D0
     OFFSET_WORD(0x04677E, 1)  // the offset word into D1
     AT(0x046784):  // MOVE.W 0(A6,D1.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(6, 1)));
+        cyc(14); move_w(mem_read16(indexed(A{6}, D{1})), D{1});
     AT(0x046788):  // BSR.W $046C6C
         cyc(18); CALL(kVmOtherBase, 0x04678C);
     AT(0x04678C):  // BEQ.S $0467A2
         cyc(10); if (cc_eq()) GOTO(0x0467A2);
     AT(0x04678E):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x046790):  // BSR.W $0419C8
         cyc(18); CALL(kVmElemStringOffset, 0x046794);
     AT(0x046794):  // EXG A1,A6
-        cyc(6); exg_a(1, 6);
+        cyc(6); exg(A{1}, A{6});
     AT(0x046796):  // ADDA.W D0,A1
         cyc(8); cpu.a[1] += sext16(cpu.d[0]);
     COPY_TEXT(0x046798)  // MOVEA.L $047D16,A0 / MOVE.B (A0)+,(A1)+ / BNE.S $04679E
@@ -459,9 +459,9 @@ void st_indexed() {
     AT(0x046878):  // LEA $041E64(PC),A0
         cyc(8); cpu.a[0] = kStoreTable;
     AT(0x04687C):  // MOVE.B (A3)+,D0
-        cyc(8); mov_d_b(0, script_byte());
+        cyc(8); move_b(script_byte(), D{0});
     AT(0x04687E):  // EXT.W D0
-        cyc(4); ext_w(0);
+        cyc(4); ext_w(D{0});
     AT(0x046880):  // CMPI.W #$3A,D0
         cyc(8); cmp(0x3A, cpu.d[0], 2);
     AT(0x046884):  // BHI.S $0468AE
@@ -475,19 +475,19 @@ void st_indexed() {
     AT(0x046890):  // ADDQ.L #4,A7
         cyc(8); cpu.a[7] += 4;
     AT(0x046892):  // MOVE.W 0(A0,D0.W),D1
-        cyc(14); mov_d_w(1, mem_read16(indexed(0, 0)));
+        cyc(14); move_w(mem_read16(indexed(A{0}, D{0})), D{1});
     AT(0x046896):  // LSR.W #1,D0
-        cyc(8); lsr_w(0, 1);
+        cyc(8); lsr_w(1, D{0});
     AT(0x046898):  // MOVE.L #$01041040,D2
-        cyc(12); mov_d_l(2, kStringElemCodes);
+        cyc(12); move_l(kStringElemCodes, D{2});
     AT(0x04689E):  // BTST D0,D2
         cyc(6); btst(cpu.d[0] & 31, cpu.d[2]);
     AT(0x0468A0):  // BNE.S $0468A6
         cyc(10); if (cc_ne()) GOTO(0x0468A6);
     AT(0x0468A2):  // JMP 0(A0,D1.W)
-        cyc(14); JUMP(indexed(0, 1));
+        cyc(14); JUMP(indexed(A{0}, D{1}));
     AT(0x0468A6):  // JSR 0(A0,D1.W)
-        cyc(22); CALL(indexed(0, 1), 0x0468AA);
+        cyc(22); CALL(indexed(A{0}, D{1}), 0x0468AA);
     AT(0x0468AA):  // ADDQ.L #2,A4
         cyc(8); cpu.a[4] += 2;
     AT(0x0468AC):  // RTS

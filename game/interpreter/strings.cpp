@@ -5,9 +5,8 @@
 // characters and ends the text there.
 #include "game/interpreter/functions.h"
 #include "game/interpreter/interpreter.h"
-#include "game/interpreter/vm_ops.h"
+#include "machine/instr.h"
 
-using namespace vm_ops;
 
 // Each routine starts where the address plan puts it.
 static_assert(kVmPushString == 0x41A58 && kVmPushStringEnd == 0x41A98);
@@ -23,13 +22,6 @@ static_assert(kExPopString == 0x46428 && kExPopStringEnd == 0x46440);
 
 namespace {
 constexpr uint16_t kD0A0 = 0x0101;
-
-// MOVE.B (As)+,(Ad)+ with the flags of the byte moved.
-MACHINE_INLINE void copy_byte_postinc(int as, int ad) {
-    uint32_t v = read8_postinc(as);
-    mov_m_b(cpu.a[ad], v);
-    cpu.a[ad] += 1;
-}
 }  // namespace
 
 // The text at string_acc onto the value stack, once vm_value_stack_room has
@@ -42,12 +34,12 @@ void vm_push_string() {
     AT(0x41A5C):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x41A62):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     // k: the characters and the terminator.
     AT(0x41A64):  // ADDQ.W #1,D0
         cyc(4); set_word(cpu.d[0], m68k_add(1, cpu.d[0], 2));
     AT(0x41A66):  // TST.B (A0)+
-        cyc(8); tst(read8_postinc(0), 1);
+        cyc(8); tst(read8_postinc(A{0}), 1);
     AT(0x41A68):  // BNE.S $41A64
         cyc(10); if (cc_ne()) BACK_TO(0x41A64);
     AT(0x41A6A):  // CMPI.W #256,D0
@@ -56,7 +48,7 @@ void vm_push_string() {
         cyc(10); if (cc_ls()) GOTO(0x41A7C);
     // No terminator in the buffer's 256 bytes: those 256 are pushed.
     AT(0x41A70):  // MOVE.W #256,D0
-        cyc(8); mov_d_w(0, 256);
+        cyc(8); move_w(256, D{0});
     AT(0x41A74):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x41A7A):  // ADDA.W D0,A0
@@ -68,9 +60,9 @@ void vm_push_string() {
     AT(0x41A84):  // BEQ.S $41A88
         cyc(10); if (cc_eq()) GOTO(0x41A88);
     AT(0x41A86):  // CLR.B -(A4)
-        cyc(14); cpu.a[4] -= 1; mov_m_b(cpu.a[4], 0);
+        cyc(14); cpu.a[4] -= 1; move_b(0, Mem{cpu.a[4]});
     AT(0x41A88):  // MOVE.B -(A0),-(A4)
-        cyc(14); cpu.a[0] -= 1; cpu.a[4] -= 1; mov_m_b(cpu.a[4], mem_read8(cpu.a[0]));
+        cyc(14); cpu.a[0] -= 1; cpu.a[4] -= 1; move_b(mem_read8(cpu.a[0]), Mem{cpu.a[4]});
     AT(0x41A8A):  // SUBQ.W #1,D0
         cyc(4); set_word(cpu.d[0], m68k_sub(1, cpu.d[0], 2));
     AT(0x41A8C):  // BNE.S $41A88
@@ -92,23 +84,23 @@ void vm_pop_string() {
     AT(0x41A9C):  // MOVEA.L $47D0E,A0
         cyc(20); cpu.a[0] = mem_read32(kStringAcc);
     AT(0x41AA2):  // MOVE.W #254,D0
-        cyc(8); mov_d_w(0, 254);
+        cyc(8); move_w(254, D{0});
     AT(0x41AA6):  // MOVE.B (A4)+,(A0)+
-        cyc(12); copy_byte_postinc(4, 0);
+        cyc(12); copy_byte(A{4}, A{0});
     AT(0x41AA8):  // DBEQ D0,$41AA6
-        cyc(10); if (dbcc(cc_eq(), 0)) BACK_TO(0x41AA6);
+        cyc(10); if (dbcc(cc_eq(), D{0})) BACK_TO(0x41AA6);
     AT(0x41AAC):  // BEQ.S $41AB4
         cyc(10); if (cc_eq()) GOTO(0x41AB4);
     // 255 characters and no end: the text ends here, the rest is passed over.
     AT(0x41AAE):  // CLR.B (A0)
-        cyc(12); mov_m_b(cpu.a[0], 0);
+        cyc(12); move_b(0, Mem{cpu.a[0]});
     AT(0x41AB0):  // TST.B (A4)+
-        cyc(8); tst(read8_postinc(4), 1);
+        cyc(8); tst(read8_postinc(A{4}), 1);
     AT(0x41AB2):  // BNE.S $41AB0
         cyc(10); if (cc_ne()) BACK_TO(0x41AB0);
     // The pad byte after an even number of characters.
     AT(0x41AB4):  // MOVE.W A4,D0
-        cyc(4); mov_d_w(0, cpu.a[4]);
+        cyc(4); move_w(A{4}, D{0});
     AT(0x41AB6):  // BTST #0,D0
         cyc(10); btst(0, cpu.d[0]);
     AT(0x41ABA):  // BEQ.S $41ABE
@@ -133,12 +125,12 @@ void vm_push_left_string() {
     AT(0x41ADC):  // MOVEA.L $47D12,A0
         cyc(20); cpu.a[0] = mem_read32(kStringLeft);
     AT(0x41AE2):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     // k: the characters and the terminator.
     AT(0x41AE4):  // ADDQ.W #1,D0
         cyc(4); set_word(cpu.d[0], m68k_add(1, cpu.d[0], 2));
     AT(0x41AE6):  // TST.B (A0)+
-        cyc(8); tst(read8_postinc(0), 1);
+        cyc(8); tst(read8_postinc(A{0}), 1);
     AT(0x41AE8):  // BNE.S $41AE4
         cyc(10); if (cc_ne()) BACK_TO(0x41AE4);
     AT(0x41AEA):  // CMPI.W #256,D0
@@ -147,7 +139,7 @@ void vm_push_left_string() {
         cyc(10); if (cc_ls()) GOTO(0x41AFC);
     // No terminator in the buffer's 256 bytes: those 256 are pushed.
     AT(0x41AF0):  // MOVE.W #256,D0
-        cyc(8); mov_d_w(0, 256);
+        cyc(8); move_w(256, D{0});
     AT(0x41AF4):  // MOVEA.L $47D12,A0
         cyc(20); cpu.a[0] = mem_read32(kStringLeft);
     AT(0x41AFA):  // ADDA.W D0,A0
@@ -159,9 +151,9 @@ void vm_push_left_string() {
     AT(0x41B04):  // BEQ.S $41B08
         cyc(10); if (cc_eq()) GOTO(0x41B08);
     AT(0x41B06):  // CLR.B -(A4)
-        cyc(14); cpu.a[4] -= 1; mov_m_b(cpu.a[4], 0);
+        cyc(14); cpu.a[4] -= 1; move_b(0, Mem{cpu.a[4]});
     AT(0x41B08):  // MOVE.B -(A0),-(A4)
-        cyc(14); cpu.a[0] -= 1; cpu.a[4] -= 1; mov_m_b(cpu.a[4], mem_read8(cpu.a[0]));
+        cyc(14); cpu.a[0] -= 1; cpu.a[4] -= 1; move_b(mem_read8(cpu.a[0]), Mem{cpu.a[4]});
     AT(0x41B0A):  // SUBQ.W #1,D0
         cyc(4); set_word(cpu.d[0], m68k_sub(1, cpu.d[0], 2));
     AT(0x41B0C):  // BNE.S $41B08
@@ -180,25 +172,25 @@ void vm_push_left_string() {
 void vm_pop_left_string() {
     switch (cpu.pc) {
     AT(0x41B18):  // MOVE.L D0,-(A7)
-        cyc(14); push_l(cpu.d[0]);
+        cyc(14); push_l(D{0});
     AT(0x41B1A):  // MOVEA.L $47D12,A0
         cyc(20); cpu.a[0] = mem_read32(kStringLeft);
     AT(0x41B20):  // MOVE.W #254,D0
-        cyc(8); mov_d_w(0, 254);
+        cyc(8); move_w(254, D{0});
     AT(0x41B24):  // MOVE.B (A4)+,(A0)+
-        cyc(12); copy_byte_postinc(4, 0);
+        cyc(12); copy_byte(A{4}, A{0});
     AT(0x41B26):  // DBEQ D0,$41B24
-        cyc(10); if (dbcc(cc_eq(), 0)) BACK_TO(0x41B24);
+        cyc(10); if (dbcc(cc_eq(), D{0})) BACK_TO(0x41B24);
     AT(0x41B2A):  // BEQ.S $41B32
         cyc(10); if (cc_eq()) GOTO(0x41B32);
     AT(0x41B2C):  // CLR.B (A0)+
-        cyc(12); mov_m_b(cpu.a[0], 0); cpu.a[0] += 1;
+        cyc(12); move_b(0, Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x41B2E):  // TST.B (A4)+
-        cyc(8); tst(read8_postinc(4), 1);
+        cyc(8); tst(read8_postinc(A{4}), 1);
     AT(0x41B30):  // BNE.S $41B2E
         cyc(10); if (cc_ne()) BACK_TO(0x41B2E);
     AT(0x41B32):  // MOVE.W A4,D0
-        cyc(4); mov_d_w(0, cpu.a[4]);
+        cyc(4); move_w(A{4}, D{0});
     AT(0x41B34):  // BTST #0,D0
         cyc(10); btst(0, cpu.d[0]);
     AT(0x41B38):  // BEQ.S $41B3C
@@ -223,9 +215,9 @@ void vm_string_compare() {
     AT(0x41B5E):  // MOVEA.L $47D0E,A1
         cyc(20); cpu.a[1] = mem_read32(kStringAcc);
     AT(0x41B64):  // MOVE.B (A0)+,D0
-        cyc(8); mov_d_b(0, read8_postinc(0));
+        cyc(8); move_b(read8_postinc(A{0}), D{0});
     AT(0x41B66):  // CMP.B (A1)+,D0
-        cyc(8); cmp(read8_postinc(1), cpu.d[0], 1);
+        cyc(8); cmp(read8_postinc(A{1}), cpu.d[0], 1);
     AT(0x41B68):  // BNE.S $41B70
         cyc(10); if (cc_ne()) GOTO(0x41B70);
     AT(0x41B6A):  // TST.B D0
@@ -257,7 +249,7 @@ void ex_concat() {
     AT(0x4636A):  // MOVEA.L $47D0E,A1
         cyc(20); cpu.a[1] = mem_read32(kStringAcc);
     AT(0x46370):  // MOVE.W #255,D0
-        cyc(8); mov_d_w(0, 255);
+        cyc(8); move_w(255, D{0});
     // The end of the left text; D0 counts the room that is left.
     AT(0x46374):  // TST.B (A0)
         cyc(8); tst(mem_read8(cpu.a[0]), 1);
@@ -274,22 +266,22 @@ void ex_concat() {
     AT(0x46380):  // BMI.S $4638A
         cyc(10); if (cc_mi()) GOTO(0x4638A);
     AT(0x46382):  // MOVE.B (A1)+,(A0)+
-        cyc(12); copy_byte_postinc(1, 0);
+        cyc(12); copy_byte(A{1}, A{0});
     AT(0x46384):  // DBEQ D0,$46382
-        cyc(10); if (dbcc(cc_eq(), 0)) BACK_TO(0x46382);
+        cyc(10); if (dbcc(cc_eq(), D{0})) BACK_TO(0x46382);
     AT(0x46388):  // BEQ.S $4638C
         cyc(10); if (cc_eq()) GOTO(0x4638C);
     AT(0x4638A):  // CLR.B (A0)
-        cyc(12); mov_m_b(cpu.a[0], 0);
+        cyc(12); move_b(0, Mem{cpu.a[0]});
     // string_left and string_acc change places: the joined text is the result.
     AT(0x4638C):  // LEA $47D0E,A1
         cyc(12); cpu.a[1] = kStringAcc;
     AT(0x46392):  // MOVE.L (A1)+,D0
-        cyc(12); mov_d_l(0, mem_read32(cpu.a[1])); cpu.a[1] += 4;
+        cyc(12); move_l(mem_read32(cpu.a[1]), D{0}); cpu.a[1] += 4;
     AT(0x46394):  // MOVE.L (A1),-4(A1)
-        cyc(24); mov_m_l(cpu.a[1] - 4, mem_read32(cpu.a[1]));
+        cyc(24); move_l(mem_read32(cpu.a[1]), Mem{cpu.a[1] - 4});
     AT(0x46398):  // MOVE.L D0,(A1)
-        cyc(12); mov_m_l(cpu.a[1], cpu.d[0]);
+        cyc(12); move_l(D{0}, Mem{cpu.a[1]});
     AT(0x4639A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -305,9 +297,9 @@ void ex_str_eq() {
     AT(0x463A4):  // BSR.W $41B58
         cyc(18); CALL(kVmStringCompare, 0x463A8);
     AT(0x463A8):  // SEQ D7
-        cyc(6); scc_d(7, cc_eq());
+        cyc(6); scc(cc_eq(), D{7});
     AT(0x463AA):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x463AC):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -323,9 +315,9 @@ void ex_str_ne() {
     AT(0x463B8):  // BSR.W $41B58
         cyc(18); CALL(kVmStringCompare, 0x463BC);
     AT(0x463BC):  // SNE D7
-        cyc(6); scc_d(7, cc_ne());
+        cyc(6); scc(cc_ne(), D{7});
     AT(0x463BE):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x463C0):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -341,9 +333,9 @@ void ex_str_le() {
     AT(0x463CC):  // BSR.W $41B58
         cyc(18); CALL(kVmStringCompare, 0x463D0);
     AT(0x463D0):  // SLE D7
-        cyc(6); scc_d(7, cc_le());
+        cyc(6); scc(cc_le(), D{7});
     AT(0x463D2):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x463D4):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -359,9 +351,9 @@ void ex_str_ge() {
     AT(0x463E0):  // BSR.W $41B58
         cyc(18); CALL(kVmStringCompare, 0x463E4);
     AT(0x463E4):  // SGE D7
-        cyc(6); scc_d(7, cc_ge());
+        cyc(6); scc(cc_ge(), D{7});
     AT(0x463E6):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x463E8):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -377,9 +369,9 @@ void ex_str_lt() {
     AT(0x463F4):  // BSR.W $41B58
         cyc(18); CALL(kVmStringCompare, 0x463F8);
     AT(0x463F8):  // SLT D7
-        cyc(6); scc_d(7, cc_lt());
+        cyc(6); scc(cc_lt(), D{7});
     AT(0x463FA):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x463FC):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -395,9 +387,9 @@ void ex_str_gt() {
     AT(0x46408):  // BSR.W $41B58
         cyc(18); CALL(kVmStringCompare, 0x4640C);
     AT(0x4640C):  // SGT D7
-        cyc(6); scc_d(7, cc_gt());
+        cyc(6); scc(cc_gt(), D{7});
     AT(0x4640E):  // EXT.W D7
-        cyc(4); ext_w(7);
+        cyc(4); ext_w(D{7});
     AT(0x46410):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -424,11 +416,11 @@ void ex_pop_string() {
     AT(0x46428):  // LEA $47D0E,A1
         cyc(12); cpu.a[1] = kStringAcc;
     AT(0x4642E):  // MOVE.L (A1)+,D0
-        cyc(12); mov_d_l(0, mem_read32(cpu.a[1])); cpu.a[1] += 4;
+        cyc(12); move_l(mem_read32(cpu.a[1]), D{0}); cpu.a[1] += 4;
     AT(0x46430):  // MOVE.L (A1),-4(A1)
-        cyc(24); mov_m_l(cpu.a[1] - 4, mem_read32(cpu.a[1]));
+        cyc(24); move_l(mem_read32(cpu.a[1]), Mem{cpu.a[1] - 4});
     AT(0x46434):  // MOVE.L D0,(A1)
-        cyc(12); mov_m_l(cpu.a[1], cpu.d[0]);
+        cyc(12); move_l(D{0}, Mem{cpu.a[1]});
     AT(0x46436):  // BSR.W $41B18
         cyc(18); CALL(kVmPopLeftString, 0x4643A);
     AT(0x4643A):  // RTS

@@ -101,7 +101,7 @@ constexpr int32_t kDimCount = -1;     // byte: extra dimensions, 0-255
 constexpr int32_t kElemSize = -2;     // byte: bytes per string element
 constexpr int32_t kFirstStride = -4;  // word: stride of the first index popped; the next lie below
 
-// ---- Instruction helpers of these routines ---------------------------------------------------------
+// ---- The bytecode and value-stack reads of these routines -------------------------------------
 namespace result_ops {
 
 // MOVE.B (A3)+: the next bytecode byte.
@@ -111,65 +111,10 @@ MACHINE_INLINE uint32_t script_byte() {
     return v;
 }
 
-// The address (d8,An,Dm.W).
-MACHINE_INLINE uint32_t indexed(int an, int dm, int32_t d8 = 0) {
-    return cpu.a[an] + sext16(cpu.d[dm]) + static_cast<uint32_t>(d8);
-}
-
-// LSL.W #count,Dn and LSR.W #count,Dn (count 1-8).
-MACHINE_INLINE void lsl_w(int n, int count) {
-    uint32_t w = cpu.d[n] & 0xFFFF;
-    bool out = (w >> (16 - count)) & 1;
-    w = (w << count) & 0xFFFF;
-    set_word(cpu.d[n], w);
-    m68k_flags_logic(w, 2);
-    cpu.flag_c = cpu.flag_x = out;
-}
-MACHINE_INLINE void lsr_w(int n, int count) {
-    uint32_t w = cpu.d[n] & 0xFFFF;
-    bool out = (w >> (count - 1)) & 1;
-    w >>= count;
-    set_word(cpu.d[n], w);
-    m68k_flags_logic(w, 2);
-    cpu.flag_c = cpu.flag_x = out;
-}
-
-// EXT.W Dn, SWAP Dn, EXG An,Am.
-MACHINE_INLINE void ext_w(int n) {
-    uint32_t w = sext8(cpu.d[n]) & 0xFFFF;
-    set_word(cpu.d[n], w);
-    m68k_flags_logic(w, 2);
-}
-MACHINE_INLINE void swap_d(int n) {
-    cpu.d[n] = (cpu.d[n] << 16) | (cpu.d[n] >> 16);
-    m68k_flags_logic(cpu.d[n], 4);
-}
-MACHINE_INLINE void exg_a(int x, int y) {
-    uint32_t t = cpu.a[x];
-    cpu.a[x] = cpu.a[y];
-    cpu.a[y] = t;
-}
-
-// ADD.W Ds,Dd, NEG.W Dn, MULU.W <source>,Dd.
-MACHINE_INLINE void add_w(int src, int dst) { set_word(cpu.d[dst], m68k_add(cpu.d[src], cpu.d[dst], 2)); }
-MACHINE_INLINE void neg_w(int n) { set_word(cpu.d[n], m68k_sub(cpu.d[n], 0, 2)); }
-MACHINE_INLINE void mulu_w(uint32_t src, int dst) {
-    cpu.d[dst] = (src & 0xFFFF) * (cpu.d[dst] & 0xFFFF);
-    m68k_flags_logic(cpu.d[dst], 4);
-}
-
 // ADD.B / ADD.W D7,<memory>: the sum written back, the condition codes of the addition.
 MACHINE_INLINE void add_to_memory(uint32_t address, int size) {
     if (size == 1) mem_write8(address, m68k_add(cpu.d[7], mem_read8(address), 1));
     else mem_write16(address, m68k_add(cpu.d[7], mem_read16(address), 2));
-}
-
-// MOVE.B (As)+,(Ad)+.
-MACHINE_INLINE void copy_byte(int src, int dst) {
-    uint32_t v = mem_read8(cpu.a[src]);
-    cpu.a[src] += 1;
-    mov_m_b(cpu.a[dst], v);
-    cpu.a[dst] += 1;
 }
 
 // MOVE.W (A4)+: a word from the value stack. Every push goes through
@@ -179,8 +124,6 @@ MACHINE_INLINE uint32_t pop_value() {
     cpu.a[4] += 2;
     return v;
 }
-
-// Bcc HI: higher, unsigned.
 
 }  // namespace result_ops
 
@@ -195,15 +138,15 @@ MACHINE_INLINE uint32_t pop_value() {
 // leaves X alone, where the usual LSL.W #8,Dn would set X to the top bit of
 // the high byte. pc is the first instruction; no native jump targets these.
 #define OFFSET_WORD(pc, n)                                                                  \
-    AT_ALSO(pc) cyc(12); cpu.a[7] -= 2; mov_m_b(cpu.a[7], result_ops::script_byte());       \
-    AT_ALSO(pc + 2) cyc(8); mov_d_w(n, mem_read16(cpu.a[7])); cpu.a[7] += 2;               \
-    AT_ALSO(pc + 4) cyc(8); mov_d_b(n, result_ops::script_byte());
+    AT_ALSO(pc) cyc(12); cpu.a[7] -= 2; move_b(result_ops::script_byte(), Mem{cpu.a[7]});       \
+    AT_ALSO(pc + 2) cyc(8); move_w(mem_read16(cpu.a[7]), D{n}); cpu.a[7] += 2;               \
+    AT_ALSO(pc + 4) cyc(8); move_b(result_ops::script_byte(), D{n});
 // The offset byte of a short form (0-255) into Dn, two instructions (4 bytes):
 //   MOVEQ #0,Dn; MOVE.B (A3)+,Dn
 // They keep X too.
 #define OFFSET_BYTE(pc, n)                                                                  \
-    AT_ALSO(pc) cyc(4); mov_d_l(n, 0);                                                      \
-    AT_ALSO(pc + 2) cyc(8); mov_d_b(n, result_ops::script_byte());
+    AT_ALSO(pc) cyc(4); move_l(0, D{n});                                                      \
+    AT_ALSO(pc + 2) cyc(8); move_b(result_ops::script_byte(), D{n});
 // The bytes each read takes, for the routine forms that start with either.
 #define OFFSET_WORD_LENGTH 6
 #define OFFSET_BYTE_LENGTH 4
@@ -220,5 +163,5 @@ MACHINE_INLINE uint32_t pop_value() {
 //   MOVEA.L $047D16,A0; MOVE.B (A0)+,(A1)+; BNE.S pc + 6
 #define COPY_TEXT(pc)                                                                       \
     AT_ALSO(pc) cyc(20); cpu.a[0] = mem_read32(kStringStore);                               \
-    AT_ALSO(pc + 6) copy_next: cyc(12); result_ops::copy_byte(0, 1);                        \
+    AT_ALSO(pc + 6) copy_next: cyc(12); copy_byte(A{0}, A{1});                      \
     AT_ALSO(pc + 8) cyc(10); if (cc_ne()) BACK_TO_LABEL(pc + 6, copy_next);

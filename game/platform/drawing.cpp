@@ -40,9 +40,9 @@ void sys_draw_line() {
         cyc(20); cpu.a[1] = mem_read32(kGameRastport);
     LIB_CALL(0x4101C, kGraphicsBase, lvo::kMove)
     AT(0x4102A):  // MOVE.W D2,D0
-        cyc(4); mov_d_w(0, cpu.d[2]);
+        cyc(4); move_w(D{2}, D{0});
     AT(0x4102C):  // MOVE.W D3,D1
-        cyc(4); mov_d_w(1, cpu.d[3]);
+        cyc(4); move_w(D{3}, D{1});
     AT(0x4102E):  // MOVEA.L $4794C,A1
         cyc(20); cpu.a[1] = mem_read32(kGameRastport);
     LIB_CALL(0x41034, kGraphicsBase, lvo::kDraw)
@@ -94,49 +94,49 @@ void sys_order_corners() {
     AT(0x4107E):  // BPL.S $41082
         cyc(10); if (cc_pl()) GOTO(0x41082);
     AT(0x41080):  // CLR.W D0
-        cyc(4); mov_d_w(0, 0);
+        cyc(4); move_w(0, D{0});
     AT(0x41082):  // CMPI.W #319,D0
         cyc(8); cmp(319, cpu.d[0], 2);
     AT(0x41086):  // BLE.S $4108C
         cyc(10); if (cc_le()) GOTO(0x4108C);
     AT(0x41088):  // MOVE.W #319,D0
-        cyc(8); mov_d_w(0, 319);
+        cyc(8); move_w(319, D{0});
     AT(0x4108C):  // TST.W D1
         cyc(4); tst(cpu.d[1], 2);
     AT(0x4108E):  // BPL.S $41092
         cyc(10); if (cc_pl()) GOTO(0x41092);
     AT(0x41090):  // CLR.W D1
-        cyc(4); mov_d_w(1, 0);
+        cyc(4); move_w(0, D{1});
     AT(0x41092):  // CMPI.W #199,D1
         cyc(8); cmp(199, cpu.d[1], 2);
     AT(0x41096):  // BLE.S $4109C
         cyc(10); if (cc_le()) GOTO(0x4109C);
     AT(0x41098):  // MOVE.W #199,D1
-        cyc(8); mov_d_w(1, 199);
+        cyc(8); move_w(199, D{1});
     AT(0x4109C):  // TST.W D2
         cyc(4); tst(cpu.d[2], 2);
     AT(0x4109E):  // BPL.S $410A2
         cyc(10); if (cc_pl()) GOTO(0x410A2);
     AT(0x410A0):  // CLR.W D2
-        cyc(4); mov_d_w(2, 0);
+        cyc(4); move_w(0, D{2});
     AT(0x410A2):  // CMPI.W #319,D2
         cyc(8); cmp(319, cpu.d[2], 2);
     AT(0x410A6):  // BLE.S $410AC
         cyc(10); if (cc_le()) GOTO(0x410AC);
     AT(0x410A8):  // MOVE.W #319,D2
-        cyc(8); mov_d_w(2, 319);
+        cyc(8); move_w(319, D{2});
     AT(0x410AC):  // TST.W D3
         cyc(4); tst(cpu.d[3], 2);
     AT(0x410AE):  // BPL.S $410B2
         cyc(10); if (cc_pl()) GOTO(0x410B2);
     AT(0x410B0):  // CLR.W D3
-        cyc(4); mov_d_w(3, 0);
+        cyc(4); move_w(0, D{3});
     AT(0x410B2):  // CMPI.W #199,D3
         cyc(8); cmp(199, cpu.d[3], 2);
     AT(0x410B6):  // BLE.S $410BC
         cyc(10); if (cc_le()) GOTO(0x410BC);
     AT(0x410B8):  // MOVE.W #199,D3
-        cyc(8); mov_d_w(3, 199);
+        cyc(8); move_w(199, D{3});
     AT(0x410BC):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -149,7 +149,7 @@ void sys_set_fore_pen() {
     AT(0x410C2):  // MOVEM.L D0/A1,-(A7)
         movem_push(kD0A1);
     AT(0x410C6):  // MOVE.B D0,$47AB2
-        cyc(16); mov_m_b(kConsoleItext + 0, cpu.d[0]);
+        cyc(16); move_b(D{0}, Mem{kConsoleItext + 0});
     AT(0x410CC):  // MOVEA.L $4794C,A1
         cyc(20); cpu.a[1] = mem_read32(kGameRastport);
     LIB_CALL(0x410D2, kGraphicsBase, lvo::kSetAPen)
@@ -167,7 +167,7 @@ void sys_set_back_pen() {
     AT(0x410EA):  // MOVEM.L D0/A1,-(A7)
         movem_push(kD0A1);
     AT(0x410EE):  // MOVE.B D0,$47AB3
-        cyc(16); mov_m_b(kConsoleItext + 1, cpu.d[0]);
+        cyc(16); move_b(D{0}, Mem{kConsoleItext + 1});
     AT(0x410F4):  // MOVEA.L $4794C,A1
         cyc(20); cpu.a[1] = mem_read32(kGameRastport);
     LIB_CALL(0x410FA, kGraphicsBase, lvo::kSetBPen)
@@ -190,9 +190,9 @@ void sys_set_draw_mode() {
     AT(0x4111A):  // BNE.S $4111E
         cyc(10); if (cc_ne()) GOTO(0x4111E);
     AT(0x4111C):  // MOVEQ #4,D0
-        cyc(4); mov_d_l(0, 4);
+        cyc(4); move_l(4, D{0});
     AT(0x4111E):  // MOVE.B D0,$47AB4
-        cyc(16); mov_m_b(kConsoleItext + 2, cpu.d[0]);
+        cyc(16); move_b(D{0}, Mem{kConsoleItext + 2});
     AT(0x41124):  // MOVEA.L $4794C,A1
         cyc(20); cpu.a[1] = mem_read32(kGameRastport);
     LIB_CALL(0x4112A, kGraphicsBase, lvo::kSetDrMd)
@@ -214,19 +214,19 @@ void sys_put_char() {
     AT(0x41162):  // MOVEM.L D0/D1/A0/A1,-(A7)
         movem_push(saved);
     AT(0x41166):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x41168):  // BSR.W $410EA
         cyc(18); CALL(kSysSetBackPen, 0x4116C);
     AT(0x4116C):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
+        cyc(4); move_l(1, D{0});
     AT(0x4116E):  // BSR.W $410C2
         cyc(18); CALL(kSysSetForePen, 0x41172);
     AT(0x41172):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
+        cyc(4); move_l(1, D{0});
     AT(0x41174):  // BSR.W $41112
         cyc(18); CALL(kSysSetDrawMode, 0x41178);
     AT(0x41178):  // MOVE.B 3(A7),D0
-        cyc(12); mov_d_b(0, mem_read8(cpu.a[7] + 3));
+        cyc(12); move_b(mem_read8(cpu.a[7] + 3), D{0});
     AT(0x4117C):  // CMPI.B #13,D0
         cyc(8); cmp(13, cpu.d[0], 1);
     AT(0x41180):  // BNE.S $4118C
@@ -240,33 +240,33 @@ void sys_put_char() {
     AT(0x41190):  // BNE.S $4119C
         cyc(10); if (cc_ne()) GOTO(0x4119C);
     AT(0x41192):  // CLR.W $47AAE
-        cyc(20); mov_m_w(kConsoleX, 0);
+        cyc(20); move_w(0, Mem{kConsoleX});
     AT(0x41198):  // BRA.W $4122C
         cyc(10); GOTO(0x4122C);
     AT(0x4119C):  // MOVE.B D0,$47AC6
-        cyc(16); mov_m_b(kConsoleChar, cpu.d[0]);
+        cyc(16); move_b(D{0}, Mem{kConsoleChar});
     AT(0x411A2):  // CMPI.W #360,$47AAE
         cyc(20); cmp(360, mem_read16(kConsoleX), 2);
     AT(0x411AA):  // BNE.S $411CA
         cyc(10); if (cc_ne()) GOTO(0x411CA);
     AT(0x411AC):  // CLR.W $47AAE
-        cyc(20); mov_m_w(kConsoleX, 0);
+        cyc(20); move_w(0, Mem{kConsoleX});
     AT(0x411B2):  // MOVE.W $47AB0,D0
-        cyc(16); mov_d_w(0, mem_read16(kConsoleY));
+        cyc(16); move_w(mem_read16(kConsoleY), D{0});
     AT(0x411B8):  // CMPI.W #192,D0
         cyc(8); cmp(192, cpu.d[0], 2);
     AT(0x411BC):  // BLT.S $411C2
         cyc(10); if (cc_lt()) GOTO(0x411C2);
     AT(0x411BE):  // MOVE.W #184,D0
-        cyc(8); mov_d_w(0, 184);
+        cyc(8); move_w(184, D{0});
     AT(0x411C2):  // ADDQ.W #8,D0
         cyc(4); set_word(cpu.d[0], m68k_add(8, cpu.d[0], 2));
     AT(0x411C4):  // MOVE.W D0,$47AB0
-        cyc(16); mov_m_w(kConsoleY, cpu.d[0]);
+        cyc(16); move_w(D{0}, Mem{kConsoleY});
     AT(0x411CA):  // MOVE.W $47AAE,D0
-        cyc(16); mov_d_w(0, mem_read16(kConsoleX));
+        cyc(16); move_w(mem_read16(kConsoleX), D{0});
     AT(0x411D0):  // MOVE.W $47AB0,D1
-        cyc(16); mov_d_w(1, mem_read16(kConsoleY));
+        cyc(16); move_w(mem_read16(kConsoleY), D{1});
     AT(0x411D6):  // ADDQ.W #6,D1
         cyc(4); set_word(cpu.d[1], m68k_add(6, cpu.d[1], 2));
     AT(0x411D8):  // MOVEA.L $4794C,A1
@@ -277,17 +277,17 @@ void sys_put_char() {
     AT(0x411F2):  // MOVEA.L $479AA,A1
         cyc(20); cpu.a[1] = mem_read32(kGameScreen);
     AT(0x411F8):  // MOVE.L (A0)+,$C0(A1)
-        cyc(24); mov_m_l(cpu.a[1] + 0xC0, mem_read32(cpu.a[0])); cpu.a[0] += 4;
+        cyc(24); move_l(mem_read32(cpu.a[0]), Mem{cpu.a[1] + 0xC0}); cpu.a[0] += 4;
     AT(0x411FC):  // MOVE.L (A0)+,$C4(A1)
-        cyc(24); mov_m_l(cpu.a[1] + 0xC4, mem_read32(cpu.a[0])); cpu.a[0] += 4;
+        cyc(24); move_l(mem_read32(cpu.a[0]), Mem{cpu.a[1] + 0xC4}); cpu.a[0] += 4;
     AT(0x41200):  // MOVE.L (A0)+,$C8(A1)
-        cyc(24); mov_m_l(cpu.a[1] + 0xC8, mem_read32(cpu.a[0])); cpu.a[0] += 4;
+        cyc(24); move_l(mem_read32(cpu.a[0]), Mem{cpu.a[1] + 0xC8}); cpu.a[0] += 4;
     AT(0x41204):  // MOVE.L (A0)+,$CC(A1)
-        cyc(24); mov_m_l(cpu.a[1] + 0xCC, mem_read32(cpu.a[0])); cpu.a[0] += 4;
+        cyc(24); move_l(mem_read32(cpu.a[0]), Mem{cpu.a[1] + 0xCC}); cpu.a[0] += 4;
     AT(0x41208):  // LEA $47AC6,A0
         cyc(12); cpu.a[0] = kConsoleChar;
     AT(0x4120E):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
+        cyc(4); move_l(1, D{0});
     AT(0x41210):  // MOVEA.L $4794C,A1
         cyc(20); cpu.a[1] = mem_read32(kGameRastport);
     LIB_CALL(0x41216, kGraphicsBase, lvo::kText)
@@ -305,7 +305,7 @@ void sys_put_char() {
 void sys_put_string() {
     switch (cpu.pc) {
     AT(0x4125E):  // MOVE.B (A0)+,D0
-        cyc(8); mov_d_b(0, mem_read8(cpu.a[0])); cpu.a[0] += 1;
+        cyc(8); move_b(mem_read8(cpu.a[0]), D{0}); cpu.a[0] += 1;
     AT(0x41260):  // BEQ.S $41268
         cyc(10); if (cc_eq()) GOTO(0x41268);
     AT(0x41262):  // BSR.W $41162
@@ -329,21 +329,21 @@ void sys_set_cursor() {
     AT(0x41274):  // BMI.S $4127A
         cyc(10); if (cc_mi()) GOTO(0x4127A);
     AT(0x41276):  // MOVE.W #39,D0
-        cyc(8); mov_d_w(0, 39);
+        cyc(8); move_w(39, D{0});
     AT(0x4127A):  // CMPI.W #25,D1
         cyc(8); cmp(25, cpu.d[1], 2);
     AT(0x4127E):  // BMI.S $41284
         cyc(10); if (cc_mi()) GOTO(0x41284);
     AT(0x41280):  // MOVE.W #24,D1
-        cyc(8); mov_d_w(1, 24);
+        cyc(8); move_w(24, D{1});
     AT(0x41284):  // MULU #9,D0
-        cyc(74); mov_d_l(0, (cpu.d[0] & 0xFFFF) * 9u);
+        cyc(74); move_l((cpu.d[0] & 0xFFFF) * 9u, D{0});
     AT(0x41288):  // MOVE.W D0,$47AAE
-        cyc(16); mov_m_w(kConsoleX, cpu.d[0]);
+        cyc(16); move_w(D{0}, Mem{kConsoleX});
     AT(0x4128E):  // LSL.W #3,D1
         cyc(12); set_word(cpu.d[1], m68k_shift_left(cpu.d[1], 3, 2)); cpu.flag_v = 0;
     AT(0x41290):  // MOVE.W D1,$47AB0
-        cyc(16); mov_m_w(kConsoleY, cpu.d[1]);
+        cyc(16); move_w(D{1}, Mem{kConsoleY});
     AT(0x41296):  // MOVEM.L (A7)+,D0/D1
         movem_pop(reg_d(0) | reg_d(1));
     AT(0x4129A):  // RTS

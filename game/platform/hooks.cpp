@@ -46,7 +46,7 @@ void sys_script_loaded_hook() {
 void sys_machine_constant_large() {
     switch (cpu.pc) {
     AT(0x40F46):  // MOVE.W #$0BB8,D0
-        cyc(8); mov_d_w(0, 3000);
+        cyc(8); move_w(3000, D{0});
     AT(0x40F4A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -57,7 +57,7 @@ void sys_machine_constant_large() {
 void sys_machine_constant_small() {
     switch (cpu.pc) {
     AT(0x40F4C):  // MOVE.W #$0064,D0
-        cyc(8); mov_d_w(0, 100);
+        cyc(8); move_w(100, D{0});
     AT(0x40F50):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -70,14 +70,14 @@ void sys_time_seed() {
     switch (cpu.pc) {
     AT(0x40F52):  // MOVE.B $BFE801,D0
         CHECK_IO(0x40F52);
-        cyc(16); mov_d_b(0, mem_read8(0xBFE801));
+        cyc(16); move_b(mem_read8(0xBFE801), D{0});
     AT(0x40F58):  // LSL.W #8,D0
         cyc(22);
         set_word(cpu.d[0], m68k_shift_left(cpu.d[0], 8, 2));
         cpu.flag_v = 0;
     AT(0x40F5A):  // MOVE.B $BFE901,D0
         CHECK_IO(0x40F5A);
-        cyc(16); mov_d_b(0, mem_read8(0xBFE901));
+        cyc(16); move_b(mem_read8(0xBFE901), D{0});
     AT(0x40F60):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

@@ -11,48 +11,48 @@ void sys_start_display() {
     switch (cpu.pc) {
     // The display window of the PAL picture, 200 lines from line $3D.
     AT(0x40682):  // MOVE.W #$3D81,$40756
-        cyc(20); mov_m_w(kCopperTemplateDiwstrt, 0x3D81);
+        cyc(20); move_w(0x3D81, Mem{kCopperTemplateDiwstrt});
     AT(0x4068A):  // MOVE.W #$05C1,$4075A
-        cyc(20); mov_m_w(kCopperTemplateDiwstop, 0x05C1);
+        cyc(20); move_w(0x05C1, Mem{kCopperTemplateDiwstop});
     AT(0x40692):  // LEA $4072C,A0
         cyc(12); cpu.a[0] = kCopperTemplate;
     AT(0x40698):  // MOVEA.L $47918,A1
         cyc(20); cpu.a[1] = mem_read32(kCopperList);
     AT(0x4069E):  // MOVE.W #101,D0
-        cyc(8); mov_d_w(0, (kCopperTemplateEnd - kCopperTemplate) / 2 - 1);
+        cyc(8); move_w((kCopperTemplateEnd - kCopperTemplate) / 2 - 1, D{0});
     AT(0x406A2):  // MOVE.W (A0)+,(A1)+
         cyc(12);
-        mov_m_w(cpu.a[1], mem_read16(cpu.a[0]));
+        move_w(mem_read16(cpu.a[0]), Mem{cpu.a[1]});
         cpu.a[0] += 2;
         cpu.a[1] += 2;
     AT(0x406A4):  // DBF D0,$406A2
-        cyc(10); if (dbf(0)) BACK_TO(0x406A2);
+        cyc(10); if (dbf(D{0})) BACK_TO(0x406A2);
     AT(0x406A8):  // MOVE.L $47918,D0
-        cyc(20); mov_d_l(0, mem_read32(kCopperList));
+        cyc(20); move_l(mem_read32(kCopperList), D{0});
     AT(0x406AE):  // ADDI.L #$4A,D0
         cyc(16); cpu.d[0] = m68k_add(0x4A, cpu.d[0], 4);
     AT(0x406B4):  // MOVE.L D0,$4791C
-        cyc(20); mov_m_l(kPaletteSlots, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kPaletteSlots});
     AT(0x406BA):  // MOVE.L $47920,$4786C
-        cyc(36); mov_m_l(kFrontPlanes, mem_read32(kInitialFrontPlanes));
+        cyc(36); move_l(mem_read32(kInitialFrontPlanes), Mem{kFrontPlanes});
     AT(0x406C4):  // MOVE.L $47924,$47870
-        cyc(36); mov_m_l(kBackPlanes, mem_read32(kInitialBackPlanes));
+        cyc(36); move_l(mem_read32(kInitialBackPlanes), Mem{kBackPlanes});
     AT(0x406CE):  // JSR $4085C
         cyc(28); CALL(kSysFlipBuffers, 0x406D4);
     EXEC_CALL(0x406D4, lvo::kForbid)
     // The copper restarts on the game's list with sprite DMA off.
     AT(0x406E0):  // MOVE.W #$03E0,$DFF096
         CHECK_IO(0x406E0);
-        cyc(20); mov_m_w(0xDFF096, 0x03E0);
+        cyc(20); move_w(0x03E0, Mem{0xDFF096});
     AT(0x406E8):  // MOVE.L $47918,$DFF080
         CHECK_IO(0x406E8);
-        cyc(36); mov_m_l(0xDFF080, mem_read32(kCopperList));
+        cyc(36); move_l(mem_read32(kCopperList), Mem{0xDFF080});
     AT(0x406F2):  // MOVE.W #0,$DFF088
         CHECK_IO(0x406F2);
-        cyc(20); mov_m_w(0xDFF088, 0);
+        cyc(20); move_w(0, Mem{0xDFF088});
     AT(0x406FA):  // MOVE.W #$83C0,$DFF096
         CHECK_IO(0x406FA);
-        cyc(20); mov_m_w(0xDFF096, 0x83C0);
+        cyc(20); move_w(0x83C0, Mem{0xDFF096});
     EXEC_CALL(0x40702, lvo::kPermit)
     AT(0x4070E):  // RTS
         cyc(16); RTS();
@@ -68,7 +68,7 @@ void sys_clear_screen() {
     AT(0x40830):  // MOVEA.L $4794C,A1
         cyc(20); cpu.a[1] = mem_read32(kGameRastport);
     AT(0x40836):  // CLR.W D0
-        cyc(4); mov_d_w(0, 0);
+        cyc(4); move_w(0, D{0});
     LIB_CALL(0x40838, kGraphicsBase, lvo::kSetRast)
     AT(0x40846):  // MOVEM.L (A7)+,D0/A1
         movem_pop(reg_d(0) | reg_a(1));
@@ -110,15 +110,15 @@ void sys_flip_buffers() {
     AT(0x40860):  // MOVEA.L $47870,A0
         cyc(20); cpu.a[0] = mem_read32(kBackPlanes);
     AT(0x40866):  // MOVE.L (A0),$47874
-        cyc(28); mov_m_l(kBackPlaneZero, mem_read32(cpu.a[0]));
+        cyc(28); move_l(mem_read32(cpu.a[0]), Mem{kBackPlaneZero});
     AT(0x4086C):  // LEA $DFF000,A5
         cyc(12); cpu.a[5] = 0xDFF000;
     AT(0x40872):  // MOVE.W #$0040,$96(A5)
         CHECK_IO(0x40872);
-        cyc(16); mov_m_w(cpu.a[5] + 0x96, 0x0040);
+        cyc(16); move_w(0x0040, Mem{cpu.a[5] + 0x96});
     AT(0x40878):  // MOVE.W #$0010,$9A(A5)
         CHECK_IO(0x40878);
-        cyc(16); mov_m_w(cpu.a[5] + 0x9A, 0x0010);
+        cyc(16); move_w(0x0010, Mem{cpu.a[5] + 0x9A});
     AT(0x4087E):  // MOVEA.L $4786C,A0
         cyc(20); cpu.a[0] = mem_read32(kFrontPlanes);
     AT(0x40884):  // MOVEA.L $47918,A1
@@ -126,16 +126,16 @@ void sys_flip_buffers() {
     AT(0x4088A):  // ADDQ.L #2,A1
         cyc(8); cpu.a[1] += 2;
     AT(0x4088C):  // MOVEQ #9,D0
-        cyc(4); mov_d_l(0, 9);
+        cyc(4); move_l(9, D{0});
     AT(0x4088E):  // MOVE.W (A0)+,(A1)
-        cyc(12); mov_m_w(cpu.a[1], mem_read16(cpu.a[0])); cpu.a[0] += 2;
+        cyc(12); move_w(mem_read16(cpu.a[0]), Mem{cpu.a[1]}); cpu.a[0] += 2;
     AT(0x40890):  // ADDQ.L #4,A1
         cyc(8); cpu.a[1] += 4;
     AT(0x40892):  // DBF D0,$4088E
-        cyc(10); if (dbf(0)) BACK_TO(0x4088E);
+        cyc(10); if (dbf(D{0})) BACK_TO(0x4088E);
     AT(0x40896):  // MOVE.W #$8040,$96(A5)
         CHECK_IO(0x40896);
-        cyc(16); mov_m_w(cpu.a[5] + 0x96, 0x8040);
+        cyc(16); move_w(0x8040, Mem{cpu.a[5] + 0x96});
     AT(0x4089C):  // MOVEM.L (A7)+,D0-D7/A0-A6
         movem_pop(all);
     AT(0x408A0):  // RTS
@@ -157,24 +157,24 @@ void sys_copy_planes() {
     AT(0x408C8):  // LEA $47954,A2
         cyc(12); cpu.a[2] = kPlaneTableB;
     AT(0x408CE):  // MOVEQ #3,D2
-        cyc(4); mov_d_l(2, 3);
+        cyc(4); move_l(3, D{2});
     AT(0x408D0):  // MOVEA.L (A2)+,A1
         cyc(12); cpu.a[1] = mem_read32(cpu.a[2]); cpu.a[2] += 4;
     AT(0x408D2):  // MOVE.W #199,D1
-        cyc(8); mov_d_w(1, 199);
+        cyc(8); move_w(199, D{1});
     AT(0x408D6):  // MOVEQ #19,D0
-        cyc(4); mov_d_l(0, 19);
+        cyc(4); move_l(19, D{0});
     AT(0x408D8):  // MOVE.W (A0)+,(A1)+
         cyc(12);
-        mov_m_w(cpu.a[1], mem_read16(cpu.a[0]));
+        move_w(mem_read16(cpu.a[0]), Mem{cpu.a[1]});
         cpu.a[0] += 2;
         cpu.a[1] += 2;
     AT(0x408DA):  // DBF D0,$408D8
-        cyc(10); if (dbf(0)) BACK_TO(0x408D8);
+        cyc(10); if (dbf(D{0})) BACK_TO(0x408D8);
     AT(0x408DE):  // DBF D1,$408D6
-        cyc(10); if (dbf(1)) BACK_TO(0x408D6);
+        cyc(10); if (dbf(D{1})) BACK_TO(0x408D6);
     AT(0x408E2):  // DBF D2,$408D0
-        cyc(10); if (dbf(2)) BACK_TO(0x408D0);
+        cyc(10); if (dbf(D{2})) BACK_TO(0x408D0);
     AT(0x408E6):  // MOVEM.L (A7)+,D0-D7/A0-A6
         movem_pop(all);
     AT(0x408EA):  // RTS
@@ -190,9 +190,9 @@ void sys_set_palette() {
     AT(0x40F64):  // MOVEM.L D0/D1,-(A7)
         movem_push(reg_d(0) | reg_d(1));
     AT(0x40F68):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x40F6A):  // MOVE.W (A0)+,D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[0])); cpu.a[0] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[0]), D{1}); cpu.a[0] += 2;
     AT(0x40F6C):  // BSR.S $40F80
         cyc(18); CALL(kSysSetColour, 0x40F6E);
     AT(0x40F6E):  // ADDQ.W #1,D0
@@ -220,29 +220,29 @@ void sys_set_colour() {
     AT(0x40F84):  // MOVEA.L $4791C,A0
         cyc(20); cpu.a[0] = mem_read32(kPaletteSlots);
     AT(0x40F8A):  // MOVE.W D0,D2
-        cyc(4); mov_d_w(2, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{2});
     AT(0x40F8C):  // EXT.L D2
-        cyc(4); mov_d_l(2, sext16(cpu.d[2]));
+        cyc(4); move_l(sext16(cpu.d[2]), D{2});
     AT(0x40F8E):  // ADD.L D2,D2
         cyc(8); cpu.d[2] = m68k_add(cpu.d[2], cpu.d[2], 4);
     AT(0x40F90):  // ADD.L D2,D2
         cyc(8); cpu.d[2] = m68k_add(cpu.d[2], cpu.d[2], 4);
     AT(0x40F92):  // MOVE.W D1,0(A0,D2.L)
-        cyc(14); mov_m_w(cpu.a[0] + cpu.d[2], cpu.d[1]);
+        cyc(14); move_w(D{1}, Mem{cpu.a[0] + cpu.d[2]});
     AT(0x40F96):  // MOVE.W D1,D3
-        cyc(4); mov_d_w(3, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{3});
     AT(0x40F98):  // ANDI.W #$F,D3
-        cyc(8); mov_d_w(3, cpu.d[3] & 0xF);
+        cyc(8); move_w(cpu.d[3] & 0xF, D{3});
     AT(0x40F9C):  // MOVE.W D1,D2
-        cyc(4); mov_d_w(2, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{2});
     AT(0x40F9E):  // LSR.W #4,D2
         cyc(14); set_word(cpu.d[2], m68k_shift_right(cpu.d[2], 4, 2));
     AT(0x40FA0):  // ANDI.W #$F,D2
-        cyc(8); mov_d_w(2, cpu.d[2] & 0xF);
+        cyc(8); move_w(cpu.d[2] & 0xF, D{2});
     AT(0x40FA4):  // LSR.W #8,D1
         cyc(22); set_word(cpu.d[1], m68k_shift_right(cpu.d[1], 8, 2));
     AT(0x40FA6):  // ANDI.W #$F,D1
-        cyc(8); mov_d_w(1, cpu.d[1] & 0xF);
+        cyc(8); move_w(cpu.d[1] & 0xF, D{1});
     AT(0x40FAA):  // MOVE.W D0,-(A7)
         cyc(10);
         m68k_flags_logic(cpu.d[0], 2);
@@ -252,7 +252,7 @@ void sys_set_colour() {
         cyc(20); cpu.a[0] = mem_read32(kGameViewport);
     LIB_CALL(0x40FB2, kGraphicsBase, lvo::kSetRGB4)
     AT(0x40FC0):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[7]), D{0}); cpu.a[7] += 2;
     AT(0x40FC2):  // TST.B D0
         cyc(4); tst(cpu.d[0], 1);
     AT(0x40FC4):  // BNE.S $40FDA

@@ -24,7 +24,7 @@ void sys_wait_key() {
     AT(0x4114A):  // BEQ.S $41144
         cyc(10); if (cc_eq()) BACK_TO(0x41144);
     AT(0x4114C):  // MOVE.L D0,-(A7)
-        cyc(14); push_l(cpu.d[0]);
+        cyc(14); push_l(D{0});
     AT(0x4114E):  // BSR.W $41310
         cyc(18); CALL(kSysReadKey, 0x41152);
     AT(0x41152):  // TST.B D0
@@ -32,7 +32,7 @@ void sys_wait_key() {
     AT(0x41154):  // BNE.S $4114E
         cyc(10); if (cc_ne()) BACK_TO(0x4114E);
     AT(0x41156):  // MOVE.L (A7)+,D0
-        cyc(12); mov_d_l(0, m68k_pop32());
+        cyc(12); move_l(m68k_pop32(), D{0});
     AT(0x41158):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -43,30 +43,30 @@ void sys_wait_key() {
 void sys_read_mouse() {
     switch (cpu.pc) {
     AT(0x412A6):  // MOVE.L A0,-(A7)
-        cyc(14); push_l(cpu.a[0]);
+        cyc(14); push_l(A{0});
     AT(0x412A8):  // CLR.W D2
-        cyc(4); mov_d_w(2, 0);
+        cyc(4); move_w(0, D{2});
     AT(0x412AA):  // MOVE.B $BFE001,D1
         CHECK_IO(0x412AA);
-        cyc(16); mov_d_b(1, mem_read8(kCiaAPortA));
+        cyc(16); move_b(mem_read8(kCiaAPortA), D{1});
     AT(0x412B0):  // BTST #6,D1
         cyc(10); btst(6, cpu.d[1]);
     AT(0x412B4):  // BNE.S $412BA
         cyc(10); if (cc_ne()) GOTO(0x412BA);
     AT(0x412B6):  // BSET #0,D2
-        cyc(12); bset_d(2, 0);
+        cyc(12); bset(0, D{2});
     AT(0x412BA):  // BTST #5,D1
         cyc(10); btst(5, cpu.d[1]);
     AT(0x412BE):  // BNE.S $412C4
         cyc(10); if (cc_ne()) GOTO(0x412C4);
     AT(0x412C0):  // BSET #1,D2
-        cyc(12); bset_d(2, 1);
+        cyc(12); bset(1, D{2});
     AT(0x412C4):  // MOVEA.L $479AA,A0
         cyc(20); cpu.a[0] = mem_read32(kGameScreen);
     AT(0x412CA):  // MOVE.W $12(A0),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[0] + 0x12));
+        cyc(12); move_w(mem_read16(cpu.a[0] + 0x12), D{0});
     AT(0x412CE):  // MOVE.W $14(A0),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[0] + 0x14));
+        cyc(12); move_w(mem_read16(cpu.a[0] + 0x14), D{1});
     AT(0x412D2):  // MOVEA.L (A7)+,A0
         cyc(12); cpu.a[0] = m68k_pop32();
     AT(0x412D4):  // RTS
@@ -83,17 +83,17 @@ void sys_mouse_counters() {
         movem_push(reg_d(0) | reg_d(1));
     AT(0x412E2):  // MOVE.W $DFF00A,D0
         CHECK_IO(0x412E2);
-        cyc(16); mov_d_w(0, mem_read16(kJoy0Dat));
+        cyc(16); move_w(mem_read16(kJoy0Dat), D{0});
     AT(0x412E8):  // MOVE.W D0,D1
-        cyc(4); mov_d_w(1, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{1});
     AT(0x412EA):  // SUB.W $47A9E,D0
         cyc(16); set_word(cpu.d[0], m68k_sub(mem_read16(kMouseCounters), cpu.d[0], 2));
     AT(0x412F0):  // MOVE.W D1,$47A9E
-        cyc(16); mov_m_w(kMouseCounters, cpu.d[1]);
+        cyc(16); move_w(D{1}, Mem{kMouseCounters});
     AT(0x412F6):  // MOVE.W D0,D1
-        cyc(4); mov_d_w(1, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{1});
     AT(0x412F8):  // EXT.W D1
-        cyc(4); mov_d_w(1, sext8(cpu.d[1]));
+        cyc(4); move_w(sext8(cpu.d[1]), D{1});
     AT(0x412FA):  // ADD.W D1,$47AA0
         cyc(20); mem_write16(kMouseCounters + 2, m68k_add(cpu.d[1], mem_read16(kMouseCounters + 2), 2));
     AT(0x41300):  // ASR.W #8,D0
@@ -129,13 +129,13 @@ void sys_read_key() {
         cyc(18); CALL(kSysReadMatrix, 0x41318);
     // The first byte that differs from the previous matrix.
     AT(0x41318):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x4131A):  // LEA $47A2E,A0
         cyc(12); cpu.a[0] = kCurrentKeys;
     AT(0x41320):  // MOVE.B 0(A0,D1.W),D2
-        cyc(14); mov_d_b(2, mem_read8(cpu.a[0] + sext16(cpu.d[1])));
+        cyc(14); move_b(mem_read8(cpu.a[0] + sext16(cpu.d[1])), D{2});
     AT(0x41324):  // MOVE.B 16(A0,D1.W),D3
-        cyc(14); mov_d_b(3, mem_read8(cpu.a[0] + 16 + sext16(cpu.d[1])));
+        cyc(14); move_b(mem_read8(cpu.a[0] + 16 + sext16(cpu.d[1])), D{3});
     AT(0x41328):  // CMP.B D2,D3
         cyc(4); cmp(cpu.d[2], cpu.d[3], 1);
     AT(0x4132A):  // BNE.S $41336
@@ -154,25 +154,25 @@ void sys_read_key() {
     AT(0x4133A):  // BEQ.S $41370
         cyc(10); if (cc_eq()) GOTO(0x41370);
     AT(0x4133C):  // EOR.B D2,D3
-        cyc(4); mov_d_b(3, cpu.d[3] ^ cpu.d[2]);
+        cyc(4); move_b(cpu.d[3] ^ cpu.d[2], D{3});
     AT(0x4133E):  // AND.B D2,D3
-        cyc(4); mov_d_b(3, cpu.d[3] & cpu.d[2]);
+        cyc(4); move_b(cpu.d[3] & cpu.d[2], D{3});
     AT(0x41340):  // BNE.S $41354
         cyc(10); if (cc_ne()) GOTO(0x41354);
     // Only releases: forget the previous matrix and scan again.
     AT(0x41342):  // CLR.B $47A2C
-        cyc(20); mov_m_b(kLastKey, 0);
+        cyc(20); move_b(0, Mem{kLastKey});
     AT(0x41348):  // MOVEQ #12,D1
-        cyc(4); mov_d_l(1, 12);
+        cyc(4); move_l(12, D{1});
     AT(0x4134A):  // CLR.B 16(A0,D1.W)
-        cyc(18); mov_m_b(cpu.a[0] + 16 + sext16(cpu.d[1]), 0);
+        cyc(18); move_b(0, Mem{cpu.a[0] + 16 + sext16(cpu.d[1])});
     AT(0x4134E):  // DBF D1,$4134A
-        cyc(10); if (dbf(1)) BACK_TO(0x4134A);
+        cyc(10); if (dbf(D{1})) BACK_TO(0x4134A);
     AT(0x41352):  // BRA.S $41318
         cyc(10); BACK_TO(0x41318);
     // The lowest pressed bit, through the keymap.
     AT(0x41354):  // MOVEQ #0,D4
-        cyc(4); mov_d_l(4, 0);
+        cyc(4); move_l(0, D{4});
     AT(0x41356):  // BTST D4,D3
         cyc(6); btst(cpu.d[4] & 31, cpu.d[3]);
     AT(0x41358):  // BNE.S $4135E
@@ -188,33 +188,33 @@ void sys_read_key() {
     AT(0x41362):  // LEA $47AC8,A1
         cyc(12); cpu.a[1] = kKeymap;
     AT(0x41368):  // MOVE.B 0(A1,D1.W),$47A2C
-        cyc(26); mov_m_b(kLastKey, mem_read8(cpu.a[1] + sext16(cpu.d[1])));
+        cyc(26); move_b(mem_read8(cpu.a[1] + sext16(cpu.d[1])), Mem{kLastKey});
     // This matrix becomes the previous one.
     AT(0x41370):  // LEA $47A2E,A0
         cyc(12); cpu.a[0] = kCurrentKeys;
     AT(0x41376):  // MOVE.L (A0),16(A0)
-        cyc(24); mov_m_l(cpu.a[0] + 16, mem_read32(cpu.a[0]));
+        cyc(24); move_l(mem_read32(cpu.a[0]), Mem{cpu.a[0] + 16});
     AT(0x4137A):  // MOVE.L 4(A0),20(A0)
-        cyc(28); mov_m_l(cpu.a[0] + 20, mem_read32(cpu.a[0] + 4));
+        cyc(28); move_l(mem_read32(cpu.a[0] + 4), Mem{cpu.a[0] + 20});
     AT(0x41380):  // MOVE.L 8(A0),24(A0)
-        cyc(28); mov_m_l(cpu.a[0] + 24, mem_read32(cpu.a[0] + 8));
+        cyc(28); move_l(mem_read32(cpu.a[0] + 8), Mem{cpu.a[0] + 24});
     AT(0x41386):  // MOVE.L 12(A0),28(A0)
-        cyc(28); mov_m_l(cpu.a[0] + 28, mem_read32(cpu.a[0] + 12));
+        cyc(28); move_l(mem_read32(cpu.a[0] + 12), Mem{cpu.a[0] + 28});
     // No key with a code held: no key.
     AT(0x4138C):  // MOVE.L (A0)+,D1
-        cyc(12); mov_d_l(1, mem_read32(cpu.a[0])); cpu.a[0] += 4;
+        cyc(12); move_l(mem_read32(cpu.a[0]), D{1}); cpu.a[0] += 4;
     AT(0x4138E):  // OR.L (A0)+,D1
-        cyc(14); mov_d_l(1, cpu.d[1] | mem_read32(cpu.a[0])); cpu.a[0] += 4;
+        cyc(14); move_l(cpu.d[1] | mem_read32(cpu.a[0]), D{1}); cpu.a[0] += 4;
     AT(0x41390):  // OR.L (A0)+,D1
-        cyc(14); mov_d_l(1, cpu.d[1] | mem_read32(cpu.a[0])); cpu.a[0] += 4;
+        cyc(14); move_l(cpu.d[1] | mem_read32(cpu.a[0]), D{1}); cpu.a[0] += 4;
     AT(0x41392):  // BNE.S $4139A
         cyc(10); if (cc_ne()) GOTO(0x4139A);
     AT(0x41394):  // CLR.B $47A2C
-        cyc(20); mov_m_b(kLastKey, 0);
+        cyc(20); move_b(0, Mem{kLastKey});
     AT(0x4139A):  // CLR.W D0
-        cyc(4); mov_d_w(0, 0);
+        cyc(4); move_w(0, D{0});
     AT(0x4139C):  // MOVE.B $47A2C,D0
-        cyc(16); mov_d_b(0, mem_read8(kLastKey));
+        cyc(16); move_b(mem_read8(kLastKey), D{0});
     AT(0x413A2):  // MOVEM.L (A7)+,D1-D4/A0
         movem_pop(saved);
     AT(0x413A6):  // RTS
@@ -234,7 +234,7 @@ void sys_read_matrix() {
         cyc(12); cpu.a[1] = kKeyRequest;
     EXEC_CALL(0x413DE, lvo::kDoIO)
     AT(0x413EA):  // CLR.W D0
-        cyc(4); mov_d_w(0, 0);
+        cyc(4); move_w(0, D{0});
     AT(0x413EC):  // BTST #4,$47A3A
         cyc(20); btst(4, mem_read8(kQualifierByte));
     AT(0x413F4):  // BNE.S $41400
@@ -244,33 +244,33 @@ void sys_read_matrix() {
     AT(0x413FE):  // BEQ.S $41404
         cyc(10); if (cc_eq()) GOTO(0x41404);
     AT(0x41400):  // BSET #3,D0
-        cyc(12); bset_d(0, 3);
+        cyc(12); bset(3, D{0});
     AT(0x41404):  // BTST #0,$47A3A
         cyc(20); btst(0, mem_read8(kQualifierByte));
     AT(0x4140C):  // BEQ.S $41412
         cyc(10); if (cc_eq()) GOTO(0x41412);
     AT(0x4140E):  // BSET #1,D0
-        cyc(12); bset_d(0, 1);
+        cyc(12); bset(1, D{0});
     AT(0x41412):  // BTST #1,$47A3A
         cyc(20); btst(1, mem_read8(kQualifierByte));
     AT(0x4141A):  // BEQ.S $41420
         cyc(10); if (cc_eq()) GOTO(0x41420);
     AT(0x4141C):  // BSET #0,D0
-        cyc(12); bset_d(0, 0);
+        cyc(12); bset(0, D{0});
     AT(0x41420):  // BTST #3,$47A3A
         cyc(20); btst(3, mem_read8(kQualifierByte));
     AT(0x41428):  // BEQ.S $4142E
         cyc(10); if (cc_eq()) GOTO(0x4142E);
     AT(0x4142A):  // BSET #2,D0
-        cyc(12); bset_d(0, 2);
+        cyc(12); bset(2, D{0});
     AT(0x4142E):  // BTST #2,$47A3A
         cyc(20); btst(2, mem_read8(kQualifierByte));
     AT(0x41436):  // BEQ.S $4143C
         cyc(10); if (cc_eq()) GOTO(0x4143C);
     AT(0x41438):  // BSET #4,D0
-        cyc(12); bset_d(0, 4);
+        cyc(12); bset(4, D{0});
     AT(0x4143C):  // MOVE.B D0,$47A2D
-        cyc(16); mov_m_b(kKeyQualifiers, cpu.d[0]);
+        cyc(16); move_b(D{0}, Mem{kKeyQualifiers});
     AT(0x41442):  // MOVEM.L (A7)+,A0/A1
         movem_pop(saved);
     AT(0x41446):  // RTS
@@ -287,7 +287,7 @@ void sys_read_joystick() {
         movem_push(reg_d(1) | reg_d(2));
     AT(0x4145A):  // MOVE.B $BFE001,D2
         CHECK_IO(0x4145A);
-        cyc(16); mov_d_b(2, mem_read8(kCiaAPortA));
+        cyc(16); move_b(mem_read8(kCiaAPortA), D{2});
     AT(0x41460):  // TST.B D0
         cyc(4); tst(cpu.d[0], 1);
     AT(0x41462):  // BRA.W $41472
@@ -303,52 +303,52 @@ void sys_decode_joystick() {
     switch (cpu.pc) {
     AT(0x41466):  // MOVE.W $DFF00A,D1
         CHECK_IO(0x41466);
-        cyc(16); mov_d_w(1, mem_read16(kJoy0Dat));
+        cyc(16); move_w(mem_read16(kJoy0Dat), D{1});
     AT(0x4146C):  // ADD.B D2,D2
         cyc(4); set_byte(cpu.d[2], m68k_add(cpu.d[2], cpu.d[2], 1));
     AT(0x4146E):  // BRA.W $41478
         cyc(10); GOTO(0x41478);
     AT(0x41472):  // MOVE.W $DFF00C,D1
         CHECK_IO(0x41472);
-        cyc(16); mov_d_w(1, mem_read16(kJoy1Dat));
+        cyc(16); move_w(mem_read16(kJoy1Dat), D{1});
     AT(0x41478):  // CLR.W D0
-        cyc(4); mov_d_w(0, 0);
+        cyc(4); move_w(0, D{0});
     AT(0x4147A):  // BTST #7,D2
         cyc(10); btst(7, cpu.d[2]);
     AT(0x4147E):  // BNE.S $41484
         cyc(10); if (cc_ne()) GOTO(0x41484);
     AT(0x41480):  // BSET #7,D0
-        cyc(12); bset_d(0, 7);
+        cyc(12); bset(7, D{0});
     AT(0x41484):  // MOVE.W D1,D2
-        cyc(4); mov_d_w(2, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{2});
     AT(0x41486):  // LSR.W #1,D2
         cyc(8); set_word(cpu.d[2], m68k_shift_right(cpu.d[2], 1, 2));
     AT(0x41488):  // EOR.W D1,D2
-        cyc(4); mov_d_w(2, cpu.d[2] ^ cpu.d[1]);
+        cyc(4); move_w(cpu.d[2] ^ cpu.d[1], D{2});
     AT(0x4148A):  // BTST #1,D1
         cyc(10); btst(1, cpu.d[1]);
     AT(0x4148E):  // BEQ.S $41494
         cyc(10); if (cc_eq()) GOTO(0x41494);
     AT(0x41490):  // BSET #3,D0
-        cyc(12); bset_d(0, 3);
+        cyc(12); bset(3, D{0});
     AT(0x41494):  // BTST #0,D2
         cyc(10); btst(0, cpu.d[2]);
     AT(0x41498):  // BEQ.S $4149E
         cyc(10); if (cc_eq()) GOTO(0x4149E);
     AT(0x4149A):  // BSET #1,D0
-        cyc(12); bset_d(0, 1);
+        cyc(12); bset(1, D{0});
     AT(0x4149E):  // BTST #9,D1
         cyc(10); btst(9, cpu.d[1]);
     AT(0x414A2):  // BEQ.S $414A8
         cyc(10); if (cc_eq()) GOTO(0x414A8);
     AT(0x414A4):  // BSET #2,D0
-        cyc(12); bset_d(0, 2);
+        cyc(12); bset(2, D{0});
     AT(0x414A8):  // BTST #8,D2
         cyc(10); btst(8, cpu.d[2]);
     AT(0x414AC):  // BEQ.S $414B2
         cyc(10); if (cc_eq()) GOTO(0x414B2);
     AT(0x414AE):  // BSET #0,D0
-        cyc(12); bset_d(0, 0);
+        cyc(12); bset(0, D{0});
     AT(0x414B2):  // MOVEM.L (A7)+,D1/D2
         movem_pop(reg_d(1) | reg_d(2));
     AT(0x414B6):  // RTS

@@ -30,33 +30,33 @@ void op_unused_04() {
 void sys_startup() {
     switch (cpu.pc) {
     AT(0x40010):  // MOVE.B #1,$47C5A
-        cyc(20); mov_m_b(kMachineVariant, 1);
+        cyc(20); move_b(1, Mem{kMachineVariant});
     // The three libraries; a library that does not open ends the run.
     AT(0x40018):  // LEA $40354,A1
         cyc(12); cpu.a[1] = kTextDosLibrary;
     AT(0x4001E):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     EXEC_CALL(0x40020, lvo::kOldOpenLibrary)
     AT(0x4002C):  // MOVE.L D0,$47930
-        cyc(20); mov_m_l(kDosBase, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kDosBase});
     AT(0x40032):  // BEQ.W $40232
         cyc(10); if (cc_eq()) GOTO(0x40232);
     AT(0x40036):  // LEA $40360,A1
         cyc(12); cpu.a[1] = kTextGraphicsLibrary;
     AT(0x4003C):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     EXEC_CALL(0x4003E, lvo::kOldOpenLibrary)
     AT(0x4004A):  // MOVE.L D0,$47934
-        cyc(20); mov_m_l(kGraphicsBase, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kGraphicsBase});
     AT(0x40050):  // BEQ.W $40232
         cyc(10); if (cc_eq()) GOTO(0x40232);
     AT(0x40054):  // LEA $40371,A1
         cyc(12); cpu.a[1] = kTextIntuitionLibrary;
     AT(0x4005A):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     EXEC_CALL(0x4005C, lvo::kOldOpenLibrary)
     AT(0x40068):  // MOVE.L D0,$47938
-        cyc(20); mov_m_l(kIntuitionBase, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kIntuitionBase});
     AT(0x4006E):  // BEQ.W $40232
         cyc(10); if (cc_eq()) GOTO(0x40232);
     AT(0x40072):  // JSR $40384
@@ -65,119 +65,119 @@ void sys_startup() {
     AT(0x40078):  // MOVEA.L $47938,A0
         cyc(20); cpu.a[0] = mem_read32(kIntuitionBase);
     AT(0x4007E):  // MOVE.L $38(A0),$4793C
-        cyc(32); mov_m_l(kActiveScreen, mem_read32(cpu.a[0] + 0x38));
+        cyc(32); move_l(mem_read32(cpu.a[0] + 0x38), Mem{kActiveScreen});
     AT(0x40086):  // MOVE.B #1,$47949
-        cyc(20); mov_m_b(kPalFlag, 1);
+        cyc(20); move_b(1, Mem{kPalFlag});
     AT(0x4008E):  // MOVEA.L $4793C,A0
         cyc(20); cpu.a[0] = mem_read32(kActiveScreen);
     AT(0x40094):  // LEA $2C(A0),A1
         cyc(8); cpu.a[1] = cpu.a[0] + 0x2C;
     AT(0x40098):  // MOVE.L A1,$47940
-        cyc(20); mov_m_l(kActiveViewport, cpu.a[1]);
+        cyc(20); move_l(A{1}, Mem{kActiveViewport});
     AT(0x4009E):  // MOVE.L A1,$47950
-        cyc(20); mov_m_l(kGameViewport, cpu.a[1]);
+        cyc(20); move_l(A{1}, Mem{kGameViewport});
     AT(0x400A4):  // LEA $54(A0),A1
         cyc(8); cpu.a[1] = cpu.a[0] + 0x54;
     AT(0x400A8):  // MOVE.L A1,$4794C
-        cyc(20); mov_m_l(kGameRastport, cpu.a[1]);
+        cyc(20); move_l(A{1}, Mem{kGameRastport});
     AT(0x400AE):  // BSR.W $4082C
         cyc(18); CALL(kSysClearScreen, 0x400B2);
     // Five 8,000-byte blocks of the active screen's plane memory.
     AT(0x400B2):  // MOVEA.L $4793C,A0
         cyc(20); cpu.a[0] = mem_read32(kActiveScreen);
     AT(0x400B8):  // MOVE.L $C0(A0),D0
-        cyc(16); mov_d_l(0, mem_read32(cpu.a[0] + 0xC0));
+        cyc(16); move_l(mem_read32(cpu.a[0] + 0xC0), D{0});
     AT(0x400BC):  // MOVE.L D0,$478D6
-        cyc(20); mov_m_l(kPlaneBaseA, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kPlaneBaseA});
     AT(0x400C2):  // LEA $478E8,A0
         cyc(12); cpu.a[0] = kPlaneTableA;
     AT(0x400C8):  // MOVE.L D0,(A0)+
-        cyc(12); mov_m_l(cpu.a[0], cpu.d[0]); cpu.a[0] += 4;
+        cyc(12); move_l(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x400CA):  // ADDI.L #8000,D0
         cyc(16); cpu.d[0] = m68k_add(kPlaneBytes, cpu.d[0], 4);
     AT(0x400D0):  // MOVE.L D0,(A0)+
-        cyc(12); mov_m_l(cpu.a[0], cpu.d[0]); cpu.a[0] += 4;
+        cyc(12); move_l(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x400D2):  // ADDI.L #8000,D0
         cyc(16); cpu.d[0] = m68k_add(kPlaneBytes, cpu.d[0], 4);
     AT(0x400D8):  // MOVE.L D0,(A0)+
-        cyc(12); mov_m_l(cpu.a[0], cpu.d[0]); cpu.a[0] += 4;
+        cyc(12); move_l(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x400DA):  // ADDI.L #8000,D0
         cyc(16); cpu.d[0] = m68k_add(kPlaneBytes, cpu.d[0], 4);
     AT(0x400E0):  // MOVE.L D0,(A0)+
-        cyc(12); mov_m_l(cpu.a[0], cpu.d[0]); cpu.a[0] += 4;
+        cyc(12); move_l(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x400E2):  // ADDI.L #8000,D0
         cyc(16); cpu.d[0] = m68k_add(kPlaneBytes, cpu.d[0], 4);
     AT(0x400E8):  // MOVE.L D0,(A0)+
-        cyc(12); mov_m_l(cpu.a[0], cpu.d[0]); cpu.a[0] += 4;
+        cyc(12); move_l(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x400EA):  // MOVE.L D0,$47900
-        cyc(20); mov_m_l(kExtraPlane, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kExtraPlane});
     // The chip block: pointer image, copper list, mask and mirror scratch.
     AT(0x400F0):  // MOVE.L #8288,D0
-        cyc(12); mov_d_l(0, kChipBlockSize);
+        cyc(12); move_l(kChipBlockSize, D{0});
     AT(0x400F6):  // MOVE.L #$10002,D1
-        cyc(12); mov_d_l(1, kMemChipClear);
+        cyc(12); move_l(kMemChipClear, D{1});
     EXEC_CALL(0x400FC, lvo::kAllocMem)
     AT(0x40108):  // MOVE.L D0,$4787C
-        cyc(20); mov_m_l(kChipBlock, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kChipBlock});
     AT(0x4010E):  // MOVEA.L D0,A0
         cyc(4); cpu.a[0] = cpu.d[0];
     AT(0x40110):  // CLR.L (A0)+
-        cyc(20); mov_m_l(cpu.a[0], 0); cpu.a[0] += 4;
+        cyc(20); move_l(0, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x40112):  // CLR.L (A0)+
-        cyc(20); mov_m_l(cpu.a[0], 0); cpu.a[0] += 4;
+        cyc(20); move_l(0, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x40114):  // CLR.L (A0)+
-        cyc(20); mov_m_l(cpu.a[0], 0); cpu.a[0] += 4;
+        cyc(20); move_l(0, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x40116):  // CLR.L (A0)+
-        cyc(20); mov_m_l(cpu.a[0], 0); cpu.a[0] += 4;
+        cyc(20); move_l(0, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x40118):  // MOVE.L D0,D1
-        cyc(4); mov_d_l(1, cpu.d[0]);
+        cyc(4); move_l(D{0}, D{1});
     AT(0x4011A):  // ADDI.L #$20,D1
         cyc(16); cpu.d[1] = m68k_add(0x20, cpu.d[1], 4);
     AT(0x40120):  // MOVE.L D1,$47918
-        cyc(20); mov_m_l(kCopperList, cpu.d[1]);
+        cyc(20); move_l(D{1}, Mem{kCopperList});
     AT(0x40126):  // MOVE.L D0,D1
-        cyc(4); mov_d_l(1, cpu.d[0]);
+        cyc(4); move_l(D{0}, D{1});
     AT(0x40128):  // ADDI.L #$120,D1
         cyc(16); cpu.d[1] = m68k_add(0x120, cpu.d[1], 4);
     AT(0x4012E):  // MOVE.L D1,$47904
-        cyc(20); mov_m_l(kMaskBuffer, cpu.d[1]);
+        cyc(20); move_l(D{1}, Mem{kMaskBuffer});
     AT(0x40134):  // ADDI.L #$8F0,D0
         cyc(16); cpu.d[0] = m68k_add(0x8F0, cpu.d[0], 4);
     AT(0x4013A):  // MOVE.L D0,$4790C
-        cyc(20); mov_m_l(kMirrorBuffer, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kMirrorBuffer});
     // The active screen moves down 20 lines; then the game's own screen.
     AT(0x40140):  // MOVEA.L $4793C,A0
         cyc(20); cpu.a[0] = mem_read32(kActiveScreen);
     AT(0x40146):  // CLR.W D0
-        cyc(4); mov_d_w(0, 0);
+        cyc(4); move_w(0, D{0});
     AT(0x40148):  // MOVE.W #20,D1
-        cyc(8); mov_d_w(1, 20);
+        cyc(8); move_w(20, D{1});
     LIB_CALL(0x4014C, kIntuitionBase, lvo::kMoveScreen)
     AT(0x4015A):  // JSR $40568
         cyc(28); CALL(kSysOpenGameScreen, 0x40160);
     AT(0x40160):  // MOVE.L #$47954,$47920
-        cyc(28); mov_m_l(kInitialFrontPlanes, kPlaneTableB);
+        cyc(28); move_l(kPlaneTableB, Mem{kInitialFrontPlanes});
     AT(0x4016A):  // MOVE.L #$478E8,$47924
-        cyc(28); mov_m_l(kInitialBackPlanes, kPlaneTableA);
+        cyc(28); move_l(kPlaneTableA, Mem{kInitialBackPlanes});
     AT(0x40174):  // MOVE.L $47920,$4786C
-        cyc(36); mov_m_l(kFrontPlanes, mem_read32(kInitialFrontPlanes));
+        cyc(36); move_l(mem_read32(kInitialFrontPlanes), Mem{kFrontPlanes});
     // The engine heap: the largest chip block less a reserve.
     AT(0x4017E):  // MOVE.L #$20002,D1
-        cyc(12); mov_d_l(1, kMemChipLargest);
+        cyc(12); move_l(kMemChipLargest, D{1});
     EXEC_CALL(0x40184, lvo::kAvailMem)
     AT(0x40190):  // SUBI.L #6000,D0
         cyc(16); cpu.d[0] = m68k_sub(kHeapReserve, cpu.d[0], 4);
     AT(0x40196):  // MOVE.L D0,$4792C
-        cyc(20); mov_m_l(kHeapSize, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kHeapSize});
     AT(0x4019C):  // CMPI.L #302000,D0
         cyc(14); cmp(static_cast<uint32_t>(kHeapMinimum), cpu.d[0], 4);
     AT(0x401A2):  // BGE.W $401DA
         cyc(10); if (cc_ge()) GOTO(0x401DA);
     // Too little memory: a two-line message and a key press, then on.
     AT(0x401A6):  // CLR.W D0
-        cyc(4); mov_d_w(0, 0);
+        cyc(4); move_w(0, D{0});
     AT(0x401A8):  // CLR.W D1
-        cyc(4); mov_d_w(1, 0);
+        cyc(4); move_w(0, D{1});
     AT(0x401AA):  // JSR $4126C
         cyc(28); CALL(kSysSetCursor, 0x401B0);
     AT(0x401B0):  // LEA $40311,A0
@@ -185,9 +185,9 @@ void sys_startup() {
     AT(0x401B6):  // JSR $4125E
         cyc(28); CALL(kSysPutString, 0x401BC);
     AT(0x401BC):  // CLR.W D0
-        cyc(4); mov_d_w(0, 0);
+        cyc(4); move_w(0, D{0});
     AT(0x401BE):  // MOVE.W #1,D1
-        cyc(8); mov_d_w(1, 1);
+        cyc(8); move_w(1, D{1});
     AT(0x401C2):  // JSR $4126C
         cyc(28); CALL(kSysSetCursor, 0x401C8);
     AT(0x401C8):  // LEA $40335,A0
@@ -197,24 +197,24 @@ void sys_startup() {
     AT(0x401D4):  // JSR $41144
         cyc(28); CALL(kSysWaitKey, 0x401DA);
     AT(0x401DA):  // MOVE.L $4792C,D0
-        cyc(20); mov_d_l(0, mem_read32(kHeapSize));
+        cyc(20); move_l(mem_read32(kHeapSize), D{0});
     AT(0x401E0):  // MOVE.L #$30002,D1
-        cyc(12); mov_d_l(1, kMemChipClearLargest);
+        cyc(12); move_l(kMemChipClearLargest, D{1});
     EXEC_CALL(0x401E6, lvo::kAllocMem)
     AT(0x401F2):  // MOVE.L D0,$47928
-        cyc(20); mov_m_l(kHeapBlock, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kHeapBlock});
     AT(0x401F8):  // MOVE.L D0,$47880
-        cyc(20); mov_m_l(kHeapStart, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kHeapStart});
     AT(0x401FE):  // MOVE.L D0,D1
-        cyc(4); mov_d_l(1, cpu.d[0]);
+        cyc(4); move_l(D{0}, D{1});
     AT(0x40200):  // ADD.L $4792C,D1
         cyc(22); cpu.d[1] = m68k_add(mem_read32(kHeapSize), cpu.d[1], 4);
     AT(0x40206):  // MOVE.L D1,$47C44
-        cyc(20); mov_m_l(kWorkAreaEnd, cpu.d[1]);
+        cyc(20); move_l(D{1}, Mem{kWorkAreaEnd});
     AT(0x4020C):  // ADDI.L #2002,D0
         cyc(16); cpu.d[0] = m68k_add(2002, cpu.d[0], 4);
     AT(0x40212):  // MOVE.L D0,$47C40
-        cyc(20); mov_m_l(kWorkAreaStart, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kWorkAreaStart});
     // The display, the hook, the vertical-blank server and the sound.
     AT(0x40218):  // JSR $40682
         cyc(28); CALL(kSysStartDisplay, 0x4021E);
@@ -261,26 +261,26 @@ void sys_open_keyboard() {
         cyc(8); cpu.a[1] = 0;
     EXEC_CALL(0x40386, lvo::kFindTask)
     AT(0x40392):  // MOVE.L D0,$479CC
-        cyc(20); mov_m_l(kKeyPort + 0x10, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kKeyPort + 0x10});
     AT(0x40398):  // LEA $479BC,A1
         cyc(12); cpu.a[1] = kKeyPort;
     EXEC_CALL(0x4039E, lvo::kAddPort)
     AT(0x403AA):  // LEA $479DC,A1
         cyc(12); cpu.a[1] = kKeyRequest;
     AT(0x403B0):  // MOVE.L #$479BC,$E(A1)
-        cyc(24); mov_m_l(cpu.a[1] + 0x0E, kKeyPort);
+        cyc(24); move_l(kKeyPort, Mem{cpu.a[1] + 0x0E});
     AT(0x403B8):  // MOVE.W #10,$1C(A1)
-        cyc(16); mov_m_w(cpu.a[1] + 0x1C, 10);
+        cyc(16); move_w(10, Mem{cpu.a[1] + 0x1C});
     AT(0x403BE):  // MOVE.L #13,$24(A1)
-        cyc(24); mov_m_l(cpu.a[1] + 0x24, 13);
+        cyc(24); move_l(13, Mem{cpu.a[1] + 0x24});
     AT(0x403C6):  // MOVE.L #$47A2E,$28(A1)
-        cyc(24); mov_m_l(cpu.a[1] + 0x28, kCurrentKeys);
+        cyc(24); move_l(kCurrentKeys, Mem{cpu.a[1] + 0x28});
     AT(0x403CE):  // LEA $40421,A0
         cyc(12); cpu.a[0] = kTextKeyboardDevice;
     AT(0x403D4):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x403D6):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     EXEC_CALL(0x403D8, lvo::kOpenDevice)
     AT(0x403E4):  // TST.L D0
         cyc(4); tst(cpu.d[0], 4);
@@ -311,36 +311,36 @@ void sys_shutdown() {
     AT(0x4045A):  // MOVEA.L $47940,A0
         cyc(20); cpu.a[0] = mem_read32(kActiveViewport);
     AT(0x40460):  // CLR.W D0
-        cyc(4); mov_d_w(0, 0);
+        cyc(4); move_w(0, D{0});
     AT(0x40462):  // CLR.W D1
-        cyc(4); mov_d_w(1, 0);
+        cyc(4); move_w(0, D{1});
     AT(0x40464):  // CLR.W D2
-        cyc(4); mov_d_w(2, 0);
+        cyc(4); move_w(0, D{2});
     AT(0x40466):  // CLR.W D3
-        cyc(4); mov_d_w(3, 0);
+        cyc(4); move_w(0, D{3});
     LIB_CALL(0x40468, kGraphicsBase, lvo::kSetRGB4)
     AT(0x40476):  // MOVEA.L $4793C,A0
         cyc(20); cpu.a[0] = mem_read32(kActiveScreen);
     AT(0x4047C):  // CLR.W D0
-        cyc(4); mov_d_w(0, 0);
+        cyc(4); move_w(0, D{0});
     AT(0x4047E):  // MOVE.W #-20,D1
-        cyc(8); mov_d_w(1, 0xFFEC);
+        cyc(8); move_w(0xFFEC, D{1});
     LIB_CALL(0x40482, kIntuitionBase, lvo::kMoveScreen)
     // Memory back to the system.
     AT(0x40490):  // MOVEA.L $47928,A1
         cyc(20); cpu.a[1] = mem_read32(kHeapBlock);
     AT(0x40496):  // MOVE.L $4792C,D0
-        cyc(20); mov_d_l(0, mem_read32(kHeapSize));
+        cyc(20); move_l(mem_read32(kHeapSize), D{0});
     EXEC_CALL(0x4049C, lvo::kFreeMem)
     AT(0x404A8):  // MOVEA.L $47900,A1
         cyc(20); cpu.a[1] = mem_read32(kExtraPlane);
     AT(0x404AE):  // MOVE.L #8000,D0
-        cyc(12); mov_d_l(0, kPlaneBytes);
+        cyc(12); move_l(kPlaneBytes, D{0});
     EXEC_CALL(0x404B4, lvo::kFreeMem)
     AT(0x404C0):  // MOVEA.L $4787C,A1
         cyc(20); cpu.a[1] = mem_read32(kChipBlock);
     AT(0x404C6):  // MOVE.L #8000,D0
-        cyc(12); mov_d_l(0, kPlaneBytes);
+        cyc(12); move_l(kPlaneBytes, D{0});
     EXEC_CALL(0x404CC, lvo::kFreeMem)
     AT(0x404D8):  // BSR.W $4054C
         cyc(18); CALL(kSysCloseKeyboard, 0x404DC);
@@ -355,9 +355,9 @@ void sys_shutdown() {
     EXEC_CALL(0x40506, lvo::kCloseLibrary)
     // Out through the stack pointer of the interpreter's start.
     AT(0x40512):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x40514):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x40516):  // MOVEA.L $47860,A7
         cyc(20); cpu.a[7] = mem_read32(kStartupSp);
     AT(0x4051C):  // RTS
@@ -404,30 +404,30 @@ void sys_open_game_screen() {
     LIB_CALL(0x4056E, kIntuitionBase, lvo::kOpenScreen)
     // The result goes straight into the Screen field of the NewWindow.
     AT(0x4057C):  // MOVE.L D0,$479AA
-        cyc(20); mov_m_l(kGameScreen, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kGameScreen});
     AT(0x40582):  // MOVEA.L D0,A0
         cyc(4); cpu.a[0] = cpu.d[0];
     AT(0x40584):  // LEA $54(A0),A1
         cyc(8); cpu.a[1] = cpu.a[0] + 0x54;
     AT(0x40588):  // MOVE.L A1,$4794C
-        cyc(20); mov_m_l(kGameRastport, cpu.a[1]);
+        cyc(20); move_l(A{1}, Mem{kGameRastport});
     AT(0x4058E):  // LEA $2C(A0),A1
         cyc(8); cpu.a[1] = cpu.a[0] + 0x2C;
     AT(0x40592):  // MOVE.L A1,$47950
-        cyc(20); mov_m_l(kGameViewport, cpu.a[1]);
+        cyc(20); move_l(A{1}, Mem{kGameViewport});
     AT(0x40598):  // LEA $4798C,A0
         cyc(12); cpu.a[0] = kNewWindow;
     LIB_CALL(0x4059E, kIntuitionBase, lvo::kOpenWindow)
     AT(0x405AC):  // MOVE.L D0,$47988
-        cyc(20); mov_m_l(kGameWindow, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kGameWindow});
     AT(0x405B2):  // BSR.W $4082C
         cyc(18); CALL(kSysClearScreen, 0x405B6);
     AT(0x405B6):  // MOVEA.L $479AA,A0
         cyc(20); cpu.a[0] = mem_read32(kGameScreen);
     AT(0x405BC):  // CLR.W D0
-        cyc(4); mov_d_w(0, 0);
+        cyc(4); move_w(0, D{0});
     AT(0x405BE):  // MOVE.W #20,D1
-        cyc(8); mov_d_w(1, 20);
+        cyc(8); move_w(20, D{1});
     LIB_CALL(0x405C2, kIntuitionBase, lvo::kMoveScreen)
     // A blank 1x1 pointer from the cleared start of the chip block.
     AT(0x405D0):  // MOVEA.L $47988,A0
@@ -435,13 +435,13 @@ void sys_open_game_screen() {
     AT(0x405D6):  // MOVEA.L $4787C,A1
         cyc(20); cpu.a[1] = mem_read32(kChipBlock);
     AT(0x405DC):  // MOVE.W #1,D0
-        cyc(8); mov_d_w(0, 1);
+        cyc(8); move_w(1, D{0});
     AT(0x405E0):  // MOVE.W #1,D1
-        cyc(8); mov_d_w(1, 1);
+        cyc(8); move_w(1, D{1});
     AT(0x405E4):  // CLR.W D2
-        cyc(4); mov_d_w(2, 0);
+        cyc(4); move_w(0, D{2});
     AT(0x405E6):  // CLR.W D3
-        cyc(4); mov_d_w(3, 0);
+        cyc(4); move_w(0, D{3});
     LIB_CALL(0x405E8, kIntuitionBase, lvo::kSetPointer)
     // Planes 0-3 of the second buffer are the game screen's own.
     AT(0x405F6):  // MOVEA.L $479AA,A0
@@ -449,30 +449,30 @@ void sys_open_game_screen() {
     AT(0x405FC):  // LEA $47954,A1
         cyc(12); cpu.a[1] = kPlaneTableB;
     AT(0x40602):  // MOVE.L $C0(A0),(A1)+
-        cyc(24); mov_m_l(cpu.a[1], mem_read32(cpu.a[0] + 0xC0)); cpu.a[1] += 4;
+        cyc(24); move_l(mem_read32(cpu.a[0] + 0xC0), Mem{cpu.a[1]}); cpu.a[1] += 4;
     AT(0x40606):  // MOVE.L $C4(A0),(A1)+
-        cyc(24); mov_m_l(cpu.a[1], mem_read32(cpu.a[0] + 0xC4)); cpu.a[1] += 4;
+        cyc(24); move_l(mem_read32(cpu.a[0] + 0xC4), Mem{cpu.a[1]}); cpu.a[1] += 4;
     AT(0x4060A):  // MOVE.L $C8(A0),(A1)+
-        cyc(24); mov_m_l(cpu.a[1], mem_read32(cpu.a[0] + 0xC8)); cpu.a[1] += 4;
+        cyc(24); move_l(mem_read32(cpu.a[0] + 0xC8), Mem{cpu.a[1]}); cpu.a[1] += 4;
     AT(0x4060E):  // MOVE.L $CC(A0),(A1)+
-        cyc(24); mov_m_l(cpu.a[1], mem_read32(cpu.a[0] + 0xCC)); cpu.a[1] += 4;
+        cyc(24); move_l(mem_read32(cpu.a[0] + 0xCC), Mem{cpu.a[1]}); cpu.a[1] += 4;
     // A fresh plane becomes plane 3 of the first buffer, whose fourth block
     // moves to plane 4; its fifth block becomes plane 4 of the second buffer.
     AT(0x40612):  // MOVE.L #8000,D0
-        cyc(12); mov_d_l(0, kPlaneBytes);
+        cyc(12); move_l(kPlaneBytes, D{0});
     AT(0x40618):  // MOVE.L #$10002,D1
-        cyc(12); mov_d_l(1, kMemChipClear);
+        cyc(12); move_l(kMemChipClear, D{1});
     EXEC_CALL(0x4061E, lvo::kAllocMem)
     AT(0x4062A):  // MOVE.L D0,$47964
-        cyc(20); mov_m_l(kPlaneTableB + 16, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kPlaneTableB + 16});
     AT(0x40630):  // MOVE.L $478F8,D0
-        cyc(20); mov_d_l(0, mem_read32(kPlaneTableA + 16));
+        cyc(20); move_l(mem_read32(kPlaneTableA + 16), D{0});
     AT(0x40636):  // MOVE.L $478F4,$478F8
-        cyc(36); mov_m_l(kPlaneTableA + 16, mem_read32(kPlaneTableA + 12));
+        cyc(36); move_l(mem_read32(kPlaneTableA + 12), Mem{kPlaneTableA + 16});
     AT(0x40640):  // MOVE.L $47964,$478F4
-        cyc(36); mov_m_l(kPlaneTableA + 12, mem_read32(kPlaneTableB + 16));
+        cyc(36); move_l(mem_read32(kPlaneTableB + 16), Mem{kPlaneTableA + 12});
     AT(0x4064A):  // MOVE.L D0,$47964
-        cyc(20); mov_m_l(kPlaneTableB + 16, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kPlaneTableB + 16});
     AT(0x40650):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

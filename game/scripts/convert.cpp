@@ -50,13 +50,13 @@ void res_unpack_samples() {
     AT(0x40CAE):  // MOVEA.L A1,A5
         cyc(4); cpu.a[5] = cpu.a[1];
     AT(0x40CB0):  // MOVE.L $47C76,D6
-        cyc(20); mov_d_l(6, mem_read32(kScriptMemoryEnd));
+        cyc(20); move_l(mem_read32(kScriptMemoryEnd), D{6});
     AT(0x40CB6):  // SUB.L A5,D6
         cyc(8); cpu.d[6] = m68k_sub(cpu.a[5], cpu.d[6], 4);
     AT(0x40CB8):  // MOVE.L $E(A5),D0
-        cyc(16); mov_d_l(0, mem_read32(cpu.a[5] + 0x0E));
+        cyc(16); move_l(mem_read32(cpu.a[5] + 0x0E), D{0});
     AT(0x40CBC):  // MOVEQ #$12,D1
-        cyc(4); mov_d_l(1, 0x12);
+        cyc(4); move_l(0x12, D{1});
     AT(0x40CBE):  // BSR.W $40F3C
         cyc(18); CALL(kResCheckSpan, 0x40CC2);
     AT(0x40CC2):  // BCS.W $40D3A
@@ -64,11 +64,11 @@ void res_unpack_samples() {
     AT(0x40CC6):  // LEA 0(A5,D0.L),A0
         cyc(12); cpu.a[0] = cpu.a[5] + cpu.d[0];
     AT(0x40CCA):  // MOVE.W $10(A0),D7
-        cyc(12); mov_d_w(7, mem_read16(cpu.a[0] + 0x10));
+        cyc(12); move_w(mem_read16(cpu.a[0] + 0x10), D{7});
     AT(0x40CCE):  // BEQ.W $40D3A
         cyc(10); if (cc_eq()) GOTO(0x40D3A);
     AT(0x40CD2):  // MOVE.L $C(A0),D0
-        cyc(16); mov_d_l(0, mem_read32(cpu.a[0] + 0x0C));
+        cyc(16); move_l(mem_read32(cpu.a[0] + 0x0C), D{0});
     AT(0x40CD6):  // MOVEA.L A0,A2
         cyc(4); cpu.a[2] = cpu.a[0];
     AT(0x40CD8):  // ADDA.L D0,A2
@@ -78,11 +78,11 @@ void res_unpack_samples() {
     AT(0x40CDC):  // LEA $40D66,A4
         cyc(12); cpu.a[4] = kDeltaTable;
     AT(0x40CE2):  // MOVE.L A2,D0
-        cyc(4); mov_d_l(0, cpu.a[2]);
+        cyc(4); move_l(A{2}, D{0});
     AT(0x40CE4):  // SUB.L A5,D0
         cyc(8); cpu.d[0] = m68k_sub(cpu.a[5], cpu.d[0], 4);
     AT(0x40CE6):  // MOVEQ #4,D1
-        cyc(4); mov_d_l(1, 4);
+        cyc(4); move_l(4, D{1});
     AT(0x40CE8):  // BSR.W $40F3C
         cyc(18); CALL(kResCheckSpan, 0x40CEC);
     AT(0x40CEC):  // BCS.W $40D34
@@ -92,17 +92,17 @@ void res_unpack_samples() {
     AT(0x40CF2):  // ADDA.L (A2),A3
         cyc(14); cpu.a[3] += mem_read32(cpu.a[2]);
     AT(0x40CF4):  // MOVE.L A3,D0
-        cyc(4); mov_d_l(0, cpu.a[3]);
+        cyc(4); move_l(A{3}, D{0});
     AT(0x40CF6):  // SUB.L A5,D0
         cyc(8); cpu.d[0] = m68k_sub(cpu.a[5], cpu.d[0], 4);
     AT(0x40CF8):  // MOVEQ #$10,D1
-        cyc(4); mov_d_l(1, 0x10);
+        cyc(4); move_l(0x10, D{1});
     AT(0x40CFA):  // BSR.W $40F3C
         cyc(18); CALL(kResCheckSpan, 0x40CFE);
     AT(0x40CFE):  // BCS.S $40D34
         cyc(10); if (cpu.flag_c) GOTO(0x40D34);
     AT(0x40D00):  // MOVE.B (A3),D1
-        cyc(8); mov_d_b(1, mem_read8(cpu.a[3]));
+        cyc(8); move_b(mem_read8(cpu.a[3]), D{1});
     AT(0x40D02):  // SUBQ.B #1,D1
         cyc(4); set_byte(cpu.d[1], m68k_sub(1, cpu.d[1], 1));
     AT(0x40D04):  // CMPI.B #1,D1
@@ -114,7 +114,7 @@ void res_unpack_samples() {
     AT(0x40D10):  // BNE.S $40D34
         cyc(10); if (cc_ne()) GOTO(0x40D34);
     AT(0x40D12):  // MOVE.L 2(A3),D1
-        cyc(16); mov_d_l(1, mem_read32(cpu.a[3] + 2));
+        cyc(16); move_l(mem_read32(cpu.a[3] + 2), D{1});
     AT(0x40D16):  // BSR.W $40F3C
         cyc(18); CALL(kResCheckSpan, 0x40D1A);
     AT(0x40D1A):  // BCS.S $40D34
@@ -135,7 +135,7 @@ void res_unpack_samples() {
     AT(0x40D34):  // ADDQ.L #4,A2
         cyc(8); cpu.a[2] += 4;
     AT(0x40D36):  // DBF D7,$40CE2
-        cyc(10); if (dbf(7)) BACK_TO(0x40CE2);
+        cyc(10); if (dbf(D{7})) BACK_TO(0x40CE2);
     AT(0x40D3A):  // MOVEM.L (A7)+,D0-D7/A0-A6
         movem_pop(kAll);
     AT(0x40D3E):  // RTS
@@ -152,17 +152,17 @@ void res_convert_images() {
     AT(0x40D76):  // MOVEM.L D0-D7/A0-A6,-(A7)
         movem_push(kAll);
     AT(0x40D7A):  // MOVE.B #1,$47CC7
-        cyc(20); mov_m_b(kReprojectAll, 1);
+        cyc(20); move_b(1, Mem{kReprojectAll});
     AT(0x40D82):  // MOVEA.L A1,A5
         cyc(4); cpu.a[5] = cpu.a[1];
     AT(0x40D84):  // MOVE.L $47C76,D6
-        cyc(20); mov_d_l(6, mem_read32(kScriptMemoryEnd));
+        cyc(20); move_l(mem_read32(kScriptMemoryEnd), D{6});
     AT(0x40D8A):  // SUB.L A5,D6
         cyc(8); cpu.d[6] = m68k_sub(cpu.a[5], cpu.d[6], 4);
     AT(0x40D8C):  // MOVE.L $E(A5),D0
-        cyc(16); mov_d_l(0, mem_read32(cpu.a[5] + 0x0E));
+        cyc(16); move_l(mem_read32(cpu.a[5] + 0x0E), D{0});
     AT(0x40D90):  // MOVEQ #6,D1
-        cyc(4); mov_d_l(1, 6);
+        cyc(4); move_l(6, D{1});
     AT(0x40D92):  // BSR.W $40F3C
         cyc(18); CALL(kResCheckSpan, 0x40D96);
     AT(0x40D96):  // BCS.W $40EEA
@@ -170,7 +170,7 @@ void res_convert_images() {
     AT(0x40D9A):  // LEA 0(A5,D0.L),A0
         cyc(12); cpu.a[0] = cpu.a[5] + cpu.d[0];
     AT(0x40D9E):  // MOVE.W 4(A0),D7
-        cyc(12); mov_d_w(7, mem_read16(cpu.a[0] + 4));
+        cyc(12); move_w(mem_read16(cpu.a[0] + 4), D{7});
     AT(0x40DA2):  // BEQ.W $40EEA
         cyc(10); if (cc_eq()) GOTO(0x40EEA);
     AT(0x40DA6):  // MOVEA.L A0,A2
@@ -185,11 +185,11 @@ void res_convert_images() {
         cyc(12); cpu.a[4] = mem_read32(cpu.a[4]);
     // One image_table slot.
     AT(0x40DB4):  // MOVE.L A2,D0
-        cyc(4); mov_d_l(0, cpu.a[2]);
+        cyc(4); move_l(A{2}, D{0});
     AT(0x40DB6):  // SUB.L A5,D0
         cyc(8); cpu.d[0] = m68k_sub(cpu.a[5], cpu.d[0], 4);
     AT(0x40DB8):  // MOVEQ #4,D1
-        cyc(4); mov_d_l(1, 4);
+        cyc(4); move_l(4, D{1});
     AT(0x40DBA):  // BSR.W $40F3C
         cyc(18); CALL(kResCheckSpan, 0x40DBE);
     AT(0x40DBE):  // BCS.W $40EE4
@@ -199,19 +199,19 @@ void res_convert_images() {
     AT(0x40DC4):  // ADDA.L (A2),A3
         cyc(14); cpu.a[3] += mem_read32(cpu.a[2]);
     AT(0x40DC6):  // MOVE.L A3,D0
-        cyc(4); mov_d_l(0, cpu.a[3]);
+        cyc(4); move_l(A{3}, D{0});
     AT(0x40DC8):  // SUB.L A5,D0
         cyc(8); cpu.d[0] = m68k_sub(cpu.a[5], cpu.d[0], 4);
     AT(0x40DCA):  // MOVEQ #6,D1
-        cyc(4); mov_d_l(1, 6);
+        cyc(4); move_l(6, D{1});
     AT(0x40DCC):  // BSR.W $40F3C
         cyc(18); CALL(kResCheckSpan, 0x40DD0);
     AT(0x40DD0):  // BCS.W $40EE4
         cyc(10); if (cpu.flag_c) GOTO(0x40EE4);
     AT(0x40DD4):  // MOVE.B (A3),D1
-        cyc(8); mov_d_b(1, mem_read8(cpu.a[3]));
+        cyc(8); move_b(mem_read8(cpu.a[3]), D{1});
     AT(0x40DD6):  // ANDI.B #$FD,D1
-        cyc(8); mov_d_b(1, cpu.d[1] & 0xFD);
+        cyc(8); move_b(cpu.d[1] & 0xFD, D{1});
     AT(0x40DDA):  // BNE.W $40EE4
         cyc(10); if (cc_ne()) GOTO(0x40EE4);
     AT(0x40DDE):  // BTST #0,$47C5E
@@ -219,24 +219,24 @@ void res_convert_images() {
     AT(0x40DE6):  // BNE.S $40DF4
         cyc(10); if (cc_ne()) GOTO(0x40DF4);
     AT(0x40DE8):  // MOVE.B 1(A3),D1
-        cyc(12); mov_d_b(1, mem_read8(cpu.a[3] + 1));
+        cyc(12); move_b(mem_read8(cpu.a[3] + 1), D{1});
     AT(0x40DEC):  // ANDI.B #$30,D1
-        cyc(8); mov_d_b(1, cpu.d[1] & 0x30);
+        cyc(8); move_b(cpu.d[1] & 0x30, D{1});
     AT(0x40DF0):  // BEQ.W $40EE4
         cyc(10); if (cc_eq()) GOTO(0x40EE4);
     // n = rows x words a row, 1 to 4,000; the record's 6 + 8n bytes inside.
     AT(0x40DF4):  // MOVE.W 2(A3),D4
-        cyc(12); mov_d_w(4, mem_read16(cpu.a[3] + 2));
+        cyc(12); move_w(mem_read16(cpu.a[3] + 2), D{4});
     AT(0x40DF8):  // ADDQ.W #1,D4
         cyc(4); set_word(cpu.d[4], m68k_add(1, cpu.d[4], 2));
     AT(0x40DFA):  // LSR.W #4,D4
         cyc(14); set_word(cpu.d[4], m68k_shift_right(cpu.d[4], 4, 2));
     AT(0x40DFC):  // MOVE.W 4(A3),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + 4));
+        cyc(12); move_w(mem_read16(cpu.a[3] + 4), D{1});
     AT(0x40E00):  // ADDQ.W #1,D1
         cyc(4); set_word(cpu.d[1], m68k_add(1, cpu.d[1], 2));
     AT(0x40E02):  // MULU D1,D4
-        cyc(70); mov_d_l(4, (cpu.d[4] & 0xFFFF) * (cpu.d[1] & 0xFFFF));
+        cyc(70); move_l((cpu.d[4] & 0xFFFF) * (cpu.d[1] & 0xFFFF), D{4});
     AT(0x40E04):  // SUBQ.L #1,D4
         cyc(8); cpu.d[4] = m68k_sub(1, cpu.d[4], 4);
     AT(0x40E06):  // CMPI.L #3999,D4
@@ -244,11 +244,11 @@ void res_convert_images() {
     AT(0x40E0C):  // BHI.W $40EE4
         cyc(10); if (cc_hi()) GOTO(0x40EE4);
     AT(0x40E10):  // MOVE.L D4,D1
-        cyc(4); mov_d_l(1, cpu.d[4]);
+        cyc(4); move_l(D{4}, D{1});
     AT(0x40E12):  // LSL.L #3,D1
         cyc(14); cpu.d[1] = m68k_shift_left(cpu.d[1], 3, 4); cpu.flag_v = 0;
     AT(0x40E14):  // MOVEQ #14,D2
-        cyc(4); mov_d_l(2, 14);
+        cyc(4); move_l(14, D{2});
     AT(0x40E16):  // ADD.L D2,D1
         cyc(8); cpu.d[1] = m68k_add(cpu.d[2], cpu.d[1], 4);
     AT(0x40E18):  // BSR.W $40F3C
@@ -258,7 +258,7 @@ void res_convert_images() {
     AT(0x40E20):  // MOVEM.L D6/D7/A2,-(A7)
         movem_push(kD6D7A2);
     AT(0x40E24):  // MOVE.L D4,D0
-        cyc(4); mov_d_l(0, cpu.d[4]);
+        cyc(4); move_l(D{4}, D{0});
     AT(0x40E26):  // ADD.L D0,D0
         cyc(8); cpu.d[0] = m68k_add(cpu.d[0], cpu.d[0], 4);
     AT(0x40E28):  // LEA 2(A4,D0.L),A6
@@ -273,11 +273,11 @@ void res_convert_images() {
         cyc(10); if (cc_eq()) GOTO(0x40E6E);
     // Chunky: each group of four words gives one word of each staging plane.
     AT(0x40E3C):  // MOVEQ #3,D5
-        cyc(4); mov_d_l(5, 3);
+        cyc(4); move_l(3, D{5});
     AT(0x40E3E):  // MOVE.W (A0)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[0])); cpu.a[0] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[0]), D{0}); cpu.a[0] += 2;
     AT(0x40E40):  // MOVEQ #3,D6
-        cyc(4); mov_d_l(6, 3);
+        cyc(4); move_l(3, D{6});
     AT(0x40E42):  // ADD.W D0,D0
         shift_pixel_bit_out();
     AT(0x40E44):  // ADDX.W D7,D7
@@ -295,17 +295,17 @@ void res_convert_images() {
     AT(0x40E50):  // ADDX.W D1,D1
         shift_plane_bit_in(1);
     AT(0x40E52):  // DBF D6,$40E42
-        cyc(10); if (dbf(6)) BACK_TO(0x40E42);
+        cyc(10); if (dbf(D{6})) BACK_TO(0x40E42);
     AT(0x40E56):  // DBF D5,$40E3E
-        cyc(10); if (dbf(5)) BACK_TO(0x40E3E);
+        cyc(10); if (dbf(D{5})) BACK_TO(0x40E3E);
     AT(0x40E5A):  // MOVE.W D7,24000(A1)
-        cyc(12); mov_m_w(cpu.a[1] + kStaging3, cpu.d[7]);
+        cyc(12); move_w(D{7}, Mem{cpu.a[1] + kStaging3});
     AT(0x40E5E):  // MOVE.W D3,16000(A1)
-        cyc(12); mov_m_w(cpu.a[1] + kStaging2, cpu.d[3]);
+        cyc(12); move_w(D{3}, Mem{cpu.a[1] + kStaging2});
     AT(0x40E62):  // MOVE.W D2,8000(A1)
-        cyc(12); mov_m_w(cpu.a[1] + kStaging1, cpu.d[2]);
+        cyc(12); move_w(D{2}, Mem{cpu.a[1] + kStaging1});
     AT(0x40E66):  // MOVE.W D1,(A1)+
-        cyc(8); mov_m_w(cpu.a[1], cpu.d[1]); cpu.a[1] += 2;
+        cyc(8); move_w(D{1}, Mem{cpu.a[1]}); cpu.a[1] += 2;
     AT(0x40E68):  // CMPA.L A6,A1
         cyc(6); cmp(cpu.a[6], cpu.a[1], 4);
     AT(0x40E6A):  // BCS.S $40E3C
@@ -314,25 +314,25 @@ void res_convert_images() {
         cyc(10); GOTO(0x40E92);
     // Planar: the four planes of the image into the staging planes.
     AT(0x40E6E):  // MOVE.L D0,D1
-        cyc(4); mov_d_l(1, cpu.d[0]);
+        cyc(4); move_l(D{0}, D{1});
     AT(0x40E70):  // ADDQ.L #2,D1
         cyc(8); cpu.d[1] = m68k_add(2, cpu.d[1], 4);
     AT(0x40E72):  // MOVE.L D1,D2
-        cyc(4); mov_d_l(2, cpu.d[1]);
+        cyc(4); move_l(D{1}, D{2});
     AT(0x40E74):  // ADD.L D2,D2
         cyc(8); cpu.d[2] = m68k_add(cpu.d[2], cpu.d[2], 4);
     AT(0x40E76):  // MOVE.L D2,D3
-        cyc(4); mov_d_l(3, cpu.d[2]);
+        cyc(4); move_l(D{2}, D{3});
     AT(0x40E78):  // ADD.L D1,D3
         cyc(8); cpu.d[3] = m68k_add(cpu.d[1], cpu.d[3], 4);
     AT(0x40E7A):  // MOVE.W 0(A0,D3.L),24000(A1)
-        cyc(18); mov_m_w(cpu.a[1] + kStaging3, mem_read16(cpu.a[0] + cpu.d[3]));
+        cyc(18); move_w(mem_read16(cpu.a[0] + cpu.d[3]), Mem{cpu.a[1] + kStaging3});
     AT(0x40E80):  // MOVE.W 0(A0,D2.L),16000(A1)
-        cyc(18); mov_m_w(cpu.a[1] + kStaging2, mem_read16(cpu.a[0] + cpu.d[2]));
+        cyc(18); move_w(mem_read16(cpu.a[0] + cpu.d[2]), Mem{cpu.a[1] + kStaging2});
     AT(0x40E86):  // MOVE.W 0(A0,D1.L),8000(A1)
-        cyc(18); mov_m_w(cpu.a[1] + kStaging1, mem_read16(cpu.a[0] + cpu.d[1]));
+        cyc(18); move_w(mem_read16(cpu.a[0] + cpu.d[1]), Mem{cpu.a[1] + kStaging1});
     AT(0x40E8C):  // MOVE.W (A0)+,(A1)+
-        cyc(12); mov_m_w(cpu.a[1], mem_read16(cpu.a[0])); cpu.a[0] += 2; cpu.a[1] += 2;
+        cyc(12); move_w(mem_read16(cpu.a[0]), Mem{cpu.a[1]}); cpu.a[0] += 2; cpu.a[1] += 2;
     AT(0x40E8E):  // CMPA.L A6,A1
         cyc(6); cmp(cpu.a[6], cpu.a[1], 4);
     AT(0x40E90):  // BCS.S $40E7A
@@ -343,34 +343,34 @@ void res_convert_images() {
     AT(0x40E96):  // MOVEA.L A4,A2
         cyc(4); cpu.a[2] = cpu.a[4];
     AT(0x40E98):  // MOVEQ #2,D5
-        cyc(4); mov_d_l(5, 2);
+        cyc(4); move_l(2, D{5});
     AT(0x40E9A):  // MOVEA.L A2,A1
         cyc(4); cpu.a[1] = cpu.a[2];
     AT(0x40E9C):  // MOVE.W D4,D6
-        cyc(4); mov_d_w(6, cpu.d[4]);
+        cyc(4); move_w(D{4}, D{6});
     AT(0x40E9E):  // MOVE.W (A1)+,(A0)+
-        cyc(12); mov_m_w(cpu.a[0], mem_read16(cpu.a[1])); cpu.a[1] += 2; cpu.a[0] += 2;
+        cyc(12); move_w(mem_read16(cpu.a[1]), Mem{cpu.a[0]}); cpu.a[1] += 2; cpu.a[0] += 2;
     AT(0x40EA0):  // DBF D6,$40E9E
-        cyc(10); if (dbf(6)) BACK_TO(0x40E9E);
+        cyc(10); if (dbf(D{6})) BACK_TO(0x40E9E);
     AT(0x40EA4):  // LEA 8000(A2),A2
         cyc(8); cpu.a[2] += kStaging1;
     AT(0x40EA8):  // DBF D5,$40E9A
-        cyc(10); if (dbf(5)) BACK_TO(0x40E9A);
+        cyc(10); if (dbf(D{5})) BACK_TO(0x40E9A);
     // Image plane 3: planes 0 OR 1 (bit 4), 0 OR 1 OR 2 (bit 5), else staging plane 3.
     AT(0x40EAC):  // MOVE.B 1(A3),D0
-        cyc(12); mov_d_b(0, mem_read8(cpu.a[3] + 1));
+        cyc(12); move_b(mem_read8(cpu.a[3] + 1), D{0});
     AT(0x40EB0):  // MOVEA.L A4,A1
         cyc(4); cpu.a[1] = cpu.a[4];
     AT(0x40EB2):  // MOVE.W D4,D6
-        cyc(4); mov_d_w(6, cpu.d[4]);
+        cyc(4); move_w(D{4}, D{6});
     AT(0x40EB4):  // BTST #4,D0
         cyc(10); btst(4, cpu.d[0]);
     AT(0x40EB8):  // BEQ.S $40EC2
         cyc(10); if (cc_eq()) GOTO(0x40EC2);
     AT(0x40EBA):  // MOVE.W (A1),D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[1]));
+        cyc(8); move_w(mem_read16(cpu.a[1]), D{1});
     AT(0x40EBC):  // OR.W 8000(A1),D1
-        cyc(12); mov_d_w(1, cpu.d[1] | mem_read16(cpu.a[1] + kStaging1));
+        cyc(12); move_w(cpu.d[1] | mem_read16(cpu.a[1] + kStaging1), D{1});
     AT(0x40EC0):  // BRA.S $40ED8
         cyc(10); GOTO(0x40ED8);
     AT(0x40EC2):  // BTST #5,D0
@@ -378,27 +378,27 @@ void res_convert_images() {
     AT(0x40EC6):  // BEQ.S $40ED4
         cyc(10); if (cc_eq()) GOTO(0x40ED4);
     AT(0x40EC8):  // MOVE.W (A1),D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[1]));
+        cyc(8); move_w(mem_read16(cpu.a[1]), D{1});
     AT(0x40ECA):  // OR.W 8000(A1),D1
-        cyc(12); mov_d_w(1, cpu.d[1] | mem_read16(cpu.a[1] + kStaging1));
+        cyc(12); move_w(cpu.d[1] | mem_read16(cpu.a[1] + kStaging1), D{1});
     AT(0x40ECE):  // OR.W 16000(A1),D1
-        cyc(12); mov_d_w(1, cpu.d[1] | mem_read16(cpu.a[1] + kStaging2));
+        cyc(12); move_w(cpu.d[1] | mem_read16(cpu.a[1] + kStaging2), D{1});
     AT(0x40ED2):  // BRA.S $40ED8
         cyc(10); GOTO(0x40ED8);
     AT(0x40ED4):  // MOVE.W 24000(A1),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[1] + kStaging3));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kStaging3), D{1});
     AT(0x40ED8):  // MOVE.W D1,(A0)+
-        cyc(8); mov_m_w(cpu.a[0], cpu.d[1]); cpu.a[0] += 2;
+        cyc(8); move_w(D{1}, Mem{cpu.a[0]}); cpu.a[0] += 2;
     AT(0x40EDA):  // ADDQ.L #2,A1
         cyc(8); cpu.a[1] += 2;
     AT(0x40EDC):  // DBF D6,$40EB4
-        cyc(10); if (dbf(6)) BACK_TO(0x40EB4);
+        cyc(10); if (dbf(D{6})) BACK_TO(0x40EB4);
     AT(0x40EE0):  // MOVEM.L (A7)+,D6/D7/A2
         movem_pop(kD6D7A2);
     AT(0x40EE4):  // ADDQ.L #4,A2
         cyc(8); cpu.a[2] += 4;
     AT(0x40EE6):  // DBF D7,$40DB4
-        cyc(10); if (dbf(7)) BACK_TO(0x40DB4);
+        cyc(10); if (dbf(D{7})) BACK_TO(0x40DB4);
     AT(0x40EEA):  // MOVEM.L (A7)+,D0-D7/A0-A6
         movem_pop(kAll);
     AT(0x40EEE):  // RTS
@@ -414,13 +414,13 @@ void res_convert_images() {
 void res_expand_sample() {
     switch (cpu.pc) {
     AT(0x40EF0):  // MOVEQ #16,D2
-        cyc(4); mov_d_l(2, 16);
+        cyc(4); move_l(16, D{2});
     AT(0x40EF2):  // SUB.L D2,D1
         cyc(8); cpu.d[1] = m68k_sub(cpu.d[2], cpu.d[1], 4);
     AT(0x40EF4):  // LSR.L #1,D1
         cyc(10); cpu.d[1] = m68k_shift_right(cpu.d[1], 1, 4);
     AT(0x40EF6):  // MOVE.W D1,D5
-        cyc(4); mov_d_w(5, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{5});
     AT(0x40EF8):  // LSR.W #1,D5
         cyc(8); set_word(cpu.d[5], m68k_shift_right(cpu.d[5], 1, 2));
     AT(0x40EFA):  // SUBQ.W #1,D5
@@ -432,37 +432,37 @@ void res_expand_sample() {
     AT(0x40F06):  // MOVEA.L A6,A1
         cyc(4); cpu.a[1] = cpu.a[6];
     AT(0x40F08):  // MOVE.W (A0)+,(A1)+
-        cyc(12); mov_m_w(cpu.a[1], mem_read16(cpu.a[0])); cpu.a[0] += 2; cpu.a[1] += 2;
+        cyc(12); move_w(mem_read16(cpu.a[0]), Mem{cpu.a[1]}); cpu.a[0] += 2; cpu.a[1] += 2;
     AT(0x40F0A):  // DBF D5,$40F08
-        cyc(10); if (dbf(5)) BACK_TO(0x40F08);
+        cyc(10); if (dbf(D{5})) BACK_TO(0x40F08);
     AT(0x40F0E):  // LEA $10(A3),A0
         cyc(8); cpu.a[0] = cpu.a[3] + 0x10;
     AT(0x40F12):  // MOVE.B (A6)+,D0
-        cyc(8); mov_d_b(0, mem_read8(cpu.a[6])); cpu.a[6] += 1;
+        cyc(8); move_b(mem_read8(cpu.a[6]), D{0}); cpu.a[6] += 1;
     AT(0x40F14):  // MOVE.B D0,(A0)+
-        cyc(8); mov_m_b(cpu.a[0], cpu.d[0]); cpu.a[0] += 1;
+        cyc(8); move_b(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x40F16):  // SUBQ.W #2,D1
         cyc(4); set_word(cpu.d[1], m68k_sub(2, cpu.d[1], 2));
     AT(0x40F18):  // MOVEQ #0,D3
-        cyc(4); mov_d_l(3, 0);
+        cyc(4); move_l(0, D{3});
     AT(0x40F1A):  // MOVE.B (A6)+,D3
-        cyc(8); mov_d_b(3, mem_read8(cpu.a[6])); cpu.a[6] += 1;
+        cyc(8); move_b(mem_read8(cpu.a[6]), D{3}); cpu.a[6] += 1;
     AT(0x40F1C):  // MOVE.W D3,D2
-        cyc(4); mov_d_w(2, cpu.d[3]);
+        cyc(4); move_w(D{3}, D{2});
     AT(0x40F1E):  // LSR.W #4,D3
         cyc(14); set_word(cpu.d[3], m68k_shift_right(cpu.d[3], 4, 2));
     AT(0x40F20):  // ADD.B 0(A4,D3.W),D0
         cyc(14); set_byte(cpu.d[0], m68k_add(mem_read8(cpu.a[4] + sext16(cpu.d[3])), cpu.d[0], 1));
     AT(0x40F24):  // MOVE.B D0,(A0)+
-        cyc(8); mov_m_b(cpu.a[0], cpu.d[0]); cpu.a[0] += 1;
+        cyc(8); move_b(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x40F26):  // ANDI.W #15,D2
-        cyc(8); mov_d_w(2, cpu.d[2] & 15);
+        cyc(8); move_w(cpu.d[2] & 15, D{2});
     AT(0x40F2A):  // ADD.B 0(A4,D2.W),D0
         cyc(14); set_byte(cpu.d[0], m68k_add(mem_read8(cpu.a[4] + sext16(cpu.d[2])), cpu.d[0], 1));
     AT(0x40F2E):  // MOVE.B D0,(A0)+
-        cyc(8); mov_m_b(cpu.a[0], cpu.d[0]); cpu.a[0] += 1;
+        cyc(8); move_b(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x40F30):  // DBF D1,$40F18
-        cyc(10); if (dbf(1)) BACK_TO(0x40F18);
+        cyc(10); if (dbf(D{1})) BACK_TO(0x40F18);
     AT(0x40F34):  // CLR.B -(A0)
         cyc(14); cpu.a[0] -= 1; m68k_flags_logic(0, 1); mem_write8(cpu.a[0], 0);
     AT(0x40F36):  // CLR.B -(A0)
@@ -479,7 +479,7 @@ void res_expand_sample() {
 void res_check_span() {
     switch (cpu.pc) {
     AT(0x40F3C):  // MOVE.L D6,D2
-        cyc(4); mov_d_l(2, cpu.d[6]);
+        cyc(4); move_l(D{6}, D{2});
     AT(0x40F3E):  // SUB.L D0,D2
         cyc(8); cpu.d[2] = m68k_sub(cpu.d[0], cpu.d[2], 4);
     AT(0x40F40):  // BCS.S $40F44

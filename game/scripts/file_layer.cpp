@@ -20,11 +20,11 @@ constexpr uint16_t kAll = 0x7FFF;
 void file_open() {
     switch (cpu.pc) {
     AT(0x474AE):  // MOVE.L D2,-(A7)
-        cyc(12); push_l(cpu.d[2]);
+        cyc(12); push_l(D{2});
     AT(0x474B0):  // MOVE.L D0,-(A7)
-        cyc(12); push_l(cpu.d[0]);
+        cyc(12); push_l(D{0});
     AT(0x474B2):  // MOVE.L $47C68,D0
-        cyc(16); mov_d_l(0, mem_read32(kFileHandle));
+        cyc(16); move_l(mem_read32(kFileHandle), D{0});
     AT(0x474B8):  // BLE.S $474C6
         if (cc_le()) { cyc(10); GOTO(0x474C6); }
         cyc(8);
@@ -33,7 +33,7 @@ void file_open() {
     AT(0x474C0):  // CLR.L $47C68
         cyc(28); m68k_flags_logic(0, 4); mem_write32(kFileHandle, 0);
     AT(0x474C6):  // MOVE.L (A7)+,D0
-        cyc(12); mov_d_l(0, m68k_pop32());
+        cyc(12); move_l(m68k_pop32(), D{0});
     AT(0x474C8):  // BTST #8,D0
         cyc(10); btst(8, cpu.d[0]);
     AT(0x474CC):  // BEQ.S $474D2
@@ -57,13 +57,13 @@ void file_open() {
     AT(0x474DC):  // BSR.W $47584
         cyc(18); CALL(kFileOpenOld, 0x474E0);
     AT(0x474E0):  // MOVE.L (A7)+,D2
-        cyc(12); mov_d_l(2, m68k_pop32());
+        cyc(12); move_l(m68k_pop32(), D{2});
     AT(0x474E2):  // RTS
         cyc(16); RTS();
     AT(0x474E4):  // JSR $414CE
         cyc(20); CALL(kFileDosOpen, 0x474EA);
     AT(0x474EA):  // MOVE.L D0,$47C68
-        cyc(20); mov_m_l(kFileHandle, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kFileHandle});
     AT(0x474F0):  // BMI.S $4750E
         if (cc_mi()) { cyc(10); GOTO(0x4750E); }
         cyc(8);
@@ -80,23 +80,23 @@ void file_open() {
         if (cc_mi()) { cyc(10); GOTO(0x4750E); }
         cyc(8);
     AT(0x47502):  // MOVE.L (A7)+,D2
-        cyc(12); mov_d_l(2, m68k_pop32());
+        cyc(12); move_l(m68k_pop32(), D{2});
     AT(0x47504):  // RTS
         cyc(16); RTS();
     AT(0x47506):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x47508):  // BSR.S $4755E
         cyc(18); CALL(kFileOpenNew, 0x4750A);
     AT(0x4750A):  // MOVE.L (A7)+,D2
-        cyc(12); mov_d_l(2, m68k_pop32());
+        cyc(12); move_l(m68k_pop32(), D{2});
     AT(0x4750C):  // RTS
         cyc(16); RTS();
     AT(0x4750E):  // MOVE.W #1,D0
-        cyc(8); mov_d_w(0, 1);
+        cyc(8); move_w(1, D{0});
     AT(0x47512):  // JSR $47848
         cyc(20); CALL(kResFatalError, 0x47518);
     AT(0x47518):  // MOVE.L (A7)+,D2 (never reached: the trap does not return)
-        cyc(12); mov_d_l(2, m68k_pop32());
+        cyc(12); move_l(m68k_pop32(), D{2});
     AT(0x4751A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -108,7 +108,7 @@ void file_open() {
 void file_exists() {
     switch (cpu.pc) {
     AT(0x47528):  // MOVE.L D0,-(A7)
-        cyc(12); push_l(cpu.d[0]);
+        cyc(12); push_l(D{0});
     AT(0x4752A):  // JSR $41502
         cyc(20); CALL(kFileDosExists, 0x47530);
     AT(0x47530):  // MOVEM.L (A7)+,D0
@@ -124,9 +124,9 @@ void file_exists() {
 void file_close() {
     switch (cpu.pc) {
     AT(0x47538):  // MOVE.L D0,-(A7)
-        cyc(12); push_l(cpu.d[0]);
+        cyc(12); push_l(D{0});
     AT(0x4753A):  // MOVE.L $47C68,D0
-        cyc(16); mov_d_l(0, mem_read32(kFileHandle));
+        cyc(16); move_l(mem_read32(kFileHandle), D{0});
     AT(0x47540):  // JSR $4154E
         cyc(20); CALL(kFileDosClose, 0x47546);
     AT(0x47546):  // CLR.L $47C68
@@ -137,11 +137,11 @@ void file_close() {
         if (cc_mi()) { cyc(10); GOTO(0x47554); }
         cyc(8);
     AT(0x47550):  // MOVE.L (A7)+,D0
-        cyc(12); mov_d_l(0, m68k_pop32());
+        cyc(12); move_l(m68k_pop32(), D{0});
     AT(0x47552):  // RTS
         cyc(16); RTS();
     AT(0x47554):  // MOVE.W #14,D0
-        cyc(8); mov_d_w(0, 14);
+        cyc(8); move_w(14, D{0});
     AT(0x47558):  // JSR $47848
         cyc(20); CALL_OUT(kResFatalError, 0x4755E);
     BAD_ENTRY();
@@ -153,20 +153,20 @@ void file_close() {
 void file_open_new() {
     switch (cpu.pc) {
     AT(0x4755E):  // MOVE.L D0,-(A7)
-        cyc(12); push_l(cpu.d[0]);
+        cyc(12); push_l(D{0});
     AT(0x47560):  // JSR $415CE
         cyc(20); CALL(kFileDosOpenAlias, 0x47566);
     AT(0x47566):  // MOVE.L D0,$47C68
-        cyc(20); mov_m_l(kFileHandle, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kFileHandle});
     AT(0x4756C):  // BMI.S $47572
         if (cc_mi()) { cyc(10); GOTO(0x47572); }
         cyc(8);
     AT(0x4756E):  // MOVE.L (A7)+,D0
-        cyc(12); mov_d_l(0, m68k_pop32());
+        cyc(12); move_l(m68k_pop32(), D{0});
     AT(0x47570):  // RTS
         cyc(16); RTS();
     AT(0x47572):  // MOVE.W #8,D0
-        cyc(8); mov_d_w(0, 8);
+        cyc(8); move_w(8, D{0});
     AT(0x47576):  // JSR $47848
         cyc(20); CALL_OUT(kResFatalError, 0x4757C);
     BAD_ENTRY();
@@ -179,20 +179,20 @@ void file_open_new() {
 void file_open_old_or_delete() {
     switch (cpu.pc) {
     AT(0x47584):  // MOVE.L D0,-(A7)
-        cyc(12); push_l(cpu.d[0]);
+        cyc(12); push_l(D{0});
     AT(0x47586):  // JSR $415CE
         cyc(20); CALL(kFileDosOpenAlias, 0x4758C);
     AT(0x4758C):  // MOVE.L D0,$47C68
-        cyc(20); mov_m_l(kFileHandle, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kFileHandle});
     AT(0x47592):  // BMI.S $47598
         if (cc_mi()) { cyc(10); GOTO(0x47598); }
         cyc(8);
     AT(0x47594):  // MOVE.L (A7)+,D0
-        cyc(12); mov_d_l(0, m68k_pop32());
+        cyc(12); move_l(m68k_pop32(), D{0});
     AT(0x47596):  // RTS
         cyc(16); RTS();
     AT(0x47598):  // MOVE.W #8,D0
-        cyc(8); mov_d_w(0, 8);
+        cyc(8); move_w(8, D{0});
     AT(0x4759C):  // JSR $47848
         cyc(20); CALL_OUT(kResFatalError, 0x475A2);
     AT(0x475AA):  // JSR $41602
@@ -205,7 +205,7 @@ void file_open_old_or_delete() {
     AT(0x475B4):  // RTS
         cyc(16); RTS();
     AT(0x475B6):  // MOVE.W #9,D0
-        cyc(8); mov_d_w(0, 9);
+        cyc(8); move_w(9, D{0});
     AT(0x475BA):  // JSR $47848
         cyc(20); CALL_OUT(kResFatalError, 0x475C0);
     BAD_ENTRY();
@@ -219,7 +219,7 @@ void file_read() {
     AT(0x475C2):  // MOVEM.L D0-D7/A0-A6,-(A7)
         movem_push(kAll);
     AT(0x475C6):  // MOVE.L $47C68,D0
-        cyc(16); mov_d_l(0, mem_read32(kFileHandle));
+        cyc(16); move_l(mem_read32(kFileHandle), D{0});
     AT(0x475CC):  // JSR $41620
         cyc(20); CALL(kFileDosRead, 0x475D2);
     AT(0x475D2):  // TST.L D0
@@ -232,7 +232,7 @@ void file_read() {
     AT(0x475DA):  // RTS
         cyc(16); RTS();
     AT(0x475DC):  // MOVE.W #13,D0
-        cyc(8); mov_d_w(0, 13);
+        cyc(8); move_w(13, D{0});
     AT(0x475E0):  // JSR $47848
         cyc(20); CALL_OUT(kResFatalError, 0x475E6);
     BAD_ENTRY();
@@ -244,9 +244,9 @@ void file_read() {
 void file_write() {
     switch (cpu.pc) {
     AT(0x475E8):  // MOVE.L D0,-(A7)
-        cyc(12); push_l(cpu.d[0]);
+        cyc(12); push_l(D{0});
     AT(0x475EA):  // MOVE.L $47C68,D0
-        cyc(16); mov_d_l(0, mem_read32(kFileHandle));
+        cyc(16); move_l(mem_read32(kFileHandle), D{0});
     AT(0x475F0):  // JSR $41642
         cyc(20); CALL(kFileDosWrite, 0x475F6);
     AT(0x475F6):  // TST.L D0
@@ -255,11 +255,11 @@ void file_write() {
         if (cc_mi()) { cyc(10); GOTO(0x475FE); }
         cyc(8);
     AT(0x475FA):  // MOVE.L (A7)+,D0
-        cyc(12); mov_d_l(0, m68k_pop32());
+        cyc(12); move_l(m68k_pop32(), D{0});
     AT(0x475FC):  // RTS
         cyc(16); RTS();
     AT(0x475FE):  // MOVE.W #7,D0
-        cyc(8); mov_d_w(0, 7);
+        cyc(8); move_w(7, D{0});
     AT(0x47602):  // JSR $47848
         cyc(20); CALL_OUT(kResFatalError, 0x47608);
     BAD_ENTRY();

@@ -14,7 +14,7 @@ constexpr uint32_t kOpenOldOrNew = 0x200;
 // MOVE.B (A3)+,Dn
 void take_operand_byte(int n) {
     cyc(8);
-    mov_d_b(n, mem_read8(cpu.a[3]));
+    move_b(mem_read8(cpu.a[3]), D{n});
     cpu.a[3] += 1;
 }
 // LSL.W #8,Dn
@@ -116,11 +116,11 @@ void op_read_file_word() {
     AT(0x45918):  // LEA $47FF8,A1
         cyc(12); cpu.a[1] = kFileWordBuffer;
     AT(0x4591E):  // MOVEQ #2,D1
-        cyc(4); mov_d_l(1, 2);
+        cyc(4); move_l(2, D{1});
     AT(0x45920):  // BSR.W $475C2
         cyc(18); CALL(kFileRead, 0x45924);
     AT(0x45924):  // MOVE.W $47FF8,D7
-        cyc(16); mov_d_w(7, mem_read16(kFileWordBuffer));
+        cyc(16); move_w(mem_read16(kFileWordBuffer), D{7});
     AT(0x4592A):  // BRA.W $422EE
         cyc(10); JUMP(kVmStoreResult);
     BAD_ENTRY();
@@ -134,11 +134,11 @@ void op_write_file_word() {
     AT(0x4592E):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x45932);
     AT(0x45932):  // MOVE.W D7,$47FF8
-        cyc(16); mov_m_w(kFileWordBuffer, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kFileWordBuffer});
     AT(0x45938):  // LEA $47FF8,A1
         cyc(12); cpu.a[1] = kFileWordBuffer;
     AT(0x4593E):  // MOVEQ #2,D1
-        cyc(4); mov_d_l(1, 2);
+        cyc(4); move_l(2, D{1});
     AT(0x45940):  // BSR.W $475E8
         cyc(18); CALL(kFileWrite, 0x45944);
     AT(0x45944):  // RTS
@@ -154,7 +154,7 @@ void op_write_file_text() {
     AT(0x45946):  // MOVEA.L A3,A1
         cyc(4); cpu.a[1] = cpu.a[3];
     AT(0x45948):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x4594A):  // ADDQ.L #1,D1
         cyc(8); cpu.d[1] = m68k_add(1, cpu.d[1], 4);
     AT(0x4594C):  // TST.B (A3)+
@@ -181,7 +181,7 @@ void op_read_file_block() {
     AT(0x4595A):  // MOVE.B (A3)+,D0
         take_operand_byte(0);
     AT(0x4595C):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x4595E):  // MOVE.B (A3)+,D1
         take_operand_byte(1);
     AT(0x45960):  // LSL.W #8,D1
@@ -209,7 +209,7 @@ void op_write_file_block() {
     AT(0x45972):  // MOVE.B (A3)+,D0
         take_operand_byte(0);
     AT(0x45974):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x45976):  // MOVE.B (A3)+,D1
         take_operand_byte(1);
     AT(0x45978):  // LSL.W #8,D1

@@ -3,7 +3,7 @@
 // block in the pool at once. The fatal error trap.
 #include "game/scripts/files.h"
 #include "game/scripts/scripts.h"
-#include "game/scripts/scripts_instr.h"
+#include "machine/instr.h"
 
 // range $471DE-$4721A
 void res_init_object_table() {
@@ -13,26 +13,26 @@ void res_init_object_table() {
     AT(0x471E2):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(kObjectTable);
     AT(0x471E8):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x471EA):  // MOVE.W $47C8E,D1
-        cyc(16); mov_d_w(1, mem_read16(kMaxObjects));
+        cyc(16); move_w(mem_read16(kMaxObjects), D{1});
     AT(0x471F0):  // BRA.S $471F8
         cyc(10); GOTO(0x471F8);
     AT(0x471F2):  // CLR.L (A0)+
-        cyc(20); mov_m_l(cpu.a[0], 0); cpu.a[0] += 4;
+        cyc(20); move_l(0, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x471F4):  // ADDQ.W #6,D0
-        cyc(4); add_d(0, kObjectEntrySize, 2);
+        cyc(4); add_w(kObjectEntrySize, D{0});
     AT(0x471F6):  // MOVE.W D0,(A0)+
-        cyc(8); mov_m_w(cpu.a[0], cpu.d[0]); cpu.a[0] += 2;
+        cyc(8); move_w(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 2;
     AT(0x471F8):  // DBF D1,$471F2
-        cyc(10); if (dbf(1)) BACK_TO(0x471F2);
+        cyc(10); if (dbf(D{1})) BACK_TO(0x471F2);
     // Object 0 alone in the live list; the free list from entry 6.
     AT(0x471FC):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(kObjectTable);
     AT(0x47202):  // CLR.W 4(A0)
-        cyc(16); mov_m_w(cpu.a[0] + 4, 0);
+        cyc(16); move_w(0, Mem{cpu.a[0] + 4});
     AT(0x47206):  // MOVE.L #$10006,$47C90 (object_count 1, free_object_entry 6)
-        cyc(28); mov_m_l(kObjectCount, 0x00010006);
+        cyc(28); move_l(0x00010006, Mem{kObjectCount});
     AT(0x47210):  // MOVEM.L (A7)+,D0-D1/A0
         movem_pop(reg_d(0) | reg_d(1) | reg_a(0));
     AT(0x47214):  // RTS
@@ -47,7 +47,7 @@ void res_init_object_table() {
 void res_new_object() {
     switch (cpu.pc) {
     AT(0x472E2):  // MOVE.W $47C90,D0
-        cyc(16); mov_d_w(0, mem_read16(kObjectCount));
+        cyc(16); move_w(mem_read16(kObjectCount), D{0});
     AT(0x472E8):  // CMP.W $47C8E,D0
         cyc(16); cmp(mem_read16(kMaxObjects), cpu.d[0], 2);
     AT(0x472EE):  // BCC.W $473EC
@@ -55,15 +55,15 @@ void res_new_object() {
     AT(0x472F2):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(kObjectTable);
     AT(0x472F8):  // MOVE.W $47C92,D1
-        cyc(16); mov_d_w(1, mem_read16(kFreeObjectEntry));
+        cyc(16); move_w(mem_read16(kFreeObjectEntry), D{1});
     AT(0x472FE):  // MOVE.W 4(A0,D1.W),D2
-        cyc(14); mov_d_w(2, mem_read16(index_w(cpu.a[0], cpu.d[1], 4)));
+        cyc(14); move_w(mem_read16(index_w(cpu.a[0], cpu.d[1], 4)), D{2});
     AT(0x47302):  // MOVE.W 4(A0,D5.W),4(A0,D1.W)
-        cyc(24); mov_m_w(index_w(cpu.a[0], cpu.d[1], 4), mem_read16(index_w(cpu.a[0], cpu.d[5], 4)));
+        cyc(24); move_w(mem_read16(index_w(cpu.a[0], cpu.d[5], 4)), Mem{index_w(cpu.a[0], cpu.d[1], 4)});
     AT(0x47308):  // MOVE.W D1,4(A0,D5.W)
-        cyc(14); mov_m_w(index_w(cpu.a[0], cpu.d[5], 4), cpu.d[1]);
+        cyc(14); move_w(D{1}, Mem{index_w(cpu.a[0], cpu.d[5], 4)});
     AT(0x4730C):  // MOVE.W D2,$47C92
-        cyc(16); mov_m_w(kFreeObjectEntry, cpu.d[2]);
+        cyc(16); move_w(D{2}, Mem{kFreeObjectEntry});
     AT(0x47312):  // ADDQ.W #1,$47C90
         cyc(20); mem_write16(kObjectCount, m68k_add(1, mem_read16(kObjectCount), 2));
         JUMP(kResCreateObject);
@@ -79,120 +79,120 @@ void res_create_object() {
     AT(0x47318):  // MOVEA.L $47C8A,A0
         cyc(20); cpu.a[0] = mem_read32(kObjectPoolTop);
     AT(0x4731E):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x47320):  // MOVE.W $12(A1),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[1] + kShStackSize));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kShStackSize), D{0});
     AT(0x47324):  // ADDA.L D0,A0
         cyc(8); cpu.a[0] += cpu.d[0];
     AT(0x47326):  // MOVE.W $16(A1),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[1] + kShEventQueueSize));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kShEventQueueSize), D{0});
     AT(0x4732A):  // ADDA.L D0,A0
         cyc(8); cpu.a[0] += cpu.d[0];
     AT(0x4732C):  // LEA 46(A0),A0
         cyc(8); cpu.a[0] += kObjFixedBytes;
     AT(0x47330):  // MOVE.L A0,D2
-        cyc(4); mov_d_l(2, cpu.a[0]);
+        cyc(4); move_l(A{0}, D{2});
     AT(0x47332):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(kObjectTable);
     AT(0x47338):  // MOVE.L D2,0(A0,D1.W)
-        cyc(18); mov_m_l(index_w(cpu.a[0], cpu.d[1], 0), cpu.d[2]);
+        cyc(18); move_l(D{2}, Mem{index_w(cpu.a[0], cpu.d[1], 0)});
     AT(0x4733C):  // MOVEA.L D2,A0
         cyc(4); cpu.a[0] = cpu.d[2];
     AT(0x4733E):  // MOVE.W $14(A1),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[1] + kShVarsSize));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kShVarsSize), D{0});
     AT(0x47342):  // ADD.L A0,D0
-        cyc(8); add_d(0, cpu.a[0], 4);
+        cyc(8); add_l(A{0}, D{0});
     AT(0x47344):  // CMP.L $47C94,D0
         cyc(22); cmp(mem_read32(kObjectPoolLimit), cpu.d[0], 4);
     AT(0x4734A):  // BCC.W $473E2
         cyc(10); if (cc_cc()) GOTO(0x473E2);
     AT(0x4734E):  // MOVE.L D0,$47C8A
-        cyc(20); mov_m_l(kObjectPoolTop, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kObjectPoolTop});
     // The variables read 0.
     AT(0x47354):  // MOVE.L A2,-(A7)
         cyc(12); m68k_push32(cpu.a[2]);
     AT(0x47356):  // MOVEA.L A0,A2
         cyc(4); cpu.a[2] = cpu.a[0];
     AT(0x47358):  // MOVE.W $14(A1),D2
-        cyc(12); mov_d_w(2, mem_read16(cpu.a[1] + kShVarsSize));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kShVarsSize), D{2});
     AT(0x4735C):  // LSR.W #1,D2
         cyc(8); set_word(cpu.d[2], m68k_shift_right(cpu.d[2], 1, 2));
     AT(0x4735E):  // BRA.S $47362
         cyc(10); GOTO(0x47362);
     AT(0x47360):  // CLR.W (A2)+
-        cyc(12); mov_m_w(cpu.a[2], 0); cpu.a[2] += 2;
+        cyc(12); move_w(0, Mem{cpu.a[2]}); cpu.a[2] += 2;
     AT(0x47362):  // DBF D2,$47360
-        cyc(10); if (dbf(2)) BACK_TO(0x47360);
+        cyc(10); if (dbf(D{2})) BACK_TO(0x47360);
     AT(0x47366):  // MOVEA.L (A7)+,A2
         cyc(12); cpu.a[2] = m68k_pop32();
     // The fixed fields.
     AT(0x47368):  // MOVE.W #$0101,-2(A0) (run_period, run_countdown)
-        cyc(16); mov_m_w(cpu.a[0] + kObjRunPeriod, 0x0101);
+        cyc(16); move_w(0x0101, Mem{cpu.a[0] + kObjRunPeriod});
     AT(0x4736E):  // MOVE.W #$FF00,-4(A0) (main_state, mirrored)
-        cyc(16); mov_m_w(cpu.a[0] + kObjMainState, 0xFF00);
+        cyc(16); move_w(0xFF00, Mem{cpu.a[0] + kObjMainState});
     AT(0x47374):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x47376):  // MOVE.W 4(A1),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[1] + kShMainEntry));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kShMainEntry), D{0});
     AT(0x4737A):  // ADDQ.L #2,D0
-        cyc(8); add_d(0, 2, 4);
+        cyc(8); add_l(2, D{0});
     AT(0x4737C):  // ADD.L A1,D0
-        cyc(8); add_d(0, cpu.a[1], 4);
+        cyc(8); add_l(A{1}, D{0});
     AT(0x4737E):  // MOVE.L D0,-8(A0)
-        cyc(16); mov_m_l(cpu.a[0] + kObjMainPc, cpu.d[0]);
+        cyc(16); move_l(D{0}, Mem{cpu.a[0] + kObjMainPc});
     AT(0x47382):  // MOVE.W $16(A1),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[1] + kShEventQueueSize));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kShEventQueueSize), D{0});
     AT(0x47386):  // ADDI.W #46,D0
-        cyc(8); add_d(0, kObjFixedBytes, 2);
+        cyc(8); add_w(kObjFixedBytes, D{0});
     AT(0x4738A):  // NEG.W D0
         cyc(4); set_word(cpu.d[0], m68k_sub(cpu.d[0], 0, 2));
     AT(0x4738C):  // MOVE.W D0,-$0A(A0)
-        cyc(12); mov_m_w(cpu.a[0] + kObjStackIndex, cpu.d[0]);
+        cyc(12); move_w(D{0}, Mem{cpu.a[0] + kObjStackIndex});
     AT(0x47390):  // CLR.W -$0C(A0)
-        cyc(16); mov_m_w(cpu.a[0] + kObjDivertSlot, 0);
+        cyc(16); move_w(0, Mem{cpu.a[0] + kObjDivertSlot});
     AT(0x47394):  // MOVE.W D1,-$0E(A0)
-        cyc(12); mov_m_w(cpu.a[0] + kObjObjectId, cpu.d[1]);
+        cyc(12); move_w(D{1}, Mem{cpu.a[0] + kObjObjectId});
     AT(0x47398):  // MOVE.W (A1),-$10(A0)
-        cyc(16); mov_m_w(cpu.a[0] + kObjScriptId, mem_read16(cpu.a[1]));
+        cyc(16); move_w(mem_read16(cpu.a[1]), Mem{cpu.a[0] + kObjScriptId});
     AT(0x4739C):  // MOVE.L A1,-$14(A0)
-        cyc(16); mov_m_l(cpu.a[0] + kObjScriptHeader, cpu.a[1]);
+        cyc(16); move_l(A{1}, Mem{cpu.a[0] + kObjScriptHeader});
     AT(0x473A0):  // CLR.W -$18(A0)
-        cyc(16); mov_m_w(cpu.a[0] + kObjSpriteList, 0);
+        cyc(16); move_w(0, Mem{cpu.a[0] + kObjSpriteList});
     AT(0x473A4):  // MOVE.W #-1,-$1A(A0)
-        cyc(16); mov_m_w(cpu.a[0] + kObjCollisionShape, 0xFFFF);
+        cyc(16); move_w(0xFFFF, Mem{cpu.a[0] + kObjCollisionShape});
     AT(0x473AA):  // MOVE.W D0,-$1C(A0)
-        cyc(12); mov_m_w(cpu.a[0] + kObjEventWrite, cpu.d[0]);
+        cyc(12); move_w(D{0}, Mem{cpu.a[0] + kObjEventWrite});
     AT(0x473AE):  // MOVE.W D0,-$1E(A0)
-        cyc(12); mov_m_w(cpu.a[0] + kObjEventRead, cpu.d[0]);
+        cyc(12); move_w(D{0}, Mem{cpu.a[0] + kObjEventRead});
     AT(0x473B2):  // CLR.W -$20(A0)
-        cyc(16); mov_m_w(cpu.a[0] + kObjDirectionTable, 0);
+        cyc(16); move_w(0, Mem{cpu.a[0] + kObjDirectionTable});
     AT(0x473B6):  // CLR.W -$22(A0)
-        cyc(16); mov_m_w(cpu.a[0] + kObjHeaderBytes, 0);
+        cyc(16); move_w(0, Mem{cpu.a[0] + kObjHeaderBytes});
     AT(0x473BA):  // MOVE.B #2,-$24(A0)
-        cyc(16); mov_m_b(cpu.a[0] + kObjEventFlags, 2);
+        cyc(16); move_b(2, Mem{cpu.a[0] + kObjEventFlags});
     AT(0x473C0):  // CLR.B -$25(A0)
-        cyc(16); mov_m_b(cpu.a[0] + kObjFlatSprites, 0);
+        cyc(16); move_b(0, Mem{cpu.a[0] + kObjFlatSprites});
     AT(0x473C4):  // MOVE.B #-1,-$26(A0)
-        cyc(16); mov_m_b(cpu.a[0] + kObjScaleShift, 0xFF);
+        cyc(16); move_b(0xFF, Mem{cpu.a[0] + kObjScaleShift});
     AT(0x473CA):  // CLR.W -$28(A0) (parent_id, level_bias)
-        cyc(16); mov_m_w(cpu.a[0] + kObjParentId, 0);
+        cyc(16); move_w(0, Mem{cpu.a[0] + kObjParentId});
     AT(0x473CE):  // CLR.B -$2A(A0) (sprite_group's high byte)
-        cyc(16); mov_m_b(cpu.a[0] + kObjSpriteGroup, 0);
+        cyc(16); move_b(0, Mem{cpu.a[0] + kObjSpriteGroup});
     AT(0x473D2):  // CLR.B -$2C(A0)
-        cyc(16); mov_m_b(cpu.a[0] + kObjSnapShift, 0);
+        cyc(16); move_b(0, Mem{cpu.a[0] + kObjSnapShift});
     AT(0x473D6):  // CLR.B -$2D(A0)
-        cyc(16); mov_m_b(cpu.a[0] + kObjSnapLevel, 0);
+        cyc(16); move_b(0, Mem{cpu.a[0] + kObjSnapLevel});
     AT(0x473DA):  // MOVE.B 2(A1),-$2E(A0)
-        cyc(20); mov_m_b(cpu.a[0] + kObjScriptVersion, mem_read8(cpu.a[1] + kShVersion));
+        cyc(20); move_b(mem_read8(cpu.a[1] + kShVersion), Mem{cpu.a[0] + kObjScriptVersion});
     AT(0x473E0):  // RTS
         cyc(16); RTS();
     AT(0x473E2):  // MOVE.W #12,D0
-        cyc(8); mov_d_w(0, kErrObjectPoolFull);
+        cyc(8); move_w(kErrObjectPoolFull, D{0});
     AT(0x473E6):  // JSR $47848 (res_fatal_error)
         cyc(20); CALL(kResFatalError, 0x473EC);
     // res_new_object's full table.
     AT(0x473EC):  // MOVE.W #5,D0
-        cyc(8); mov_d_w(0, kErrObjectTableFull);
+        cyc(8); move_w(kErrObjectTableFull, D{0});
     AT(0x473F0):  // JSR $47848 (res_fatal_error)
         cyc(20); CALL_OUT(kResFatalError, 0x473F6);
     BAD_ENTRY();
@@ -210,7 +210,7 @@ void res_kill_object() {
     AT(0x473FE):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(kObjectTable);
     AT(0x47404):  // MOVE.L 0(A0,D0.W),D1
-        cyc(18); mov_d_l(1, mem_read32(index_w(cpu.a[0], cpu.d[0], 0)));
+        cyc(18); move_l(mem_read32(index_w(cpu.a[0], cpu.d[0], 0)), D{1});
     AT(0x47408):  // BEQ.W $4749C
         cyc(10); if (cc_eq()) GOTO(0x4749C);
     // Its sprite nodes.
@@ -228,25 +228,25 @@ void res_kill_object() {
     AT(0x4741E):  // MOVEA.L -$14(A1),A0
         cyc(16); cpu.a[0] = mem_read32(cpu.a[1] + kObjScriptHeader);
     AT(0x47422):  // MOVEQ #0,D2
-        cyc(4); mov_d_l(2, 0);
+        cyc(4); move_l(0, D{2});
     AT(0x47424):  // MOVE.W $12(A0),D2
-        cyc(12); mov_d_w(2, mem_read16(cpu.a[0] + kShStackSize));
+        cyc(12); move_w(mem_read16(cpu.a[0] + kShStackSize), D{2});
     AT(0x47428):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x4742A):  // MOVE.W $16(A0),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[0] + kShEventQueueSize));
+        cyc(12); move_w(mem_read16(cpu.a[0] + kShEventQueueSize), D{1});
     AT(0x4742E):  // ADD.L D1,D2
-        cyc(8); add_d(2, cpu.d[1], 4);
+        cyc(8); add_l(D{1}, D{2});
     AT(0x47430):  // MOVEQ #46,D1
-        cyc(4); mov_d_l(1, kObjFixedBytes);
+        cyc(4); move_l(kObjFixedBytes, D{1});
     AT(0x47432):  // ADD.L D1,D2
-        cyc(8); add_d(2, cpu.d[1], 4);
+        cyc(8); add_l(D{1}, D{2});
     AT(0x47434):  // SUBA.L D2,A1
         cyc(8); cpu.a[1] -= cpu.d[2];
     AT(0x47436):  // MOVE.W $14(A0),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[0] + kShVarsSize));
+        cyc(12); move_w(mem_read16(cpu.a[0] + kShVarsSize), D{1});
     AT(0x4743A):  // ADD.L D2,D1
-        cyc(8); add_d(1, cpu.d[2], 4);
+        cyc(8); add_l(D{2}, D{1});
     // Everything above it moves down.
     AT(0x4743C):  // LEA 0(A1,D1.L),A0
         cyc(12); cpu.a[0] = cpu.a[1] + cpu.d[1];
@@ -255,18 +255,18 @@ void res_kill_object() {
     AT(0x47446):  // BCC.S $4744C
         cyc(10); if (cc_cc()) GOTO(0x4744C);
     AT(0x47448):  // MOVE.W (A0)+,(A1)+
-        cyc(12); mov_m_w(cpu.a[1], mem_read16(cpu.a[0])); cpu.a[0] += 2; cpu.a[1] += 2;
+        cyc(12); move_w(mem_read16(cpu.a[0]), Mem{cpu.a[1]}); cpu.a[0] += 2; cpu.a[1] += 2;
     AT(0x4744A):  // BRA.S $47440
         cyc(10); BACK_TO(0x47440);
     AT(0x4744C):  // SUB.L D1,$47C8A
-        cyc(28); sub_m_l(kObjectPoolTop, cpu.d[1]);
+        cyc(28); sub_l(D{1}, Mem{kObjectPoolTop});
     // The live list: its predecessor into A1, the records above it lowered.
     AT(0x47452):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(kObjectTable);
     AT(0x47458):  // MOVE.L 0(A0,D0.W),D2
-        cyc(18); mov_d_l(2, mem_read32(index_w(cpu.a[0], cpu.d[0], 0)));
+        cyc(18); move_l(mem_read32(index_w(cpu.a[0], cpu.d[0], 0)), D{2});
     AT(0x4745C):  // MOVEQ #0,D3
-        cyc(4); mov_d_l(3, 0);
+        cyc(4); move_l(0, D{3});
     AT(0x4745E):  // CMP.W 4(A0,D3.W),D0
         cyc(14); cmp(mem_read16(index_w(cpu.a[0], cpu.d[3], 4)), cpu.d[0], 2);
     AT(0x47462):  // BNE.S $47466
@@ -274,7 +274,7 @@ void res_kill_object() {
     AT(0x47464):  // MOVEA.W D3,A1
         cyc(4); cpu.a[1] = sext16(cpu.d[3]);
     AT(0x47466):  // MOVE.W 4(A0,D3.W),D3
-        cyc(14); mov_d_w(3, mem_read16(index_w(cpu.a[0], cpu.d[3], 4)));
+        cyc(14); move_w(mem_read16(index_w(cpu.a[0], cpu.d[3], 4)), D{3});
     AT(0x4746A):  // BEQ.S $47478
         cyc(10); if (cc_eq()) GOTO(0x47478);
     AT(0x4746C):  // CMP.L 0(A0,D3.W),D2
@@ -282,20 +282,20 @@ void res_kill_object() {
     AT(0x47470):  // BHI.S $4745E
         cyc(10); if (cc_hi()) BACK_TO(0x4745E);
     AT(0x47472):  // SUB.L D1,0(A0,D3.W)
-        cyc(26); sub_m_l(index_w(cpu.a[0], cpu.d[3], 0), cpu.d[1]);
+        cyc(26); sub_l(D{1}, Mem{index_w(cpu.a[0], cpu.d[3], 0)});
     AT(0x47476):  // BRA.S $4745E
         cyc(10); BACK_TO(0x4745E);
     // Out of the live list, onto the free list's head.
     AT(0x47478):  // MOVE.W A1,D3
-        cyc(4); mov_d_w(3, cpu.a[1]);
+        cyc(4); move_w(A{1}, D{3});
     AT(0x4747A):  // MOVE.W 4(A0,D0.W),4(A0,D3.W)
-        cyc(24); mov_m_w(index_w(cpu.a[0], cpu.d[3], 4), mem_read16(index_w(cpu.a[0], cpu.d[0], 4)));
+        cyc(24); move_w(mem_read16(index_w(cpu.a[0], cpu.d[0], 4)), Mem{index_w(cpu.a[0], cpu.d[3], 4)});
     AT(0x47480):  // CLR.L 0(A0,D0.W)
-        cyc(26); mov_m_l(index_w(cpu.a[0], cpu.d[0], 0), 0);
+        cyc(26); move_l(0, Mem{index_w(cpu.a[0], cpu.d[0], 0)});
     AT(0x47484):  // MOVE.W $47C92,4(A0,D0.W)
-        cyc(26); mov_m_w(index_w(cpu.a[0], cpu.d[0], 4), mem_read16(kFreeObjectEntry));
+        cyc(26); move_w(mem_read16(kFreeObjectEntry), Mem{index_w(cpu.a[0], cpu.d[0], 4)});
     AT(0x4748C):  // MOVE.W D0,$47C92
-        cyc(16); mov_m_w(kFreeObjectEntry, cpu.d[0]);
+        cyc(16); move_w(D{0}, Mem{kFreeObjectEntry});
     AT(0x47492):  // SUBQ.W #1,$47C90
         cyc(20); mem_write16(kObjectCount, m68k_sub(1, mem_read16(kObjectCount), 2));
     AT(0x47498):  // CMP.W D5,D0
@@ -309,7 +309,7 @@ void res_kill_object() {
     AT(0x4749E):  // ADDQ.L #8,A7
         cyc(8); cpu.a[7] += 8;
     AT(0x474A0):  // MOVE.W D3,D5
-        cyc(4); mov_d_w(5, cpu.d[3]);
+        cyc(4); move_w(D{3}, D{5});
     AT(0x474A2):  // JMP $41F30 (vm_next_object)
         cyc(12); JUMP(kVmNextObject);
     BAD_ENTRY();
@@ -322,9 +322,9 @@ void res_kill_object() {
 void res_fatal_error() {
     switch (cpu.pc) {
     AT(0x47848):  // CLR.W D2
-        cyc(4); mov_d_w(2, 0);
+        cyc(4); move_w(0, D{2});
     AT(0x4784A):  // MOVE.W #5,D1
-        cyc(8); mov_d_w(1, 5);
+        cyc(8); move_w(5, D{1});
     AT(0x4784E):  // DIVS.W D2,D1
         cyc(4);
         DIVS_W(1, static_cast<uint16_t>(cpu.d[2]), 0x4784E);

@@ -21,7 +21,7 @@
 #include "game/platform/platform.h"
 #include "game/scripts/files.h"
 #include "game/scripts/scripts.h"
-#include "game/scripts/scripts_instr.h"
+#include "machine/instr.h"
 #include "machine/fatal.h"
 
 // Registers saved around the work: all but A3, which comes back lowered.
@@ -54,15 +54,15 @@ void res_unload_script() {
     AT(0x47004):  // MOVEA.L D0,A4 (4 x its registry index)
         cyc(4); cpu.a[4] = cpu.d[0];
     AT(0x47006):  // MOVE.W D2,D6
-        cyc(4); mov_d_w(6, cpu.d[2]);
+        cyc(4); move_w(D{2}, D{6});
     // Its objects, in live-list order from object 0's successor. D7 is the
     // entry before the one looked at.
     AT(0x47008):  // MOVEQ #0,D7
-        cyc(4); mov_d_l(7, 0);
+        cyc(4); move_l(0, D{7});
     AT(0x4700A):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(kObjectTable);
     AT(0x47010):  // MOVE.W 4(A0,D7.W),D0
-        cyc(14); mov_d_w(0, mem_read16(index_w(cpu.a[0], cpu.d[7], 4)));
+        cyc(14); move_w(mem_read16(index_w(cpu.a[0], cpu.d[7], 4)), D{0});
     AT(0x47014):  // BEQ.S $47032
         cyc(10); if (cc_eq()) GOTO(0x47032);
     AT(0x47016):  // MOVEA.L 0(A0,D0.W),A2
@@ -80,12 +80,12 @@ void res_unload_script() {
     AT(0x4702C):  // BRA.S $4700A
         cyc(10); BACK_TO(0x4700A);
     AT(0x4702E):  // MOVE.W D0,D7
-        cyc(4); mov_d_w(7, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{7});
     AT(0x47030):  // BRA.S $4700A
         cyc(10); BACK_TO(0x4700A);
     // Its size: up to the next script above it, or to script_memory_end.
     AT(0x47032):  // MOVE.L $47C76,D3
-        cyc(20); mov_d_l(3, mem_read32(kScriptMemoryEnd));
+        cyc(20); move_l(mem_read32(kScriptMemoryEnd), D{3});
     AT(0x47038):  // MOVEA.L $47C6E,A0
         cyc(20); cpu.a[0] = mem_read32(kScriptRegistry);
     AT(0x4703E):  // CMPA.L $47C7E,A0
@@ -93,7 +93,7 @@ void res_unload_script() {
     AT(0x47044):  // BCC.S $47054
         cyc(10); if (cc_cc()) GOTO(0x47054);
     AT(0x47046):  // MOVE.L (A0)+,D1
-        cyc(12); mov_d_l(1, mem_read32(cpu.a[0])); cpu.a[0] += 4;
+        cyc(12); move_l(mem_read32(cpu.a[0]), D{1}); cpu.a[0] += 4;
     AT(0x47048):  // CMP.L A5,D1
         cyc(6); cmp(cpu.a[5], cpu.d[1], 4);
     AT(0x4704A):  // BLS.S $4703E
@@ -103,13 +103,13 @@ void res_unload_script() {
     AT(0x4704E):  // BCC.S $4703E
         cyc(10); if (cc_cc()) BACK_TO(0x4703E);
     AT(0x47050):  // MOVE.L D1,D3
-        cyc(4); mov_d_l(3, cpu.d[1]);
+        cyc(4); move_l(D{1}, D{3});
     AT(0x47052):  // BRA.S $4703E
         cyc(10); BACK_TO(0x4703E);
     AT(0x47054):  // MOVE.L D3,D4
-        cyc(4); mov_d_l(4, cpu.d[3]);
+        cyc(4); move_l(D{3}, D{4});
     AT(0x47056):  // SUB.L A5,D4
-        cyc(8); sub_d(4, cpu.a[5], 4);
+        cyc(8); sub_l(A{5}, D{4});
     // Close the gap.
     AT(0x47058):  // MOVEA.L A5,A2
         cyc(4); cpu.a[2] = cpu.a[5];
@@ -120,11 +120,11 @@ void res_unload_script() {
     AT(0x47062):  // BCC.S $47068
         cyc(10); if (cc_cc()) GOTO(0x47068);
     AT(0x47064):  // MOVE.W (A0)+,(A2)+
-        cyc(12); mov_m_w(cpu.a[2], mem_read16(cpu.a[0])); cpu.a[0] += 2; cpu.a[2] += 2;
+        cyc(12); move_w(mem_read16(cpu.a[0]), Mem{cpu.a[2]}); cpu.a[0] += 2; cpu.a[2] += 2;
     AT(0x47066):  // BRA.S $4705C
         cyc(10); BACK_TO(0x4705C);
     AT(0x47068):  // SUB.L D4,$47C76
-        cyc(28); sub_m_l(kScriptMemoryEnd, cpu.d[4]);
+        cyc(28); sub_l(D{4}, Mem{kScriptMemoryEnd});
     // Its registry entry goes.
     AT(0x4706E):  // MOVEA.L $47C6E,A0
         cyc(20); cpu.a[0] = mem_read32(kScriptRegistry);
@@ -137,11 +137,11 @@ void res_unload_script() {
     AT(0x47080):  // BCC.S $47086
         cyc(10); if (cc_cc()) GOTO(0x47086);
     AT(0x47082):  // MOVE.L (A2)+,(A0)+
-        cyc(20); mov_m_l(cpu.a[0], mem_read32(cpu.a[2])); cpu.a[0] += 4; cpu.a[2] += 4;
+        cyc(20); move_l(mem_read32(cpu.a[2]), Mem{cpu.a[0]}); cpu.a[0] += 4; cpu.a[2] += 4;
     AT(0x47084):  // BRA.S $4707A
         cyc(10); BACK_TO(0x4707A);
     AT(0x47086):  // SUBQ.L #4,$47C7E
-        cyc(28); sub_m_l(kScriptRegistryEnd, 4);
+        cyc(28); sub_l(4, Mem{kScriptRegistryEnd});
     AT(0x4708C):  // SUBQ.W #1,$47C7C
         cyc(20); mem_write16(kScriptCount, m68k_sub(1, mem_read16(kScriptCount), 2));
     // The scripts above it come down.
@@ -152,42 +152,42 @@ void res_unload_script() {
     AT(0x4709E):  // BCC.S $470AC
         cyc(10); if (cc_cc()) GOTO(0x470AC);
     AT(0x470A0):  // MOVE.L (A0)+,D1
-        cyc(12); mov_d_l(1, mem_read32(cpu.a[0])); cpu.a[0] += 4;
+        cyc(12); move_l(mem_read32(cpu.a[0]), D{1}); cpu.a[0] += 4;
     AT(0x470A2):  // CMP.L A5,D1
         cyc(6); cmp(cpu.a[5], cpu.d[1], 4);
     AT(0x470A4):  // BLS.S $47098
         cyc(10); if (cc_ls()) BACK_TO(0x47098);
     AT(0x470A6):  // SUB.L D4,-4(A0)
-        cyc(24); sub_m_l(cpu.a[0] - 4, cpu.d[4]);
+        cyc(24); sub_l(D{4}, Mem{cpu.a[0] - 4});
     AT(0x470AA):  // BRA.S $47098
         cyc(10); BACK_TO(0x47098);
     // The objects of moved scripts: their script pointers and call stacks.
     AT(0x470AC):  // MOVEQ #0,D7
-        cyc(4); mov_d_l(7, 0);
+        cyc(4); move_l(0, D{7});
     AT(0x470AE):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(kObjectTable);
     AT(0x470B4):  // MOVE.W 4(A0,D7.W),D7
-        cyc(14); mov_d_w(7, mem_read16(index_w(cpu.a[0], cpu.d[7], 4)));
+        cyc(14); move_w(mem_read16(index_w(cpu.a[0], cpu.d[7], 4)), D{7});
     AT(0x470B8):  // BEQ.S $470EE
         cyc(10); if (cc_eq()) GOTO(0x470EE);
     AT(0x470BA):  // MOVEA.L 0(A0,D7.W),A2
         cyc(18); cpu.a[2] = mem_read32(index_w(cpu.a[0], cpu.d[7], 0));
     AT(0x470BE):  // MOVE.L -$14(A2),D1
-        cyc(16); mov_d_l(1, mem_read32(cpu.a[2] + kObjScriptHeader));
+        cyc(16); move_l(mem_read32(cpu.a[2] + kObjScriptHeader), D{1});
     AT(0x470C2):  // CMP.L A5,D1
         cyc(6); cmp(cpu.a[5], cpu.d[1], 4);
     AT(0x470C4):  // BLT.S $470AE
         cyc(10); if (cc_lt()) BACK_TO(0x470AE);
     AT(0x470C6):  // SUB.L D4,-$14(A2)
-        cyc(24); sub_m_l(cpu.a[2] + kObjScriptHeader, cpu.d[4]);
+        cyc(24); sub_l(D{4}, Mem{cpu.a[2] + kObjScriptHeader});
     AT(0x470CA):  // SUB.L D4,-8(A2)
-        cyc(24); sub_m_l(cpu.a[2] + kObjMainPc, cpu.d[4]);
+        cyc(24); sub_l(D{4}, Mem{cpu.a[2] + kObjMainPc});
     AT(0x470CE):  // MOVEA.L -$14(A2),A0
         cyc(16); cpu.a[0] = mem_read32(cpu.a[2] + kObjScriptHeader);
     AT(0x470D2):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x470D4):  // MOVE.W $16(A0),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[0] + kShEventQueueSize));
+        cyc(12); move_w(mem_read16(cpu.a[0] + kShEventQueueSize), D{1});
     AT(0x470D8):  // MOVEA.L A2,A1
         cyc(4); cpu.a[1] = cpu.a[2];
     AT(0x470DA):  // SUBA.L D1,A1
@@ -203,12 +203,12 @@ void res_unload_script() {
     AT(0x470E8):  // BHI.S $470AE
         cyc(10); if (cc_hi()) BACK_TO(0x470AE);
     AT(0x470EA):  // SUB.L D4,(A0)+
-        cyc(20); sub_m_l(cpu.a[0], cpu.d[4]); cpu.a[0] += 4;
+        cyc(20); sub_l(D{4}, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x470EC):  // BRA.S $470E6
         cyc(10); BACK_TO(0x470E6);
     // The image slots of the nodes in the active views' chains.
     AT(0x470EE):  // MOVE.W $47CCC,D0
-        cyc(16); mov_d_w(0, mem_read16(kViewList));
+        cyc(16); move_w(mem_read16(kViewList), D{0});
     AT(0x470F4):  // BEQ.S $4715E (the cursor)
         cyc(10); if (cc_eq()) GOTO(0x4715E);
     AT(0x470F6):  // MOVEA.L $47CAA,A0
@@ -218,47 +218,47 @@ void res_unload_script() {
     AT(0x470FE):  // MOVEA.L $47C9C,A1
         cyc(20); cpu.a[1] = mem_read32(kSpritePool);
     AT(0x47104):  // MOVE.W 2(A0),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[0] + kViewRootNode));
+        cyc(12); move_w(mem_read16(cpu.a[0] + kViewRootNode), D{1});
     AT(0x47108):  // MOVE.W 6(A1,D1.W),D1
-        cyc(14); mov_d_w(1, mem_read16(index_w(cpu.a[1], cpu.d[1], kSpriteNodeNextInView)));
+        cyc(14); move_w(mem_read16(index_w(cpu.a[1], cpu.d[1], kSpriteNodeNextInView)), D{1});
     AT(0x4710C):  // BEQ.S $4714C
         cyc(10); if (cc_eq()) GOTO(0x4714C);
     AT(0x4710E):  // LEA 0(A1,D1.W),A2
         cyc(12); cpu.a[2] = index_w(cpu.a[1], cpu.d[1], 0);
     AT(0x47112):  // MOVE.L 8(A2),D2
-        cyc(16); mov_d_l(2, mem_read32(cpu.a[2] + kSpriteNodeDrawnImage));
+        cyc(16); move_l(mem_read32(cpu.a[2] + kSpriteNodeDrawnImage), D{2});
     AT(0x47116):  // ANDI.L #$FFFFFF,D2
-        cyc(16); mov_d_l(2, cpu.d[2] & 0xFFFFFF);
+        cyc(16); move_l(cpu.d[2] & 0xFFFFFF, D{2});
     AT(0x4711C):  // CMP.L A5,D2
         cyc(6); cmp(cpu.a[5], cpu.d[2], 4);
     AT(0x4711E):  // BLS.S $4712C
         cyc(10); if (cc_ls()) GOTO(0x4712C);
     AT(0x47120):  // MOVE.B 8(A2),D3 (the mirror flag stays)
-        cyc(12); mov_d_b(3, mem_read8(cpu.a[2] + kSpriteNodeDrawnImage));
+        cyc(12); move_b(mem_read8(cpu.a[2] + kSpriteNodeDrawnImage), D{3});
     AT(0x47124):  // SUB.L D4,8(A2)
-        cyc(24); sub_m_l(cpu.a[2] + kSpriteNodeDrawnImage, cpu.d[4]);
+        cyc(24); sub_l(D{4}, Mem{cpu.a[2] + kSpriteNodeDrawnImage});
     AT(0x47128):  // MOVE.B D3,8(A2)
-        cyc(12); mov_m_b(cpu.a[2] + kSpriteNodeDrawnImage, cpu.d[3]);
+        cyc(12); move_b(D{3}, Mem{cpu.a[2] + kSpriteNodeDrawnImage});
     AT(0x4712C):  // MOVE.L $12(A2),D2
-        cyc(16); mov_d_l(2, mem_read32(cpu.a[2] + kSpriteNodeImage));
+        cyc(16); move_l(mem_read32(cpu.a[2] + kSpriteNodeImage), D{2});
     AT(0x47130):  // ANDI.L #$FFFFFF,D2
-        cyc(16); mov_d_l(2, cpu.d[2] & 0xFFFFFF);
+        cyc(16); move_l(cpu.d[2] & 0xFFFFFF, D{2});
     AT(0x47136):  // CMP.L A5,D2
         cyc(6); cmp(cpu.a[5], cpu.d[2], 4);
     AT(0x47138):  // BLS.S $47146
         cyc(10); if (cc_ls()) GOTO(0x47146);
     AT(0x4713A):  // MOVE.B $12(A2),D3
-        cyc(12); mov_d_b(3, mem_read8(cpu.a[2] + kSpriteNodeImage));
+        cyc(12); move_b(mem_read8(cpu.a[2] + kSpriteNodeImage), D{3});
     AT(0x4713E):  // SUB.L D4,$12(A2)
-        cyc(24); sub_m_l(cpu.a[2] + kSpriteNodeImage, cpu.d[4]);
+        cyc(24); sub_l(D{4}, Mem{cpu.a[2] + kSpriteNodeImage});
     AT(0x47142):  // MOVE.B D3,$12(A2)
-        cyc(12); mov_m_b(cpu.a[2] + kSpriteNodeImage, cpu.d[3]);
+        cyc(12); move_b(D{3}, Mem{cpu.a[2] + kSpriteNodeImage});
     AT(0x47146):  // MOVE.W 6(A2),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[2] + kSpriteNodeNextInView));
+        cyc(12); move_w(mem_read16(cpu.a[2] + kSpriteNodeNextInView), D{1});
     AT(0x4714A):  // BRA.S $4710C
         cyc(10); BACK_TO(0x4710C);
     AT(0x4714C):  // MOVE.W 4(A0),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[0] + kViewNextView));
+        cyc(12); move_w(mem_read16(cpu.a[0] + kViewNextView), D{0});
     AT(0x47150):  // BRA.S $470F4
         cyc(10); BACK_TO(0x470F4);
     // The running bytecode pointer.
@@ -280,11 +280,11 @@ void res_unload_script() {
     AT(0x47164):  // ADDA.W $47CA6,A1
         cyc(20); cpu.a[1] += sext16(mem_read16(kCursorNode));
     AT(0x4716A):  // MOVE.L A5,D1
-        cyc(4); mov_d_l(1, cpu.a[5]);
+        cyc(4); move_l(A{5}, D{1});
     AT(0x4716C):  // ADD.L D4,D1 (the end of the unloaded script)
         cyc(8); cpu.d[1] += cpu.d[4];
     AT(0x4716E):  // MOVE.L $12(A1),D2
-        cyc(16); mov_d_l(2, mem_read32(cpu.a[1] + kSpriteNodeImage));
+        cyc(16); move_l(mem_read32(cpu.a[1] + kSpriteNodeImage), D{2});
     AT(0x47172):  // CMP.L A5,D2
         cyc(6); cmp(cpu.a[5], cpu.d[2], 4);
     AT(0x47174):  // BLS.S $47184
@@ -296,15 +296,15 @@ void res_unload_script() {
     AT(0x4717A):  // CLR.B $47CA8
         cyc(20); mem_write8(kCursorEnabled, 0); m68k_flags_logic(0, 1);
     AT(0x47180):  // SUB.L D4,$12(A1)
-        cyc(24); sub_m_l(cpu.a[1] + kSpriteNodeImage, cpu.d[4]);
+        cyc(24); sub_l(D{4}, Mem{cpu.a[1] + kSpriteNodeImage});
     AT(0x47184):  // MOVE.L 8(A1),D2
-        cyc(16); mov_d_l(2, mem_read32(cpu.a[1] + kSpriteNodeDrawnImage));
+        cyc(16); move_l(mem_read32(cpu.a[1] + kSpriteNodeDrawnImage), D{2});
     AT(0x47188):  // CMP.L A5,D2
         cyc(6); cmp(cpu.a[5], cpu.d[2], 4);
     AT(0x4718A):  // BLS.S $47190
         cyc(10); if (cc_ls()) GOTO(0x47190);
     AT(0x4718C):  // SUB.L D4,8(A1)
-        cyc(24); sub_m_l(cpu.a[1] + kSpriteNodeDrawnImage, cpu.d[4]);
+        cyc(24); sub_l(D{4}, Mem{cpu.a[1] + kSpriteNodeDrawnImage});
     AT(0x47190):  // BRA.S $47152
         cyc(10); BACK_TO(0x47152);
     BAD_ENTRY();
@@ -317,25 +317,25 @@ void res_find_script() {
     AT(0x47198):  // MOVEM.L D1/D3-D4,-(A7)
         movem_push(reg_d(1) | reg_d(3) | reg_d(4));
     AT(0x4719C):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x4719E):  // MOVE.W $47C7C,D3
-        cyc(16); mov_d_w(3, mem_read16(kScriptCount));
+        cyc(16); move_w(mem_read16(kScriptCount), D{3});
     AT(0x471A4):  // SUBQ.W #1,D3
-        cyc(4); sub_d(3, 1, 2);
+        cyc(4); sub_w(1, D{3});
     AT(0x471A6):  // CMP.W D1,D3
         cyc(4); cmp(cpu.d[1], cpu.d[3], 2);
     AT(0x471A8):  // BLT.S $471D2
         cyc(10); if (cc_lt()) GOTO(0x471D2);
     AT(0x471AA):  // MOVE.W D1,D4
-        cyc(4); mov_d_w(4, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{4});
     AT(0x471AC):  // ADD.W D3,D4
-        cyc(4); add_d(4, cpu.d[3], 2);
+        cyc(4); add_w(D{3}, D{4});
     AT(0x471AE):  // LSR.W #1,D4
         cyc(8); set_word(cpu.d[4], m68k_shift_right(cpu.d[4], 1, 2));
     AT(0x471B0):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x471B2):  // MOVE.W D4,D0
-        cyc(4); mov_d_w(0, cpu.d[4]);
+        cyc(4); move_w(D{4}, D{0});
     AT(0x471B4):  // LSL.L #2,D0
         cyc(12); cpu.d[0] = m68k_shift_left(cpu.d[0], 2, 4);
     AT(0x471B6):  // MOVEA.L $47C6E,A1
@@ -349,15 +349,15 @@ void res_find_script() {
     AT(0x471C4):  // BHI.S $471CC
         cyc(10); if (cc_hi()) GOTO(0x471CC);
     AT(0x471C6):  // MOVE.W D4,D3
-        cyc(4); mov_d_w(3, cpu.d[4]);
+        cyc(4); move_w(D{4}, D{3});
     AT(0x471C8):  // SUBQ.W #1,D3
-        cyc(4); sub_d(3, 1, 2);
+        cyc(4); sub_w(1, D{3});
     AT(0x471CA):  // BRA.S $471A6
         cyc(10); BACK_TO(0x471A6);
     AT(0x471CC):  // MOVE.W D4,D1
-        cyc(4); mov_d_w(1, cpu.d[4]);
+        cyc(4); move_w(D{4}, D{1});
     AT(0x471CE):  // ADDQ.W #1,D1
-        cyc(4); add_d(1, 1, 2);
+        cyc(4); add_w(1, D{1});
     AT(0x471D0):  // BRA.S $471A6
         cyc(10); BACK_TO(0x471A6);
     AT(0x471D2):  // MOVEM.L (A7)+,D1/D3-D4 (Z from the search)
@@ -385,7 +385,7 @@ void res_register_script() {
     // Its objects' variable areas must hold their fixed fields: an odd size,
     // or one below 14, stops the game before anything is registered.
     AT(0x4721A):  // MOVE.W $14(A1),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[1] + kShVarsSize));
+        cyc(12); move_w(mem_read16(cpu.a[1] + kShVarsSize), D{0});
     AT(0x4721E):  // CMPI.W #14,D0
         cyc(8); cmp(kMinVarsSize, cpu.d[0], 2);
     AT(0x47222):  // BCS.S $472CA
@@ -395,19 +395,19 @@ void res_register_script() {
     AT(0x47228):  // BNE.S $472CA
         cyc(10); if (cc_ne()) GOTO(0x472CA);
     AT(0x4722A):  // ADDQ.L #1,D1
-        cyc(8); add_d(1, 1, 4);
+        cyc(8); add_l(1, D{1});
     AT(0x4722C):  // ANDI.B #$FE,D1
         cyc(8); set_byte(cpu.d[1], cpu.d[1] & 0xFE); m68k_flags_logic(cpu.d[1], 1);
     AT(0x47230):  // ADD.L D1,$47C76
-        cyc(28); add_m_l(kScriptMemoryEnd, cpu.d[1]);
+        cyc(28); add_l(D{1}, Mem{kScriptMemoryEnd});
     AT(0x47236):  // MOVE.L $47C76,D0
-        cyc(20); mov_d_l(0, mem_read32(kScriptMemoryEnd));
+        cyc(20); move_l(mem_read32(kScriptMemoryEnd), D{0});
     AT(0x4723C):  // CMP.L $47C44,D0
         cyc(22); cmp(mem_read32(kWorkAreaEnd), cpu.d[0], 4);
     AT(0x47242):  // BHI.S $472B4
         cyc(10); if (cc_hi()) GOTO(0x472B4);
     AT(0x47244):  // MOVE.W $47C7C,D0
-        cyc(16); mov_d_w(0, mem_read16(kScriptCount));
+        cyc(16); move_w(mem_read16(kScriptCount), D{0});
     AT(0x4724A):  // CMP.W $47C7A,D0
         cyc(16); cmp(mem_read16(kMaxScripts), cpu.d[0], 2);
     AT(0x47250):  // BCC.S $472BE
@@ -424,7 +424,7 @@ void res_register_script() {
     AT(0x47262):  // MOVEA.L (A0)+,A2
         cyc(12); cpu.a[2] = mem_read32(cpu.a[0]); cpu.a[0] += 4;
     AT(0x47264):  // MOVE.W (A2),D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[2]));
+        cyc(8); move_w(mem_read16(cpu.a[2]), D{0});
     AT(0x47266):  // CMP.W (A1),D0
         cyc(8); cmp(mem_read16(cpu.a[1]), cpu.d[0], 2);
     AT(0x47268):  // BCS.S $4725A
@@ -439,13 +439,13 @@ void res_register_script() {
     AT(0x47274):  // BLS.S $4727C
         cyc(10); if (cc_ls()) GOTO(0x4727C);
     AT(0x47276):  // MOVE.L -(A2),4(A2)
-        cyc(26); cpu.a[2] -= 4; mov_m_l(cpu.a[2] + 4, mem_read32(cpu.a[2]));
+        cyc(26); cpu.a[2] -= 4; move_l(mem_read32(cpu.a[2]), Mem{cpu.a[2] + 4});
     AT(0x4727A):  // BRA.S $47272
         cyc(10); BACK_TO(0x47272);
     AT(0x4727C):  // MOVE.L A1,(A0)
-        cyc(12); mov_m_l(cpu.a[0], cpu.a[1]);
+        cyc(12); move_l(A{1}, Mem{cpu.a[0]});
     AT(0x4727E):  // ADDQ.L #4,$47C7E
-        cyc(28); add_m_l(kScriptRegistryEnd, 4);
+        cyc(28); add_l(4, Mem{kScriptRegistryEnd});
     AT(0x47284):  // ADDQ.W #1,$47C7C
         cyc(20); mem_write16(kScriptCount, m68k_add(1, mem_read16(kScriptCount), 2));
     AT(0x4728A):  // MOVEA.L (A7)+,A2
@@ -456,7 +456,7 @@ void res_register_script() {
     AT(0x47292):  // JSR $40C9E (res_unpack_samples)
         cyc(20); CALL(kResUnpackSamples, 0x47298);
     AT(0x47298):  // MOVE.B $47CA9,D0
-        cyc(20); mov_d_b(0, mem_read8(kDisplayKind));
+        cyc(20); move_b(mem_read8(kDisplayKind), D{0});
     AT(0x4729E):  // BEQ.S $472B2
         cyc(10); if (cc_eq()) GOTO(0x472B2);
     AT(0x472A0):  // CMPI.B #4,D0
@@ -472,11 +472,11 @@ void res_register_script() {
     AT(0x472B2):  // RTS
         cyc(16); RTS();
     AT(0x472B4):  // MOVE.W #11,D0
-        cyc(8); mov_d_w(0, kErrScriptMemoryFull);
+        cyc(8); move_w(kErrScriptMemoryFull, D{0});
     AT(0x472B8):  // JSR $47848 (res_fatal_error)
         cyc(20); CALL(kResFatalError, 0x472BE);
     AT(0x472BE):  // MOVE.W #19,D0
-        cyc(8); mov_d_w(0, kErrRegistryFull);
+        cyc(8); move_w(kErrRegistryFull, D{0});
     AT(0x472C2):  // JSR $47848 (res_fatal_error)
         cyc(20); CALL_OUT(kResFatalError, 0x472C8);
     AT(0x472CA):  // ILLEGAL

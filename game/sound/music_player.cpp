@@ -7,8 +7,6 @@
 
 namespace {
 constexpr uint16_t kAllRegisters = 0x7FFF;  // D0-D7/A0-A6
-MACHINE_INLINE void lsl_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_left(cpu.d[n], count & 63, 2)); }
-MACHINE_INLINE void lsr_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_right(cpu.d[n], count & 63, 2)); }
 }  // namespace
 
 // D0 = tempo byte, D1 = volume byte, A1 = the song's first event. Every
@@ -21,14 +19,14 @@ void music_start() {
         movem_push(kAllRegisters);
     // Volume 0-63 from the low 7 bits, halved.
     AT(0x49ADA):  // ANDI.W #$7F,D1
-        cyc(8); mov_d_w(1, cpu.d[1] & 0x7F);
+        cyc(8); move_w(cpu.d[1] & 0x7F, D{1});
     AT(0x49ADE):  // LSR.W #1,D1
-        cyc(8); lsr_w(1, 1);
+        cyc(8); lsr_w(1, D{1});
     // Tempo in wait units a tick: (b AND 127) x 8 - 7.
     AT(0x49AE0):  // ANDI.W #$7F,D0
-        cyc(8); mov_d_w(0, cpu.d[0] & 0x7F);
+        cyc(8); move_w(cpu.d[0] & 0x7F, D{0});
     AT(0x49AE4):  // LSL.W #3,D0
-        cyc(12); lsl_w(0, 3);
+        cyc(12); lsl_w(3, D{0});
     AT(0x49AE6):  // SUBQ.W #7,D0
         cyc(4); set_word(cpu.d[0], m68k_sub(7, cpu.d[0], 2));
     AT(0x49AE8):  // MOVEA.L A1,A2
@@ -44,32 +42,32 @@ void music_start() {
     // The two envelope steps from the target volume: fade-in step by the
     // fade-in frames, fade-out step by the fade-out frames. Changes D0-D2, A1.
     AT(0x49AFA):  // MOVE.W music_target_volume,D2
-        cyc(16); mov_d_w(2, mem_read16(kMusicTargetVolume));
+        cyc(16); move_w(mem_read16(kMusicTargetVolume), D{2});
     AT(0x49B00):  // MOVE.W music_fade_in_left,D1
-        cyc(16); mov_d_w(1, mem_read16(kMusicFadeInLeft));
+        cyc(16); move_w(mem_read16(kMusicFadeInLeft), D{1});
     AT(0x49B06):  // LEA music_fade_in_step,A1
         cyc(12); cpu.a[1] = kMusicFadeInStep;
     AT(0x49B0C):  // BSR.S $49B16
         cyc(18); CALL_BACK(0x49B16, 0x49B0E);
     AT(0x49B0E):  // MOVE.W music_fade_out_left,D1
-        cyc(16); mov_d_w(1, mem_read16(kMusicFadeOutLeft));
+        cyc(16); move_w(mem_read16(kMusicFadeOutLeft), D{1});
     AT(0x49B14):  // ADDQ.L #2,A1
         cyc(8); cpu.a[1] += 2;
     // The step division: D2 = volume word, D1 = frames, A1 = the step cell,
     // left alone for 0 frames. A quotient beyond 16 bits leaves D0 as it is,
     // so that the step is the volume word itself.
     AT(0x49B16):  // MOVE.W D2,D0
-        cyc(4); mov_d_w(0, cpu.d[2]);
+        cyc(4); move_w(D{2}, D{0});
     AT(0x49B18):  // TST.W D1
         cyc(4); tst(cpu.d[1], 2);
     AT(0x49B1A):  // BEQ.S $49B22
         cyc(10); if (cc_eq()) GOTO(0x49B22);
     AT(0x49B1C):  // EXT.L D0
-        cyc(4); mov_d_l(0, sext16(cpu.d[0]));
+        cyc(4); move_l(sext16(cpu.d[0]), D{0});
     AT(0x49B1E):  // DIVU D1,D0
         cyc(140); DIVU_W(0, static_cast<uint16_t>(cpu.d[1]), 0x49B1E);
     AT(0x49B20):  // MOVE.W D0,(A1)
-        cyc(8); mov_m_w(cpu.a[1], cpu.d[0]);
+        cyc(8); move_w(D{0}, Mem{cpu.a[1]});
     AT(0x49B22):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -82,13 +80,13 @@ static_assert(kMusicStop == 0x49B26 && kMusicStopEnd == 0x49B46);
 void music_stop() {
     switch (cpu.pc) {
     AT(0x49B26):  // MOVE.L D0,-(A7)
-        cyc(12); push_l(cpu.d[0]);
+        cyc(12); push_l(D{0});
     AT(0x49B28):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
+        cyc(4); move_l(1, D{0});
     AT(0x49B2A):  // JSR music_driver_stop
         cyc(20); CALL(kMusicDriverStop, 0x49B30);
     AT(0x49B30):  // MOVE.L (A7)+,D0
-        cyc(12); mov_d_l(0, m68k_pop32());
+        cyc(12); move_l(m68k_pop32(), D{0});
     AT(0x49B32):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -105,7 +103,7 @@ void music_set_volume() {
     AT(0x49B46):  // MOVEM.L D0-D1/A0,-(A7)
         movem_push(saved);
     AT(0x49B4A):  // ANDI.L #$7F,D0
-        cyc(16); mov_d_l(0, cpu.d[0] & 0x7F);
+        cyc(16); move_l(cpu.d[0] & 0x7F, D{0});
     AT(0x49B50):  // LSR.L #1,D0
         cyc(10); cpu.d[0] = m68k_shift_right(cpu.d[0], 1, 4);
     AT(0x49B52):  // JSR music_driver_set_volume
@@ -124,13 +122,13 @@ static_assert(kMusicSetTempo == 0x49B66 && kMusicSetTempoEnd == 0x49B86);
 void music_set_tempo() {
     switch (cpu.pc) {
     AT(0x49B66):  // ANDI.W #$7F,D0
-        cyc(8); mov_d_w(0, cpu.d[0] & 0x7F);
+        cyc(8); move_w(cpu.d[0] & 0x7F, D{0});
     AT(0x49B6A):  // LSL.W #3,D0
-        cyc(12); lsl_w(0, 3);
+        cyc(12); lsl_w(3, D{0});
     AT(0x49B6C):  // SUBQ.W #7,D0
         cyc(4); set_word(cpu.d[0], m68k_sub(7, cpu.d[0], 2));
     AT(0x49B6E):  // MOVE.W D0,driver_tempo
-        cyc(16); mov_m_w(kDriverTempo, cpu.d[0]);
+        cyc(16); move_w(D{0}, Mem{kDriverTempo});
     AT(0x49B74):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

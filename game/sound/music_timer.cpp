@@ -12,8 +12,6 @@ namespace {
 constexpr uint32_t kLoopPartWords = 0x4A18A;  // in music_irq_ch3_sample
 constexpr uint32_t kNextEvent = 0x4A1DC;      // in music_tick
 MACHINE_INLINE uint32_t reg(uint32_t offset) { return cpu.a[0] + offset; }
-MACHINE_INLINE void lsr_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_right(cpu.d[n], count & 63, 2)); }
-MACHINE_INLINE uint32_t index_w(uint32_t base, int32_t disp, int n) { return base + static_cast<uint32_t>(disp) + sext16(cpu.d[n]); }
 }  // namespace
 
 // Entered from the level-6 server with A0 = $DFF000. Reloads timer A as a
@@ -35,39 +33,39 @@ void music_timer_dma_phase() {
         cyc(16); RTS();
     AT(0x49EA0):  // MOVE.B #$D0,$BFD400
         CHECK_IO(0x49EA0);
-        cyc(20); mov_m_b(kCiabTalo, 0xD0);
+        cyc(20); move_b(0xD0, Mem{kCiabTalo});
     AT(0x49EA8):  // MOVE.B #$0A,$BFD500
         CHECK_IO(0x49EA8);
-        cyc(20); mov_m_b(kCiabTahi, 0x0A);
+        cyc(20); move_b(0x0A, Mem{kCiabTahi});
     AT(0x49EB0):  // ORI.B #$09,$BFDE00
         CHECK_IO(0x49EB0);
-        cyc(28); mov_m_b(kCiabCra, mem_read8(kCiabCra) | 0x09);
+        cyc(28); move_b(mem_read8(kCiabCra) | 0x09, Mem{kCiabCra});
     AT(0x49EB8):  // MOVE.W pending_intena,$9A(A0)
         CHECK_IO(0x49EB8);
-        cyc(24); mov_m_w(reg(0x9A), mem_read16(kPendingIntena));
+        cyc(24); move_w(mem_read16(kPendingIntena), Mem{reg(0x9A)});
     AT(0x49EC0):  // CLR.W pending_intena
-        cyc(20); mov_m_w(kPendingIntena, 0);
+        cyc(20); move_w(0, Mem{kPendingIntena});
     AT(0x49EC6):  // MOVE.W pending_dmacon,$96(A0)
         CHECK_IO(0x49EC6);
-        cyc(24); mov_m_w(reg(0x96), mem_read16(kPendingDmacon));
+        cyc(24); move_w(mem_read16(kPendingDmacon), Mem{reg(0x96)});
     AT(0x49ECE):  // CLR.W pending_dmacon
-        cyc(20); mov_m_w(kPendingDmacon, 0);
+        cyc(20); move_w(0, Mem{kPendingDmacon});
     AT(0x49ED4):  // MOVEA.L timer_interrupt_node,A1
         cyc(20); cpu.a[1] = mem_read32(kTimerInterruptNode);
     AT(0x49EDA):  // MOVE.L #music_timer_tick_phase,$12(A1)
-        cyc(24); mov_m_l(cpu.a[1] + kNodeCode, kMusicTimerTickPhase);
+        cyc(24); move_l(kMusicTimerTickPhase, Mem{cpu.a[1] + kNodeCode});
     AT(0x49EE2):  // RTS
         cyc(16); RTS();
     AT(0x49EE4):  // LSR.W #1,D1
-        cyc(8); lsr_w(1, 1);
+        cyc(8); lsr_w(1, D{1});
     AT(0x49EE6):  // MOVE.W 48(A5,D1.W),D0
-        cyc(14); mov_d_w(0, mem_read16(index_w(cpu.a[5], 48, 1)));
+        cyc(14); move_w(mem_read16(index_w(cpu.a[5], cpu.d[1], 48)), D{0});
     AT(0x49EEA):  // OR.W D0,pending_dmacon
-        cyc(20); mov_m_w(kPendingDmacon, mem_read16(kPendingDmacon) | (cpu.d[0] & 0xFFFF));
+        cyc(20); move_w(mem_read16(kPendingDmacon) | (cpu.d[0] & 0xFFFF), Mem{kPendingDmacon});
     AT(0x49EF0):  // MOVE.W 54(A5,D1.W),D0
-        cyc(14); mov_d_w(0, mem_read16(index_w(cpu.a[5], 54, 1)));
+        cyc(14); move_w(mem_read16(index_w(cpu.a[5], cpu.d[1], 54)), D{0});
     AT(0x49EF4):  // OR.W D0,pending_intena
-        cyc(20); mov_m_w(kPendingIntena, mem_read16(kPendingIntena) | (cpu.d[0] & 0xFFFF));
+        cyc(20); move_w(mem_read16(kPendingIntena) | (cpu.d[0] & 0xFFFF), Mem{kPendingIntena});
     AT(0x49EFA):  // ADDQ.L #2,A0
         cyc(8); cpu.a[0] += 2;
     AT(0x49EFC):  // BRA.W $4A1DC
@@ -91,13 +89,13 @@ void music_timer_tick_phase() {
         cyc(16); RTS();
     AT(0x49F10):  // MOVE.B #$00,$BFD400
         CHECK_IO(0x49F10);
-        cyc(20); mov_m_b(kCiabTalo, 0x00);
+        cyc(20); move_b(0x00, Mem{kCiabTalo});
     AT(0x49F18):  // MOVE.B #$02,$BFD500
         CHECK_IO(0x49F18);
-        cyc(20); mov_m_b(kCiabTahi, 0x02);
+        cyc(20); move_b(0x02, Mem{kCiabTahi});
     AT(0x49F20):  // ORI.B #$09,$BFDE00
         CHECK_IO(0x49F20);
-        cyc(28); mov_m_b(kCiabCra, mem_read8(kCiabCra) | 0x09);
+        cyc(28); move_b(mem_read8(kCiabCra) | 0x09, Mem{kCiabCra});
     AT(0x49F28):  // BRA.W music_tick
         cyc(10); JUMP(kMusicTick);
     BAD_ENTRY();
@@ -121,7 +119,7 @@ void music_audio_interrupt() {
         cyc(16); cpu.a[6] = mem_read32(0x4);
     AT(0x49F64):  // MOVE.W $1C(A0),D1
         CHECK_IO(0x49F64);
-        cyc(12); mov_d_w(1, mem_read16(reg(0x1C)));
+        cyc(12); move_w(mem_read16(reg(0x1C)), D{1});
     AT(0x49F68):  // BTST #14,D1
         cyc(10); btst(14, cpu.d[1]);
     AT(0x49F6C):  // BNE.S $49F74
@@ -132,35 +130,35 @@ void music_audio_interrupt() {
         cyc(20); RTE();
     AT(0x49F74):  // AND.W $1E(A0),D1
         CHECK_IO(0x49F74);
-        cyc(12); mov_d_w(1, cpu.d[1] & mem_read16(reg(0x1E)));
+        cyc(12); move_w(cpu.d[1] & mem_read16(reg(0x1E)), D{1});
     AT(0x49F78):  // MOVEQ #8,D0
-        cyc(4); mov_d_l(0, 8);
+        cyc(4); move_l(8, D{0});
     AT(0x49F7A):  // BTST D0,D1
         cyc(6); btst(8, cpu.d[1]);
     AT(0x49F7C):  // BNE.S $49F90
         cyc(10); if (cc_ne()) GOTO(0x49F90);
     AT(0x49F7E):  // MOVEQ #10,D0
-        cyc(4); mov_d_l(0, 10);
+        cyc(4); move_l(10, D{0});
     AT(0x49F80):  // BTST D0,D1
         cyc(6); btst(10, cpu.d[1]);
     AT(0x49F82):  // BNE.S $49F90
         cyc(10); if (cc_ne()) GOTO(0x49F90);
     AT(0x49F84):  // MOVEQ #7,D0
-        cyc(4); mov_d_l(0, 7);
+        cyc(4); move_l(7, D{0});
     AT(0x49F86):  // BTST D0,D1
         cyc(6); btst(7, cpu.d[1]);
     AT(0x49F88):  // BNE.S $49F90
         cyc(10); if (cc_ne()) GOTO(0x49F90);
     AT(0x49F8A):  // MOVEQ #9,D0
-        cyc(4); mov_d_l(0, 9);
+        cyc(4); move_l(9, D{0});
     AT(0x49F8C):  // BTST D0,D1
         cyc(6); btst(9, cpu.d[1]);
     AT(0x49F8E):  // BEQ.S $49F6E
         cyc(10); if (cc_eq()) BACK_TO(0x49F6E);
     AT(0x49F90):  // MOVEQ #0,D2
-        cyc(4); mov_d_l(2, 0);
+        cyc(4); move_l(0, D{2});
     AT(0x49F92):  // BSET D0,D2
-        cyc(8); bset_d(2, static_cast<int>(cpu.d[0] & 31));
+        cyc(8); bset(D{0}, D{2});
     AT(0x49F94):  // SUBQ.W #7,D0
         cyc(4); set_word(cpu.d[0], m68k_sub(7, cpu.d[0], 2));
     AT(0x49F96):  // LSL.W #3,D0
@@ -172,12 +170,12 @@ void music_audio_interrupt() {
     AT(0x49FA2):  // MOVEA.L 0(A1,D0.W),A1
         cyc(18); cpu.a[1] = mem_read32(cpu.a[1] + kIrqData + sext16(cpu.d[0]));
     AT(0x49FA6):  // MOVE.L A5,D0
-        cyc(4); mov_d_l(0, cpu.a[5]);
+        cyc(4); move_l(A{5}, D{0});
     AT(0x49FA8):  // BNE.S $49FB0
         cyc(10); if (cc_ne()) GOTO(0x49FB0);
     AT(0x49FAA):  // MOVE.W D2,$9C(A0)
         CHECK_IO(0x49FAA);
-        cyc(12); mov_m_w(reg(0x9C), cpu.d[2]);
+        cyc(12); move_w(D{2}, Mem{reg(0x9C)});
     AT(0x49FAE):  // BRA.S $49F64
         cyc(10); BACK_TO(0x49F64);
     AT(0x49FB0):  // JSR (A5)
@@ -204,18 +202,18 @@ void music_irq_loop_0() {
         cyc(18); CALL(kLoopPartWords, 0x49FC2);
     AT(0x49FC2):  // MOVE.W D2,$A4(A0)
         CHECK_IO(0x49FC2);
-        cyc(12); mov_m_w(reg(0xA4), cpu.d[2]);
+        cyc(12); move_w(D{2}, Mem{reg(0xA4)});
     AT(0x49FC6):  // ADDA.L -8(A1),A1
         cyc(18); cpu.a[1] += mem_read32(cpu.a[1] + kSampleLoopStart);
     AT(0x49FCA):  // MOVE.L A1,$A0(A0)
         CHECK_IO(0x49FCA);
-        cyc(16); mov_m_l(reg(0xA0), cpu.a[1]);
+        cyc(16); move_l(A{1}, Mem{reg(0xA0)});
     AT(0x49FCE):  // MOVE.W #$0080,$9A(A0)
         CHECK_IO(0x49FCE);
-        cyc(16); mov_m_w(reg(0x9A), 0x0080);
+        cyc(16); move_w(0x0080, Mem{reg(0x9A)});
     AT(0x49FD4):  // MOVE.W #$0080,$9C(A0)
         CHECK_IO(0x49FD4);
-        cyc(16); mov_m_w(reg(0x9C), 0x0080);
+        cyc(16); move_w(0x0080, Mem{reg(0x9C)});
     AT(0x49FDA):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -234,10 +232,10 @@ void music_irq_first_0() {
     AT(0x49FEC):  // BEQ.S $49FF8
         cyc(10); if (cc_eq()) GOTO(0x49FF8);
     AT(0x49FEE):  // MOVE.L #music_irq_end_0,audio_irq_slots+4
-        cyc(28); mov_m_l(kAudioIrqSlots + 0 + kIrqCode, kMusicIrqEnd0);
+        cyc(28); move_l(kMusicIrqEnd0, Mem{kAudioIrqSlots + 0 + kIrqCode});
     AT(0x49FF8):  // MOVE.W #$0080,$9C(A0)
         CHECK_IO(0x49FF8);
-        cyc(16); mov_m_w(reg(0x9C), 0x0080);
+        cyc(16); move_w(0x0080, Mem{reg(0x9C)});
     AT(0x49FFE):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -251,13 +249,13 @@ void music_irq_end_0() {
     switch (cpu.pc) {
     AT(0x4A016):  // MOVE.W #$0001,$96(A0)
         CHECK_IO(0x4A016);
-        cyc(16); mov_m_w(reg(0x96), 0x0001);
+        cyc(16); move_w(0x0001, Mem{reg(0x96)});
     AT(0x4A01C):  // MOVE.W #$0080,$9A(A0)
         CHECK_IO(0x4A01C);
-        cyc(16); mov_m_w(reg(0x9A), 0x0080);
+        cyc(16); move_w(0x0080, Mem{reg(0x9A)});
     AT(0x4A022):  // MOVE.W #$0080,$9C(A0)
         CHECK_IO(0x4A022);
-        cyc(16); mov_m_w(reg(0x9C), 0x0080);
+        cyc(16); move_w(0x0080, Mem{reg(0x9C)});
     AT(0x4A028):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -280,18 +278,18 @@ void music_irq_loop_1() {
         cyc(18); CALL(kLoopPartWords, 0x4A052);
     AT(0x4A052):  // MOVE.W D2,$B4(A0)
         CHECK_IO(0x4A052);
-        cyc(12); mov_m_w(reg(0xB4), cpu.d[2]);
+        cyc(12); move_w(D{2}, Mem{reg(0xB4)});
     AT(0x4A056):  // ADDA.L -8(A1),A1
         cyc(18); cpu.a[1] += mem_read32(cpu.a[1] + kSampleLoopStart);
     AT(0x4A05A):  // MOVE.L A1,$B0(A0)
         CHECK_IO(0x4A05A);
-        cyc(16); mov_m_l(reg(0xB0), cpu.a[1]);
+        cyc(16); move_l(A{1}, Mem{reg(0xB0)});
     AT(0x4A05E):  // MOVE.W #$0100,$9A(A0)
         CHECK_IO(0x4A05E);
-        cyc(16); mov_m_w(reg(0x9A), 0x0100);
+        cyc(16); move_w(0x0100, Mem{reg(0x9A)});
     AT(0x4A064):  // MOVE.W #$0100,$9C(A0)
         CHECK_IO(0x4A064);
-        cyc(16); mov_m_w(reg(0x9C), 0x0100);
+        cyc(16); move_w(0x0100, Mem{reg(0x9C)});
     AT(0x4A06A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -310,10 +308,10 @@ void music_irq_first_1() {
     AT(0x4A07C):  // BEQ.S $4A088
         cyc(10); if (cc_eq()) GOTO(0x4A088);
     AT(0x4A07E):  // MOVE.L #music_irq_end_1,audio_irq_slots+12
-        cyc(28); mov_m_l(kAudioIrqSlots + 8 + kIrqCode, kMusicIrqEnd1);
+        cyc(28); move_l(kMusicIrqEnd1, Mem{kAudioIrqSlots + 8 + kIrqCode});
     AT(0x4A088):  // MOVE.W #$0100,$9C(A0)
         CHECK_IO(0x4A088);
-        cyc(16); mov_m_w(reg(0x9C), 0x0100);
+        cyc(16); move_w(0x0100, Mem{reg(0x9C)});
     AT(0x4A08E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -327,13 +325,13 @@ void music_irq_end_1() {
     switch (cpu.pc) {
     AT(0x4A0A6):  // MOVE.W #$0002,$96(A0)
         CHECK_IO(0x4A0A6);
-        cyc(16); mov_m_w(reg(0x96), 0x0002);
+        cyc(16); move_w(0x0002, Mem{reg(0x96)});
     AT(0x4A0AC):  // MOVE.W #$0100,$9A(A0)
         CHECK_IO(0x4A0AC);
-        cyc(16); mov_m_w(reg(0x9A), 0x0100);
+        cyc(16); move_w(0x0100, Mem{reg(0x9A)});
     AT(0x4A0B2):  // MOVE.W #$0100,$9C(A0)
         CHECK_IO(0x4A0B2);
-        cyc(16); mov_m_w(reg(0x9C), 0x0100);
+        cyc(16); move_w(0x0100, Mem{reg(0x9C)});
     AT(0x4A0B8):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -356,18 +354,18 @@ void music_irq_loop_2() {
         cyc(18); CALL(kLoopPartWords, 0x4A0E2);
     AT(0x4A0E2):  // MOVE.W D2,$C4(A0)
         CHECK_IO(0x4A0E2);
-        cyc(12); mov_m_w(reg(0xC4), cpu.d[2]);
+        cyc(12); move_w(D{2}, Mem{reg(0xC4)});
     AT(0x4A0E6):  // ADDA.L -8(A1),A1
         cyc(18); cpu.a[1] += mem_read32(cpu.a[1] + kSampleLoopStart);
     AT(0x4A0EA):  // MOVE.L A1,$C0(A0)
         CHECK_IO(0x4A0EA);
-        cyc(16); mov_m_l(reg(0xC0), cpu.a[1]);
+        cyc(16); move_l(A{1}, Mem{reg(0xC0)});
     AT(0x4A0EE):  // MOVE.W #$0200,$9A(A0)
         CHECK_IO(0x4A0EE);
-        cyc(16); mov_m_w(reg(0x9A), 0x0200);
+        cyc(16); move_w(0x0200, Mem{reg(0x9A)});
     AT(0x4A0F4):  // MOVE.W #$0200,$9C(A0)
         CHECK_IO(0x4A0F4);
-        cyc(16); mov_m_w(reg(0x9C), 0x0200);
+        cyc(16); move_w(0x0200, Mem{reg(0x9C)});
     AT(0x4A0FA):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -386,10 +384,10 @@ void music_irq_first_2() {
     AT(0x4A10C):  // BEQ.S $4A118
         cyc(10); if (cc_eq()) GOTO(0x4A118);
     AT(0x4A10E):  // MOVE.L #music_irq_end_2,audio_irq_slots+20
-        cyc(28); mov_m_l(kAudioIrqSlots + 16 + kIrqCode, kMusicIrqEnd2);
+        cyc(28); move_l(kMusicIrqEnd2, Mem{kAudioIrqSlots + 16 + kIrqCode});
     AT(0x4A118):  // MOVE.W #$0200,$9C(A0)
         CHECK_IO(0x4A118);
-        cyc(16); mov_m_w(reg(0x9C), 0x0200);
+        cyc(16); move_w(0x0200, Mem{reg(0x9C)});
     AT(0x4A11E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -403,13 +401,13 @@ void music_irq_end_2() {
     switch (cpu.pc) {
     AT(0x4A136):  // MOVE.W #$0004,$96(A0)
         CHECK_IO(0x4A136);
-        cyc(16); mov_m_w(reg(0x96), 0x0004);
+        cyc(16); move_w(0x0004, Mem{reg(0x96)});
     AT(0x4A13C):  // MOVE.W #$0200,$9A(A0)
         CHECK_IO(0x4A13C);
-        cyc(16); mov_m_w(reg(0x9A), 0x0200);
+        cyc(16); move_w(0x0200, Mem{reg(0x9A)});
     AT(0x4A142):  // MOVE.W #$0200,$9C(A0)
         CHECK_IO(0x4A142);
-        cyc(16); mov_m_w(reg(0x9C), 0x0200);
+        cyc(16); move_w(0x0200, Mem{reg(0x9C)});
     AT(0x4A148):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -434,23 +432,23 @@ void music_irq_ch3_sample() {
         cyc(10); if (cc_pl()) GOTO(0x4A182);
     AT(0x4A176):  // MOVE.W #$0008,$96(A0)
         CHECK_IO(0x4A176);
-        cyc(16); mov_m_w(reg(0x96), 0x0008);
+        cyc(16); move_w(0x0008, Mem{reg(0x96)});
     AT(0x4A17C):  // MOVE.W #$0400,$9A(A0)
         CHECK_IO(0x4A17C);
-        cyc(16); mov_m_w(reg(0x9A), 0x0400);
+        cyc(16); move_w(0x0400, Mem{reg(0x9A)});
     AT(0x4A182):  // MOVE.W #$0400,$9C(A0)
         CHECK_IO(0x4A182);
-        cyc(16); mov_m_w(reg(0x9C), 0x0400);
+        cyc(16); move_w(0x0400, Mem{reg(0x9C)});
     AT(0x4A188):  // RTS
         cyc(16); RTS();
     // A1 = a sample: D2 := the words from loop_start to loop_end (or to the
     // end of the data when loop_end is 0).
     AT(0x4A18A):  // MOVE.L -4(A1),D2
-        cyc(16); mov_d_l(2, mem_read32(cpu.a[1] + kSampleLoopEnd));
+        cyc(16); move_l(mem_read32(cpu.a[1] + kSampleLoopEnd), D{2});
     AT(0x4A18E):  // BNE.S $4A196
         cyc(10); if (cc_ne()) GOTO(0x4A196);
     AT(0x4A190):  // MOVEQ #-16,D2
-        cyc(4); mov_d_l(2, 0xFFFFFFF0u);
+        cyc(4); move_l(0xFFFFFFF0u, D{2});
     AT(0x4A192):  // ADD.L -14(A1),D2
         cyc(18); cpu.d[2] = m68k_add(mem_read32(cpu.a[1] + kSampleSize), cpu.d[2], 4);
     AT(0x4A196):  // SUB.L -8(A1),D2

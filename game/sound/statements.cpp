@@ -18,7 +18,7 @@ void snd_find_resource() {
     AT(0x49108):  // BEQ.W snd_find_resource_own
         cyc(10); if (cc_eq()) JUMP(kSndFindResourceOwn);
     AT(0x4910C):  // MOVE.L A6,-(A7)
-        cyc(12); push_l(cpu.a[6]);
+        cyc(12); push_l(A{6});
     AT(0x4910E):  // MOVEA.L $47CAA,A6
         cyc(20); cpu.a[6] = mem_read32(kGlobalVars);
     AT(0x49114):  // JSR snd_find_resource_own
@@ -51,7 +51,7 @@ void snd_find_resource_own() {
     AT(0x49154):  // ADDA.L (A0),A0
         cyc(14); cpu.a[0] += mem_read32(cpu.a[0]);
     AT(0x49156):  // MOVE.L A0,D0
-        cyc(4); mov_d_l(0, cpu.a[0]);
+        cyc(4); move_l(A{0}, D{0});
     AT(0x49158):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -73,27 +73,27 @@ static_assert(kOpPlayTone == 0x48E68 && kOpPlayToneEnd == 0x48EB8);
 void op_play_tone() {
     switch (cpu.pc) {
     AT(0x48E68):  // MOVE.W -14(A6),req_owner
-        cyc(20); mov_m_w(kReqOwner, mem_read16(cpu.a[6] + kObjectId));
+        cyc(20); move_w(mem_read16(cpu.a[6] + kObjectId), Mem{kReqOwner});
     AT(0x48E70):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x48E74);
     AT(0x48E74):  // MOVE.B D7,req_priority
-        cyc(16); mov_m_b(kReqPriority, cpu.d[7]);
+        cyc(16); move_b(D{7}, Mem{kReqPriority});
     AT(0x48E7A):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x48E7E);
     AT(0x48E7E):  // MOVE.B D7,req_volume
-        cyc(16); mov_m_b(kReqVolume, cpu.d[7]);
+        cyc(16); move_b(D{7}, Mem{kReqVolume});
     AT(0x48E84):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x48E88);
     AT(0x48E88):  // MOVE.W D7,req_pitch
-        cyc(16); mov_m_w(kReqPitch, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kReqPitch});
     AT(0x48E8E):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x48E92);
     AT(0x48E92):  // MOVE.W D7,req_duration
-        cyc(16); mov_m_w(kReqDuration, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kReqDuration});
     AT(0x48E98):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x48E9C);
     AT(0x48E9C):  // MOVE.W D7,req_pitch_step
-        cyc(16); mov_m_w(kReqPitchStep, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kReqPitchStep});
     // Duration 0 asks for nothing.
     AT(0x48EA2):  // TST.W req_duration
         cyc(16); tst(mem_read16(kReqDuration), 2);
@@ -115,25 +115,25 @@ static_assert(kOpPlayToneFade == 0x48EB8 && kOpPlayToneFadeEnd == 0x48F08);
 void op_play_tone_fade() {
     switch (cpu.pc) {
     AT(0x48EB8):  // MOVE.W #1,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_w(cpu.a[7], 1);
+        cyc(12); cpu.a[7] -= 2; move_w(1, Mem{cpu.a[7]});
     AT(0x48EBC):  // MOVE.W -14(A6),req_owner
-        cyc(20); mov_m_w(kReqOwner, mem_read16(cpu.a[6] + kObjectId));
+        cyc(20); move_w(mem_read16(cpu.a[6] + kObjectId), Mem{kReqOwner});
     AT(0x48EC4):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x48EC8);
     AT(0x48EC8):  // MOVE.B D7,req_priority
-        cyc(16); mov_m_b(kReqPriority, cpu.d[7]);
+        cyc(16); move_b(D{7}, Mem{kReqPriority});
     AT(0x48ECE):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x48ED2);
     AT(0x48ED2):  // MOVE.B D7,req_volume
-        cyc(16); mov_m_b(kReqVolume, cpu.d[7]);
+        cyc(16); move_b(D{7}, Mem{kReqVolume});
     AT(0x48ED8):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x48EDC);
     AT(0x48EDC):  // MOVE.W D7,req_pitch
-        cyc(16); mov_m_w(kReqPitch, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kReqPitch});
     AT(0x48EE2):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x48EE6);
     AT(0x48EE6):  // MOVE.W D7,req_duration
-        cyc(16); mov_m_w(kReqDuration, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kReqDuration});
     AT(0x48EEC):  // BNE.W $48F60
         cyc(10); if (cc_ne()) JUMP(kFadeTail);
     // Duration 0 asks for nothing.
@@ -151,13 +151,13 @@ static_assert(kOpPlayNoiseFade == 0x48F08 && kOpPlayNoiseFadeEnd == 0x48F58);
 void op_play_noise_fade() {
     switch (cpu.pc) {
     AT(0x48F08):  // MOVE.W #2,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_w(cpu.a[7], 2);
+        cyc(12); cpu.a[7] -= 2; move_w(2, Mem{cpu.a[7]});
     AT(0x48F0C):  // BRA.W $48EBC
         cyc(10); JUMP(kFadeOperands);
     AT(0x48F10):  // CLR.W req_volume_step
-        cyc(20); mov_m_w(kReqVolumeStep, 0);
+        cyc(20); move_w(0, Mem{kReqVolumeStep});
     AT(0x48F16):  // MOVE.B #1,req_kind
-        cyc(20); mov_m_b(kReqKind, 1);
+        cyc(20); move_b(1, Mem{kReqKind});
     AT(0x48F1E):  // BSR.W snd_slot_alloc
         cyc(18); CALL(kSndSlotAlloc, 0x48F22);
     AT(0x48F22):  // RTS
@@ -174,15 +174,15 @@ static_assert(kOpPlayNoiseFadeAlt == 0x48F58 && kOpPlayNoiseFadeAltEnd == 0x48FA
 void op_play_noise_fade_alt() {
     switch (cpu.pc) {
     AT(0x48F58):  // MOVE.W #3,-(A7)
-        cyc(12); cpu.a[7] -= 2; mov_m_w(cpu.a[7], 3);
+        cyc(12); cpu.a[7] -= 2; move_w(3, Mem{cpu.a[7]});
     AT(0x48F5C):  // BRA.W $48EBC
         cyc(10); JUMP(kFadeOperands);
     AT(0x48F60):  // CLR.W req_pitch_step
-        cyc(20); mov_m_w(kReqPitchStep, 0);
+        cyc(20); move_w(0, Mem{kReqPitchStep});
     AT(0x48F66):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x48F68):  // MOVE.B req_volume,D0
-        cyc(16); mov_d_b(0, mem_read8(kReqVolume));
+        cyc(16); move_b(mem_read8(kReqVolume), D{0});
     AT(0x48F6E):  // LSL.L #8,D0
         cyc(24); cpu.d[0] = m68k_shift_left(cpu.d[0], 8, 4);
     AT(0x48F70):  // DIVU req_duration,D0
@@ -190,15 +190,15 @@ void op_play_noise_fade_alt() {
     AT(0x48F76):  // BNE.S $48F7A
         cyc(10); if (cc_ne()) GOTO(0x48F7A);
     AT(0x48F78):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
+        cyc(4); move_l(1, D{0});
     AT(0x48F7A):  // NEG.W D0
         cyc(4); set_word(cpu.d[0], m68k_sub(cpu.d[0], 0, 2));
     AT(0x48F7C):  // MOVE.W D0,req_volume_step
-        cyc(16); mov_m_w(kReqVolumeStep, cpu.d[0]);
+        cyc(16); move_w(D{0}, Mem{kReqVolumeStep});
     AT(0x48F82):  // MOVE.W (A7)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[7])); cpu.a[7] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[7]), D{0}); cpu.a[7] += 2;
     AT(0x48F84):  // MOVE.B D0,req_kind
-        cyc(16); mov_m_b(kReqKind, cpu.d[0]);
+        cyc(16); move_b(D{0}, Mem{kReqKind});
     AT(0x48F8A):  // BSR.W snd_slot_alloc
         cyc(18); CALL(kSndSlotAlloc, 0x48F8E);
     AT(0x48F8E):  // RTS
@@ -214,35 +214,35 @@ static_assert(kOpPlaySample == 0x48FA8 && kOpPlaySampleEnd == 0x49038);
 void op_play_sample() {
     switch (cpu.pc) {
     AT(0x48FA8):  // CLR.B use_main_resources
-        cyc(20); mov_m_b(kUseMainResources, 0);
+        cyc(20); move_b(0, Mem{kUseMainResources});
     AT(0x48FAE):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x48FB2);
     AT(0x48FB2):  // MOVE.W D7,-(A7)
-        cyc(8); cpu.a[7] -= 2; mov_m_w(cpu.a[7], cpu.d[7]);
+        cyc(8); cpu.a[7] -= 2; move_w(D{7}, Mem{cpu.a[7]});
     AT(0x48FB4):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x48FB8);
     AT(0x48FB8):  // MOVE.B D7,req_priority
-        cyc(16); mov_m_b(kReqPriority, cpu.d[7]);
+        cyc(16); move_b(D{7}, Mem{kReqPriority});
     AT(0x48FBE):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x48FC2);
     AT(0x48FC2):  // MOVE.B D7,req_volume
-        cyc(16); mov_m_b(kReqVolume, cpu.d[7]);
+        cyc(16); move_b(D{7}, Mem{kReqVolume});
     AT(0x48FC8):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x48FCC);
     AT(0x48FCC):  // MOVE.W D7,sample_req_repeats
-        cyc(16); mov_m_w(kSampleReqRepeats, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kSampleReqRepeats});
     AT(0x48FD2):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x48FD6);
     AT(0x48FD6):  // MOVE.B D7,sample_req_rate
-        cyc(16); mov_m_b(kSampleReqRate, cpu.d[7]);
+        cyc(16); move_b(D{7}, Mem{kSampleReqRate});
     AT(0x48FDC):  // MOVE.W (A7)+,D7
-        cyc(8); mov_d_w(7, mem_read16(cpu.a[7])); cpu.a[7] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[7]), D{7}); cpu.a[7] += 2;
     AT(0x48FDE):  // BSR.W snd_find_resource
         cyc(18); CALL(kSndFindResource, 0x48FE2);
     // Only a sample of kind 1 or 2 plays, and only one of two bytes or more:
     // a shorter one would give Paula a length of 0, which plays 65,536 words.
     AT(0x48FE2):  // MOVE.B (A0),D0
-        cyc(8); mov_d_b(0, mem_read8(cpu.a[0] + kSoundKind));
+        cyc(8); move_b(mem_read8(cpu.a[0] + kSoundKind), D{0});
     AT(0x48FE4):  // SUBQ.B #1,D0
         cyc(4); set_byte(cpu.d[0], m68k_sub(1, cpu.d[0], 1));
     AT(0x48FE6):  // CMPI.B #1,D0
@@ -250,13 +250,13 @@ void op_play_sample() {
     AT(0x48FEA):  // BHI.S $4902E
         cyc(10); if (cc_hi()) GOTO(0x4902E);
     AT(0x48FEC):  // MOVE.L 2(A0),D0
-        cyc(16); mov_d_l(0, mem_read32(cpu.a[0] + kSoundSize));
+        cyc(16); move_l(mem_read32(cpu.a[0] + kSoundSize), D{0});
     AT(0x48FF0):  // MOVEQ #16,D1
-        cyc(4); mov_d_l(1, kSoundHeaderSize);
+        cyc(4); move_l(kSoundHeaderSize, D{1});
     AT(0x48FF2):  // SUB.L D1,D0
         cyc(8); cpu.d[0] = m68k_sub(cpu.d[1], cpu.d[0], 4);
     AT(0x48FF4):  // MOVEQ #2,D1
-        cyc(4); mov_d_l(1, 2);
+        cyc(4); move_l(2, D{1});
     AT(0x48FF6):  // CMP.L D1,D0
         cyc(6); cmp(cpu.d[1], cpu.d[0], 4);
     AT(0x48FF8):  // BLT.S $4902E
@@ -266,15 +266,15 @@ void op_play_sample() {
     AT(0x49000):  // BNE.S $4900A
         cyc(10); if (cc_ne()) GOTO(0x4900A);
     AT(0x49002):  // MOVE.B 1(A0),sample_req_rate
-        cyc(24); mov_m_b(kSampleReqRate, mem_read8(cpu.a[0] + kSoundDefaultRate));
+        cyc(24); move_b(mem_read8(cpu.a[0] + kSoundDefaultRate), Mem{kSampleReqRate});
     AT(0x4900A):  // MOVE.L D0,sample_req_length
-        cyc(20); mov_m_l(kSampleReqLength, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kSampleReqLength});
     AT(0x49010):  // LEA 16(A0),A1
         cyc(8); cpu.a[1] = cpu.a[0] + kSoundHeaderSize;
     AT(0x49014):  // MOVE.L A1,sample_req_data
-        cyc(20); mov_m_l(kSampleReqData, cpu.a[1]);
+        cyc(20); move_l(A{1}, Mem{kSampleReqData});
     AT(0x4901A):  // MOVE.B #$80,req_kind
-        cyc(20); mov_m_b(kReqKind, 0x80);
+        cyc(20); move_b(0x80, Mem{kReqKind});
     AT(0x49022):  // TST.B $47C5A
         cyc(16); tst(mem_read8(kMachineVariant), 1);
     AT(0x49028):  // BEQ.S $49030
@@ -298,7 +298,7 @@ static_assert(kOpPlayMainSample == 0x49038 && kOpPlayMainSampleEnd == 0x49048);
 void op_play_main_sample() {
     switch (cpu.pc) {
     AT(0x49038):  // MOVE.B #1,use_main_resources
-        cyc(20); mov_m_b(kUseMainResources, 1);
+        cyc(20); move_b(1, Mem{kUseMainResources});
     AT(0x49040):  // BRA.W $48FAE
         cyc(10); JUMP(kSampleOperands);
     BAD_ENTRY();
@@ -345,7 +345,7 @@ void op_set_spare_sound_word() {
     AT(0x49070):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x49074);
     AT(0x49074):  // MOVE.W D7,spare_sound_word
-        cyc(16); mov_m_w(kSpareSoundWord, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kSpareSoundWord});
     AT(0x4907A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

@@ -12,7 +12,7 @@ static_assert(kSndFrameTick == 0x4760E && kSndFrameTickEnd == 0x476BE);
 void snd_frame_tick() {
     switch (cpu.pc) {
     AT(0x4760E):  // MOVE.B #1,$47CC6
-        cyc(20); mov_m_b(kFrameTickBusy, 1);
+        cyc(20); move_b(1, Mem{kFrameTickBusy});
     // The frame count stops at 255.
     AT(0x47616):  // ADDQ.B #1,$47D4F
         cyc(20); mem_write8(kVblankCount, m68k_add(1, mem_read8(kVblankCount), 1));
@@ -32,7 +32,7 @@ void snd_frame_tick() {
     AT(0x47634):  // JSR $40F64
         cyc(20); CALL(kSysSetPalette, 0x4763A);
     AT(0x4763A):  // CLR.B $47D50
-        cyc(20); mov_m_b(kPaletteState, 0);
+        cyc(20); move_b(0, Mem{kPaletteState});
     AT(0x47640):  // BRA.S $47668
         cyc(10); GOTO(0x47668);
     AT(0x47642):  // SUBQ.B #1,fade_countdown
@@ -40,7 +40,7 @@ void snd_frame_tick() {
     AT(0x47648):  // BNE.S $47668
         cyc(10); if (cc_ne()) GOTO(0x47668);
     AT(0x4764A):  // MOVE.B fade_interval,fade_countdown
-        cyc(28); mov_m_b(kFadeCountdown, mem_read8(kFadeInterval));
+        cyc(28); move_b(mem_read8(kFadeInterval), Mem{kFadeCountdown});
     AT(0x47654):  // JSR pal_fade_step
         cyc(20); CALL(kPalFadeStep, 0x4765A);
     AT(0x4765A):  // SUBQ.B #1,fade_steps_left
@@ -48,12 +48,12 @@ void snd_frame_tick() {
     AT(0x47660):  // BNE.S $47668
         cyc(10); if (cc_ne()) GOTO(0x47668);
     AT(0x47662):  // CLR.B $47D50
-        cyc(20); mov_m_b(kPaletteState, 0);
+        cyc(20); move_b(0, Mem{kPaletteState});
     // The slots of channels 0 to 3, each stepped while its state is positive.
     AT(0x47668):  // LEA sound_slots,A3
         cyc(12); cpu.a[3] = kSoundSlots;
     AT(0x4766E):  // MOVEQ #0,D3
-        cyc(4); mov_d_l(3, 0);
+        cyc(4); move_l(0, D{3});
     AT(0x47670):  // TST.B (A3)
         cyc(8); tst(mem_read8(cpu.a[3] + kSlotState), 1);
     AT(0x47672):  // BLE.S $47686
@@ -81,7 +81,7 @@ void snd_frame_tick() {
     AT(0x4769A):  // JSR music_envelope_step
         cyc(20); CALL(kMusicEnvelopeStep, 0x476A0);
     AT(0x476A0):  // CLR.B $47CC6
-        cyc(20); mov_m_b(kFrameTickBusy, 0);
+        cyc(20); move_b(0, Mem{kFrameTickBusy});
     AT(0x476A6):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -99,13 +99,13 @@ void snd_slot_step() {
     AT(0x476C2):  // BEQ.S $476FA
         cyc(10); if (cc_eq()) GOTO(0x476FA);
     AT(0x476C4):  // MOVE.W 6(A3),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[3] + kSlotVolume));
+        cyc(12); move_w(mem_read16(cpu.a[3] + kSlotVolume), D{0});
     AT(0x476C8):  // EXT.L D0
-        cyc(4); mov_d_l(0, sext16(cpu.d[0]));
+        cyc(4); move_l(sext16(cpu.d[0]), D{0});
     AT(0x476CA):  // MOVE.W 8(A3),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + kSlotVolumeStep));
+        cyc(12); move_w(mem_read16(cpu.a[3] + kSlotVolumeStep), D{1});
     AT(0x476CE):  // EXT.L D1
-        cyc(4); mov_d_l(1, sext16(cpu.d[1]));
+        cyc(4); move_l(sext16(cpu.d[1]), D{1});
     AT(0x476D0):  // ADD.L D1,D0
         cyc(8); cpu.d[0] = m68k_add(cpu.d[1], cpu.d[0], 4);
     AT(0x476D2):  // BMI.S $476FA
@@ -115,32 +115,32 @@ void snd_slot_step() {
     AT(0x476DA):  // BLE.S $476E0
         cyc(10); if (cc_le()) GOTO(0x476E0);
     AT(0x476DC):  // MOVE.W #$7FFF,D0
-        cyc(8); mov_d_w(0, 0x7FFF);
+        cyc(8); move_w(0x7FFF, D{0});
     AT(0x476E0):  // MOVE.W D0,6(A3)
-        cyc(12); mov_m_w(cpu.a[3] + kSlotVolume, cpu.d[0]);
+        cyc(12); move_w(D{0}, Mem{cpu.a[3] + kSlotVolume});
     AT(0x476E4):  // MOVE.W $A(A3),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[3] + kSlotPitch));
+        cyc(12); move_w(mem_read16(cpu.a[3] + kSlotPitch), D{0});
     AT(0x476E8):  // ADD.W $C(A3),D0
         cyc(12); set_word(cpu.d[0], m68k_add(mem_read16(cpu.a[3] + kSlotPitchStep), cpu.d[0], 2));
     AT(0x476EC):  // BMI.S $476FA
         cyc(10); if (cc_mi()) GOTO(0x476FA);
     AT(0x476EE):  // MOVE.W D0,$A(A3)
-        cyc(12); mov_m_w(cpu.a[3] + kSlotPitch, cpu.d[0]);
+        cyc(12); move_w(D{0}, Mem{cpu.a[3] + kSlotPitch});
     AT(0x476F2):  // JSR snd_voice_program
         cyc(20); CALL(kSndVoiceProgram, 0x476F8);
     AT(0x476F8):  // RTS
         cyc(16); RTS();
     // The sound is over: the slot free, its channel silenced.
     AT(0x476FA):  // CLR.W 6(A3)
-        cyc(16); mov_m_w(cpu.a[3] + kSlotVolume, 0);
+        cyc(16); move_w(0, Mem{cpu.a[3] + kSlotVolume});
     AT(0x476FE):  // CLR.W $A(A3)
-        cyc(16); mov_m_w(cpu.a[3] + kSlotPitch, 0);
+        cyc(16); move_w(0, Mem{cpu.a[3] + kSlotPitch});
     AT(0x47702):  // CLR.B 1(A3)
-        cyc(16); mov_m_b(cpu.a[3] + kSlotPriority, 0);
+        cyc(16); move_b(0, Mem{cpu.a[3] + kSlotPriority});
     AT(0x47706):  // CLR.B 2(A3)
-        cyc(16); mov_m_b(cpu.a[3] + kSlotKind, 0);
+        cyc(16); move_b(0, Mem{cpu.a[3] + kSlotKind});
     AT(0x4770A):  // CLR.B (A3)
-        cyc(12); mov_m_b(cpu.a[3] + kSlotState, 0);
+        cyc(12); move_b(0, Mem{cpu.a[3] + kSlotState});
     AT(0x4770C):  // JSR snd_voice_program
         cyc(20); CALL(kSndVoiceProgram, 0x47712);
     AT(0x47712):  // RTS
@@ -182,15 +182,15 @@ static_assert(kSndSlotClear == 0x40C6C && kSndSlotClearEnd == 0x40C84);
 void snd_slot_clear() {
     switch (cpu.pc) {
     AT(0x40C6C):  // CLR.B (A3)
-        cyc(12); mov_m_b(cpu.a[3] + kSlotState, 0);
+        cyc(12); move_b(0, Mem{cpu.a[3] + kSlotState});
     AT(0x40C6E):  // CLR.B 2(A3)
-        cyc(16); mov_m_b(cpu.a[3] + kSlotKind, 0);
+        cyc(16); move_b(0, Mem{cpu.a[3] + kSlotKind});
     AT(0x40C72):  // CLR.B 1(A3)
-        cyc(16); mov_m_b(cpu.a[3] + kSlotPriority, 0);
+        cyc(16); move_b(0, Mem{cpu.a[3] + kSlotPriority});
     AT(0x40C76):  // CLR.W 6(A3)
-        cyc(16); mov_m_w(cpu.a[3] + kSlotVolume, 0);
+        cyc(16); move_w(0, Mem{cpu.a[3] + kSlotVolume});
     AT(0x40C7A):  // CLR.W $A(A3)
-        cyc(16); mov_m_w(cpu.a[3] + kSlotPitch, 0);
+        cyc(16); move_w(0, Mem{cpu.a[3] + kSlotPitch});
     AT(0x40C7E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -209,30 +209,30 @@ void music_envelope_step() {
     AT(0x47784):  // BEQ.S $477BC
         cyc(10); if (cc_eq()) GOTO(0x477BC);
     AT(0x47786):  // MOVE.W music_volume,D0
-        cyc(16); mov_d_w(0, mem_read16(kMusicVolume));
+        cyc(16); move_w(mem_read16(kMusicVolume), D{0});
     AT(0x4778C):  // EXT.L D0
-        cyc(4); mov_d_l(0, sext16(cpu.d[0]));
+        cyc(4); move_l(sext16(cpu.d[0]), D{0});
     AT(0x4778E):  // MOVE.W music_fade_in_step,D1
-        cyc(16); mov_d_w(1, mem_read16(kMusicFadeInStep));
+        cyc(16); move_w(mem_read16(kMusicFadeInStep), D{1});
     AT(0x47794):  // EXT.L D1
-        cyc(4); mov_d_l(1, sext16(cpu.d[1]));
+        cyc(4); move_l(sext16(cpu.d[1]), D{1});
     AT(0x47796):  // ADD.L D1,D0
         cyc(8); cpu.d[0] = m68k_add(cpu.d[1], cpu.d[0], 4);
     AT(0x47798):  // MOVE.W music_target_volume,D1
-        cyc(16); mov_d_w(1, mem_read16(kMusicTargetVolume));
+        cyc(16); move_w(mem_read16(kMusicTargetVolume), D{1});
     AT(0x4779E):  // EXT.L D1
-        cyc(4); mov_d_l(1, sext16(cpu.d[1]));
+        cyc(4); move_l(sext16(cpu.d[1]), D{1});
     AT(0x477A0):  // CMP.L D1,D0
         cyc(6); cmp(cpu.d[1], cpu.d[0], 4);
     AT(0x477A2):  // BLE.S $477AE
         cyc(10); if (cc_le()) GOTO(0x477AE);
     // The target is reached: this is the fade-in's last frame.
     AT(0x477A4):  // MOVE.L D1,D0
-        cyc(4); mov_d_l(0, cpu.d[1]);
+        cyc(4); move_l(D{1}, D{0});
     AT(0x477A6):  // MOVE.W #1,music_fade_in_left
-        cyc(20); mov_m_w(kMusicFadeInLeft, 1);
+        cyc(20); move_w(1, Mem{kMusicFadeInLeft});
     AT(0x477AE):  // MOVE.W D0,music_volume
-        cyc(16); mov_m_w(kMusicVolume, cpu.d[0]);
+        cyc(16); move_w(D{0}, Mem{kMusicVolume});
     AT(0x477B4):  // SUBQ.W #1,music_fade_in_left
         cyc(20); mem_write16(kMusicFadeInLeft, m68k_sub(1, mem_read16(kMusicFadeInLeft), 2));
     AT(0x477BA):  // BRA.S $477F0
@@ -250,7 +250,7 @@ void music_envelope_step() {
     AT(0x477D2):  // BLE.S $4780C
         cyc(10); if (cc_le()) GOTO(0x4780C);
     AT(0x477D4):  // MOVE.W music_volume,D0
-        cyc(16); mov_d_w(0, mem_read16(kMusicVolume));
+        cyc(16); move_w(mem_read16(kMusicVolume), D{0});
     AT(0x477DA):  // SUB.W music_fade_out_step,D0
         cyc(16); set_word(cpu.d[0], m68k_sub(mem_read16(kMusicFadeOutStep), cpu.d[0], 2));
     AT(0x477E0):  // BEQ.S $4780C
@@ -258,18 +258,18 @@ void music_envelope_step() {
     AT(0x477E2):  // BMI.S $4780C
         cyc(10); if (cc_mi()) GOTO(0x4780C);
     AT(0x477E4):  // MOVE.W D0,music_volume
-        cyc(16); mov_m_w(kMusicVolume, cpu.d[0]);
+        cyc(16); move_w(D{0}, Mem{kMusicVolume});
     AT(0x477EA):  // SUBQ.W #1,music_fade_out_left
         cyc(20); mem_write16(kMusicFadeOutLeft, m68k_sub(1, mem_read16(kMusicFadeOutLeft), 2));
     // The volume's high byte and the tempo to the player.
     AT(0x477F0):  // MOVE.W music_volume,D0
-        cyc(16); mov_d_w(0, mem_read16(kMusicVolume));
+        cyc(16); move_w(mem_read16(kMusicVolume), D{0});
     AT(0x477F6):  // LSR.W #8,D0
         cyc(22); set_word(cpu.d[0], m68k_shift_right(cpu.d[0], 8, 2));
     AT(0x477F8):  // JSR music_set_volume
         cyc(20); CALL(kMusicSetVolume, 0x477FE);
     AT(0x477FE):  // MOVE.B music_tempo,D0
-        cyc(16); mov_d_b(0, mem_read8(kMusicTempo));
+        cyc(16); move_b(mem_read8(kMusicTempo), D{0});
     AT(0x47804):  // JSR music_set_tempo
         cyc(20); CALL(kMusicSetTempo, 0x4780A);
     AT(0x4780A):  // RTS
@@ -277,7 +277,7 @@ void music_envelope_step() {
     AT(0x4780C):  // JSR music_stop
         cyc(20); CALL(kMusicStop, 0x47812);
     AT(0x47812):  // CLR.B music_envelope_on
-        cyc(20); mov_m_b(kMusicEnvelopeOn, 0);
+        cyc(20); move_b(0, Mem{kMusicEnvelopeOn});
     AT(0x47818):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

@@ -4,13 +4,6 @@
 #include "game/sound/sound.h"
 #include "machine/instr.h"
 
-namespace {
-// LSL.W Dm,Dn / LSR.W #k,Dn on a word, with the shift's flags.
-MACHINE_INLINE void lsl_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_left(cpu.d[n], count & 63, 2)); }
-MACHINE_INLINE void lsr_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_right(cpu.d[n], count & 63, 2)); }
-// BSET Dm,Dn (register destination: bit number modulo 32).
-MACHINE_INLINE void bset_dd(int bit_reg, int n) { bset_d(n, static_cast<int>(cpu.d[bit_reg] & 31)); }
-}  // namespace
 
 // D3 = channel. Every register is kept.
 // range $40ABC-$40B6C
@@ -26,9 +19,9 @@ void snd_voice_restart() {
     AT(0x40AC8):  // LEA $4788C,A0
         cyc(12); cpu.a[0] = kVoiceTable;
     AT(0x40ACE):  // MOVE.W D3,D0
-        cyc(4); mov_d_w(0, cpu.d[3]);
+        cyc(4); move_w(D{3}, D{0});
     AT(0x40AD0):  // LSL.W #4,D0
-        cyc(14); lsl_w(0, 4);
+        cyc(14); lsl_w(4, D{0});
     AT(0x40AD2):  // ADDA.W D0,A0
         cyc(8); cpu.a[0] += sext16(cpu.d[0]);
     AT(0x40AD4):  // TST.B (A0)
@@ -45,19 +38,19 @@ void snd_voice_restart() {
         cyc(10); if (cc_ne()) GOTO(0x40B16);
     // The count has run out: the channel's interrupt off, its DMA on.
     AT(0x40AE4):  // MOVE.W #$0080,D0
-        cyc(8); mov_d_w(0, 0x0080);
+        cyc(8); move_w(0x0080, D{0});
     AT(0x40AE8):  // LSL.W D3,D0
-        cyc(6 + 2 * (cpu.d[3] & 63)); lsl_w(0, cpu.d[3]);
+        cyc(6 + 2 * (cpu.d[3] & 63)); lsl_w(D{3}, D{0});
     AT(0x40AEA):  // MOVE.W D0,$DFF09A
         CHECK_IO(0x40AEA);
-        cyc(16); mov_m_w(kIntena, cpu.d[0]);
+        cyc(16); move_w(D{0}, Mem{kIntena});
     AT(0x40AF0):  // LSR.W #7,D0
-        cyc(20); lsr_w(0, 7);
+        cyc(20); lsr_w(7, D{0});
     AT(0x40AF2):  // ORI.W #$8200,D0
-        cyc(8); mov_d_w(0, cpu.d[0] | 0x8200);
+        cyc(8); move_w(cpu.d[0] | 0x8200, D{0});
     AT(0x40AF6):  // MOVE.W D0,$DFF096
         CHECK_IO(0x40AF6);
-        cyc(16); mov_m_w(kDmacon, cpu.d[0]);
+        cyc(16); move_w(D{0}, Mem{kDmacon});
     // A sample whose passes are counted gets its interrupt back.
     AT(0x40AFC):  // TST.B (A0)
         cyc(8); tst(mem_read8(cpu.a[0] + kVoiceKind), 1);
@@ -68,14 +61,14 @@ void snd_voice_restart() {
     AT(0x40B04):  // BEQ.S $40B16
         cyc(10); if (cc_eq()) GOTO(0x40B16);
     AT(0x40B06):  // MOVE.W #$0080,D0
-        cyc(8); mov_d_w(0, 0x0080);
+        cyc(8); move_w(0x0080, D{0});
     AT(0x40B0A):  // LSL.W D3,D0
-        cyc(6 + 2 * (cpu.d[3] & 63)); lsl_w(0, cpu.d[3]);
+        cyc(6 + 2 * (cpu.d[3] & 63)); lsl_w(D{3}, D{0});
     AT(0x40B0C):  // ORI.W #$8000,D0
-        cyc(8); mov_d_w(0, cpu.d[0] | 0x8000);
+        cyc(8); move_w(cpu.d[0] | 0x8000, D{0});
     AT(0x40B10):  // MOVE.W D0,$DFF09A
         CHECK_IO(0x40B10);
-        cyc(16); mov_m_w(kIntena, cpu.d[0]);
+        cyc(16); move_w(D{0}, Mem{kIntena});
     AT(0x40B16):  // MOVEM.L (A7)+,D0/A0
         movem_pop(reg_d(0) | reg_a(0));
     AT(0x40B1A):  // RTS
@@ -99,9 +92,9 @@ void snd_voice_program() {
     AT(0x40B7A):  // LEA $4788C,A0
         cyc(12); cpu.a[0] = kVoiceTable;
     AT(0x40B80):  // MOVE.W D3,D0
-        cyc(4); mov_d_w(0, cpu.d[3]);
+        cyc(4); move_w(D{3}, D{0});
     AT(0x40B82):  // LSL.W #4,D0
-        cyc(14); lsl_w(0, 4);
+        cyc(14); lsl_w(4, D{0});
     AT(0x40B84):  // ADDA.W D0,A0
         cyc(8); cpu.a[0] += sext16(cpu.d[0]);
     // A sample owns the channel: leave it alone.
@@ -110,35 +103,35 @@ void snd_voice_program() {
     AT(0x40B88):  // BMI.W $40C3A
         cyc(10); if (cc_mi()) GOTO(0x40C3A);
     AT(0x40B8C):  // MOVE.B 2(A3),D2
-        cyc(12); mov_d_b(2, mem_read8(cpu.a[3] + kSlotKind));
+        cyc(12); move_b(mem_read8(cpu.a[3] + kSlotKind), D{2});
     AT(0x40B90):  // BNE.S $40BA0
         cyc(10); if (cc_ne()) GOTO(0x40BA0);
     // No sound in the slot: the channel's DMA off.
     AT(0x40B92):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
+        cyc(4); move_l(1, D{0});
     AT(0x40B94):  // LSL.W D3,D0
-        cyc(6 + 2 * (cpu.d[3] & 63)); lsl_w(0, cpu.d[3]);
+        cyc(6 + 2 * (cpu.d[3] & 63)); lsl_w(D{3}, D{0});
     AT(0x40B96):  // MOVE.W D0,$DFF096
         CHECK_IO(0x40B96);
-        cyc(16); mov_m_w(kDmacon, cpu.d[0]);
+        cyc(16); move_w(D{0}, Mem{kDmacon});
     AT(0x40B9C):  // BRA.W $40C3A
         cyc(10); GOTO(0x40C3A);
     // D0 := the volume byte, D1 := the pitch.
     AT(0x40BA0):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x40BA2):  // MOVE.B 6(A3),D0
-        cyc(12); mov_d_b(0, mem_read8(cpu.a[3] + kSlotVolume));
+        cyc(12); move_b(mem_read8(cpu.a[3] + kSlotVolume), D{0});
     AT(0x40BA6):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x40BA8):  // MOVE.W $A(A3),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + kSlotPitch));
+        cyc(12); move_w(mem_read16(cpu.a[3] + kSlotPitch), D{1});
     AT(0x40BAC):  // BTST #1,D2
         cyc(10); btst(1, cpu.d[2]);
     AT(0x40BB0):  // BNE.S $40BCA
         cyc(10); if (cc_ne()) GOTO(0x40BCA);
     // Tone: the two-byte wave, volume v/2 + 1, period 7p/8 + 200.
     AT(0x40BB2):  // LSR.W #1,D0
-        cyc(8); lsr_w(0, 1);
+        cyc(8); lsr_w(1, D{0});
     AT(0x40BB4):  // ADDQ.W #1,D0
         cyc(4); set_word(cpu.d[0], m68k_add(1, cpu.d[0], 2));
     AT(0x40BB6):  // MULU #7,D1
@@ -150,26 +143,26 @@ void snd_voice_program() {
     AT(0x40BC0):  // MOVEA.L $47884,A1
         cyc(20); cpu.a[1] = mem_read32(kToneWave);
     AT(0x40BC6):  // MOVEQ #1,D4
-        cyc(4); mov_d_l(4, 1);
+        cyc(4); move_l(1, D{4});
     AT(0x40BC8):  // BRA.S $40BE8
         cyc(10); GOTO(0x40BE8);
     // Noise: the 2,000-byte wave, volume from the table, period p/32 + 358.
     AT(0x40BCA):  // LSR.W #2,D0
-        cyc(10); lsr_w(0, 2);
+        cyc(10); lsr_w(2, D{0});
     AT(0x40BCC):  // LEA noise_volume_table,A1
         cyc(12); cpu.a[1] = kNoiseVolumeTable;
     AT(0x40BD2):  // MOVE.B 0(A1,D0.W),D0
-        cyc(14); mov_d_b(0, mem_read8(cpu.a[1] + sext16(cpu.d[0])));
+        cyc(14); move_b(mem_read8(cpu.a[1] + sext16(cpu.d[0])), D{0});
     AT(0x40BD6):  // ADDQ.W #1,D0
         cyc(4); set_word(cpu.d[0], m68k_add(1, cpu.d[0], 2));
     AT(0x40BD8):  // LSR.W #5,D1
-        cyc(16); lsr_w(1, 5);
+        cyc(16); lsr_w(5, D{1});
     AT(0x40BDA):  // ADDI.W #358,D1
         cyc(8); set_word(cpu.d[1], m68k_add(358, cpu.d[1], 2));
     AT(0x40BDE):  // MOVEA.L $47888,A1
         cyc(20); cpu.a[1] = mem_read32(kNoiseWave);
     AT(0x40BE4):  // MOVE.W #1000,D4
-        cyc(8); mov_d_w(4, kNoiseBytes / 2);
+        cyc(8); move_w(kNoiseBytes / 2, D{4});
     // A new kind restarts the wave at the next vertical blank; the same kind
     // changes volume and period only.
     AT(0x40BE8):  // CMP.B (A0),D2
@@ -177,59 +170,59 @@ void snd_voice_program() {
     AT(0x40BEA):  // BEQ.S $40C1A
         cyc(10); if (cc_eq()) GOTO(0x40C1A);
     AT(0x40BEC):  // MOVE.B D2,(A0)
-        cyc(8); mov_m_b(cpu.a[0] + kVoiceKind, cpu.d[2]);
+        cyc(8); move_b(D{2}, Mem{cpu.a[0] + kVoiceKind});
     AT(0x40BEE):  // MOVE.B #1,1(A0)
-        cyc(16); mov_m_b(cpu.a[0] + kVoiceCountdown, 1);
+        cyc(16); move_b(1, Mem{cpu.a[0] + kVoiceCountdown});
     AT(0x40BF4):  // MOVE.W D3,D2
-        cyc(4); mov_d_w(2, cpu.d[3]);
+        cyc(4); move_w(D{3}, D{2});
     AT(0x40BF6):  // LSL.W #4,D2
-        cyc(14); lsl_w(2, 4);
+        cyc(14); lsl_w(4, D{2});
     AT(0x40BF8):  // LEA $DFF0A0,A0
         cyc(12); cpu.a[0] = kAud0;
     AT(0x40BFE):  // ADDA.W D2,A0
         cyc(8); cpu.a[0] += sext16(cpu.d[2]);
     AT(0x40C00):  // MOVE.W D0,8(A0)
         CHECK_IO(0x40C00);
-        cyc(12); mov_m_w(cpu.a[0] + kAudVol, cpu.d[0]);
+        cyc(12); move_w(D{0}, Mem{cpu.a[0] + kAudVol});
     AT(0x40C04):  // MOVE.W D1,6(A0)
         CHECK_IO(0x40C04);
-        cyc(12); mov_m_w(cpu.a[0] + kAudPer, cpu.d[1]);
+        cyc(12); move_w(D{1}, Mem{cpu.a[0] + kAudPer});
     AT(0x40C08):  // MOVE.L A1,(A0)
         CHECK_IO(0x40C08);
-        cyc(12); mov_m_l(cpu.a[0] + kAudLc, cpu.a[1]);
+        cyc(12); move_l(A{1}, Mem{cpu.a[0] + kAudLc});
     AT(0x40C0A):  // MOVE.W D4,4(A0)
         CHECK_IO(0x40C0A);
-        cyc(12); mov_m_w(cpu.a[0] + kAudLen, cpu.d[4]);
+        cyc(12); move_w(D{4}, Mem{cpu.a[0] + kAudLen});
     AT(0x40C0E):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
+        cyc(4); move_l(1, D{0});
     AT(0x40C10):  // LSL.W D3,D0
-        cyc(6 + 2 * (cpu.d[3] & 63)); lsl_w(0, cpu.d[3]);
+        cyc(6 + 2 * (cpu.d[3] & 63)); lsl_w(D{3}, D{0});
     AT(0x40C12):  // MOVE.W D0,$DFF096
         CHECK_IO(0x40C12);
-        cyc(16); mov_m_w(kDmacon, cpu.d[0]);
+        cyc(16); move_w(D{0}, Mem{kDmacon});
     AT(0x40C18):  // BRA.S $40C3A
         cyc(10); GOTO(0x40C3A);
     AT(0x40C1A):  // MOVE.W D3,D2
-        cyc(4); mov_d_w(2, cpu.d[3]);
+        cyc(4); move_w(D{3}, D{2});
     AT(0x40C1C):  // LSL.W #4,D2
-        cyc(14); lsl_w(2, 4);
+        cyc(14); lsl_w(4, D{2});
     AT(0x40C1E):  // LEA $DFF0A0,A0
         cyc(12); cpu.a[0] = kAud0;
     AT(0x40C24):  // ADDA.W D2,A0
         cyc(8); cpu.a[0] += sext16(cpu.d[2]);
     AT(0x40C26):  // MOVE.W D0,8(A0)
         CHECK_IO(0x40C26);
-        cyc(12); mov_m_w(cpu.a[0] + kAudVol, cpu.d[0]);
+        cyc(12); move_w(D{0}, Mem{cpu.a[0] + kAudVol});
     AT(0x40C2A):  // MOVE.W D1,6(A0)
         CHECK_IO(0x40C2A);
-        cyc(12); mov_m_w(cpu.a[0] + kAudPer, cpu.d[1]);
+        cyc(12); move_w(D{1}, Mem{cpu.a[0] + kAudPer});
     AT(0x40C2E):  // MOVE.W #$8200,D0
-        cyc(8); mov_d_w(0, 0x8200);
+        cyc(8); move_w(0x8200, D{0});
     AT(0x40C32):  // BSET D3,D0
-        cyc(8); bset_dd(3, 0);
+        cyc(8); bset(D{3}, D{0});
     AT(0x40C34):  // MOVE.W D0,$DFF096
         CHECK_IO(0x40C34);
-        cyc(16); mov_m_w(kDmacon, cpu.d[0]);
+        cyc(16); move_w(D{0}, Mem{kDmacon});
     AT(0x40C3A):  // MOVEM.L (A7)+,D0-D2/D4/A1
         movem_pop(saved);
     AT(0x40C3E):  // RTS

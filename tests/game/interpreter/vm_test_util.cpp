@@ -184,7 +184,7 @@ void op_yield_stand_in() {
 }
 void op_jump_short_stand_in() {
     switch (cpu.pc) {
-    case kOpJumpShort: cyc(8); mov_d_b(0, mem_read8(cpu.a[3])); cpu.a[3] += 1;          // MOVE.B (A3)+,D0
+    case kOpJumpShort: cyc(8); move_b(mem_read8(cpu.a[3]), D{0}); cpu.a[3] += 1;          // MOVE.B (A3)+,D0
     case kOpJumpShort + 2: cyc(4); cpu.d[0] = sext8(cpu.d[0]);          // EXT.W D0; EXT.L D0
     case kOpJumpShort + 4: cyc(8); cpu.a[3] += cpu.d[0];                // ADDA.L D0,A3
     case kOpJumpShort + 6: cyc(16); RTS();

@@ -237,7 +237,7 @@ namespace {
 void refused_close() {
     switch (cpu.pc) {
     AT(0x4154E):  // MOVEQ #-1,D0
-        cyc(4); mov_d_l(0, 0xFFFFFFFFu);
+        cyc(4); move_l(0xFFFFFFFFu, D{0});
     AT(0x41550):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

@@ -80,7 +80,7 @@ inline std::string peek_name(uint32_t a) {
 // A dos read wrapper whose Read fails (D0 = -1), for the read error path.
 inline void failing_dos_read() {
     cyc(100);
-    mov_d_l(0, 0xFFFFFFFFu);
+    move_l(0xFFFFFFFFu, D{0});
     RTS();
 }
 
