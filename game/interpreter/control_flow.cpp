@@ -3,7 +3,6 @@
 // loops over an add target, and divert and resume of the main script.
 #include "game/interpreter/statements.h"
 
-using namespace stmt;
 
 // Each routine starts where the address plan puts it.
 static_assert(kOpNop == 0x4202A);
@@ -61,7 +60,7 @@ EMPTY_STATEMENT(op_unused_10, 0x4203C)
 void op_call_short() {
     switch (cpu.pc) {
     AT(0x4203E):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x42040):  // EXT.W D0
         cyc(4); ext_w(D{0});
     AT(0x42042):  // EXT.L D0
@@ -82,11 +81,11 @@ void op_call_short() {
 void op_call_near() {
     switch (cpu.pc) {
     AT(0x42056):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x42058):  // LSL.W #8,D0
         cyc(22); lsl_w(8, D{0});
     AT(0x4205A):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x4205C):  // EXT.L D0
         cyc(4); ext_l(D{0});
     AT(0x4205E):  // SUBQ.W #4,D4
@@ -105,7 +104,7 @@ void op_call_near() {
 void op_call_far() {
     switch (cpu.pc) {
     AT(0x42070):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x42072):  // EXT.W D0
         cyc(4); ext_w(D{0});
     AT(0x42074):  // EXT.L D0
@@ -113,11 +112,11 @@ void op_call_far() {
     AT(0x42076):  // LSL.L #8,D0
         cyc(24); cpu.d[0] = m68k_shift_left(cpu.d[0], 8, 4);
     AT(0x42078):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x4207A):  // LSL.L #8,D0
         cyc(24); cpu.d[0] = m68k_shift_left(cpu.d[0], 8, 4);
     AT(0x4207C):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x4207E):  // SUBQ.W #4,D4
         cyc(4); sub_w(4, D{4});
     AT(0x42080):  // MOVE.L A3,0(A6,D4.W)
@@ -136,7 +135,7 @@ void op_call_far() {
 void op_jump_short() {
     switch (cpu.pc) {
     AT(0x42090):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x42092):  // EXT.W D0
         cyc(4); ext_w(D{0});
     AT(0x42094):  // EXT.L D0
@@ -153,11 +152,11 @@ void op_jump_short() {
 void op_jump_near() {
     switch (cpu.pc) {
     AT(0x4209C):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x4209E):  // LSL.W #8,D0
         cyc(22); lsl_w(8, D{0});
     AT(0x420A0):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x420A2):  // EXT.L D0
         cyc(4); ext_l(D{0});
     AT(0x420A4):  // ADDA.L D0,A3
@@ -172,7 +171,7 @@ void op_jump_near() {
 void op_jump_far() {
     switch (cpu.pc) {
     AT(0x420AA):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x420AC):  // EXT.W D0
         cyc(4); ext_w(D{0});
     AT(0x420AE):  // EXT.L D0
@@ -180,11 +179,11 @@ void op_jump_far() {
     AT(0x420B0):  // LSL.L #8,D0
         cyc(24); cpu.d[0] = m68k_shift_left(cpu.d[0], 8, 4);
     AT(0x420B2):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x420B4):  // LSL.L #8,D0
         cyc(24); cpu.d[0] = m68k_shift_left(cpu.d[0], 8, 4);
     AT(0x420B6):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x420B8):  // ADDA.L D0,A3
         cyc(8); cpu.a[3] += cpu.d[0];
     AT(0x420BA):  // RTS
@@ -332,7 +331,7 @@ LOOP_STATEMENT(op_loop_far, 0x42250, 3, kOpJumpFar)
 void op_divert_short() {
     switch (cpu.pc) {
     AT(0x4227C):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x4227E):  // EXT.W D0
         cyc(4); ext_w(D{0});
     AT(0x42280):  // EXT.L D0
@@ -348,11 +347,11 @@ void op_divert_short() {
 void op_divert_near() {
     switch (cpu.pc) {
     AT(0x422AC):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x422AE):  // LSL.W #8,D0
         cyc(22); lsl_w(8, D{0});
     AT(0x422B0):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x422B2):  // EXT.L D0
         cyc(4); ext_l(D{0});
     AT(0x422B4):  // LEA 0(A3,D0.L),A0
@@ -366,7 +365,7 @@ void op_divert_near() {
 void op_divert_far() {
     switch (cpu.pc) {
     AT(0x4232E):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x42330):  // EXT.W D0
         cyc(4); ext_w(D{0});
     AT(0x42332):  // EXT.L D0
@@ -374,11 +373,11 @@ void op_divert_far() {
     AT(0x42334):  // LSL.L #8,D0
         cyc(24); cpu.d[0] = m68k_shift_left(cpu.d[0], 8, 4);
     AT(0x42336):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x42338):  // LSL.L #8,D0
         cyc(24); cpu.d[0] = m68k_shift_left(cpu.d[0], 8, 4);
     AT(0x4233A):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x4233C):  // LEA 0(A3,D0.L),A0
         cyc(12); cpu.a[0] = cpu.a[3] + cpu.d[0];
     DIVERT_MAIN_RUN(0x42340)

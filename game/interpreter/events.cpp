@@ -8,7 +8,6 @@
 // slot always kept free.
 #include "game/interpreter/statements.h"
 
-using namespace stmt;
 
 // Each routine starts where the address plan puts it.
 static_assert(kOpPostEvent == 0x425DC && kOpPostEventEnd == 0x4267C);
@@ -33,7 +32,7 @@ void op_post_event() {
     AT(0x425DC):  // MOVEQ #0,D1
         cyc(4); move_l(0, D{1});
     AT(0x425DE):  // MOVE.B (A3)+,D1
-        cyc(8); read_byte_to(1);
+        cyc(8); move_b(read8_postinc(A{3}), D{1});
     AT(0x425E0):  // MOVE.W D1,-(A7)
         cyc(8); push_w(D{1}, A{7});
     AT(0x425E2):  // BSR.W $45EBA (vm_eval_item): the receiver

@@ -4,7 +4,6 @@
 // statements share.
 #include "game/interpreter/statements.h"
 
-using namespace stmt;
 
 // Each routine starts where the address plan puts it.
 static_assert(kOpSpawn == 0x42794 && kOpSpawnEnd == 0x4281E);
@@ -35,11 +34,11 @@ void op_spawn() {
         cyc(20); move_w(0, Mem{kQueryPoint + 4});
     // spawn_at_hotspot goes on here with its own query_point.
     AT(0x427A0):  // MOVE.B (A3)+,D2
-        cyc(8); read_byte_to(2);
+        cyc(8); move_b(read8_postinc(A{3}), D{2});
     AT(0x427A2):  // LSL.W #8,D2
         cyc(22); lsl_w(8, D{2});
     AT(0x427A4):  // MOVE.B (A3)+,D2
-        cyc(8); read_byte_to(2);
+        cyc(8); move_b(read8_postinc(A{3}), D{2});
     AT(0x427A6):  // BSR.W $47198 (res_find_script)
         cyc(18); CALL(res::kResFindScript, 0x427AA);
     AT(0x427AA):  // BEQ.S $427B2
@@ -199,11 +198,11 @@ void op_end() {
 void op_load_script() {
     switch (cpu.pc) {
     AT(0x42852):  // MOVE.B (A3)+,D2
-        cyc(8); read_byte_to(2);
+        cyc(8); move_b(read8_postinc(A{3}), D{2});
     AT(0x42854):  // LSL.W #8,D2
         cyc(22); lsl_w(8, D{2});
     AT(0x42856):  // MOVE.B (A3)+,D2
-        cyc(8); read_byte_to(2);
+        cyc(8); move_b(read8_postinc(A{3}), D{2});
     AT(0x42858):  // MOVEA.L A3,A0
         cyc(4); cpu.a[0] = cpu.a[3];
     AT(0x4285A):  // BSR.W $46E64 (res_load_script)
@@ -246,11 +245,11 @@ void op_load_script_tail() {
 void op_unload_script() {
     switch (cpu.pc) {
     AT(0x42864):  // MOVE.B (A3)+,D2
-        cyc(8); read_byte_to(2);
+        cyc(8); move_b(read8_postinc(A{3}), D{2});
     AT(0x42866):  // LSL.W #8,D2
         cyc(22); lsl_w(8, D{2});
     AT(0x42868):  // MOVE.B (A3)+,D2
-        cyc(8); read_byte_to(2);
+        cyc(8); move_b(read8_postinc(A{3}), D{2});
     AT(0x4286A):  // BRA.W $46B80 (op_unload_script_tail)
         cyc(10); JUMP(kOpUnloadScriptTail);
     BAD_ENTRY();

@@ -2,7 +2,6 @@
 // the running object's memory, a view's full redraw, and the spare block.
 #include "game/interpreter/statements.h"
 
-using namespace stmt;
 
 // Each routine starts where the address plan puts it.
 static_assert(kOpSetTickFrames == 0x459A0 && kOpSetTickFramesEnd == 0x459B0);
@@ -32,17 +31,17 @@ void op_set_tick_frames() {
 void op_set_bytes() {
     switch (cpu.pc) {
     AT(0x459B0):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x459B2):  // LSL.W #8,D0
         cyc(22); lsl_w(8, D{0});
     AT(0x459B4):  // MOVE.B (A3)+,D0
-        cyc(8); read_byte_to(0);
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x459B6):  // MOVE.B (A3)+,D1
-        cyc(8); read_byte_to(1);
+        cyc(8); move_b(read8_postinc(A{3}), D{1});
     AT(0x459B8):  // LSL.W #8,D1
         cyc(22); lsl_w(8, D{1});
     AT(0x459BA):  // MOVE.B (A3)+,D1
-        cyc(8); read_byte_to(1);
+        cyc(8); move_b(read8_postinc(A{3}), D{1});
     AT(0x459BC):  // LEA 0(A6,D0.W),A0
         cyc(12); cpu.a[0] = indexed(A{6}, D{0});
     AT(0x459C0):  // BRA.S $459C4

@@ -3,7 +3,7 @@
 // loops, divert and resume), objects and scripts (spawn, kill, yield, end,
 // load and unload), event queues and object activation, and the small
 // statements (tick frames, literal bytes, a view's full redraw, the spare
-// block). Entries, record fields and instruction helpers shared by their
+// block). Entries and record fields shared by their
 // routines; the places come from the game's address plan.
 #pragma once
 #include <cstdint>
@@ -47,14 +47,6 @@ constexpr int kEventPendingBit = 7, kEventScriptOffBit = 1, kEventsRefusedBit = 
 // ViewRecord: the mode byte, whose bits 3 and 4 are the full-redraw flags.
 constexpr uint32_t kViewMode = 1;
 constexpr uint8_t kViewFullRedrawBits = 0x18;
-
-// ---- The bytecode read of the statements ------------------------------------------------
-namespace stmt {
-
-// MOVE.B (A3)+,Dn and the two- and three-byte displacement reads built on it.
-MACHINE_INLINE void read_byte_to(int n) { move_b(read8_postinc(A{3}), D{n}); }
-
-}  // namespace stmt
 
 // ---- The translated routines ---------------------------------------------------------
 // Control flow.
