@@ -313,7 +313,8 @@ TEST(SceneNodesTest, WalksOfAnObjectsListThatComesBackOnItselfEnd) {
             ended = rig.call(kSceneMoveObjectNodes);
             break;
         }
-        ASSERT_TRUE(ended) << c.what;
+        EXPECT_TRUE(ended) << c.what;
+        if (!ended) continue;
         // (The show's fill restores D4 and D5 as words, sign-extended.)
         const bool show = c.kind == kShowDrawnOne || c.kind == kShowStale;
         EXPECT_EQ(cpu.d[4], show ? 4u : 0x44440004u) << c.what;

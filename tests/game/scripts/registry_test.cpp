@@ -318,7 +318,9 @@ TEST(ScriptsRegistryTest, UnloadEndsOnAChainThatComesBackOnItself) {
         set_word(cpu.d[2], 11);
         cpu.a[3] = s.ha;
         const CpuState regs = cpu;
-        ASSERT_TRUE(call_routine(s.rig.h, kResUnloadScript)) << s.rig.h.error();
+        const bool ended = call_routine(s.rig.h, kResUnloadScript);
+        EXPECT_TRUE(ended) << s.rig.h.error();
+        if (!ended) continue;
         for (int i = 0; i < 8; ++i) EXPECT_EQ(cpu.d[i], regs.d[i]) << "D" << i;
         for (int i : {0, 1, 2, 4, 5, 6, 7}) EXPECT_EQ(cpu.a[i], regs.a[i]) << "A" << i;
         EXPECT_EQ(mem_peek32(kScriptMemoryEnd), end - s.size_b);
