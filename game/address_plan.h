@@ -455,6 +455,8 @@ constexpr uint32_t kOpSetSpriteSortKey = 0x042E06, kOpSetSpriteSortKeyEnd = 0x04
 constexpr uint32_t kSceneImageLookup = 0x042E1A, kSceneImageLookupEnd = 0x042E5A;
 constexpr uint32_t kSceneObjectImage = 0x042E5A, kSceneObjectImageEnd = 0x042E8A;
 constexpr uint32_t kSceneViewTransform = 0x042E8A, kSceneViewTransformEnd = 0x042EFA;
+// the count of scene_find_node's walk, in the free room before scene_alloc_node
+constexpr uint32_t kSceneFindNodeBound = 0x042F90, kSceneFindNodeBoundEnd = 0x042FA0;
 // routines in $42FA8-$432CA
 constexpr uint32_t kSceneAllocNode = 0x042FA8, kSceneAllocNodeEnd = 0x042FE8;
 constexpr uint32_t kSceneFindNode = 0x042FE8, kSceneFindNodeEnd = 0x043028;
@@ -766,6 +768,8 @@ constexpr uint32_t kResUnpack = 0x046F28, kResUnpackEnd = 0x046FA0;
 constexpr uint32_t kResUnpackGetByte = 0x046FA0, kResUnpackGetByteEnd = 0x046FC2;
 constexpr uint32_t kResUnpackPutByte = 0x046FC2, kResUnpackPutByteEnd = 0x046FE6;
 constexpr uint32_t kResUnloadScript = 0x046FE6, kResUnloadScriptEnd = 0x047198;
+// the start of the unload's walk of a view's chain, in the free room after op_load_script_tail
+constexpr uint32_t kResUnloadChainStart = 0x046C5C, kResUnloadChainStartEnd = 0x046C6C;
 constexpr uint32_t kResFindScript = 0x047198, kResFindScriptEnd = 0x0471DE;
 constexpr uint32_t kResInitObjectTable = 0x0471DE, kResInitObjectTableEnd = 0x04721A;
 constexpr uint32_t kResRegisterScript = 0x04721A, kResRegisterScriptEnd = 0x0472E2;
@@ -964,6 +968,7 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"draw_clear_rect", kDrawClearRect, kDrawClearRectEnd, PlanLayer::kDrawing},
     {"scene_alloc_node", kSceneAllocNode, kSceneAllocNodeEnd, PlanLayer::kScene},
     {"scene_find_node", kSceneFindNode, kSceneFindNodeEnd, PlanLayer::kScene},
+    {"scene_find_node_bound", kSceneFindNodeBound, kSceneFindNodeBoundEnd, PlanLayer::kScene},
     {"scene_find_view_node", kSceneFindViewNode, kSceneFindViewNodeEnd, PlanLayer::kScene},
     {"scene_next_object_node", kSceneNextObjectNode, kSceneNextObjectNodeEnd, PlanLayer::kScene},
     {"scene_node_matches", kSceneNodeMatches, kSceneNodeMatchesEnd, PlanLayer::kScene},
@@ -1365,6 +1370,7 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"res_unpack_get_byte", scripts_layer::kResUnpackGetByte, scripts_layer::kResUnpackGetByteEnd, PlanLayer::kScripts},
     {"res_unpack_put_byte", scripts_layer::kResUnpackPutByte, scripts_layer::kResUnpackPutByteEnd, PlanLayer::kScripts},
     {"res_unload_script", scripts_layer::kResUnloadScript, scripts_layer::kResUnloadScriptEnd, PlanLayer::kScripts},
+    {"res_unload_chain_start", scripts_layer::kResUnloadChainStart, scripts_layer::kResUnloadChainStartEnd, PlanLayer::kScripts},
     {"res_find_script", scripts_layer::kResFindScript, scripts_layer::kResFindScriptEnd, PlanLayer::kScripts},
     {"res_init_object_table", scripts_layer::kResInitObjectTable, scripts_layer::kResInitObjectTableEnd, PlanLayer::kScripts},
     {"res_register_script", scripts_layer::kResRegisterScript, scripts_layer::kResRegisterScriptEnd, PlanLayer::kScripts},

@@ -231,22 +231,28 @@ void ex_system_info() {
         cyc(16); set_word(cpu.d[7], m68k_sub(mem_read16(sl::kObjectCount), cpu.d[7], 2));
     AT(0x46112):  // RTS
         cyc(16); RTS();
-    // 4: the free sprite nodes, counted along their chain.
+    // 4: the free sprite nodes, counted along their chain, no more of them
+    // than the layout made free (the laid-out count at $4800C): a chain that
+    // comes back on itself counts one more, and the count ends there.
     AT(0x46114):  // CLR.W D7
         cyc(4); move_w(0, D{7});
     AT(0x46116):  // MOVEA.L $47C9C,A0
         cyc(20); cpu.a[0] = mem_read32(sl::kSpritePool);
     AT(0x4611C):  // MOVE.W $47CA0,D0
         cyc(16); move_w(mem_read16(sl::kSpriteFreeList), D{0});
-    AT(0x46122):  // BEQ.S $4612C
-        cyc(10); if (cc_eq()) GOTO(0x4612C);
+    AT(0x46122):  // BEQ.S $46134
+        cyc(10); if (cc_eq()) GOTO(0x46134);
     AT(0x46124):  // ADDQ.W #1,D7
         cyc(4); set_word(cpu.d[7], m68k_add(1, cpu.d[7], 2));
     AT(0x46126):  // MOVE.W 4(A0,D0.W),D0
         cyc(14); move_w(mem_read16(indexed(A{0}, D{0}, 4)), D{0});
-    AT(0x4612A):  // BNE.S $46124
-        cyc(10); if (cc_ne()) BACK_TO(0x46124);
-    AT(0x4612C):  // RTS
+    AT(0x4612A):  // BEQ.S $46134
+        cyc(10); if (cc_eq()) GOTO(0x46134);
+    AT(0x4612C):  // CMP.W $4800C,D7
+        cyc(16); cmp(mem_read16(sl::kMainFileHeader + 0x0E), cpu.d[7], 2);
+    AT(0x46132):  // BLS.S $46124
+        cyc(10); if (cc_ls()) BACK_TO(0x46124);
+    AT(0x46134):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

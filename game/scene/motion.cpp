@@ -269,12 +269,14 @@ void scene_save_object_position() {
 }
 
 // scene_move_object_nodes: after a run, every node of the object's list moves
-// by the distance the object moved, and the drawn ones become changed.
+// by the distance the object moved, and the drawn ones become changed. The
+// list is walked no further than the pool has nodes: one that comes back on
+// itself is left there.
 // range $496F6-$49766
 void scene_move_object_nodes() {
     switch (cpu.pc) {
-    AT(0x496F6):  // MOVEM.L D0-D3/A1,-(A7)
-        movem_push(reg_d(0)|reg_d(1)|reg_d(2)|reg_d(3)|reg_a(1));
+    AT(0x496F6):  // MOVEM.L D0-D4/A1,-(A7)
+        movem_push(reg_d(0)|reg_d(1)|reg_d(2)|reg_d(3)|reg_d(4)|reg_a(1));
     AT(0x496FA):  // MOVE.W (A6),D1
         cyc(8); mov_d_w(1, mem_read16(cpu.a[6] + kObjPosX));
     AT(0x496FC):  // SUB.W $47C38,D1
@@ -294,32 +296,38 @@ void scene_move_object_nodes() {
     AT(0x4971A):  // OR.W D3,D0
         cyc(4); mov_d_w(0, cpu.d[0]|cpu.d[3]);
     AT(0x4971C):  // BEQ.S done
-        cyc(10); if (cc_eq()) GOTO(0x49748);
+        cyc(10); if (cc_eq()) GOTO(0x49754);
     AT(0x4971E):  // MOVEA.L $47C9C,A1
         cyc(20); cpu.a[1] = mem_read32(res::kSpritePool);
-    AT(0x49724):  // MOVE.W -$18(A6),D0
+    AT(0x49724):  // MOVE.W $4800C,D4
+        cyc(16); mov_d_w(4, mem_read16(kLaidOutNodeCount));
+    AT(0x4972A):  // ADDQ.W #2,D4  (nodes - 1, for DBF)
+        cyc(4); set_word(cpu.d[4], m68k_add(2, cpu.d[4], 2));
+    AT(0x4972C):  // MOVE.W -$18(A6),D0
         cyc(12); mov_d_w(0, mem_read16(cpu.a[6] + kObjSpriteList));
-    AT(0x49728):  // BEQ.S done
-        cyc(10); if (cc_eq()) GOTO(0x49748);
-    AT(0x4972A):  // TST.B 0(A1,D0.W)
+    AT(0x49730):  // BEQ.S done
+        cyc(10); if (cc_eq()) GOTO(0x49754);
+    AT(0x49732):  // TST.B 0(A1,D0.W)
         cyc(14); tst(mem_read8(idx(1, 0, kNodeState)), 1);
-    AT(0x4972E):  // BNE.S shift
-        cyc(10); if (cc_ne()) GOTO(0x49736);
-    AT(0x49730):  // MOVE.B #2,0(A1,D0.W)
+    AT(0x49736):  // BNE.S shift
+        cyc(10); if (cc_ne()) GOTO(0x4973E);
+    AT(0x49738):  // MOVE.B #2,0(A1,D0.W)
         cyc(18); mov_m_b(idx(1, 0, kNodeState), kStateChanged);
-    AT(0x49736):  // ADD.W D1,$16(A1,D0.W)
+    AT(0x4973E):  // ADD.W D1,$16(A1,D0.W)
         cyc(18); add_m_w(idx(1, 0, kNodeX), cpu.d[1]);
-    AT(0x4973A):  // ADD.W D2,$18(A1,D0.W)
+    AT(0x49742):  // ADD.W D2,$18(A1,D0.W)
         cyc(18); add_m_w(idx(1, 0, kNodeY), cpu.d[2]);
-    AT(0x4973E):  // ADD.W D3,$1A(A1,D0.W)
+    AT(0x49746):  // ADD.W D3,$1A(A1,D0.W)
         cyc(18); add_m_w(idx(1, 0, kNodeZ), cpu.d[3]);
-    AT(0x49742):  // MOVE.W 4(A1,D0.W),D0
+    AT(0x4974A):  // MOVE.W 4(A1,D0.W),D0
         cyc(14); mov_d_w(0, mem_read16(idx(1, 0, kNodeNextInObject)));
-    AT(0x49746):  // BNE.S loop
-        cyc(10); if (cc_ne()) BACK_TO(0x4972A);
-    AT(0x49748):  // MOVEM.L (A7)+,D0-D3/A1
-        movem_pop(reg_d(0)|reg_d(1)|reg_d(2)|reg_d(3)|reg_a(1));
-    AT(0x4974C):  // RTS
+    AT(0x4974E):  // BEQ.S done
+        cyc(10); if (cc_eq()) GOTO(0x49754);
+    AT(0x49750):  // DBF D4,loop
+        cyc(10); if (dbf(4)) BACK_TO(0x49732);
+    AT(0x49754):  // MOVEM.L (A7)+,D0-D4/A1
+        movem_pop(reg_d(0)|reg_d(1)|reg_d(2)|reg_d(3)|reg_d(4)|reg_a(1));
+    AT(0x49758):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

@@ -1,5 +1,15 @@
 // Sprite nodes: the search of an object's list, allocation from the free list,
 // removal, the view-chain unlink, and the three remove statements.
+//
+// Map. Two routines go on out of line, in the free room before
+// scene_alloc_node. PCs of the first and the last instruction:
+//   $42F7A-$42F8E  scene_alloc_node_chain: the rest of scene_alloc_node,
+//                  reached by BRA from $42FE6
+//   $42F90-$42F98  scene_find_node_bound: the count of scene_find_node's
+//                  walk in D4, a subroutine called at $42FFC
+// Every walk of a list, and each remove statement's repeat, goes no further
+// than the pool has nodes (the laid-out count at $4800C plus 3), so that a
+// list that comes back on itself ends; each saves the register it counts in.
 #include "game/scene/scene.h"
 #include "game/scene/scene_ops.h"
 
@@ -14,6 +24,7 @@ static void clear_nzvc() { cpu.flag_n = cpu.flag_z = cpu.flag_v = cpu.flag_c = 0
 static_assert(kSceneAllocNode == 0x42FA8 && kSceneAllocNodeEnd == 0x42FE8);
 static_assert(kSceneAllocNodeChain == 0x42F7A && kSceneAllocNodeChainEnd == 0x42F90);
 static_assert(kSceneFindNode == 0x42FE8 && kSceneFindNodeEnd == 0x43028);
+static_assert(kSceneFindNodeBound == 0x42F90 && kSceneFindNodeBoundEnd == 0x42FA0);
 static_assert(kSceneFindViewNode == 0x43028 && kSceneFindViewNodeEnd == 0x43068);
 static_assert(kSceneNextObjectNode == 0x43068 && kSceneNextObjectNodeEnd == 0x43098);
 static_assert(kSceneNodeMatches == 0x43098 && kSceneNodeMatchesEnd == 0x430C8);
@@ -92,42 +103,68 @@ void scene_alloc_node_chain() {
 // scene_find_node: the first node of the object's list with the current view
 // and sprite_layer (Z set, D2 its predecessor), or the place where one would
 // go (Z clear: D1 the node before which, D2 the node after which; 0 = end, head).
+// On a list that comes back on itself the walk stops after as many nodes as
+// the pool has, with Z clear at that place. D4 is saved for the count, which
+// scene_find_node_bound sets.
 // range $42FE8-$43028
 void scene_find_node() {
     switch (cpu.pc) {
-    AT(0x42FE8):  // MOVEQ #0,D2
+    AT(0x42FE8):  // MOVE.L D4,-(A7)
+        cyc(14); push_l(cpu.d[4]);
+    AT(0x42FEA):  // MOVEQ #0,D2
         cyc(4); mov_d_l(2, 0);
-    AT(0x42FEA):  // MOVE.W -$18(A6),D1
+    AT(0x42FEC):  // MOVE.W -$18(A6),D1
         cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kObjSpriteList));
-    AT(0x42FEE):  // BEQ.S none
-        cyc(10); if (cc_eq()) GOTO(0x43014);
-    AT(0x42FF0):  // MOVE.W -$16(A6),D3
+    AT(0x42FF0):  // BEQ.S none
+        cyc(10); if (cc_eq()) GOTO(0x43022);
+    AT(0x42FF2):  // MOVE.W -$16(A6),D3
         cyc(12); mov_d_w(3, mem_read16(cpu.a[6] + kObjCurrentView));
-    AT(0x42FF4):  // MOVE.B $47C36,D0
+    AT(0x42FF6):  // MOVE.B $47C36,D0
         cyc(16); mov_d_b(0, mem_read8(kSpriteLayer));
-    AT(0x42FFA):  // CMP.W 2(A1,D1.W),D3
+    AT(0x42FFC):  // BSR.W scene_find_node_bound
+        cyc(18); CALL(kSceneFindNodeBound, 0x43000);
+    AT(0x43000):  // CMP.W 2(A1,D1.W),D3
         cyc(14); cmp(mem_read16(idx(1, 1, kNodeView)), cpu.d[3], 2);
-    AT(0x42FFE):  // BLT.S step
-        cyc(10); if (cc_lt()) GOTO(0x4300C);
-    AT(0x43000):  // BGT.S none
-        cyc(10); if (cc_gt()) GOTO(0x43014);
-    AT(0x43002):  // CMP.B 1(A1,D1.W),D0
+    AT(0x43004):  // BLT.S step
+        cyc(10); if (cc_lt()) GOTO(0x43016);
+    AT(0x43006):  // BGT.S none
+        cyc(10); if (cc_gt()) GOTO(0x43022);
+    AT(0x43008):  // CMP.B 1(A1,D1.W),D0
         cyc(14); cmp(mem_read8(idx(1, 1, kNodeLayer)), cpu.d[0], 1);
-    AT(0x43006):  // BLT.S step
-        cyc(10); if (cc_lt()) GOTO(0x4300C);
-    AT(0x43008):  // BGT.S none
-        cyc(10); if (cc_gt()) GOTO(0x43014);
-    AT(0x4300A):  // RTS
+    AT(0x4300C):  // BLT.S step
+        cyc(10); if (cc_lt()) GOTO(0x43016);
+    AT(0x4300E):  // BGT.S none
+        cyc(10); if (cc_gt()) GOTO(0x43022);
+    AT(0x43010):  // MOVEM.L (A7)+,D4
+        movem_pop(reg_d(4));
+    AT(0x43014):  // RTS
         cyc(16); RTS();
-    AT(0x4300C):  // MOVE.W D1,D2
+    AT(0x43016):  // MOVE.W D1,D2
         cyc(4); mov_d_w(2, cpu.d[1]);
-    AT(0x4300E):  // MOVE.W 4(A1,D2.W),D1
+    AT(0x43018):  // MOVE.W 4(A1,D2.W),D1
         cyc(14); mov_d_w(1, mem_read16(idx(1, 2, kNodeNextInObject)));
-    AT(0x43012):  // BNE.S loop
-        cyc(10); if (cc_ne()) BACK_TO(0x42FFA);
-    AT(0x43014):  // ANDI #$F0,CCR
+    AT(0x4301C):  // BEQ.S none
+        cyc(10); if (cc_eq()) GOTO(0x43022);
+    AT(0x4301E):  // DBF D4,loop
+        cyc(10); if (dbf(4)) BACK_TO(0x43000);
+    AT(0x43022):  // ANDI #$F0,CCR
         cyc(20); clear_nzvc();
-    AT(0x43018):  // RTS
+    AT(0x43026):  // BRA.S done
+        cyc(10); BACK_TO(0x43010);
+    BAD_ENTRY();
+    }
+}
+
+// scene_find_node_bound, out of line: D4 := the pool's nodes - 1 (for DBF),
+// the count of scene_find_node's walk.
+// range $42F90-$42FA0
+void scene_find_node_bound() {
+    switch (cpu.pc) {
+    AT(0x42F90):  // MOVE.W $4800C,D4
+        cyc(16); mov_d_w(4, mem_read16(kLaidOutNodeCount));
+    AT(0x42F96):  // ADDQ.W #2,D4
+        cyc(4); set_word(cpu.d[4], m68k_add(2, cpu.d[4], 2));
+    AT(0x42F98):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }
@@ -325,7 +362,9 @@ void scene_unlink_from_view() {
 }
 
 // op_remove_layer_sprites: E; sprite_layer := its low byte, and every node of
-// the object's list with the current view and that layer is removed.
+// the object's list with the current view and that layer is removed: the
+// search and the removal are repeated no more often than the pool has nodes
+// (D4 is saved for the count).
 // range $43168-$431A8
 void op_remove_layer_sprites() {
     switch (cpu.pc) {
@@ -335,43 +374,63 @@ void op_remove_layer_sprites() {
         cyc(16); mov_m_b(kSpriteLayer, cpu.d[7]);
     AT(0x43172):  // MOVEA.L $47C9C,A1
         cyc(20); cpu.a[1] = mem_read32(res::kSpritePool);
-    AT(0x43178):  // BSR.W $42FE8 (scene_find_node)
-        cyc(18); CALL(kSceneFindNode, 0x4317C);
-    AT(0x4317C):  // BNE.S done
-        cyc(10); if (cc_ne()) GOTO(0x43184);
-    AT(0x4317E):  // BSR.W $430C8 (scene_remove_node)
-        cyc(18); CALL(kSceneRemoveNode, 0x43182);
-    AT(0x43182):  // BRA.S loop
-        cyc(10); BACK_TO(0x43178);
-    AT(0x43184):  // RTS
+    AT(0x43178):  // MOVEM.L D4,-(A7)
+        movem_push(reg_d(4));
+    AT(0x4317C):  // MOVE.W $4800C,D4
+        cyc(16); mov_d_w(4, mem_read16(kLaidOutNodeCount));
+    AT(0x43182):  // ADDQ.W #2,D4  (nodes - 1, for DBF)
+        cyc(4); set_word(cpu.d[4], m68k_add(2, cpu.d[4], 2));
+    AT(0x43184):  // BSR.W $42FE8 (scene_find_node)
+        cyc(18); CALL(kSceneFindNode, 0x43188);
+    AT(0x43188):  // BNE.S done
+        cyc(10); if (cc_ne()) GOTO(0x43192);
+    AT(0x4318A):  // BSR.W $430C8 (scene_remove_node)
+        cyc(18); CALL(kSceneRemoveNode, 0x4318E);
+    AT(0x4318E):  // DBF D4,loop
+        cyc(10); if (dbf(4)) BACK_TO(0x43184);
+    AT(0x43192):  // MOVEM.L (A7)+,D4
+        movem_pop(reg_d(4));
+    AT(0x43196):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }
 }
 
-// op_remove_view_sprites: every node of the object's list with the current view.
+// op_remove_view_sprites: every node of the object's list with the current
+// view, from the first one on, no more than the pool has nodes (D4 is saved
+// for the count).
 // range $431A8-$431E8
 void op_remove_view_sprites() {
     switch (cpu.pc) {
     AT(0x431A8):  // MOVEA.L $47C9C,A1
         cyc(20); cpu.a[1] = mem_read32(res::kSpritePool);
-    AT(0x431AE):  // BSR.W $43028 (scene_find_view_node)
-        cyc(18); CALL(kSceneFindViewNode, 0x431B2);
-    AT(0x431B2):  // BNE.S done
-        cyc(10); if (cc_ne()) GOTO(0x431C6);
-    AT(0x431B4):  // BSR.W $430C8 (scene_remove_node)
-        cyc(18); CALL(kSceneRemoveNode, 0x431B8);
-    AT(0x431B8):  // TST.W D1
+    AT(0x431AE):  // MOVEM.L D4,-(A7)
+        movem_push(reg_d(4));
+    AT(0x431B2):  // BSR.W $43028 (scene_find_view_node)
+        cyc(18); CALL(kSceneFindViewNode, 0x431B6);
+    AT(0x431B6):  // BNE.S done
+        cyc(10); if (cc_ne()) GOTO(0x431D6);
+    AT(0x431B8):  // MOVE.W $4800C,D4
+        cyc(16); mov_d_w(4, mem_read16(kLaidOutNodeCount));
+    AT(0x431BE):  // ADDQ.W #2,D4  (nodes - 1, for DBF)
+        cyc(4); set_word(cpu.d[4], m68k_add(2, cpu.d[4], 2));
+    AT(0x431C0):  // BSR.W $430C8 (scene_remove_node)
+        cyc(18); CALL(kSceneRemoveNode, 0x431C4);
+    AT(0x431C4):  // TST.W D1
         cyc(4); tst(cpu.d[1], 2);
-    AT(0x431BA):  // BEQ.S done
-        cyc(10); if (cc_eq()) GOTO(0x431C6);
-    AT(0x431BC):  // MOVE.W -$16(A6),D0
+    AT(0x431C6):  // BEQ.S done
+        cyc(10); if (cc_eq()) GOTO(0x431D6);
+    AT(0x431C8):  // MOVE.W -$16(A6),D0
         cyc(12); mov_d_w(0, mem_read16(cpu.a[6] + kObjCurrentView));
-    AT(0x431C0):  // CMP.W 2(A1,D1.W),D0
+    AT(0x431CC):  // CMP.W 2(A1,D1.W),D0
         cyc(14); cmp(mem_read16(idx(1, 1, kNodeView)), cpu.d[0], 2);
-    AT(0x431C4):  // BEQ.S loop
-        cyc(10); if (cc_eq()) BACK_TO(0x431B4);
-    AT(0x431C6):  // RTS
+    AT(0x431D0):  // BNE.S done
+        cyc(10); if (cc_ne()) GOTO(0x431D6);
+    AT(0x431D2):  // DBF D4,loop
+        cyc(10); if (dbf(4)) BACK_TO(0x431C0);
+    AT(0x431D6):  // MOVEM.L (A7)+,D4
+        movem_pop(reg_d(4));
+    AT(0x431DA):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }
@@ -412,7 +471,10 @@ void op_toggle_mirror() {
 }
 
 // op_remove_all_sprites: every node of the object at A6 (also the object kill's
-// way of giving up an object's sprites). Ends with D1 = D2 = 0.
+// way of giving up an object's sprites). Ends with D1 = D2 = 0. The head is
+// removed no more often than the pool has nodes (D4 is saved for the count);
+// on a list that comes back on itself sprite_list is then cleared, as at the
+// list's end.
 // range $432CA-$4331A
 void op_remove_all_sprites() {
     switch (cpu.pc) {
@@ -420,15 +482,27 @@ void op_remove_all_sprites() {
         cyc(20); cpu.a[1] = mem_read32(res::kSpritePool);
     AT(0x432D0):  // MOVEQ #0,D2
         cyc(4); mov_d_l(2, 0);
-    AT(0x432D2):  // MOVE.W -$18(A6),D1
+    AT(0x432D2):  // MOVEM.L D4,-(A7)
+        movem_push(reg_d(4));
+    AT(0x432D6):  // MOVE.W $4800C,D4
+        cyc(16); mov_d_w(4, mem_read16(kLaidOutNodeCount));
+    AT(0x432DC):  // ADDQ.W #2,D4  (nodes - 1, for DBF)
+        cyc(4); set_word(cpu.d[4], m68k_add(2, cpu.d[4], 2));
+    AT(0x432DE):  // MOVE.W -$18(A6),D1
         cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kObjSpriteList));
-    AT(0x432D6):  // BEQ.S done
-        cyc(10); if (cc_eq()) GOTO(0x432DE);
-    AT(0x432D8):  // BSR.W $430C8 (scene_remove_node)
-        cyc(18); CALL(kSceneRemoveNode, 0x432DC);
-    AT(0x432DC):  // BRA.S loop
-        cyc(10); BACK_TO(0x432D2);
-    AT(0x432DE):  // RTS
+    AT(0x432E2):  // BEQ.S done
+        cyc(10); if (cc_eq()) GOTO(0x432F2);
+    AT(0x432E4):  // BSR.W $430C8 (scene_remove_node)
+        cyc(18); CALL(kSceneRemoveNode, 0x432E8);
+    AT(0x432E8):  // DBF D4,loop
+        cyc(10); if (dbf(4)) BACK_TO(0x432DE);
+    AT(0x432EC):  // MOVEQ #0,D1
+        cyc(4); mov_d_l(1, 0);
+    AT(0x432EE):  // MOVE.W D1,-$18(A6)
+        cyc(12); mov_m_w(cpu.a[6] + kObjSpriteList, cpu.d[1]);
+    AT(0x432F2):  // MOVEM.L (A7)+,D4
+        movem_pop(reg_d(4));
+    AT(0x432F6):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

@@ -82,6 +82,7 @@ void scene_compute_axis_c();
 void scene_rotate_view_axis();
 // Sprite nodes.
 void scene_find_node();
+void scene_find_node_bound();
 void scene_find_view_node();
 void scene_next_object_node();
 void scene_node_matches();
@@ -134,8 +135,8 @@ namespace scene {
 constexpr uint32_t kSceneAllocNodeChain = 0x042F7A, kSceneAllocNodeChainEnd = 0x042F90;
 // The choice of a show's node, and its fill followed by the removal of the
 // stale nodes of a top-level show.
-constexpr uint32_t kSceneShowImageNode = 0x043F10, kSceneShowImageNodeEnd = 0x043F5C;
-constexpr uint32_t kSceneShowImageFill = 0x04320C, kSceneShowImageFillEnd = 0x0432BE;
+constexpr uint32_t kSceneShowImageNode = 0x043F10, kSceneShowImageNodeEnd = 0x043F78;
+constexpr uint32_t kSceneShowImageFill = 0x04320C, kSceneShowImageFillEnd = 0x0432CA;
 constexpr uint32_t kSceneShowImageStale = 0x04328E;   // inside scene_show_image_fill
 constexpr uint32_t kSceneShowImageStep6 = 0x0434CE;   // inside scene_show_image_part: after a show
 constexpr uint32_t kSceneShowImageFound = 0x043426;     // inside scene_show_image_part: step 1's end

@@ -43,6 +43,7 @@ const MapRoutine routines[] = {
     {kSceneViewTransform, kSceneViewTransformEnd, scene_view_transform, "scene_view_transform"},
     {kSceneAllocNodeChain, kSceneAllocNodeChainEnd, scene_alloc_node_chain, "scene_alloc_node_chain"},
     {kSceneAllocNode, kSceneAllocNodeEnd, scene_alloc_node, "scene_alloc_node"},
+    {kSceneFindNodeBound, kSceneFindNodeBoundEnd, scene_find_node_bound, "scene_find_node_bound"},
     {kSceneFindNode, kSceneFindNodeEnd, scene_find_node, "scene_find_node"},
     {kSceneFindViewNode, kSceneFindViewNodeEnd, scene_find_view_node, "scene_find_view_node"},
     {kSceneNextObjectNode, kSceneNextObjectNodeEnd, scene_next_object_node, "scene_next_object_node"},

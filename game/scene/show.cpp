@@ -21,11 +21,11 @@
 //   $45890-$458C8  scene_show_image_lookup, behind draw_image_record_tail:
 //                  step 1, the image's slot and record when the number names
 //                  a slot of the table; BRA $43426, or BRA $434D8 when not
-//   $43F10-$43F58  scene_show_image_node, behind scene_project_node: step 4,
+//   $43F10-$43F64  scene_show_image_node, behind scene_project_node: step 4,
 //                  the choice of the node; BRA $4320C
 //   $4320C-$4328A  scene_show_image_fill, behind the mirror statements: step
 //                  5, the node filled; BRA $434CE (step 6)
-//   $4328E-$432BC  its stale part, reached from step 6 at top level: step 7,
+//   $4328E-$432C8  its stale part, reached from step 6 at top level: step 7,
 //                  the nodes not shown again removed; RTS
 //
 // A composite's frame on the 68000 stack at the BSR of each part ($434A8,
@@ -58,8 +58,8 @@ static_assert(kOpShowMainSpriteFlipped == 0x433DA && kOpShowMainSpriteFlippedEnd
 static_assert(kOpShowMainSpriteAtFlipped == 0x433EA && kOpShowMainSpriteAtFlippedEnd == 0x4341A);
 static_assert(kSceneShowImage == 0x4341A && kSceneShowImageEnd == 0x43422);
 static_assert(kSceneShowImagePart == 0x43422 && kSceneShowImagePartEnd == 0x434F2);
-static_assert(kSceneShowImageNode == 0x43F10 && kSceneShowImageNodeEnd == 0x43F5C);
-static_assert(kSceneShowImageFill == 0x4320C && kSceneShowImageFillEnd == 0x432BE);
+static_assert(kSceneShowImageNode == 0x43F10 && kSceneShowImageNodeEnd == 0x43F78);
+static_assert(kSceneShowImageFill == 0x4320C && kSceneShowImageFillEnd == 0x432CA);
 static_assert(kSceneShowImageLookup == 0x45890 && kSceneShowImageLookupEnd == 0x458CA);
 
 // The show statements: D0 := 1 for the flipped forms, then the operand code
@@ -418,7 +418,7 @@ void scene_show_image_lookup() {
 // scene_show_image_node, out of line: the node of the (view, layer) that this
 // show takes. A top-level plain show takes the first; a part or a letter takes
 // the first drawn one; with none, a new node after the last of the run.
-// range $43F10-$43F5C
+// range $43F10-$43F78
 void scene_show_image_node() {
     switch (cpu.pc) {
     AT(0x43F10):  // TST.B $47C37
@@ -432,7 +432,7 @@ void scene_show_image_node() {
     AT(0x43F20):  // BSR.W $42FE8 (scene_find_node)
         cyc(18); CALL(kSceneFindNode, 0x43F24);
     AT(0x43F24):  // BNE.S alloc
-        cyc(10); if (cc_ne()) GOTO(0x43F54);
+        cyc(10); if (cc_ne()) GOTO(0x43F60);
     AT(0x43F26):  // TST.B 0(A1,D1.W)
         cyc(14); tst(mem_read8(idx(1, 1, kNodeState)), 1);
     AT(0x43F2A):  // BMI.W $4320C (scene_show_image_fill)
@@ -444,22 +444,31 @@ void scene_show_image_node() {
     AT(0x43F38):  // BSR.W $42FE8 (scene_find_node)
         cyc(18); CALL(kSceneFindNode, 0x43F3C);
     AT(0x43F3C):  // BNE.S alloc
-        cyc(10); if (cc_ne()) GOTO(0x43F54);
-    AT(0x43F3E):  // TST.B 0(A1,D1.W)
+        cyc(10); if (cc_ne()) GOTO(0x43F60);
+    // The run, no further than the pool has nodes, counted in D3 (the
+    // current view from scene_find_node, which nothing reads after it): on
+    // one that comes back on itself the new node goes where the walk stops.
+    AT(0x43F3E):  // MOVE.W $4800C,D3
+        cyc(16); mov_d_w(3, mem_read16(kLaidOutNodeCount));
+    AT(0x43F44):  // ADDQ.W #2,D3  (nodes - 1, for DBF)
+        cyc(4); set_word(cpu.d[3], m68k_add(2, cpu.d[3], 2));
+    AT(0x43F46):  // TST.B 0(A1,D1.W)
         cyc(14); tst(mem_read8(idx(1, 1, kNodeState)), 1);
-    AT(0x43F42):  // BNE.S skip
-        cyc(10); if (cc_ne()) GOTO(0x43F4E);
-    AT(0x43F44):  // MOVE.B #2,0(A1,D1.W)
+    AT(0x43F4A):  // BNE.S skip
+        cyc(10); if (cc_ne()) GOTO(0x43F56);
+    AT(0x43F4C):  // MOVE.B #2,0(A1,D1.W)
         cyc(18); mov_m_b(idx(1, 1, kNodeState), kStateChanged);
-    AT(0x43F4A):  // BRA.W $4320C (scene_show_image_fill)
+    AT(0x43F52):  // BRA.W $4320C (scene_show_image_fill)
         cyc(10); JUMP(kSceneShowImageFill);
-    AT(0x43F4E):  // BSR.W $43068 (scene_next_object_node)
-        cyc(18); CALL(kSceneNextObjectNode, 0x43F52);
-    AT(0x43F52):  // BEQ.S look
-        cyc(10); if (cc_eq()) BACK_TO(0x43F3E);
-    AT(0x43F54):  // BSR.W $42FA8 (scene_alloc_node)
-        cyc(18); CALL(kSceneAllocNode, 0x43F58);
-    AT(0x43F58):  // BRA.W $4320C (scene_show_image_fill)
+    AT(0x43F56):  // BSR.W $43068 (scene_next_object_node)
+        cyc(18); CALL(kSceneNextObjectNode, 0x43F5A);
+    AT(0x43F5A):  // BNE.S alloc
+        cyc(10); if (cc_ne()) GOTO(0x43F60);
+    AT(0x43F5C):  // DBF D3,look
+        cyc(10); if (dbf(3)) BACK_TO(0x43F46);
+    AT(0x43F60):  // BSR.W $42FA8 (scene_alloc_node)
+        cyc(18); CALL(kSceneAllocNode, 0x43F64);
+    AT(0x43F64):  // BRA.W $4320C (scene_show_image_fill)
         cyc(10); JUMP(kSceneShowImageFill);
     BAD_ENTRY();
     }
@@ -468,7 +477,7 @@ void scene_show_image_node() {
 // scene_show_image_fill, out of line: node D1 gets the image slot with the
 // mirror in its top byte, the object's attributes and its place; then the
 // stale nodes of a top-level show are removed (scene_show_image_stale).
-// range $4320C-$432BE
+// range $4320C-$432CA
 void scene_show_image_fill() {
     switch (cpu.pc) {
     AT(0x4320C):  // BSR.W $42E1A (scene_image_lookup)
@@ -532,38 +541,46 @@ void scene_show_image_fill() {
     AT(0x4328A):  // BRA.W $434CE
         cyc(10); JUMP(kSceneShowImageStep6);
     // At top level: every node of the (view, layer) still in the drawn state was not
-    // shown again and is removed.
+    // shown again and is removed. The run, no further than the pool has nodes,
+    // counted in D3 (the current view from scene_find_node, which nothing reads
+    // after it).
     AT(0x4328E):  // TST.W -$16(A6)
         cyc(12); tst(mem_read16(cpu.a[6] + kObjCurrentView), 2);
     AT(0x43292):  // BEQ.S done
-        cyc(10); if (cc_eq()) GOTO(0x432B6);
+        cyc(10); if (cc_eq()) GOTO(0x432C2);
     AT(0x43294):  // BSR.W $42FE8 (scene_find_node)
         cyc(18); CALL(kSceneFindNode, 0x43298);
     AT(0x43298):  // BNE.S done
-        cyc(10); if (cc_ne()) GOTO(0x432B6);
-    AT(0x4329A):  // TST.B 0(A1,D1.W)
+        cyc(10); if (cc_ne()) GOTO(0x432C2);
+    AT(0x4329A):  // MOVE.W $4800C,D3
+        cyc(16); mov_d_w(3, mem_read16(kLaidOutNodeCount));
+    AT(0x432A0):  // ADDQ.W #2,D3  (nodes - 1, for DBF)
+        cyc(4); set_word(cpu.d[3], m68k_add(2, cpu.d[3], 2));
+    AT(0x432A2):  // TST.B 0(A1,D1.W)
         cyc(14); tst(mem_read8(idx(1, 1, kNodeState)), 1);
-    AT(0x4329E):  // BNE.S pass
-        cyc(10); if (cc_ne()) GOTO(0x432A6);
-    AT(0x432A0):  // BSR.W $430C8 (scene_remove_node)
-        cyc(18); CALL(kSceneRemoveNode, 0x432A4);
-    AT(0x432A4):  // BRA.S check
-        cyc(10); GOTO(0x432AC);
-    AT(0x432A6):  // MOVE.W D1,D2
+    AT(0x432A6):  // BNE.S pass
+        cyc(10); if (cc_ne()) GOTO(0x432AE);
+    AT(0x432A8):  // BSR.W $430C8 (scene_remove_node)
+        cyc(18); CALL(kSceneRemoveNode, 0x432AC);
+    AT(0x432AC):  // BRA.S check
+        cyc(10); GOTO(0x432B4);
+    AT(0x432AE):  // MOVE.W D1,D2
         cyc(4); mov_d_w(2, cpu.d[1]);
-    AT(0x432A8):  // MOVE.W 4(A1,D2.W),D1
+    AT(0x432B0):  // MOVE.W 4(A1,D2.W),D1
         cyc(14); mov_d_w(1, mem_read16(idx(1, 2, kNodeNextInObject)));
-    AT(0x432AC):  // TST.W D1
+    AT(0x432B4):  // TST.W D1
         cyc(4); tst(cpu.d[1], 2);
-    AT(0x432AE):  // BEQ.S done
-        cyc(10); if (cc_eq()) GOTO(0x432B6);
-    AT(0x432B0):  // BSR.W $43098 (scene_node_matches)
-        cyc(18); CALL(kSceneNodeMatches, 0x432B4);
-    AT(0x432B4):  // BEQ.S walk
-        cyc(10); if (cc_eq()) BACK_TO(0x4329A);
-    AT(0x432B6):  // CLR.B $47C37
+    AT(0x432B6):  // BEQ.S done
+        cyc(10); if (cc_eq()) GOTO(0x432C2);
+    AT(0x432B8):  // BSR.W $43098 (scene_node_matches)
+        cyc(18); CALL(kSceneNodeMatches, 0x432BC);
+    AT(0x432BC):  // BNE.S done
+        cyc(10); if (cc_ne()) GOTO(0x432C2);
+    AT(0x432BE):  // DBF D3,walk
+        cyc(10); if (dbf(3)) BACK_TO(0x432A2);
+    AT(0x432C2):  // CLR.B $47C37
         cyc(20); mov_m_b(kSpriteForceNew, 0);
-    AT(0x432BC):  // RTS
+    AT(0x432C8):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

@@ -5,18 +5,23 @@
 //
 // Map. res_unload_script keeps to its range ($46FE6-$47198), but one step
 // lies out of order: the cursor node's image slots, added after the routine
-// was laid out, sit behind its return so that no other step moved. PCs of
+// was laid out, sit behind its return so that no other step moved; and the
+// start of each walk of a view's chain is a subroutine out of line. PCs of
 // the first and the last instruction:
-//   $46FE6-$4715C  the unload: the scripts that stay, the lookup, the
+//   $46FE6-$4715E  the unload: the scripts that stay, the lookup, the
 //                  script's objects killed, its size, the gap closed, its
 //                  registry entry removed, the scripts above lowered, the
 //                  objects' script pointers and call stacks, the image slots
-//                  of the chain nodes; at the end of the chains BRA $4715E;
-//                  from $47152 the running bytecode pointer (A3), the
-//                  registers back, RTS at $4715C
-//   $4715E-$47190  the cursor node's image slots (the cursor switched off
-//                  when its image lay in the unloaded script); BRA $47152
-// Stack: D0-D7/A0-A2/A4-A6 saved at $46FF6 and restored at $47158 (A3 comes
+//                  of the chain nodes (each chain no further than the pool
+//                  has nodes, counted in D7); at the end of the chains BRA
+//                  $47160; from $47154 the running bytecode pointer (A3), the
+//                  registers back, RTS at $4715E
+//   $47160-$47192  the cursor node's image slots (the cursor switched off
+//                  when its image lay in the unloaded script); BRA $47154
+//   $46C5C-$46C68  res_unload_chain_start, in the free room after
+//                  op_load_script_tail: a chain's root and count, called at
+//                  $47104
+// Stack: D0-D7/A0-A2/A4-A6 saved at $46FF6 and restored at $4715A (A3 comes
 // back lowered); D1-D7/A0-A6 saved around each kill.
 #include "game/platform/platform.h"
 #include "game/scripts/files.h"
@@ -37,18 +42,18 @@ void res_unload_script() {
     // Script -1 and the running object's own script stay.
     AT(0x46FE6):  // CMPI.W #-1,D2
         cyc(8); cmp(0xFFFF, cpu.d[2], 2);
-    AT(0x46FEA):  // BEQ.W $4715C
-        cyc(10); if (cc_eq()) GOTO(0x4715C);
+    AT(0x46FEA):  // BEQ.W $4715E
+        cyc(10); if (cc_eq()) GOTO(0x4715E);
     AT(0x46FEE):  // CMP.W -$10(A6),D2
         cyc(12); cmp(mem_read16(cpu.a[6] + kObjScriptId), cpu.d[2], 2);
-    AT(0x46FF2):  // BEQ.W $4715C
-        cyc(10); if (cc_eq()) GOTO(0x4715C);
+    AT(0x46FF2):  // BEQ.W $4715E
+        cyc(10); if (cc_eq()) GOTO(0x4715E);
     AT(0x46FF6):  // MOVEM.L D0-D7/A0-A2/A4-A6,-(A7)
         movem_push(kUnloadSaved);
     AT(0x46FFA):  // BSR.W $47198 (res_find_script)
         cyc(18); CALL(kResFindScript, 0x46FFE);
-    AT(0x46FFE):  // BNE.W $47158
-        cyc(10); if (cc_ne()) GOTO(0x47158);
+    AT(0x46FFE):  // BNE.W $4715A
+        cyc(10); if (cc_ne()) GOTO(0x4715A);
     AT(0x47002):  // MOVEA.L A1,A5
         cyc(4); cpu.a[5] = cpu.a[1];
     AT(0x47004):  // MOVEA.L D0,A4 (4 x its registry index)
@@ -109,7 +114,7 @@ void res_unload_script() {
     AT(0x47054):  // MOVE.L D3,D4
         cyc(4); move_l(D{3}, D{4});
     AT(0x47056):  // SUB.L A5,D4
-        cyc(8); sub_l(A{5}, D{4});
+        cyc(8); sub_d(4, cpu.a[5], 4);
     // Close the gap.
     AT(0x47058):  // MOVEA.L A5,A2
         cyc(4); cpu.a[2] = cpu.a[5];
@@ -124,7 +129,7 @@ void res_unload_script() {
     AT(0x47066):  // BRA.S $4705C
         cyc(10); BACK_TO(0x4705C);
     AT(0x47068):  // SUB.L D4,$47C76
-        cyc(28); sub_l(D{4}, Mem{kScriptMemoryEnd});
+        cyc(28); sub_m_l(kScriptMemoryEnd, cpu.d[4]);
     // Its registry entry goes.
     AT(0x4706E):  // MOVEA.L $47C6E,A0
         cyc(20); cpu.a[0] = mem_read32(kScriptRegistry);
@@ -141,7 +146,7 @@ void res_unload_script() {
     AT(0x47084):  // BRA.S $4707A
         cyc(10); BACK_TO(0x4707A);
     AT(0x47086):  // SUBQ.L #4,$47C7E
-        cyc(28); sub_l(4, Mem{kScriptRegistryEnd});
+        cyc(28); sub_m_l(kScriptRegistryEnd, 4);
     AT(0x4708C):  // SUBQ.W #1,$47C7C
         cyc(20); mem_write16(kScriptCount, m68k_sub(1, mem_read16(kScriptCount), 2));
     // The scripts above it come down.
@@ -158,7 +163,7 @@ void res_unload_script() {
     AT(0x470A4):  // BLS.S $47098
         cyc(10); if (cc_ls()) BACK_TO(0x47098);
     AT(0x470A6):  // SUB.L D4,-4(A0)
-        cyc(24); sub_l(D{4}, Mem{cpu.a[0] - 4});
+        cyc(24); sub_m_l(cpu.a[0] - 4, cpu.d[4]);
     AT(0x470AA):  // BRA.S $47098
         cyc(10); BACK_TO(0x47098);
     // The objects of moved scripts: their script pointers and call stacks.
@@ -179,9 +184,9 @@ void res_unload_script() {
     AT(0x470C4):  // BLT.S $470AE
         cyc(10); if (cc_lt()) BACK_TO(0x470AE);
     AT(0x470C6):  // SUB.L D4,-$14(A2)
-        cyc(24); sub_l(D{4}, Mem{cpu.a[2] + kObjScriptHeader});
+        cyc(24); sub_m_l(cpu.a[2] + kObjScriptHeader, cpu.d[4]);
     AT(0x470CA):  // SUB.L D4,-8(A2)
-        cyc(24); sub_l(D{4}, Mem{cpu.a[2] + kObjMainPc});
+        cyc(24); sub_m_l(cpu.a[2] + kObjMainPc, cpu.d[4]);
     AT(0x470CE):  // MOVEA.L -$14(A2),A0
         cyc(16); cpu.a[0] = mem_read32(cpu.a[2] + kObjScriptHeader);
     AT(0x470D2):  // MOVEQ #0,D1
@@ -203,26 +208,26 @@ void res_unload_script() {
     AT(0x470E8):  // BHI.S $470AE
         cyc(10); if (cc_hi()) BACK_TO(0x470AE);
     AT(0x470EA):  // SUB.L D4,(A0)+
-        cyc(20); sub_l(D{4}, Mem{cpu.a[0]}); cpu.a[0] += 4;
+        cyc(20); sub_m_l(cpu.a[0], cpu.d[4]); cpu.a[0] += 4;
     AT(0x470EC):  // BRA.S $470E6
         cyc(10); BACK_TO(0x470E6);
     // The image slots of the nodes in the active views' chains.
     AT(0x470EE):  // MOVE.W $47CCC,D0
         cyc(16); move_w(mem_read16(kViewList), D{0});
-    AT(0x470F4):  // BEQ.S $4715E (the cursor)
-        cyc(10); if (cc_eq()) GOTO(0x4715E);
+    AT(0x470F4):  // BEQ.S $47160 (the cursor)
+        cyc(10); if (cc_eq()) GOTO(0x47160);
     AT(0x470F6):  // MOVEA.L $47CAA,A0
         cyc(20); cpu.a[0] = mem_read32(kGlobalVars);
     AT(0x470FC):  // ADDA.W D0,A0
         cyc(8); cpu.a[0] += sext16(cpu.d[0]);
     AT(0x470FE):  // MOVEA.L $47C9C,A1
         cyc(20); cpu.a[1] = mem_read32(kSpritePool);
-    AT(0x47104):  // MOVE.W 2(A0),D1
-        cyc(12); move_w(mem_read16(cpu.a[0] + kViewRootNode), D{1});
+    AT(0x47104):  // BSR.W res_unload_chain_start (D1 := the root, D7 := the count)
+        cyc(18); CALL(kResUnloadChainStart, 0x47108);
     AT(0x47108):  // MOVE.W 6(A1,D1.W),D1
         cyc(14); move_w(mem_read16(index_w(cpu.a[1], cpu.d[1], kSpriteNodeNextInView)), D{1});
-    AT(0x4710C):  // BEQ.S $4714C
-        cyc(10); if (cc_eq()) GOTO(0x4714C);
+    AT(0x4710C):  // BEQ.S $4714E
+        cyc(10); if (cc_eq()) GOTO(0x4714E);
     AT(0x4710E):  // LEA 0(A1,D1.W),A2
         cyc(12); cpu.a[2] = index_w(cpu.a[1], cpu.d[1], 0);
     AT(0x47112):  // MOVE.L 8(A2),D2
@@ -236,7 +241,7 @@ void res_unload_script() {
     AT(0x47120):  // MOVE.B 8(A2),D3 (the mirror flag stays)
         cyc(12); move_b(mem_read8(cpu.a[2] + kSpriteNodeDrawnImage), D{3});
     AT(0x47124):  // SUB.L D4,8(A2)
-        cyc(24); sub_l(D{4}, Mem{cpu.a[2] + kSpriteNodeDrawnImage});
+        cyc(24); sub_m_l(cpu.a[2] + kSpriteNodeDrawnImage, cpu.d[4]);
     AT(0x47128):  // MOVE.B D3,8(A2)
         cyc(12); move_b(D{3}, Mem{cpu.a[2] + kSpriteNodeDrawnImage});
     AT(0x4712C):  // MOVE.L $12(A2),D2
@@ -250,63 +255,82 @@ void res_unload_script() {
     AT(0x4713A):  // MOVE.B $12(A2),D3
         cyc(12); move_b(mem_read8(cpu.a[2] + kSpriteNodeImage), D{3});
     AT(0x4713E):  // SUB.L D4,$12(A2)
-        cyc(24); sub_l(D{4}, Mem{cpu.a[2] + kSpriteNodeImage});
+        cyc(24); sub_m_l(cpu.a[2] + kSpriteNodeImage, cpu.d[4]);
     AT(0x47142):  // MOVE.B D3,$12(A2)
         cyc(12); move_b(D{3}, Mem{cpu.a[2] + kSpriteNodeImage});
     AT(0x47146):  // MOVE.W 6(A2),D1
         cyc(12); move_w(mem_read16(cpu.a[2] + kSpriteNodeNextInView), D{1});
-    AT(0x4714A):  // BRA.S $4710C
-        cyc(10); BACK_TO(0x4710C);
-    AT(0x4714C):  // MOVE.W 4(A0),D0
+    AT(0x4714A):  // DBF D7,$4710C (the flags stay those of the MOVE)
+        cyc(10); if (dbf(D{7})) BACK_TO(0x4710C);
+    AT(0x4714E):  // MOVE.W 4(A0),D0
         cyc(12); move_w(mem_read16(cpu.a[0] + kViewNextView), D{0});
-    AT(0x47150):  // BRA.S $470F4
+    AT(0x47152):  // BRA.S $470F4
         cyc(10); BACK_TO(0x470F4);
     // The running bytecode pointer.
-    AT(0x47152):  // CMPA.L A5,A3
+    AT(0x47154):  // CMPA.L A5,A3
         cyc(6); cmp(cpu.a[5], cpu.a[3], 4);
-    AT(0x47154):  // BLT.S $47158
-        cyc(10); if (cc_lt()) GOTO(0x47158);
-    AT(0x47156):  // SUBA.L D4,A3
+    AT(0x47156):  // BLT.S $4715A
+        cyc(10); if (cc_lt()) GOTO(0x4715A);
+    AT(0x47158):  // SUBA.L D4,A3
         cyc(8); cpu.a[3] -= cpu.d[4];
-    AT(0x47158):  // MOVEM.L (A7)+,D0-D7/A0-A2/A4-A6
+    AT(0x4715A):  // MOVEM.L (A7)+,D0-D7/A0-A2/A4-A6
         movem_pop(kUnloadSaved);
-    AT(0x4715C):  // RTS
+    AT(0x4715E):  // RTS
         cyc(16); RTS();
     // The cursor node's image slots, lowered like a chain node's; when its
     // image lay in the unloaded script the cursor is switched off, so that it
     // never draws from memory that no longer holds the image.
-    AT(0x4715E):  // MOVEA.L $47C9C,A1
+    AT(0x47160):  // MOVEA.L $47C9C,A1
         cyc(20); cpu.a[1] = mem_read32(kSpritePool);
-    AT(0x47164):  // ADDA.W $47CA6,A1
+    AT(0x47166):  // ADDA.W $47CA6,A1
         cyc(20); cpu.a[1] += sext16(mem_read16(kCursorNode));
-    AT(0x4716A):  // MOVE.L A5,D1
+    AT(0x4716C):  // MOVE.L A5,D1
         cyc(4); move_l(A{5}, D{1});
-    AT(0x4716C):  // ADD.L D4,D1 (the end of the unloaded script)
+    AT(0x4716E):  // ADD.L D4,D1 (the end of the unloaded script)
         cyc(8); cpu.d[1] += cpu.d[4];
-    AT(0x4716E):  // MOVE.L $12(A1),D2
+    AT(0x47170):  // MOVE.L $12(A1),D2
         cyc(16); move_l(mem_read32(cpu.a[1] + kSpriteNodeImage), D{2});
-    AT(0x47172):  // CMP.L A5,D2
+    AT(0x47174):  // CMP.L A5,D2
         cyc(6); cmp(cpu.a[5], cpu.d[2], 4);
-    AT(0x47174):  // BLS.S $47184
-        cyc(10); if (cc_ls()) GOTO(0x47184);
-    AT(0x47176):  // CMP.L D1,D2
+    AT(0x47176):  // BLS.S $47186
+        cyc(10); if (cc_ls()) GOTO(0x47186);
+    AT(0x47178):  // CMP.L D1,D2
         cyc(6); cmp(cpu.d[1], cpu.d[2], 4);
-    AT(0x47178):  // BCC.S $47180
-        cyc(10); if (!cpu.flag_c) GOTO(0x47180);
-    AT(0x4717A):  // CLR.B $47CA8
+    AT(0x4717A):  // BCC.S $47182
+        cyc(10); if (!cpu.flag_c) GOTO(0x47182);
+    AT(0x4717C):  // CLR.B $47CA8
         cyc(20); mem_write8(kCursorEnabled, 0); m68k_flags_logic(0, 1);
-    AT(0x47180):  // SUB.L D4,$12(A1)
-        cyc(24); sub_l(D{4}, Mem{cpu.a[1] + kSpriteNodeImage});
-    AT(0x47184):  // MOVE.L 8(A1),D2
+    AT(0x47182):  // SUB.L D4,$12(A1)
+        cyc(24); sub_m_l(cpu.a[1] + kSpriteNodeImage, cpu.d[4]);
+    AT(0x47186):  // MOVE.L 8(A1),D2
         cyc(16); move_l(mem_read32(cpu.a[1] + kSpriteNodeDrawnImage), D{2});
-    AT(0x47188):  // CMP.L A5,D2
+    AT(0x4718A):  // CMP.L A5,D2
         cyc(6); cmp(cpu.a[5], cpu.d[2], 4);
-    AT(0x4718A):  // BLS.S $47190
-        cyc(10); if (cc_ls()) GOTO(0x47190);
-    AT(0x4718C):  // SUB.L D4,8(A1)
-        cyc(24); sub_l(D{4}, Mem{cpu.a[1] + kSpriteNodeDrawnImage});
-    AT(0x47190):  // BRA.S $47152
-        cyc(10); BACK_TO(0x47152);
+    AT(0x4718C):  // BLS.S $47192
+        cyc(10); if (cc_ls()) GOTO(0x47192);
+    AT(0x4718E):  // SUB.L D4,8(A1)
+        cyc(24); sub_m_l(cpu.a[1] + kSpriteNodeDrawnImage, cpu.d[4]);
+    AT(0x47192):  // BRA.S $47154
+        cyc(10); BACK_TO(0x47154);
+    BAD_ENTRY();
+    }
+}
+
+// res_unload_chain_start, out of line: the start of the unload's walk of the
+// chain of the view at A0: D1 := its root node, D7 := the pool's nodes - 1
+// (for DBF; the laid-out count at $4800C plus 3), so that a chain that comes
+// back on itself ends there.
+// range $46C5C-$46C6C
+void res_unload_chain_start() {
+    switch (cpu.pc) {
+    AT(0x46C5C):  // MOVE.W 2(A0),D1
+        cyc(12); move_w(mem_read16(cpu.a[0] + kViewRootNode), D{1});
+    AT(0x46C60):  // MOVE.W $4800C,D7
+        cyc(16); move_w(mem_read16(kMainFileHeader + 0x0E), D{7});
+    AT(0x46C66):  // ADDQ.W #2,D7
+        cyc(4); set_word(cpu.d[7], m68k_add(2, cpu.d[7], 2));
+    AT(0x46C68):  // RTS
+        cyc(16); RTS();
     BAD_ENTRY();
     }
 }
@@ -321,7 +345,7 @@ void res_find_script() {
     AT(0x4719E):  // MOVE.W $47C7C,D3
         cyc(16); move_w(mem_read16(kScriptCount), D{3});
     AT(0x471A4):  // SUBQ.W #1,D3
-        cyc(4); sub_w(1, D{3});
+        cyc(4); sub_d(3, 1, 2);
     AT(0x471A6):  // CMP.W D1,D3
         cyc(4); cmp(cpu.d[1], cpu.d[3], 2);
     AT(0x471A8):  // BLT.S $471D2
@@ -329,7 +353,7 @@ void res_find_script() {
     AT(0x471AA):  // MOVE.W D1,D4
         cyc(4); move_w(D{1}, D{4});
     AT(0x471AC):  // ADD.W D3,D4
-        cyc(4); add_w(D{3}, D{4});
+        cyc(4); add_d(4, cpu.d[3], 2);
     AT(0x471AE):  // LSR.W #1,D4
         cyc(8); set_word(cpu.d[4], m68k_shift_right(cpu.d[4], 1, 2));
     AT(0x471B0):  // MOVEQ #0,D0
@@ -351,13 +375,13 @@ void res_find_script() {
     AT(0x471C6):  // MOVE.W D4,D3
         cyc(4); move_w(D{4}, D{3});
     AT(0x471C8):  // SUBQ.W #1,D3
-        cyc(4); sub_w(1, D{3});
+        cyc(4); sub_d(3, 1, 2);
     AT(0x471CA):  // BRA.S $471A6
         cyc(10); BACK_TO(0x471A6);
     AT(0x471CC):  // MOVE.W D4,D1
         cyc(4); move_w(D{4}, D{1});
     AT(0x471CE):  // ADDQ.W #1,D1
-        cyc(4); add_w(1, D{1});
+        cyc(4); add_d(1, 1, 2);
     AT(0x471D0):  // BRA.S $471A6
         cyc(10); BACK_TO(0x471A6);
     AT(0x471D2):  // MOVEM.L (A7)+,D1/D3-D4 (Z from the search)
@@ -395,11 +419,11 @@ void res_register_script() {
     AT(0x47228):  // BNE.S $472CA
         cyc(10); if (cc_ne()) GOTO(0x472CA);
     AT(0x4722A):  // ADDQ.L #1,D1
-        cyc(8); add_l(1, D{1});
+        cyc(8); add_d(1, 1, 4);
     AT(0x4722C):  // ANDI.B #$FE,D1
         cyc(8); set_byte(cpu.d[1], cpu.d[1] & 0xFE); m68k_flags_logic(cpu.d[1], 1);
     AT(0x47230):  // ADD.L D1,$47C76
-        cyc(28); add_l(D{1}, Mem{kScriptMemoryEnd});
+        cyc(28); add_m_l(kScriptMemoryEnd, cpu.d[1]);
     AT(0x47236):  // MOVE.L $47C76,D0
         cyc(20); move_l(mem_read32(kScriptMemoryEnd), D{0});
     AT(0x4723C):  // CMP.L $47C44,D0
@@ -445,7 +469,7 @@ void res_register_script() {
     AT(0x4727C):  // MOVE.L A1,(A0)
         cyc(12); move_l(A{1}, Mem{cpu.a[0]});
     AT(0x4727E):  // ADDQ.L #4,$47C7E
-        cyc(28); add_l(4, Mem{kScriptRegistryEnd});
+        cyc(28); add_m_l(kScriptRegistryEnd, 4);
     AT(0x47284):  // ADDQ.W #1,$47C7C
         cyc(20); mem_write16(kScriptCount, m68k_add(1, mem_read16(kScriptCount), 2));
     AT(0x4728A):  // MOVEA.L (A7)+,A2

@@ -19,6 +19,7 @@ constexpr uint32_t kResFixTextMarkerPc = 0x46F9A;    // where the unpacker appli
 constexpr uint32_t kResUnpackGetByte = 0x46FA0;
 constexpr uint32_t kResUnpackPutByte = 0x46FC2;
 constexpr uint32_t kResUnloadScript = 0x46FE6;
+constexpr uint32_t kResUnloadChainStart = 0x46C5C, kResUnloadChainStartEnd = 0x46C6C;  // the start of the unload's walk of a view's chain, out of line
 constexpr uint32_t kResFindScript = 0x47198;
 constexpr uint32_t kResInitObjectTable = 0x471DE;
 constexpr uint32_t kResRegisterScript = 0x4721A;
@@ -123,6 +124,7 @@ void res_unpack();
 void res_unpack_get_byte();
 void res_unpack_put_byte();
 void res_unload_script();
+void res_unload_chain_start();
 void res_find_script();
 void res_init_object_table();
 void res_register_script();

@@ -17,6 +17,7 @@ const MapRoutine routines[] = {
     {kResUnpackGetByte, kResUnpackPutByte, res_unpack_get_byte, "res_unpack_get_byte"},
     {kResUnpackPutByte, kResUnloadScript, res_unpack_put_byte, "res_unpack_put_byte"},
     {kResUnloadScript, kResFindScript, res_unload_script, "res_unload_script"},
+    {kResUnloadChainStart, kResUnloadChainStartEnd, res_unload_chain_start, "res_unload_chain_start"},
     {kResFindScript, kResInitObjectTable, res_find_script, "res_find_script"},
     {kResInitObjectTable, kResRegisterScript, res_init_object_table, "res_init_object_table"},
     {kResRegisterScript, kResNewObject, res_register_script, "res_register_script"},

@@ -112,6 +112,7 @@ TEST(FunctionsTest, SystemInfoSelectors) {
     mem_write16(pool + 0x20 + 4, 0x40);
     mem_write16(pool + 0x40 + 4, 0x60);
     mem_write16(pool + 0x60 + 4, 0);
+    mem_write16(scripts_layer::kMainFileHeader + 0x0E, 20);   // the laid-out node count
     struct Case {
         int selector;
         uint32_t d7;   // the whole register
@@ -130,6 +131,15 @@ TEST(FunctionsTest, SystemInfoSelectors) {
     mem_write16(scripts_layer::kSpriteFreeList, 0);
     ASSERT_TRUE(rig.eval("(lit_word 4 system_info)"));
     EXPECT_EQ(rig.d7(), 0);
+    // A free chain that comes back on itself is counted no further than one
+    // node more than the layout made free.
+    mem_write16(scripts_layer::kSpriteFreeList, 0x20);
+    for (const uint16_t back_to : {uint16_t(0x20), uint16_t(0x60)}) {
+        mem_write16(pool + 0x60 + 4, back_to);
+        const bool ended = rig.eval("(lit_word 4 system_info)");
+        EXPECT_TRUE(ended) << back_to;
+        if (ended) EXPECT_EQ(rig.d7(), 21) << back_to;
+    }
 }
 
 TEST(FunctionsTest, DriveQueryGivesTheSelectorBack) {

@@ -241,4 +241,92 @@ TEST(SceneNodesTest, WalksOfListsThatComeBackOnThemselvesEnd) {
     }
 }
 
+
+// The walks of an object's list by the callers of the search, on a list of
+// two nodes of the same view and layer whose second comes back to the first:
+// each walk stops after as many nodes as the pool has and the statement or
+// routine ends, with D4 and the stack as they were, no node written but the
+// two (and the one a show allocates), and the end the list's end would give.
+TEST(SceneNodesTest, WalksOfAnObjectsListThatComesBackOnItselfEnd) {
+    enum Kind { kFind, kRemoveLayer, kRemoveView, kRemoveAll, kShowDrawnOne, kShowStale, kMoveNodes };
+    struct Case {
+        Kind kind;
+        uint8_t state;   // of both nodes
+        const char* what;
+    } cases[] = {
+        {kFind, 0, "scene_find_node, a view before every node's"},
+        {kRemoveLayer, 0, "remove_layer_sprites"},
+        {kRemoveView, 0, "remove_view_sprites"},
+        {kRemoveAll, 0, "remove_all_sprites"},
+        {kShowDrawnOne, 2, "a show that takes a drawn node, none drawn: the look loop, then the stale nodes"},
+        {kShowStale, 0, "a top-level show: the stale nodes"},
+        {kMoveNodes, 0, "scene_move_object_nodes"},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.load_script(0, plain_images(1));
+        ASSERT_TRUE(rig.run(create_view({})));
+        ASSERT_TRUE(rig.run("select_view $100"));
+        ASSERT_TRUE(rig.run("show_sprite_at 0 0 0 0 lit_byte 1"));
+        ASSERT_TRUE(rig.run("show_sprite_at 0 0 0 0 lit_byte 2"));
+        rig.settle_frame();
+        const std::vector<uint16_t> list = rig.object_list(0);
+        ASSERT_EQ(list.size(), 2u);
+        const uint16_t a = list[0], b = list[1];
+        mem_write8(rig.node(a) + 1, 1);   // both of layer 1
+        mem_write8(rig.node(a), c.state);
+        mem_write8(rig.node(b), c.state);
+        mem_write16(rig.node(b) + 4, a);   // a, b, a, ...
+        const uint16_t free_head = w16(res::kSpriteFreeList), root = w16(rig.view(0x100) + 2);
+        rig.select_object(0);
+        cpu.a[1] = rig.pool();
+        cpu.d[4] = 0x44440004;
+        const uint32_t sp = cpu.a[7];
+        const uint32_t area = rig.pool() - 0x8000, area_size = 36 * 43;
+        const std::vector<uint8_t> before = peek_bytes(area, area_size);
+        bool ended = false;
+        switch (c.kind) {
+        case kFind:
+            mem_write16(kRecord[0] - 0x16, 0x0FF);
+            mem_write8(kSpriteLayer, 1);
+            ended = rig.call(kSceneFindNode);
+            EXPECT_FALSE(cpu.flag_z) << c.what << ": no match";
+            break;
+        case kRemoveLayer: ended = rig.run("remove_layer_sprites lit_byte 1"); break;
+        case kRemoveView: ended = rig.run("remove_view_sprites"); break;
+        case kRemoveAll:
+            ended = rig.call(kOpRemoveAllSprites);
+            EXPECT_EQ(w16(kRecord[0] - 0x18), 0) << c.what << ": sprite_list ends 0";
+            EXPECT_EQ(cpu.d[1] & 0xFFFF, 0u) << c.what;
+            break;
+        case kShowDrawnOne:
+            mem_write8(kSpriteForceNew, 1);
+            ended = rig.run("show_sprite_at 0 0 0 0 lit_byte 1");
+            EXPECT_NE(w16(res::kSpriteFreeList), free_head) << c.what << ": a new node";
+            break;
+        case kShowStale:
+            ended = rig.run("show_sprite_at 0 0 0 0 lit_byte 1");
+            EXPECT_EQ(mem_read8(rig.node(b)), scene::kStateErase) << c.what << ": b not shown again";
+            break;
+        case kMoveNodes:
+            mem_write16(kRecord[0] + 0, w16(kSpriteBasePosition) + 1);   // moved by 1 in x
+            ended = rig.call(kSceneMoveObjectNodes);
+            break;
+        }
+        EXPECT_TRUE(ended) << c.what;
+        if (!ended) continue;
+        // (The show's fill restores D4 and D5 as words, sign-extended.)
+        const bool show = c.kind == kShowDrawnOne || c.kind == kShowStale;
+        EXPECT_EQ(cpu.d[4], show ? 4u : 0x44440004u) << c.what;
+        EXPECT_EQ(cpu.a[7], sp) << c.what;
+        const std::vector<uint8_t> after = peek_bytes(area, area_size);
+        for (uint32_t i = 0; i < area_size; ++i) {
+            const uint16_t h = static_cast<uint16_t>(0x8000 + i / 36 * 36);
+            if (h == a || h == b || (c.kind == kShowDrawnOne && h == free_head)) continue;
+            if (c.kind == kShowDrawnOne && h == root) continue;   // the new node heads the view's chain
+            EXPECT_EQ(after[i], before[i]) << c.what << ": node $" << std::hex << h << " byte " << i % 36;
+        }
+    }
+}
+
 }  // namespace

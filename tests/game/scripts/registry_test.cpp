@@ -291,3 +291,45 @@ TEST(ScriptsRegistryTest, UnloadThatChangesNothing) {
         EXPECT_TRUE(stub_log().removed_sprites_of.empty());
     }
 }
+
+// The walk of a view's chain for the image slots goes no further than the
+// laid-out pool has nodes: on a chain that comes back on itself (root, n1,
+// n2, n1, ...) the unload ends with every register but A3 as it was, the gap
+// closed, and no node written but the two in the chain.
+TEST(ScriptsRegistryTest, UnloadEndsOnAChainThatComesBackOnItself) {
+    for (const uint16_t back_to : {uint16_t(0x8090), uint16_t(0x80B4)}) {
+        SCOPED_TRACE(back_to == 0x8090 ? "n2 back to n1" : "n2 to itself");
+        UnloadScene s;
+        const uint32_t globals = mem_peek32(kGlobalVars), pool = mem_peek32(kSpritePool);
+        auto node = [&](uint16_t h) { return pool + static_cast<uint32_t>(static_cast<int16_t>(h)); };
+        mem_poke16(kViewList, 0x40);
+        mem_poke16(globals + 0x40 + kViewRootNode, 0x806C);
+        mem_poke16(globals + 0x40 + kViewNextView, 0);
+        mem_poke16(node(0x806C) + kSpriteNodeNextInView, 0x8090);
+        mem_poke32(node(0x8090) + kSpriteNodeImage, s.hc + 30);
+        mem_poke16(node(0x8090) + kSpriteNodeNextInView, 0x80B4);
+        mem_poke32(node(0x80B4) + kSpriteNodeImage, s.hc + 40);
+        mem_poke16(node(0x80B4) + kSpriteNodeNextInView, back_to);
+        const uint32_t area = pool - 0x8000, area_size = 36 * (3 + mem_peek16(0x4800C));
+        const sf::Bytes before = peek_bytes(area, area_size);
+        const uint32_t end = mem_peek32(kScriptMemoryEnd);
+        cpu.a[6] = s.rig.record(s.a);
+        set_word(cpu.d[5], s.a);
+        set_word(cpu.d[2], 11);
+        cpu.a[3] = s.ha;
+        const CpuState regs = cpu;
+        const bool ended = call_routine(s.rig.h, kResUnloadScript);
+        EXPECT_TRUE(ended) << s.rig.h.error();
+        if (!ended) continue;
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(cpu.d[i], regs.d[i]) << "D" << i;
+        for (int i : {0, 1, 2, 4, 5, 6, 7}) EXPECT_EQ(cpu.a[i], regs.a[i]) << "A" << i;
+        EXPECT_EQ(mem_peek32(kScriptMemoryEnd), end - s.size_b);
+        EXPECT_EQ(s.rig.registry_ids(), (std::vector<uint16_t>{0, 10, 12}));
+        const sf::Bytes after = peek_bytes(area, area_size);
+        for (uint32_t i = 0; i < area_size; ++i) {
+            const uint16_t h = static_cast<uint16_t>(0x8000 + i / 36 * 36);
+            if (h == 0x8090 || h == 0x80B4) continue;
+            EXPECT_EQ(after[i], before[i]) << "node $" << std::hex << h << " byte " << i % 36;
+        }
+    }
+}
