@@ -114,7 +114,7 @@ void res_unload_script() {
     AT(0x47054):  // MOVE.L D3,D4
         cyc(4); move_l(D{3}, D{4});
     AT(0x47056):  // SUB.L A5,D4
-        cyc(8); sub_d(4, cpu.a[5], 4);
+        cyc(8); sub_l(A{5}, D{4});
     // Close the gap.
     AT(0x47058):  // MOVEA.L A5,A2
         cyc(4); cpu.a[2] = cpu.a[5];
@@ -129,7 +129,7 @@ void res_unload_script() {
     AT(0x47066):  // BRA.S $4705C
         cyc(10); BACK_TO(0x4705C);
     AT(0x47068):  // SUB.L D4,$47C76
-        cyc(28); sub_m_l(kScriptMemoryEnd, cpu.d[4]);
+        cyc(28); sub_l(D{4}, Mem{kScriptMemoryEnd});
     // Its registry entry goes.
     AT(0x4706E):  // MOVEA.L $47C6E,A0
         cyc(20); cpu.a[0] = mem_read32(kScriptRegistry);
@@ -146,7 +146,7 @@ void res_unload_script() {
     AT(0x47084):  // BRA.S $4707A
         cyc(10); BACK_TO(0x4707A);
     AT(0x47086):  // SUBQ.L #4,$47C7E
-        cyc(28); sub_m_l(kScriptRegistryEnd, 4);
+        cyc(28); sub_l(4, Mem{kScriptRegistryEnd});
     AT(0x4708C):  // SUBQ.W #1,$47C7C
         cyc(20); mem_write16(kScriptCount, m68k_sub(1, mem_read16(kScriptCount), 2));
     // The scripts above it come down.
@@ -163,7 +163,7 @@ void res_unload_script() {
     AT(0x470A4):  // BLS.S $47098
         cyc(10); if (cc_ls()) BACK_TO(0x47098);
     AT(0x470A6):  // SUB.L D4,-4(A0)
-        cyc(24); sub_m_l(cpu.a[0] - 4, cpu.d[4]);
+        cyc(24); sub_l(D{4}, Mem{cpu.a[0] - 4});
     AT(0x470AA):  // BRA.S $47098
         cyc(10); BACK_TO(0x47098);
     // The objects of moved scripts: their script pointers and call stacks.
@@ -184,9 +184,9 @@ void res_unload_script() {
     AT(0x470C4):  // BLT.S $470AE
         cyc(10); if (cc_lt()) BACK_TO(0x470AE);
     AT(0x470C6):  // SUB.L D4,-$14(A2)
-        cyc(24); sub_m_l(cpu.a[2] + kObjScriptHeader, cpu.d[4]);
+        cyc(24); sub_l(D{4}, Mem{cpu.a[2] + kObjScriptHeader});
     AT(0x470CA):  // SUB.L D4,-8(A2)
-        cyc(24); sub_m_l(cpu.a[2] + kObjMainPc, cpu.d[4]);
+        cyc(24); sub_l(D{4}, Mem{cpu.a[2] + kObjMainPc});
     AT(0x470CE):  // MOVEA.L -$14(A2),A0
         cyc(16); cpu.a[0] = mem_read32(cpu.a[2] + kObjScriptHeader);
     AT(0x470D2):  // MOVEQ #0,D1
@@ -208,7 +208,7 @@ void res_unload_script() {
     AT(0x470E8):  // BHI.S $470AE
         cyc(10); if (cc_hi()) BACK_TO(0x470AE);
     AT(0x470EA):  // SUB.L D4,(A0)+
-        cyc(20); sub_m_l(cpu.a[0], cpu.d[4]); cpu.a[0] += 4;
+        cyc(20); sub_l(D{4}, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x470EC):  // BRA.S $470E6
         cyc(10); BACK_TO(0x470E6);
     // The image slots of the nodes in the active views' chains.
@@ -241,7 +241,7 @@ void res_unload_script() {
     AT(0x47120):  // MOVE.B 8(A2),D3 (the mirror flag stays)
         cyc(12); move_b(mem_read8(cpu.a[2] + kSpriteNodeDrawnImage), D{3});
     AT(0x47124):  // SUB.L D4,8(A2)
-        cyc(24); sub_m_l(cpu.a[2] + kSpriteNodeDrawnImage, cpu.d[4]);
+        cyc(24); sub_l(D{4}, Mem{cpu.a[2] + kSpriteNodeDrawnImage});
     AT(0x47128):  // MOVE.B D3,8(A2)
         cyc(12); move_b(D{3}, Mem{cpu.a[2] + kSpriteNodeDrawnImage});
     AT(0x4712C):  // MOVE.L $12(A2),D2
@@ -255,7 +255,7 @@ void res_unload_script() {
     AT(0x4713A):  // MOVE.B $12(A2),D3
         cyc(12); move_b(mem_read8(cpu.a[2] + kSpriteNodeImage), D{3});
     AT(0x4713E):  // SUB.L D4,$12(A2)
-        cyc(24); sub_m_l(cpu.a[2] + kSpriteNodeImage, cpu.d[4]);
+        cyc(24); sub_l(D{4}, Mem{cpu.a[2] + kSpriteNodeImage});
     AT(0x47142):  // MOVE.B D3,$12(A2)
         cyc(12); move_b(D{3}, Mem{cpu.a[2] + kSpriteNodeImage});
     AT(0x47146):  // MOVE.W 6(A2),D1
@@ -301,7 +301,7 @@ void res_unload_script() {
     AT(0x4717C):  // CLR.B $47CA8
         cyc(20); mem_write8(kCursorEnabled, 0); m68k_flags_logic(0, 1);
     AT(0x47182):  // SUB.L D4,$12(A1)
-        cyc(24); sub_m_l(cpu.a[1] + kSpriteNodeImage, cpu.d[4]);
+        cyc(24); sub_l(D{4}, Mem{cpu.a[1] + kSpriteNodeImage});
     AT(0x47186):  // MOVE.L 8(A1),D2
         cyc(16); move_l(mem_read32(cpu.a[1] + kSpriteNodeDrawnImage), D{2});
     AT(0x4718A):  // CMP.L A5,D2
@@ -309,7 +309,7 @@ void res_unload_script() {
     AT(0x4718C):  // BLS.S $47192
         cyc(10); if (cc_ls()) GOTO(0x47192);
     AT(0x4718E):  // SUB.L D4,8(A1)
-        cyc(24); sub_m_l(cpu.a[1] + kSpriteNodeDrawnImage, cpu.d[4]);
+        cyc(24); sub_l(D{4}, Mem{cpu.a[1] + kSpriteNodeDrawnImage});
     AT(0x47192):  // BRA.S $47154
         cyc(10); BACK_TO(0x47154);
     BAD_ENTRY();
@@ -345,7 +345,7 @@ void res_find_script() {
     AT(0x4719E):  // MOVE.W $47C7C,D3
         cyc(16); move_w(mem_read16(kScriptCount), D{3});
     AT(0x471A4):  // SUBQ.W #1,D3
-        cyc(4); sub_d(3, 1, 2);
+        cyc(4); sub_w(1, D{3});
     AT(0x471A6):  // CMP.W D1,D3
         cyc(4); cmp(cpu.d[1], cpu.d[3], 2);
     AT(0x471A8):  // BLT.S $471D2
@@ -353,7 +353,7 @@ void res_find_script() {
     AT(0x471AA):  // MOVE.W D1,D4
         cyc(4); move_w(D{1}, D{4});
     AT(0x471AC):  // ADD.W D3,D4
-        cyc(4); add_d(4, cpu.d[3], 2);
+        cyc(4); add_w(D{3}, D{4});
     AT(0x471AE):  // LSR.W #1,D4
         cyc(8); set_word(cpu.d[4], m68k_shift_right(cpu.d[4], 1, 2));
     AT(0x471B0):  // MOVEQ #0,D0
@@ -375,13 +375,13 @@ void res_find_script() {
     AT(0x471C6):  // MOVE.W D4,D3
         cyc(4); move_w(D{4}, D{3});
     AT(0x471C8):  // SUBQ.W #1,D3
-        cyc(4); sub_d(3, 1, 2);
+        cyc(4); sub_w(1, D{3});
     AT(0x471CA):  // BRA.S $471A6
         cyc(10); BACK_TO(0x471A6);
     AT(0x471CC):  // MOVE.W D4,D1
         cyc(4); move_w(D{4}, D{1});
     AT(0x471CE):  // ADDQ.W #1,D1
-        cyc(4); add_d(1, 1, 2);
+        cyc(4); add_w(1, D{1});
     AT(0x471D0):  // BRA.S $471A6
         cyc(10); BACK_TO(0x471A6);
     AT(0x471D2):  // MOVEM.L (A7)+,D1/D3-D4 (Z from the search)
@@ -419,11 +419,11 @@ void res_register_script() {
     AT(0x47228):  // BNE.S $472CA
         cyc(10); if (cc_ne()) GOTO(0x472CA);
     AT(0x4722A):  // ADDQ.L #1,D1
-        cyc(8); add_d(1, 1, 4);
+        cyc(8); add_l(1, D{1});
     AT(0x4722C):  // ANDI.B #$FE,D1
         cyc(8); set_byte(cpu.d[1], cpu.d[1] & 0xFE); m68k_flags_logic(cpu.d[1], 1);
     AT(0x47230):  // ADD.L D1,$47C76
-        cyc(28); add_m_l(kScriptMemoryEnd, cpu.d[1]);
+        cyc(28); add_l(D{1}, Mem{kScriptMemoryEnd});
     AT(0x47236):  // MOVE.L $47C76,D0
         cyc(20); move_l(mem_read32(kScriptMemoryEnd), D{0});
     AT(0x4723C):  // CMP.L $47C44,D0
@@ -469,7 +469,7 @@ void res_register_script() {
     AT(0x4727C):  // MOVE.L A1,(A0)
         cyc(12); move_l(A{1}, Mem{cpu.a[0]});
     AT(0x4727E):  // ADDQ.L #4,$47C7E
-        cyc(28); add_m_l(kScriptRegistryEnd, 4);
+        cyc(28); add_l(4, Mem{kScriptRegistryEnd});
     AT(0x47284):  // ADDQ.W #1,$47C7C
         cyc(20); mem_write16(kScriptCount, m68k_add(1, mem_read16(kScriptCount), 2));
     AT(0x4728A):  // MOVEA.L (A7)+,A2
