@@ -26,6 +26,21 @@
 
 #include "game/platform/platform.h"
 
+// A layer's routines are listed once, in a list macro of its section below
+// (COLLISION_ROUTINES, ...) with a row per routine:
+//     X(kSomeName, some_name, first PC, end PC)
+// From the list come the constants kSomeName and kSomeNameEnd (PLAN_CONSTANTS,
+// just after the list), the plan table's rows (kPlannedRoutines), the layer
+// header's declarations (PLAN_DECLARE) and the layer map's rows (MAP_ROUTINE,
+// image/address_map.h); a search for kSomeName finds the row of both
+// constants. A routine is then written in its list and as its body; the body's
+// file checks the ranges of its routines against the plan in one block of
+// static_asserts at its top. The sections not yet in this form name each
+// routine in a constant line here, a row of kPlannedRoutines, the map and the
+// header.
+#define PLAN_CONSTANTS(k, fn, first, end) constexpr uint32_t k = first, k##End = end;
+#define PLAN_DECLARE(k, fn, first, end) void fn();
+
 // The translated range holds the whole plan; statement handlers must start
 // below kStatementReachEnd, expression items below kExpressionReachEnd, store and
 // add targets below kStoreReachEnd and kAddReachEnd (signed word offsets).
@@ -530,64 +545,80 @@ constexpr uint32_t kDirtyList = 0x0485F8, kDirtyListSize = 400;
 
 // ----------------------------------------------------------------------------
 // Collision and object queries
+//
+// Two lists, one per header and map: the shapes and hotspots with the direction
+// tables and facing (collision.h, collision_map.cpp), and the object queries
+// (queries.h, queries_map.cpp). In $43F78-$44DB8 the shapes come first, then
+// the queries, then the direction tables.
 
-// routines in $40432-$40442
-constexpr uint32_t kCollEmptyHook = 0x040438, kCollEmptyHookEnd = 0x04043A;
-constexpr uint32_t kCollViewTestHook = 0x04043A, kCollViewTestHookEnd = 0x04043C;
-// routines in $43F78-$44DB8
-constexpr uint32_t kCollReadHotspot = 0x043F78, kCollReadHotspotEnd = 0x044008;
-constexpr uint32_t kCollShapeRecord = 0x044008, kCollShapeRecordEnd = 0x044038;
-constexpr uint32_t kCollError18 = 0x044038, kCollError18End = 0x044040;
-constexpr uint32_t kOpSetCollisionShape = 0x044040, kOpSetCollisionShapeEnd = 0x044054;
-constexpr uint32_t kOpClearCollisionShape = 0x044054, kOpClearCollisionShapeEnd = 0x044060;
-constexpr uint32_t kOpAssignCollisionShape = 0x044060, kOpAssignCollisionShapeEnd = 0x044078;
-constexpr uint32_t kCollBoxQuery = 0x044078, kCollBoxQueryEnd = 0x0440E8;
-constexpr uint32_t kCollTestOwnCompound = 0x0440E8, kCollTestOwnCompoundEnd = 0x044128;
-constexpr uint32_t kCollTestOwnPart = 0x044128, kCollTestOwnPartEnd = 0x044168;
-constexpr uint32_t kCollTestOwnBox = 0x044168, kCollTestOwnBoxEnd = 0x0441E8;
-constexpr uint32_t kCollTestTargetCompound = 0x0441E8, kCollTestTargetCompoundEnd = 0x044228;
-constexpr uint32_t kCollTestTargetBox = 0x044228, kCollTestTargetBoxEnd = 0x0442B8;
-constexpr uint32_t kCollHasMatchingShape = 0x0442B8, kCollHasMatchingShapeEnd = 0x0442E8;
-constexpr uint32_t kCollMatchCompound = 0x0442E8, kCollMatchCompoundEnd = 0x044328;
-constexpr uint32_t kCollMatchPart = 0x044328, kCollMatchPartEnd = 0x044358;
-constexpr uint32_t kCollMatchMask = 0x044358, kCollMatchMaskEnd = 0x044378;
-constexpr uint32_t kOpTouchHotspot = 0x044378, kOpTouchHotspotEnd = 0x0443B8;
-constexpr uint32_t kOpTouchHotspotShape = 0x0443B8, kOpTouchHotspotShapeEnd = 0x044400;
-constexpr uint32_t kOpTouchShape = 0x044400, kOpTouchShapeEnd = 0x044438;
-constexpr uint32_t kOpTouchOffset = 0x044438, kOpTouchOffsetEnd = 0x044480;
-constexpr uint32_t kOpTouchPoint = 0x044480, kOpTouchPointEnd = 0x0444C0;
-constexpr uint32_t kOpTouchOffsetShape = 0x0444C0, kOpTouchOffsetShapeEnd = 0x044510;
-constexpr uint32_t kOpTouchPointShape = 0x044510, kOpTouchPointShapeEnd = 0x044558;
-constexpr uint32_t kOpTouchAhead = 0x044558, kOpTouchAheadEnd = 0x0445A8;
-constexpr uint32_t kOpTouchAheadShape = 0x0445A8, kOpTouchAheadShapeEnd = 0x044600;
-constexpr uint32_t kOpFirstResult = 0x044600, kOpFirstResultEnd = 0x044620;
-constexpr uint32_t kOpNextResult = 0x044620, kOpNextResultEnd = 0x044640;
-constexpr uint32_t kOpPreviousResult = 0x044640, kOpPreviousResultEnd = 0x044660;
-constexpr uint32_t kOpFindByMask = 0x044660, kOpFindByMaskEnd = 0x0446A0;
-constexpr uint32_t kOpFindByScript = 0x0446A0, kOpFindByScriptEnd = 0x0446E0;
-constexpr uint32_t kOpFindByTag = 0x0446E0, kOpFindByTagEnd = 0x044720;
-constexpr uint32_t kOpFindAllObjects = 0x044720, kOpFindAllObjectsEnd = 0x044760;
-constexpr uint32_t kOpFindNearByMask = 0x044760, kOpFindNearByMaskEnd = 0x0447B0;
-constexpr uint32_t kOpFindNearByScript = 0x0447B0, kOpFindNearByScriptEnd = 0x044800;
-constexpr uint32_t kOpFindNearByTag = 0x044800, kOpFindNearByTagEnd = 0x044850;
-constexpr uint32_t kOpCheckNear = 0x044850, kOpCheckNearEnd = 0x044890;
-constexpr uint32_t kOpFindSeenByMask = 0x044890, kOpFindSeenByMaskEnd = 0x0448F0;
-constexpr uint32_t kOpFindSeenByScript = 0x0448F0, kOpFindSeenByScriptEnd = 0x044950;
-constexpr uint32_t kOpFindSeenByTag = 0x044950, kOpFindSeenByTagEnd = 0x0449B0;
-constexpr uint32_t kOpCheckSeen = 0x0449B0, kOpCheckSeenEnd = 0x044A00;
-constexpr uint32_t kOpAllMatches = 0x044A00, kOpAllMatchesEnd = 0x044A0C;
-constexpr uint32_t kCollRangeTest = 0x044A0C, kCollRangeTestEnd = 0x044A8C;
-constexpr uint32_t kCollSortByDistance = 0x044A8C, kCollSortByDistanceEnd = 0x044AEC;
-constexpr uint32_t kOpDirectionTable = 0x044AEC, kOpDirectionTableEnd = 0x044B1C;
-constexpr uint32_t kOpSelectDirectionTable = 0x044B1C, kOpSelectDirectionTableEnd = 0x044B4C;
-constexpr uint32_t kOpFaceTowards = 0x044B4C, kOpFaceTowardsEnd = 0x044B9C;
-constexpr uint32_t kOpFaceAway = 0x044B9C, kOpFaceAwayEnd = 0x044BEC;
-constexpr uint32_t kOpSetSixBytes = 0x044BEC, kOpSetSixBytesEnd = 0x044C0C;
-constexpr uint32_t kOpSetHeaderBytes = 0x044C0C, kOpSetHeaderBytesEnd = 0x044C20;
-constexpr uint32_t kOpDiscardTwo = 0x044C20, kOpDiscardTwoEnd = 0x044C30;
-constexpr uint32_t kOpSetSpareWord = 0x044C30, kOpSetSpareWordEnd = 0x044C40;
-constexpr uint32_t kCollHeadingVector = 0x044C40, kCollHeadingVectorEnd = 0x044C90;
-constexpr uint32_t kCollHeadingDot = 0x044C90, kCollHeadingDotEnd = 0x044CF0;
+// collision.h, collision_map.cpp
+#define COLLISION_ROUTINES(X)                                                 \
+    /* routines in $43F78-$44DB8: collision shapes and hotspots */            \
+    X(kCollReadHotspot,        coll_read_hotspot,         0x043F78, 0x044008) \
+    X(kCollShapeRecord,        coll_shape_record,         0x044008, 0x044038) \
+    X(kCollError18,            coll_error_18,             0x044038, 0x044040) \
+    X(kOpSetCollisionShape,    op_set_collision_shape,    0x044040, 0x044054) \
+    X(kOpClearCollisionShape,  op_clear_collision_shape,  0x044054, 0x044060) \
+    X(kOpAssignCollisionShape, op_assign_collision_shape, 0x044060, 0x044078) \
+    /* direction tables and facing, after the queries */                      \
+    X(kOpDirectionTable,       op_direction_table,        0x044AEC, 0x044B1C) \
+    X(kOpSelectDirectionTable, op_select_direction_table, 0x044B1C, 0x044B4C) \
+    X(kOpFaceTowards,          op_face_towards,           0x044B4C, 0x044B9C) \
+    X(kOpFaceAway,             op_face_away,              0x044B9C, 0x044BEC) \
+    X(kOpSetSixBytes,          op_set_six_bytes,          0x044BEC, 0x044C0C) \
+    X(kOpSetHeaderBytes,       op_set_header_bytes,       0x044C0C, 0x044C20) \
+    X(kOpDiscardTwo,           op_discard_two,            0x044C20, 0x044C30) \
+    X(kOpSetSpareWord,         op_set_spare_word,         0x044C30, 0x044C40) \
+    X(kCollHeadingVector,      coll_heading_vector,       0x044C40, 0x044C90) \
+    X(kCollHeadingDot,         coll_heading_dot,          0x044C90, 0x044CF0)
+COLLISION_ROUTINES(PLAN_CONSTANTS)
+
+// queries.h, queries_map.cpp
+#define QUERY_ROUTINES(X)                                                     \
+    /* routines in $40432-$40442 */                                           \
+    X(kCollEmptyHook,          coll_empty_hook,           0x040438, 0x04043A) \
+    X(kCollViewTestHook,       coll_view_test_hook,       0x04043A, 0x04043C) \
+    /* routines in $43F78-$44DB8, after the shapes */                         \
+    X(kCollBoxQuery,           coll_box_query,            0x044078, 0x0440E8) \
+    X(kCollTestOwnCompound,    coll_test_own_compound,    0x0440E8, 0x044128) \
+    X(kCollTestOwnPart,        coll_test_own_part,        0x044128, 0x044168) \
+    X(kCollTestOwnBox,         coll_test_own_box,         0x044168, 0x0441E8) \
+    X(kCollTestTargetCompound, coll_test_target_compound, 0x0441E8, 0x044228) \
+    X(kCollTestTargetBox,      coll_test_target_box,      0x044228, 0x0442B8) \
+    X(kCollHasMatchingShape,   coll_has_matching_shape,   0x0442B8, 0x0442E8) \
+    X(kCollMatchCompound,      coll_match_compound,       0x0442E8, 0x044328) \
+    X(kCollMatchPart,          coll_match_part,           0x044328, 0x044358) \
+    X(kCollMatchMask,          coll_match_mask,           0x044358, 0x044378) \
+    /* the touch statements and the result cursor */                          \
+    X(kOpTouchHotspot,         op_touch_hotspot,          0x044378, 0x0443B8) \
+    X(kOpTouchHotspotShape,    op_touch_hotspot_shape,    0x0443B8, 0x044400) \
+    X(kOpTouchShape,           op_touch_shape,            0x044400, 0x044438) \
+    X(kOpTouchOffset,          op_touch_offset,           0x044438, 0x044480) \
+    X(kOpTouchPoint,           op_touch_point,            0x044480, 0x0444C0) \
+    X(kOpTouchOffsetShape,     op_touch_offset_shape,     0x0444C0, 0x044510) \
+    X(kOpTouchPointShape,      op_touch_point_shape,      0x044510, 0x044558) \
+    X(kOpTouchAhead,           op_touch_ahead,            0x044558, 0x0445A8) \
+    X(kOpTouchAheadShape,      op_touch_ahead_shape,      0x0445A8, 0x044600) \
+    X(kOpFirstResult,          op_first_result,           0x044600, 0x044620) \
+    X(kOpNextResult,           op_next_result,            0x044620, 0x044640) \
+    X(kOpPreviousResult,       op_previous_result,        0x044640, 0x044660) \
+    /* the selection queries */                                               \
+    X(kOpFindByMask,           op_find_by_mask,           0x044660, 0x0446A0) \
+    X(kOpFindByScript,         op_find_by_script,         0x0446A0, 0x0446E0) \
+    X(kOpFindByTag,            op_find_by_tag,            0x0446E0, 0x044720) \
+    X(kOpFindAllObjects,       op_find_all_objects,       0x044720, 0x044760) \
+    X(kOpFindNearByMask,       op_find_near_by_mask,      0x044760, 0x0447B0) \
+    X(kOpFindNearByScript,     op_find_near_by_script,    0x0447B0, 0x044800) \
+    X(kOpFindNearByTag,        op_find_near_by_tag,       0x044800, 0x044850) \
+    X(kOpCheckNear,            op_check_near,             0x044850, 0x044890) \
+    X(kOpFindSeenByMask,       op_find_seen_by_mask,      0x044890, 0x0448F0) \
+    X(kOpFindSeenByScript,     op_find_seen_by_script,    0x0448F0, 0x044950) \
+    X(kOpFindSeenByTag,        op_find_seen_by_tag,       0x044950, 0x0449B0) \
+    X(kOpCheckSeen,            op_check_seen,             0x0449B0, 0x044A00) \
+    X(kOpAllMatches,           op_all_matches,            0x044A00, 0x044A0C) \
+    X(kCollRangeTest,          coll_range_test,           0x044A0C, 0x044A8C) \
+    X(kCollSortByDistance,     coll_sort_by_distance,     0x044A8C, 0x044AEC)
+QUERY_ROUTINES(PLAN_CONSTANTS)
 
 // cells, buffers and tables
 constexpr uint32_t kQueryShape = 0x047CC0;
@@ -840,8 +871,6 @@ struct PlannedData {
 inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"vm_empty_tick_hook", kVmEmptyTickHook, kVmEmptyTickHookEnd, PlanLayer::kInterpreter},
     {"scene_rotate_hook", kSceneRotateHook, kSceneRotateHookEnd, PlanLayer::kScene},
-    {"coll_empty_hook", kCollEmptyHook, kCollEmptyHookEnd, PlanLayer::kCollision},
-    {"coll_view_test_hook", kCollViewTestHook, kCollViewTestHookEnd, PlanLayer::kCollision},
     {"music_start_alt_player", kMusicStartAltPlayer, kMusicStartAltPlayerEnd, PlanLayer::kSound},
     {"snd_startup", kSndStartup, kSndStartupEnd, PlanLayer::kSound},
     {"snd_shutdown", kSndShutdown, kSndShutdownEnd, PlanLayer::kSound},
@@ -1001,59 +1030,11 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"scene_clip_to_view", kSceneClipToView, kSceneClipToViewEnd, PlanLayer::kScene},
     {"scene_rects_overlap", kSceneRectsOverlap, kSceneRectsOverlapEnd, PlanLayer::kScene},
     {"scene_project_node", kSceneProjectNode, kSceneProjectNodeEnd, PlanLayer::kScene},
-    {"coll_read_hotspot", kCollReadHotspot, kCollReadHotspotEnd, PlanLayer::kCollision},
-    {"coll_shape_record", kCollShapeRecord, kCollShapeRecordEnd, PlanLayer::kCollision},
-    {"coll_error_18", kCollError18, kCollError18End, PlanLayer::kCollision},
-    {"op_set_collision_shape", kOpSetCollisionShape, kOpSetCollisionShapeEnd, PlanLayer::kCollision},
-    {"op_clear_collision_shape", kOpClearCollisionShape, kOpClearCollisionShapeEnd, PlanLayer::kCollision},
-    {"op_assign_collision_shape", kOpAssignCollisionShape, kOpAssignCollisionShapeEnd, PlanLayer::kCollision},
-    {"coll_box_query", kCollBoxQuery, kCollBoxQueryEnd, PlanLayer::kCollision},
-    {"coll_test_own_compound", kCollTestOwnCompound, kCollTestOwnCompoundEnd, PlanLayer::kCollision},
-    {"coll_test_own_part", kCollTestOwnPart, kCollTestOwnPartEnd, PlanLayer::kCollision},
-    {"coll_test_own_box", kCollTestOwnBox, kCollTestOwnBoxEnd, PlanLayer::kCollision},
-    {"coll_test_target_compound", kCollTestTargetCompound, kCollTestTargetCompoundEnd, PlanLayer::kCollision},
-    {"coll_test_target_box", kCollTestTargetBox, kCollTestTargetBoxEnd, PlanLayer::kCollision},
-    {"coll_has_matching_shape", kCollHasMatchingShape, kCollHasMatchingShapeEnd, PlanLayer::kCollision},
-    {"coll_match_compound", kCollMatchCompound, kCollMatchCompoundEnd, PlanLayer::kCollision},
-    {"coll_match_part", kCollMatchPart, kCollMatchPartEnd, PlanLayer::kCollision},
-    {"coll_match_mask", kCollMatchMask, kCollMatchMaskEnd, PlanLayer::kCollision},
-    {"op_touch_hotspot", kOpTouchHotspot, kOpTouchHotspotEnd, PlanLayer::kCollision},
-    {"op_touch_hotspot_shape", kOpTouchHotspotShape, kOpTouchHotspotShapeEnd, PlanLayer::kCollision},
-    {"op_touch_shape", kOpTouchShape, kOpTouchShapeEnd, PlanLayer::kCollision},
-    {"op_touch_offset", kOpTouchOffset, kOpTouchOffsetEnd, PlanLayer::kCollision},
-    {"op_touch_point", kOpTouchPoint, kOpTouchPointEnd, PlanLayer::kCollision},
-    {"op_touch_offset_shape", kOpTouchOffsetShape, kOpTouchOffsetShapeEnd, PlanLayer::kCollision},
-    {"op_touch_point_shape", kOpTouchPointShape, kOpTouchPointShapeEnd, PlanLayer::kCollision},
-    {"op_touch_ahead", kOpTouchAhead, kOpTouchAheadEnd, PlanLayer::kCollision},
-    {"op_touch_ahead_shape", kOpTouchAheadShape, kOpTouchAheadShapeEnd, PlanLayer::kCollision},
-    {"op_first_result", kOpFirstResult, kOpFirstResultEnd, PlanLayer::kCollision},
-    {"op_next_result", kOpNextResult, kOpNextResultEnd, PlanLayer::kCollision},
-    {"op_previous_result", kOpPreviousResult, kOpPreviousResultEnd, PlanLayer::kCollision},
-    {"op_find_by_mask", kOpFindByMask, kOpFindByMaskEnd, PlanLayer::kCollision},
-    {"op_find_by_script", kOpFindByScript, kOpFindByScriptEnd, PlanLayer::kCollision},
-    {"op_find_by_tag", kOpFindByTag, kOpFindByTagEnd, PlanLayer::kCollision},
-    {"op_find_all_objects", kOpFindAllObjects, kOpFindAllObjectsEnd, PlanLayer::kCollision},
-    {"op_find_near_by_mask", kOpFindNearByMask, kOpFindNearByMaskEnd, PlanLayer::kCollision},
-    {"op_find_near_by_script", kOpFindNearByScript, kOpFindNearByScriptEnd, PlanLayer::kCollision},
-    {"op_find_near_by_tag", kOpFindNearByTag, kOpFindNearByTagEnd, PlanLayer::kCollision},
-    {"op_check_near", kOpCheckNear, kOpCheckNearEnd, PlanLayer::kCollision},
-    {"op_find_seen_by_mask", kOpFindSeenByMask, kOpFindSeenByMaskEnd, PlanLayer::kCollision},
-    {"op_find_seen_by_script", kOpFindSeenByScript, kOpFindSeenByScriptEnd, PlanLayer::kCollision},
-    {"op_find_seen_by_tag", kOpFindSeenByTag, kOpFindSeenByTagEnd, PlanLayer::kCollision},
-    {"op_check_seen", kOpCheckSeen, kOpCheckSeenEnd, PlanLayer::kCollision},
-    {"op_all_matches", kOpAllMatches, kOpAllMatchesEnd, PlanLayer::kCollision},
-    {"coll_range_test", kCollRangeTest, kCollRangeTestEnd, PlanLayer::kCollision},
-    {"coll_sort_by_distance", kCollSortByDistance, kCollSortByDistanceEnd, PlanLayer::kCollision},
-    {"op_direction_table", kOpDirectionTable, kOpDirectionTableEnd, PlanLayer::kCollision},
-    {"op_select_direction_table", kOpSelectDirectionTable, kOpSelectDirectionTableEnd, PlanLayer::kCollision},
-    {"op_face_towards", kOpFaceTowards, kOpFaceTowardsEnd, PlanLayer::kCollision},
-    {"op_face_away", kOpFaceAway, kOpFaceAwayEnd, PlanLayer::kCollision},
-    {"op_set_six_bytes", kOpSetSixBytes, kOpSetSixBytesEnd, PlanLayer::kCollision},
-    {"op_set_header_bytes", kOpSetHeaderBytes, kOpSetHeaderBytesEnd, PlanLayer::kCollision},
-    {"op_discard_two", kOpDiscardTwo, kOpDiscardTwoEnd, PlanLayer::kCollision},
-    {"op_set_spare_word", kOpSetSpareWord, kOpSetSpareWordEnd, PlanLayer::kCollision},
-    {"coll_heading_vector", kCollHeadingVector, kCollHeadingVectorEnd, PlanLayer::kCollision},
-    {"coll_heading_dot", kCollHeadingDot, kCollHeadingDotEnd, PlanLayer::kCollision},
+    // The collision layer's rows, from its two lists.
+#define PLAN_COLLISION_ROW(k, fn, first, end) {#fn, k, k##End, PlanLayer::kCollision},
+    COLLISION_ROUTINES(PLAN_COLLISION_ROW)
+    QUERY_ROUTINES(PLAN_COLLISION_ROW)
+#undef PLAN_COLLISION_ROW
     {"text_read_line", kTextReadLine, kTextReadLineEnd, PlanLayer::kDrawing},
     {"pal_request_upload", kPalRequestUpload, kPalRequestUploadEnd, PlanLayer::kDrawing},
     {"op_set_palette", kOpSetPalette, kOpSetPaletteEnd, PlanLayer::kDrawing},
