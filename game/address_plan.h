@@ -26,6 +26,21 @@
 
 #include "game/platform/platform.h"
 
+// A layer's routines are listed once, in a list macro of its section below
+// (COLLISION_ROUTINES, ...) with a row per routine:
+//     X(kSomeName, some_name, first PC, end PC)
+// From the list come the constants kSomeName and kSomeNameEnd (PLAN_CONSTANTS,
+// just after the list), the plan table's rows (kPlannedRoutines), the layer
+// header's declarations (PLAN_DECLARE) and the layer map's rows (MAP_ROUTINE,
+// image/address_map.h); a search for kSomeName finds the row of both
+// constants. A routine is then written in its list and as its body; the body's
+// file checks the ranges of its routines against the plan in one block of
+// static_asserts at its top. The sections not yet in this form name each
+// routine in a constant line here, a row of kPlannedRoutines, the map and the
+// header.
+#define PLAN_CONSTANTS(k, fn, first, end) constexpr uint32_t k = first, k##End = end;
+#define PLAN_DECLARE(k, fn, first, end) void fn();
+
 // The translated range holds the whole plan; statement handlers must start
 // below kStatementReachEnd, expression items below kExpressionReachEnd, store and
 // add targets below kStoreReachEnd and kAddReachEnd (signed word offsets).
@@ -42,248 +57,288 @@ constexpr uint32_t kAddReachEnd = kAddTable + 0x8000;
 
 // ----------------------------------------------------------------------------
 // Interpreter: start-up, scheduler, dispatch, statements, expression items, store and add targets
-
-// routines in $40432-$40442
-constexpr uint32_t kVmEmptyTickHook = 0x040432, kVmEmptyTickHookEnd = 0x040436;
-// routines in $41928-$41C12
-constexpr uint32_t kVmElemByteOffset = 0x041928, kVmElemByteOffsetEnd = 0x041978;
-constexpr uint32_t kVmElemWordOffset = 0x041978, kVmElemWordOffsetEnd = 0x041994;
-// the value stack's bounded pushes, in the room the element routines left
-constexpr uint32_t kVmPushWord = 0x041994, kVmPushWordEnd = 0x0419B0;
-constexpr uint32_t kVmIndexedPush = 0x0419B0, kVmIndexedPushEnd = 0x0419BC;
-constexpr uint32_t kVmValueStackAbove = 0x0419BC, kVmValueStackAboveEnd = 0x0419C8;
-constexpr uint32_t kVmElemStringOffset = 0x0419C8, kVmElemStringOffsetEnd = 0x0419E8;
-constexpr uint32_t kVmValueStackRoom = 0x0419E8, kVmValueStackRoomEnd = 0x041A28;
-// the value stack's room test for the deep region, in the free room after music_envelope_step
-constexpr uint32_t kVmValueStackDeep = 0x04782E, kVmValueStackDeepEnd = 0x047848;
-constexpr uint32_t kVmRandomStep = 0x041A28, kVmRandomStepEnd = 0x041A58;
-constexpr uint32_t kVmPushString = 0x041A58, kVmPushStringEnd = 0x041A98;
-constexpr uint32_t kVmPopString = 0x041A98, kVmPopStringEnd = 0x041AD8;
-constexpr uint32_t kVmPushLeftString = 0x041AD8, kVmPushLeftStringEnd = 0x041B18;
-constexpr uint32_t kVmPopLeftString = 0x041B18, kVmPopLeftStringEnd = 0x041B58;
-constexpr uint32_t kVmStringCompare = 0x041B58, kVmStringCompareEnd = 0x041BA8;
-constexpr uint32_t kVmAddResult = 0x041BA8, kVmAddResultEnd = 0x041BE8;
-// the indexed targets' test of an other-object element target whose id names no live object
-constexpr uint32_t kVmDeadElementTarget = 0x041BE8, kVmDeadElementTargetEnd = 0x041C12;
+//
+// Four lists, one per header and map: the start-up, scheduler, evaluator,
+// value stack, operand items and operators (interpreter.h,
+// interpreter_map.cpp), the statements that steer the scripts (statements.h,
+// statements_map.cpp), the functions and string items (functions.h,
+// functions_map.cpp) and the assignments, arrays and store and add targets
+// (targets.h, targets_map.cpp). Their ranges interleave; each list keeps the
+// plan's groupings of the ranges its routines lie in.
+//
+// vm_start's routine is left out of the lists: its range starts at the
+// statement table, so that the four dispatch tables lie inside it, and it has
+// two entries, kVmExit and kVmStart (the latter from the platform layer).
 // routines in $41C12-$422EE
 constexpr uint32_t kVmStartFirst = 0x041C12, kVmStartEnd = 0x041F30;  // holds the four tables
 constexpr uint32_t kVmExit = 0x041EDC;  // entry of vm_start's routine, just before kVmStart
-constexpr uint32_t kVmNextObject = 0x041F30, kVmNextObjectEnd = 0x04200A;
-constexpr uint32_t kVmDispatch = 0x04200A, kVmDispatchEnd = 0x04202A;
-constexpr uint32_t kOpNop = 0x04202A, kOpNopEnd = 0x04202C;
-constexpr uint32_t kOpUnused01 = 0x04202C, kOpUnused01End = 0x04202E;
-constexpr uint32_t kOpUnused02 = 0x04202E, kOpUnused02End = 0x042030;
-constexpr uint32_t kOpUnused03 = 0x042030, kOpUnused03End = 0x042032;
-constexpr uint32_t kOpUnused0B = 0x042032, kOpUnused0BEnd = 0x042034;
-constexpr uint32_t kOpUnused0C = 0x042034, kOpUnused0CEnd = 0x042036;
-constexpr uint32_t kOpUnused0D = 0x042036, kOpUnused0DEnd = 0x042038;
-constexpr uint32_t kOpUnused0E = 0x042038, kOpUnused0EEnd = 0x04203A;
-constexpr uint32_t kOpUnused0F = 0x04203A, kOpUnused0FEnd = 0x04203C;
-constexpr uint32_t kOpUnused10 = 0x04203C, kOpUnused10End = 0x04203E;
-constexpr uint32_t kOpCallShort = 0x04203E, kOpCallShortEnd = 0x042056;
-constexpr uint32_t kOpCallNear = 0x042056, kOpCallNearEnd = 0x042070;
-constexpr uint32_t kOpCallFar = 0x042070, kOpCallFarEnd = 0x042090;
-constexpr uint32_t kOpJumpShort = 0x042090, kOpJumpShortEnd = 0x04209C;
-constexpr uint32_t kOpJumpNear = 0x04209C, kOpJumpNearEnd = 0x0420AA;
-constexpr uint32_t kOpJumpFar = 0x0420AA, kOpJumpFarEnd = 0x0420BE;
-constexpr uint32_t kOpReturn = 0x0420BE, kOpReturnEnd = 0x0420EE;
-constexpr uint32_t kOpJumpIfZeroShort = 0x0420EE, kOpJumpIfZeroShortEnd = 0x042102;
-constexpr uint32_t kOpJumpIfZeroNear = 0x042102, kOpJumpIfZeroNearEnd = 0x042118;
-constexpr uint32_t kOpJumpIfZeroFar = 0x042118, kOpJumpIfZeroFarEnd = 0x042134;
-constexpr uint32_t kOpJumpIfNonzeroShort = 0x042134, kOpJumpIfNonzeroShortEnd = 0x042148;
-constexpr uint32_t kOpJumpIfNonzeroNear = 0x042148, kOpJumpIfNonzeroNearEnd = 0x04215E;
-constexpr uint32_t kOpJumpIfNonzeroFar = 0x04215E, kOpJumpIfNonzeroFarEnd = 0x04217A;
-constexpr uint32_t kOpJumpIfEqualShort = 0x04217A, kOpJumpIfEqualShortEnd = 0x04218E;
-constexpr uint32_t kOpJumpIfEqualNear = 0x04218E, kOpJumpIfEqualNearEnd = 0x0421A4;
-constexpr uint32_t kOpJumpIfEqualFar = 0x0421A4, kOpJumpIfEqualFarEnd = 0x0421C0;
-constexpr uint32_t kOpJumpIfUnequalShort = 0x0421C0, kOpJumpIfUnequalShortEnd = 0x0421D4;
-constexpr uint32_t kOpJumpIfUnequalNear = 0x0421D4, kOpJumpIfUnequalNearEnd = 0x0421EA;
-constexpr uint32_t kOpJumpIfUnequalFar = 0x0421EA, kOpJumpIfUnequalFarEnd = 0x042206;
-constexpr uint32_t kOpLoopShort = 0x042206, kOpLoopShortEnd = 0x04222A;
-constexpr uint32_t kOpLoopNear = 0x04222A, kOpLoopNearEnd = 0x042250;
-constexpr uint32_t kOpLoopFar = 0x042250, kOpLoopFarEnd = 0x04227C;
-constexpr uint32_t kOpDivertShort = 0x04227C, kOpDivertShortEnd = 0x0422AC;
-constexpr uint32_t kOpDivertNear = 0x0422AC, kOpDivertNearEnd = 0x0422DE;
-// routines in $422EE-$42794
-constexpr uint32_t kVmStoreResult = 0x0422EE, kVmStoreResultEnd = 0x04232E;
-constexpr uint32_t kOpDivertFar = 0x04232E, kOpDivertFarEnd = 0x042366;
-constexpr uint32_t kOpResume = 0x042366, kOpResumeEnd = 0x042396;
-constexpr uint32_t kOpAssign = 0x042396, kOpAssignEnd = 0x0423A6;
-constexpr uint32_t kOpEval = 0x0423A6, kOpEvalEnd = 0x0423AE;
-constexpr uint32_t kOpAddAssign = 0x0423AE, kOpAddAssignEnd = 0x0423BE;
-constexpr uint32_t kOpSubAssign = 0x0423BE, kOpSubAssignEnd = 0x0423D2;
-constexpr uint32_t kOpUnused22 = 0x0423D2, kOpUnused22End = 0x0423D4;
-constexpr uint32_t kOpUnused23 = 0x0423D4, kOpUnused23End = 0x0423D6;
-constexpr uint32_t kOpSpawnAtHotspot = 0x0423D6, kOpSpawnAtHotspotEnd = 0x042476;
-constexpr uint32_t kOpYield = 0x042476, kOpYieldEnd = 0x04247C;
-constexpr uint32_t kOpReturnYield = 0x04247C, kOpReturnYieldEnd = 0x0424BC;
-constexpr uint32_t kOpDimArray = 0x0424BC, kOpDimArrayEnd = 0x04252C;
-constexpr uint32_t kOpSwitch = 0x04252C, kOpSwitchEnd = 0x04258C;
-constexpr uint32_t kOpJumpIndexed = 0x04258C, kOpJumpIndexedEnd = 0x0425DC;
-constexpr uint32_t kOpPostEvent = 0x0425DC, kOpPostEventEnd = 0x04267C;
-constexpr uint32_t kOpAcceptEvents = 0x04267C, kOpAcceptEventsEnd = 0x04268C;
-constexpr uint32_t kOpRefuseEvents = 0x04268C, kOpRefuseEventsEnd = 0x04269C;
-constexpr uint32_t kOpEventScriptOn = 0x04269C, kOpEventScriptOnEnd = 0x0426AC;
-constexpr uint32_t kOpEventScriptOff = 0x0426AC, kOpEventScriptOffEnd = 0x0426BC;
-constexpr uint32_t kOpFlushEvents = 0x0426BC, kOpFlushEventsEnd = 0x0426D4;
-constexpr uint32_t kOpActivate = 0x0426D4, kOpActivateEnd = 0x042714;
-constexpr uint32_t kOpDeactivate = 0x042714, kOpDeactivateEnd = 0x042754;
-constexpr uint32_t kOpDeactivateSelf = 0x042754, kOpDeactivateSelfEnd = 0x042784;
-// routines in $42794-$4286E
-constexpr uint32_t kOpSpawn = 0x042794, kOpSpawnEnd = 0x04281E;
-constexpr uint32_t kOpKill = 0x04281E, kOpKillEnd = 0x042842;
-constexpr uint32_t kOpEnd = 0x042842, kOpEndEnd = 0x042852;
-constexpr uint32_t kOpLoadScript = 0x042852, kOpLoadScriptEnd = 0x042864;
-constexpr uint32_t kOpUnloadScript = 0x042864, kOpUnloadScriptEnd = 0x04286E;
-// routines in $44DB8-$458E4
-constexpr uint32_t kOpUnusedD4 = 0x045842, kOpUnusedD4End = 0x045844;
-// routines in $459A0-$45EBA
-constexpr uint32_t kOpSetTickFrames = 0x0459A0, kOpSetTickFramesEnd = 0x0459B0;
-constexpr uint32_t kOpSetBytes = 0x0459B0, kOpSetBytesEnd = 0x0459E0;
-constexpr uint32_t kOpSetViewFullRedraw = 0x0459E0, kOpSetViewFullRedrawEnd = 0x045A50;
-constexpr uint32_t kOpSetSpareBlock = 0x045A50, kOpSetSpareBlockEnd = 0x045A80;
-constexpr uint32_t kVmEvalSecond = 0x045A80, kVmEvalSecondEnd = 0x045A98;
-constexpr uint32_t kVmEvalStringRight = 0x045A98, kVmEvalStringRightEnd = 0x045AB0;
-constexpr uint32_t kExPush = 0x045AB0, kExPushEnd = 0x045AB8;
-constexpr uint32_t kExPop = 0x045AB8, kExPopEnd = 0x045AC2;
-constexpr uint32_t kExGroup = 0x045AC2, kExGroupEnd = 0x045ACE;
-constexpr uint32_t kExLitByte = 0x045AD2, kExLitByteEnd = 0x045AE0;
-constexpr uint32_t kExLitWord = 0x045AE0, kExLitWordEnd = 0x045AF0;
-constexpr uint32_t kExLitString = 0x045AF0, kExLitStringEnd = 0x045B10;
-constexpr uint32_t kExOwnByte = 0x045B10, kExOwnByteEnd = 0x045B24;
-constexpr uint32_t kExOwnWord = 0x045B24, kExOwnWordEnd = 0x045B38;
-constexpr uint32_t kExOwnString = 0x045B38, kExOwnStringEnd = 0x045B60;
-constexpr uint32_t kExOwnStringElem = 0x045B60, kExOwnStringElemEnd = 0x045B90;
-constexpr uint32_t kExOwnByteElem = 0x045B90, kExOwnByteElemEnd = 0x045BB0;
-constexpr uint32_t kExOwnWordElem = 0x045BB0, kExOwnWordElemEnd = 0x045BD0;
-constexpr uint32_t kExOwnByteShort = 0x045BD0, kExOwnByteShortEnd = 0x045BE4;
-constexpr uint32_t kExOwnWordShort = 0x045BE4, kExOwnWordShortEnd = 0x045BF8;
-constexpr uint32_t kExOwnStringShort = 0x045BF8, kExOwnStringShortEnd = 0x045C20;
-constexpr uint32_t kExOwnStringElemShort = 0x045C20, kExOwnStringElemShortEnd = 0x045C50;
-constexpr uint32_t kExOwnByteElemShort = 0x045C50, kExOwnByteElemShortEnd = 0x045C70;
-constexpr uint32_t kExOwnWordElemShort = 0x045C70, kExOwnWordElemShortEnd = 0x045C90;
-constexpr uint32_t kExGlobalByte = 0x045C90, kExGlobalByteEnd = 0x045CA8;
-constexpr uint32_t kExGlobalWord = 0x045CA8, kExGlobalWordEnd = 0x045CC0;
-constexpr uint32_t kExGlobalString = 0x045CC0, kExGlobalStringEnd = 0x045CEC;
-constexpr uint32_t kExGlobalStringElem = 0x045CEC, kExGlobalStringElemEnd = 0x045D1C;
-constexpr uint32_t kExGlobalByteElem = 0x045D1C, kExGlobalByteElemEnd = 0x045D40;
-constexpr uint32_t kExGlobalWordElem = 0x045D40, kExGlobalWordElemEnd = 0x045D64;
-constexpr uint32_t kExOtherByte = 0x045D64, kExOtherByteEnd = 0x045D8C;
-constexpr uint32_t kExOtherWord = 0x045D8C, kExOtherWordEnd = 0x045DB4;
-constexpr uint32_t kExOtherString = 0x045DB4, kExOtherStringEnd = 0x045DEC;
-constexpr uint32_t kExOtherStringElem = 0x045DEC, kExOtherStringElemEnd = 0x045E2C;
-constexpr uint32_t kExOtherByteElem = 0x045E2C, kExOtherByteElemEnd = 0x045E60;
-constexpr uint32_t kExOtherWordElem = 0x045E60, kExOtherWordElemEnd = 0x045E94;
-// ex_end_group lies here, where it has the room to tell a group's end from one met outside any group
-constexpr uint32_t kExEndGroup = 0x045E94, kExEndGroupEnd = 0x045EB8;
-constexpr uint32_t kVmEvalNext = 0x045EB8, kVmEvalNextEnd = 0x045EBA;
-// routines in $45EBA-$46CAC
-constexpr uint32_t kVmEvalItem = 0x045EBA, kVmEvalItemEnd = 0x045EDA;
-constexpr uint32_t kExAnd = 0x045EDA, kExAndEnd = 0x045EE6;
-constexpr uint32_t kExOr = 0x045EE6, kExOrEnd = 0x045EF2;
-constexpr uint32_t kExXor = 0x045EF2, kExXorEnd = 0x045EFE;
-constexpr uint32_t kExEqv = 0x045EFE, kExEqvEnd = 0x045F0C;
-constexpr uint32_t kExEq = 0x045F0C, kExEqEnd = 0x045F1E;
-constexpr uint32_t kExNe = 0x045F1E, kExNeEnd = 0x045F30;
-constexpr uint32_t kExLe = 0x045F30, kExLeEnd = 0x045F42;
-constexpr uint32_t kExGe = 0x045F42, kExGeEnd = 0x045F54;
-constexpr uint32_t kExLt = 0x045F54, kExLtEnd = 0x045F66;
-constexpr uint32_t kExGt = 0x045F66, kExGtEnd = 0x045F78;
-constexpr uint32_t kExAdd = 0x045F78, kExAddEnd = 0x045F84;
-constexpr uint32_t kExSub = 0x045F84, kExSubEnd = 0x045F92;
-constexpr uint32_t kExMod = 0x045F92, kExModEnd = 0x045FBA;
-constexpr uint32_t kExDiv = 0x045FBA, kExDivEnd = 0x045FE2;
-constexpr uint32_t kExMul = 0x045FE2, kExMulEnd = 0x045FEE;
-constexpr uint32_t kExNeg = 0x045FEE, kExNegEnd = 0x045FF2;
-constexpr uint32_t kExAbs = 0x045FF2, kExAbsEnd = 0x045FFA;
-constexpr uint32_t kExRnd = 0x045FFA, kExRndEnd = 0x04601A;
-constexpr uint32_t kExSgn = 0x04601A, kExSgnEnd = 0x04602E;
-constexpr uint32_t kExNot = 0x04602E, kExNotEnd = 0x046032;
-constexpr uint32_t kExInkey = 0x046032, kExInkeyEnd = 0x046052;
-constexpr uint32_t kExNop = 0x046052, kExNopEnd = 0x046054;
-constexpr uint32_t kExJoystick = 0x046054, kExJoystickEnd = 0x046068;
-constexpr uint32_t kExRndSeeded = 0x046068, kExRndSeededEnd = 0x046090;
-constexpr uint32_t kExQualifiers = 0x046090, kExQualifiersEnd = 0x0460A4;
-constexpr uint32_t kExSystemInfo = 0x0460A4, kExSystemInfoEnd = 0x046144;
-constexpr uint32_t kExMachineConstantLarge = 0x046144, kExMachineConstantLargeEnd = 0x046154;
-constexpr uint32_t kExWaitKey = 0x046154, kExWaitKeyEnd = 0x046168;
-constexpr uint32_t kExLeft = 0x046168, kExLeftEnd = 0x046198;
-constexpr uint32_t kExRight = 0x046198, kExRightEnd = 0x0461D8;
-constexpr uint32_t kExMid = 0x0461D8, kExMidEnd = 0x046228;
-constexpr uint32_t kExLen = 0x046228, kExLenEnd = 0x046240;
-constexpr uint32_t kExAsc = 0x046240, kExAscEnd = 0x046250;
-constexpr uint32_t kExStr = 0x046250, kExStrEnd = 0x046270;
-constexpr uint32_t kExVal = 0x046270, kExValEnd = 0x0462D0;
-constexpr uint32_t kExFileExists = 0x0462D0, kExFileExistsEnd = 0x0462F0;
-constexpr uint32_t kExChr = 0x0462F0, kExChrEnd = 0x046304;
-constexpr uint32_t kExDriveQuery = 0x046304, kExDriveQueryEnd = 0x046344;
-constexpr uint32_t kExSpareByte = 0x046344, kExSpareByteEnd = 0x046350;
-constexpr uint32_t kExMachineConstantSmall = 0x046350, kExMachineConstantSmallEnd = 0x046360;
-constexpr uint32_t kExConcat = 0x046360, kExConcatEnd = 0x0463A0;
-constexpr uint32_t kExStrEq = 0x0463A0, kExStrEqEnd = 0x0463B4;
-constexpr uint32_t kExStrNe = 0x0463B4, kExStrNeEnd = 0x0463C8;
-constexpr uint32_t kExStrLe = 0x0463C8, kExStrLeEnd = 0x0463DC;
-constexpr uint32_t kExStrGe = 0x0463DC, kExStrGeEnd = 0x0463F0;
-constexpr uint32_t kExStrLt = 0x0463F0, kExStrLtEnd = 0x046404;
-constexpr uint32_t kExStrGt = 0x046404, kExStrGtEnd = 0x046418;
-constexpr uint32_t kExPushString = 0x046418, kExPushStringEnd = 0x046428;
-constexpr uint32_t kExPopString = 0x046428, kExPopStringEnd = 0x046440;
-constexpr uint32_t kStOwnByte = 0x046440, kStOwnByteEnd = 0x046454;
-constexpr uint32_t kStOwnWord = 0x046454, kStOwnWordEnd = 0x046468;
-constexpr uint32_t kStOwnString = 0x046468, kStOwnStringEnd = 0x046488;
-constexpr uint32_t kStOwnStringElem = 0x046488, kStOwnStringElemEnd = 0x0464B8;
-constexpr uint32_t kStOwnByteElem = 0x0464B8, kStOwnByteElemEnd = 0x0464E0;
-constexpr uint32_t kStOwnWordElem = 0x0464E0, kStOwnWordElemEnd = 0x046508;
-constexpr uint32_t kStOwnByteShort = 0x046508, kStOwnByteShortEnd = 0x04651C;
-constexpr uint32_t kStOwnWordShort = 0x04651C, kStOwnWordShortEnd = 0x046530;
-constexpr uint32_t kStOwnStringShort = 0x046530, kStOwnStringShortEnd = 0x046550;
-constexpr uint32_t kStOwnStringElemShort = 0x046550, kStOwnStringElemShortEnd = 0x046580;
-constexpr uint32_t kStOwnByteElemShort = 0x046580, kStOwnByteElemShortEnd = 0x0465A8;
-constexpr uint32_t kStOwnWordElemShort = 0x0465A8, kStOwnWordElemShortEnd = 0x0465D0;
-constexpr uint32_t kStGlobalByte = 0x0465D0, kStGlobalByteEnd = 0x0465E8;
-constexpr uint32_t kStGlobalWord = 0x0465E8, kStGlobalWordEnd = 0x046600;
-constexpr uint32_t kStGlobalString = 0x046600, kStGlobalStringEnd = 0x046624;
-constexpr uint32_t kStGlobalStringElem = 0x046624, kStGlobalStringElemEnd = 0x046658;
-constexpr uint32_t kStGlobalByteElem = 0x046658, kStGlobalByteElemEnd = 0x046684;
-constexpr uint32_t kStGlobalWordElem = 0x046684, kStGlobalWordElemEnd = 0x0466B0;
-constexpr uint32_t kStOtherByte = 0x0466B0, kStOtherByteEnd = 0x0466F0;
-constexpr uint32_t kStOtherWord = 0x0466F0, kStOtherWordEnd = 0x046730;
-constexpr uint32_t kStOtherString = 0x046730, kStOtherStringEnd = 0x046778;
-constexpr uint32_t kStOtherStringElem = 0x046778, kStOtherStringElemEnd = 0x0467C8;
-constexpr uint32_t kStOtherByteElem = 0x0467C8, kStOtherByteElemEnd = 0x046818;
-constexpr uint32_t kStOtherWordElem = 0x046818, kStOtherWordElemEnd = 0x046868;
-constexpr uint32_t kStPush = 0x046868, kStPushEnd = 0x046870;
-constexpr uint32_t kStIndexed = 0x046870, kStIndexedEnd = 0x0468B0;
-constexpr uint32_t kAdOwnByte = 0x0468B0, kAdOwnByteEnd = 0x0468C4;
-constexpr uint32_t kAdOwnWord = 0x0468C4, kAdOwnWordEnd = 0x0468D8;
-constexpr uint32_t kAdOwnString = 0x0468D8, kAdOwnStringEnd = 0x046908;
-constexpr uint32_t kAdOwnStringElem = 0x046908, kAdOwnStringElemEnd = 0x046948;
-constexpr uint32_t kAdOwnByteElem = 0x046948, kAdOwnByteElemEnd = 0x046970;
-constexpr uint32_t kAdOwnWordElem = 0x046970, kAdOwnWordElemEnd = 0x046998;
-constexpr uint32_t kAdOwnByteShort = 0x046998, kAdOwnByteShortEnd = 0x0469AC;
-constexpr uint32_t kAdOwnWordShort = 0x0469AC, kAdOwnWordShortEnd = 0x0469C0;
-constexpr uint32_t kAdOwnStringShort = 0x0469C0, kAdOwnStringShortEnd = 0x0469F0;
-constexpr uint32_t kAdOwnStringElemShort = 0x0469F0, kAdOwnStringElemShortEnd = 0x046A30;
-constexpr uint32_t kAdOwnByteElemShort = 0x046A30, kAdOwnByteElemShortEnd = 0x046A58;
-constexpr uint32_t kAdOwnWordElemShort = 0x046A58, kAdOwnWordElemShortEnd = 0x046A80;
-constexpr uint32_t kAdGlobalByte = 0x046A80, kAdGlobalByteEnd = 0x046A98;
-constexpr uint32_t kAdGlobalWord = 0x046A98, kAdGlobalWordEnd = 0x046AB0;
-constexpr uint32_t kAdGlobalString = 0x046AB0, kAdGlobalStringEnd = 0x046AE4;
-constexpr uint32_t kAdGlobalStringElem = 0x046AE4, kAdGlobalStringElemEnd = 0x046B28;
-constexpr uint32_t kAdGlobalByteElem = 0x046B28, kAdGlobalByteElemEnd = 0x046B54;
-constexpr uint32_t kAdGlobalWordElem = 0x046B54, kAdGlobalWordElemEnd = 0x046B80;
-constexpr uint32_t kOpUnloadScriptTail = 0x046B80, kOpUnloadScriptTailEnd = 0x046BC0;
-constexpr uint32_t kExNextEvent = 0x046BC0, kExNextEventEnd = 0x046C10;
-// the id test and base lookup shared by the other-object store and add targets
-constexpr uint32_t kVmOtherBase = 0x046C6C, kVmOtherBaseEnd = 0x046CAC;
-// routines after the data area ($48E68-$4ACFE)
-constexpr uint32_t kAdOtherByte = 0x049392, kAdOtherByteEnd = 0x0493D2;
-constexpr uint32_t kAdOtherWord = 0x0493D2, kAdOtherWordEnd = 0x049412;
-constexpr uint32_t kAdOtherString = 0x049412, kAdOtherStringEnd = 0x049462;
-constexpr uint32_t kAdOtherStringElem = 0x049462, kAdOtherStringElemEnd = 0x0494C2;
-constexpr uint32_t kAdOtherByteElem = 0x0494C2, kAdOtherByteElemEnd = 0x049512;
-constexpr uint32_t kAdOtherWordElem = 0x049512, kAdOtherWordElemEnd = 0x049562;
-constexpr uint32_t kAdIndexed = 0x049562, kAdIndexedEnd = 0x0495A2;
+
+// interpreter.h, interpreter_map.cpp
+#define INTERPRETER_ROUTINES(X)                                            \
+    /* routines in $41928-$41C12 */                                        \
+    /* the value stack's bounded pushes, in the room the element routines left */ \
+    X(kVmPushWord,           vm_push_word,             0x041994, 0x0419B0) \
+    X(kVmIndexedPush,        vm_indexed_push,          0x0419B0, 0x0419BC) \
+    X(kVmValueStackAbove,    vm_value_stack_above,     0x0419BC, 0x0419C8) \
+    X(kVmValueStackRoom,     vm_value_stack_room,      0x0419E8, 0x041A28) \
+    /* the value stack's room test for the deep region, in the free room after music_envelope_step */ \
+    X(kVmValueStackDeep,     vm_value_stack_deep,      0x04782E, 0x047848) \
+    X(kVmRandomStep,         vm_random_step,           0x041A28, 0x041A58) \
+    /* routines in $41C12-$422EE */                                        \
+    X(kVmNextObject,         vm_next_object,           0x041F30, 0x04200A) \
+    X(kVmDispatch,           vm_dispatch,              0x04200A, 0x04202A) \
+    /* routines in $459A0-$45EBA */                                        \
+    X(kVmEvalSecond,         vm_eval_second,           0x045A80, 0x045A98) \
+    X(kVmEvalStringRight,    vm_eval_string_right,     0x045A98, 0x045AB0) \
+    X(kExPush,               ex_push,                  0x045AB0, 0x045AB8) \
+    X(kExPop,                ex_pop,                   0x045AB8, 0x045AC2) \
+    X(kExGroup,              ex_group,                 0x045AC2, 0x045ACE) \
+    X(kExLitByte,            ex_lit_byte,              0x045AD2, 0x045AE0) \
+    X(kExLitWord,            ex_lit_word,              0x045AE0, 0x045AF0) \
+    X(kExLitString,          ex_lit_string,            0x045AF0, 0x045B10) \
+    X(kExOwnByte,            ex_own_byte,              0x045B10, 0x045B24) \
+    X(kExOwnWord,            ex_own_word,              0x045B24, 0x045B38) \
+    X(kExOwnString,          ex_own_string,            0x045B38, 0x045B60) \
+    X(kExOwnStringElem,      ex_own_string_elem,       0x045B60, 0x045B90) \
+    X(kExOwnByteElem,        ex_own_byte_elem,         0x045B90, 0x045BB0) \
+    X(kExOwnWordElem,        ex_own_word_elem,         0x045BB0, 0x045BD0) \
+    X(kExOwnByteShort,       ex_own_byte_short,        0x045BD0, 0x045BE4) \
+    X(kExOwnWordShort,       ex_own_word_short,        0x045BE4, 0x045BF8) \
+    X(kExOwnStringShort,     ex_own_string_short,      0x045BF8, 0x045C20) \
+    X(kExOwnStringElemShort, ex_own_string_elem_short, 0x045C20, 0x045C50) \
+    X(kExOwnByteElemShort,   ex_own_byte_elem_short,   0x045C50, 0x045C70) \
+    X(kExOwnWordElemShort,   ex_own_word_elem_short,   0x045C70, 0x045C90) \
+    X(kExGlobalByte,         ex_global_byte,           0x045C90, 0x045CA8) \
+    X(kExGlobalWord,         ex_global_word,           0x045CA8, 0x045CC0) \
+    X(kExGlobalString,       ex_global_string,         0x045CC0, 0x045CEC) \
+    X(kExGlobalStringElem,   ex_global_string_elem,    0x045CEC, 0x045D1C) \
+    X(kExGlobalByteElem,     ex_global_byte_elem,      0x045D1C, 0x045D40) \
+    X(kExGlobalWordElem,     ex_global_word_elem,      0x045D40, 0x045D64) \
+    X(kExOtherByte,          ex_other_byte,            0x045D64, 0x045D8C) \
+    X(kExOtherWord,          ex_other_word,            0x045D8C, 0x045DB4) \
+    X(kExOtherString,        ex_other_string,          0x045DB4, 0x045DEC) \
+    X(kExOtherStringElem,    ex_other_string_elem,     0x045DEC, 0x045E2C) \
+    X(kExOtherByteElem,      ex_other_byte_elem,       0x045E2C, 0x045E60) \
+    X(kExOtherWordElem,      ex_other_word_elem,       0x045E60, 0x045E94) \
+    /* ex_end_group lies here, where it has the room to tell a group's end from one met outside any group */ \
+    X(kExEndGroup,           ex_end_group,             0x045E94, 0x045EB8) \
+    X(kVmEvalNext,           vm_eval_next,             0x045EB8, 0x045EBA) \
+    /* routines in $45EBA-$46CAC */                                        \
+    X(kVmEvalItem,           vm_eval_item,             0x045EBA, 0x045EDA) \
+    X(kExAnd,                ex_and,                   0x045EDA, 0x045EE6) \
+    X(kExOr,                 ex_or,                    0x045EE6, 0x045EF2) \
+    X(kExXor,                ex_xor,                   0x045EF2, 0x045EFE) \
+    X(kExEqv,                ex_eqv,                   0x045EFE, 0x045F0C) \
+    X(kExEq,                 ex_eq,                    0x045F0C, 0x045F1E) \
+    X(kExNe,                 ex_ne,                    0x045F1E, 0x045F30) \
+    X(kExLe,                 ex_le,                    0x045F30, 0x045F42) \
+    X(kExGe,                 ex_ge,                    0x045F42, 0x045F54) \
+    X(kExLt,                 ex_lt,                    0x045F54, 0x045F66) \
+    X(kExGt,                 ex_gt,                    0x045F66, 0x045F78) \
+    X(kExAdd,                ex_add,                   0x045F78, 0x045F84) \
+    X(kExSub,                ex_sub,                   0x045F84, 0x045F92) \
+    X(kExMod,                ex_mod,                   0x045F92, 0x045FBA) \
+    X(kExDiv,                ex_div,                   0x045FBA, 0x045FE2) \
+    X(kExMul,                ex_mul,                   0x045FE2, 0x045FEE) \
+    X(kExNeg,                ex_neg,                   0x045FEE, 0x045FF2) \
+    X(kExAbs,                ex_abs,                   0x045FF2, 0x045FFA) \
+    X(kExRnd,                ex_rnd,                   0x045FFA, 0x04601A)
+INTERPRETER_ROUTINES(PLAN_CONSTANTS)
+
+// statements.h, statements_map.cpp
+#define STATEMENT_ROUTINES(X)                                              \
+    /* routines in $40432-$40442 */                                        \
+    X(kVmEmptyTickHook,      vm_empty_tick_hook,       0x040432, 0x040436) \
+    /* routines in $41C12-$422EE */                                        \
+    X(kOpNop,                op_nop,                   0x04202A, 0x04202C) \
+    X(kOpUnused01,           op_unused_01,             0x04202C, 0x04202E) \
+    X(kOpUnused02,           op_unused_02,             0x04202E, 0x042030) \
+    X(kOpUnused03,           op_unused_03,             0x042030, 0x042032) \
+    X(kOpUnused0B,           op_unused_0b,             0x042032, 0x042034) \
+    X(kOpUnused0C,           op_unused_0c,             0x042034, 0x042036) \
+    X(kOpUnused0D,           op_unused_0d,             0x042036, 0x042038) \
+    X(kOpUnused0E,           op_unused_0e,             0x042038, 0x04203A) \
+    X(kOpUnused0F,           op_unused_0f,             0x04203A, 0x04203C) \
+    X(kOpUnused10,           op_unused_10,             0x04203C, 0x04203E) \
+    X(kOpCallShort,          op_call_short,            0x04203E, 0x042056) \
+    X(kOpCallNear,           op_call_near,             0x042056, 0x042070) \
+    X(kOpCallFar,            op_call_far,              0x042070, 0x042090) \
+    X(kOpJumpShort,          op_jump_short,            0x042090, 0x04209C) \
+    X(kOpJumpNear,           op_jump_near,             0x04209C, 0x0420AA) \
+    X(kOpJumpFar,            op_jump_far,              0x0420AA, 0x0420BE) \
+    X(kOpReturn,             op_return,                0x0420BE, 0x0420EE) \
+    X(kOpJumpIfZeroShort,    op_jump_if_zero_short,    0x0420EE, 0x042102) \
+    X(kOpJumpIfZeroNear,     op_jump_if_zero_near,     0x042102, 0x042118) \
+    X(kOpJumpIfZeroFar,      op_jump_if_zero_far,      0x042118, 0x042134) \
+    X(kOpJumpIfNonzeroShort, op_jump_if_nonzero_short, 0x042134, 0x042148) \
+    X(kOpJumpIfNonzeroNear,  op_jump_if_nonzero_near,  0x042148, 0x04215E) \
+    X(kOpJumpIfNonzeroFar,   op_jump_if_nonzero_far,   0x04215E, 0x04217A) \
+    X(kOpJumpIfEqualShort,   op_jump_if_equal_short,   0x04217A, 0x04218E) \
+    X(kOpJumpIfEqualNear,    op_jump_if_equal_near,    0x04218E, 0x0421A4) \
+    X(kOpJumpIfEqualFar,     op_jump_if_equal_far,     0x0421A4, 0x0421C0) \
+    X(kOpJumpIfUnequalShort, op_jump_if_unequal_short, 0x0421C0, 0x0421D4) \
+    X(kOpJumpIfUnequalNear,  op_jump_if_unequal_near,  0x0421D4, 0x0421EA) \
+    X(kOpJumpIfUnequalFar,   op_jump_if_unequal_far,   0x0421EA, 0x042206) \
+    X(kOpLoopShort,          op_loop_short,            0x042206, 0x04222A) \
+    X(kOpLoopNear,           op_loop_near,             0x04222A, 0x042250) \
+    X(kOpLoopFar,            op_loop_far,              0x042250, 0x04227C) \
+    X(kOpDivertShort,        op_divert_short,          0x04227C, 0x0422AC) \
+    X(kOpDivertNear,         op_divert_near,           0x0422AC, 0x0422DE) \
+    /* routines in $422EE-$42794 */                                        \
+    X(kOpDivertFar,          op_divert_far,            0x04232E, 0x042366) \
+    X(kOpResume,             op_resume,                0x042366, 0x042396) \
+    X(kOpSpawnAtHotspot,     op_spawn_at_hotspot,      0x0423D6, 0x042476) \
+    X(kOpYield,              op_yield,                 0x042476, 0x04247C) \
+    X(kOpReturnYield,        op_return_yield,          0x04247C, 0x0424BC) \
+    X(kOpPostEvent,          op_post_event,            0x0425DC, 0x04267C) \
+    X(kOpAcceptEvents,       op_accept_events,         0x04267C, 0x04268C) \
+    X(kOpRefuseEvents,       op_refuse_events,         0x04268C, 0x04269C) \
+    X(kOpEventScriptOn,      op_event_script_on,       0x04269C, 0x0426AC) \
+    X(kOpEventScriptOff,     op_event_script_off,      0x0426AC, 0x0426BC) \
+    X(kOpFlushEvents,        op_flush_events,          0x0426BC, 0x0426D4) \
+    X(kOpActivate,           op_activate,              0x0426D4, 0x042714) \
+    X(kOpDeactivate,         op_deactivate,            0x042714, 0x042754) \
+    X(kOpDeactivateSelf,     op_deactivate_self,       0x042754, 0x042784) \
+    /* routines in $42794-$4286E */                                        \
+    X(kOpSpawn,              op_spawn,                 0x042794, 0x04281E) \
+    X(kOpKill,               op_kill,                  0x04281E, 0x042842) \
+    X(kOpEnd,                op_end,                   0x042842, 0x042852) \
+    X(kOpLoadScript,         op_load_script,           0x042852, 0x042864) \
+    X(kOpUnloadScript,       op_unload_script,         0x042864, 0x04286E) \
+    /* routines in $459A0-$45EBA */                                        \
+    X(kOpSetTickFrames,      op_set_tick_frames,       0x0459A0, 0x0459B0) \
+    X(kOpSetBytes,           op_set_bytes,             0x0459B0, 0x0459E0) \
+    X(kOpSetViewFullRedraw,  op_set_view_full_redraw,  0x0459E0, 0x045A50) \
+    X(kOpSetSpareBlock,      op_set_spare_block,       0x045A50, 0x045A80) \
+    /* routines in $45EBA-$46CAC */                                        \
+    X(kOpUnloadScriptTail,   op_unload_script_tail,    0x046B80, 0x046BC0) \
+    X(kExNextEvent,          ex_next_event,            0x046BC0, 0x046C10) \
+    /* the divert of an event or post run (A0 = the block's address), in the free space after ex_next_event */ \
+    X(kOpDivertEvent,        op_divert_event,          0x046C10, 0x046C3C) \
+    /* load_script after the loader: the name skipped, or a new layout's first turn */ \
+    X(kOpLoadScriptTail,     op_load_script_tail,      0x046C3C, 0x046C5C)
+STATEMENT_ROUTINES(PLAN_CONSTANTS)
+
+// functions.h, functions_map.cpp
+#define FUNCTION_ROUTINES(X)                                                  \
+    /* routines in $41928-$41C12 */                                           \
+    X(kVmPushString,           vm_push_string,            0x041A58, 0x041A98) \
+    X(kVmPopString,            vm_pop_string,             0x041A98, 0x041AD8) \
+    X(kVmPushLeftString,       vm_push_left_string,       0x041AD8, 0x041B18) \
+    X(kVmPopLeftString,        vm_pop_left_string,        0x041B18, 0x041B58) \
+    X(kVmStringCompare,        vm_string_compare,         0x041B58, 0x041BA8) \
+    /* routines in $44DB8-$458E4 */                                           \
+    X(kOpUnusedD4,             op_unused_d4,              0x045842, 0x045844) \
+    /* routines in $45EBA-$46CAC */                                           \
+    X(kExSgn,                  ex_sgn,                    0x04601A, 0x04602E) \
+    X(kExNot,                  ex_not,                    0x04602E, 0x046032) \
+    X(kExInkey,                ex_inkey,                  0x046032, 0x046052) \
+    X(kExNop,                  ex_nop,                    0x046052, 0x046054) \
+    X(kExJoystick,             ex_joystick,               0x046054, 0x046068) \
+    X(kExRndSeeded,            ex_rnd_seeded,             0x046068, 0x046090) \
+    X(kExQualifiers,           ex_qualifiers,             0x046090, 0x0460A4) \
+    X(kExSystemInfo,           ex_system_info,            0x0460A4, 0x046144) \
+    X(kExMachineConstantLarge, ex_machine_constant_large, 0x046144, 0x046154) \
+    X(kExWaitKey,              ex_wait_key,               0x046154, 0x046168) \
+    X(kExLeft,                 ex_left,                   0x046168, 0x046198) \
+    X(kExRight,                ex_right,                  0x046198, 0x0461D8) \
+    X(kExMid,                  ex_mid,                    0x0461D8, 0x046228) \
+    X(kExLen,                  ex_len,                    0x046228, 0x046240) \
+    X(kExAsc,                  ex_asc,                    0x046240, 0x046250) \
+    X(kExStr,                  ex_str,                    0x046250, 0x046270) \
+    X(kExVal,                  ex_val,                    0x046270, 0x0462D0) \
+    X(kExFileExists,           ex_file_exists,            0x0462D0, 0x0462F0) \
+    X(kExChr,                  ex_chr,                    0x0462F0, 0x046304) \
+    X(kExDriveQuery,           ex_drive_query,            0x046304, 0x046344) \
+    X(kExSpareByte,            ex_spare_byte,             0x046344, 0x046350) \
+    X(kExMachineConstantSmall, ex_machine_constant_small, 0x046350, 0x046360) \
+    X(kExConcat,               ex_concat,                 0x046360, 0x0463A0) \
+    X(kExStrEq,                ex_str_eq,                 0x0463A0, 0x0463B4) \
+    X(kExStrNe,                ex_str_ne,                 0x0463B4, 0x0463C8) \
+    X(kExStrLe,                ex_str_le,                 0x0463C8, 0x0463DC) \
+    X(kExStrGe,                ex_str_ge,                 0x0463DC, 0x0463F0) \
+    X(kExStrLt,                ex_str_lt,                 0x0463F0, 0x046404) \
+    X(kExStrGt,                ex_str_gt,                 0x046404, 0x046418) \
+    X(kExPushString,           ex_push_string,            0x046418, 0x046428) \
+    X(kExPopString,            ex_pop_string,             0x046428, 0x046440)
+FUNCTION_ROUTINES(PLAN_CONSTANTS)
+
+// targets.h, targets_map.cpp
+#define TARGET_ROUTINES(X)                                                 \
+    /* routines in $41928-$41C12 */                                        \
+    X(kVmElemByteOffset,     vm_elem_byte_offset,      0x041928, 0x041978) \
+    X(kVmElemWordOffset,     vm_elem_word_offset,      0x041978, 0x041994) \
+    X(kVmElemStringOffset,   vm_elem_string_offset,    0x0419C8, 0x0419E8) \
+    X(kVmAddResult,          vm_add_result,            0x041BA8, 0x041BE8) \
+    /* the indexed targets' test of an other-object element target whose id names no live object */ \
+    X(kVmDeadElementTarget,  vm_dead_element_target,   0x041BE8, 0x041C12) \
+    /* routines in $422EE-$42794 */                                        \
+    X(kVmStoreResult,        vm_store_result,          0x0422EE, 0x04232E) \
+    X(kOpAssign,             op_assign,                0x042396, 0x0423A6) \
+    X(kOpEval,               op_eval,                  0x0423A6, 0x0423AE) \
+    X(kOpAddAssign,          op_add_assign,            0x0423AE, 0x0423BE) \
+    X(kOpSubAssign,          op_sub_assign,            0x0423BE, 0x0423D2) \
+    X(kOpUnused22,           op_unused_22,             0x0423D2, 0x0423D4) \
+    X(kOpUnused23,           op_unused_23,             0x0423D4, 0x0423D6) \
+    X(kOpDimArray,           op_dim_array,             0x0424BC, 0x04252C) \
+    X(kOpSwitch,             op_switch,                0x04252C, 0x04258C) \
+    X(kOpJumpIndexed,        op_jump_indexed,          0x04258C, 0x0425DC) \
+    /* routines in $45EBA-$46CAC */                                        \
+    X(kStOwnByte,            st_own_byte,              0x046440, 0x046454) \
+    X(kStOwnWord,            st_own_word,              0x046454, 0x046468) \
+    X(kStOwnString,          st_own_string,            0x046468, 0x046488) \
+    X(kStOwnStringElem,      st_own_string_elem,       0x046488, 0x0464B8) \
+    X(kStOwnByteElem,        st_own_byte_elem,         0x0464B8, 0x0464E0) \
+    X(kStOwnWordElem,        st_own_word_elem,         0x0464E0, 0x046508) \
+    X(kStOwnByteShort,       st_own_byte_short,        0x046508, 0x04651C) \
+    X(kStOwnWordShort,       st_own_word_short,        0x04651C, 0x046530) \
+    X(kStOwnStringShort,     st_own_string_short,      0x046530, 0x046550) \
+    X(kStOwnStringElemShort, st_own_string_elem_short, 0x046550, 0x046580) \
+    X(kStOwnByteElemShort,   st_own_byte_elem_short,   0x046580, 0x0465A8) \
+    X(kStOwnWordElemShort,   st_own_word_elem_short,   0x0465A8, 0x0465D0) \
+    X(kStGlobalByte,         st_global_byte,           0x0465D0, 0x0465E8) \
+    X(kStGlobalWord,         st_global_word,           0x0465E8, 0x046600) \
+    X(kStGlobalString,       st_global_string,         0x046600, 0x046624) \
+    X(kStGlobalStringElem,   st_global_string_elem,    0x046624, 0x046658) \
+    X(kStGlobalByteElem,     st_global_byte_elem,      0x046658, 0x046684) \
+    X(kStGlobalWordElem,     st_global_word_elem,      0x046684, 0x0466B0) \
+    X(kStOtherByte,          st_other_byte,            0x0466B0, 0x0466F0) \
+    X(kStOtherWord,          st_other_word,            0x0466F0, 0x046730) \
+    X(kStOtherString,        st_other_string,          0x046730, 0x046778) \
+    X(kStOtherStringElem,    st_other_string_elem,     0x046778, 0x0467C8) \
+    X(kStOtherByteElem,      st_other_byte_elem,       0x0467C8, 0x046818) \
+    X(kStOtherWordElem,      st_other_word_elem,       0x046818, 0x046868) \
+    X(kStPush,               st_push,                  0x046868, 0x046870) \
+    X(kStIndexed,            st_indexed,               0x046870, 0x0468B0) \
+    X(kAdOwnByte,            ad_own_byte,              0x0468B0, 0x0468C4) \
+    X(kAdOwnWord,            ad_own_word,              0x0468C4, 0x0468D8) \
+    X(kAdOwnString,          ad_own_string,            0x0468D8, 0x046908) \
+    X(kAdOwnStringElem,      ad_own_string_elem,       0x046908, 0x046948) \
+    X(kAdOwnByteElem,        ad_own_byte_elem,         0x046948, 0x046970) \
+    X(kAdOwnWordElem,        ad_own_word_elem,         0x046970, 0x046998) \
+    X(kAdOwnByteShort,       ad_own_byte_short,        0x046998, 0x0469AC) \
+    X(kAdOwnWordShort,       ad_own_word_short,        0x0469AC, 0x0469C0) \
+    X(kAdOwnStringShort,     ad_own_string_short,      0x0469C0, 0x0469F0) \
+    X(kAdOwnStringElemShort, ad_own_string_elem_short, 0x0469F0, 0x046A30) \
+    X(kAdOwnByteElemShort,   ad_own_byte_elem_short,   0x046A30, 0x046A58) \
+    X(kAdOwnWordElemShort,   ad_own_word_elem_short,   0x046A58, 0x046A80) \
+    X(kAdGlobalByte,         ad_global_byte,           0x046A80, 0x046A98) \
+    X(kAdGlobalWord,         ad_global_word,           0x046A98, 0x046AB0) \
+    X(kAdGlobalString,       ad_global_string,         0x046AB0, 0x046AE4) \
+    X(kAdGlobalStringElem,   ad_global_string_elem,    0x046AE4, 0x046B28) \
+    X(kAdGlobalByteElem,     ad_global_byte_elem,      0x046B28, 0x046B54) \
+    X(kAdGlobalWordElem,     ad_global_word_elem,      0x046B54, 0x046B80) \
+    /* the id test and base lookup shared by the other-object store and add targets */ \
+    X(kVmOtherBase,          vm_other_base,            0x046C6C, 0x046CAC) \
+    /* routines after the data area ($48E68-$4ACFE) */                     \
+    X(kAdOtherByte,          ad_other_byte,            0x049392, 0x0493D2) \
+    X(kAdOtherWord,          ad_other_word,            0x0493D2, 0x049412) \
+    X(kAdOtherString,        ad_other_string,          0x049412, 0x049462) \
+    X(kAdOtherStringElem,    ad_other_string_elem,     0x049462, 0x0494C2) \
+    X(kAdOtherByteElem,      ad_other_byte_elem,       0x0494C2, 0x049512) \
+    X(kAdOtherWordElem,      ad_other_word_elem,       0x049512, 0x049562) \
+    X(kAdIndexed,            ad_indexed,               0x049562, 0x0495A2)
+TARGET_ROUTINES(PLAN_CONSTANTS)
 
 // cells, buffers and tables
 constexpr uint32_t kMainPhase = 0x047A4E;
@@ -532,64 +587,80 @@ constexpr uint32_t kDirtyList = 0x0485F8, kDirtyListSize = 400;
 
 // ----------------------------------------------------------------------------
 // Collision and object queries
+//
+// Two lists, one per header and map: the shapes and hotspots with the direction
+// tables and facing (collision.h, collision_map.cpp), and the object queries
+// (queries.h, queries_map.cpp). In $43F78-$44DB8 the shapes come first, then
+// the queries, then the direction tables.
 
-// routines in $40432-$40442
-constexpr uint32_t kCollEmptyHook = 0x040438, kCollEmptyHookEnd = 0x04043A;
-constexpr uint32_t kCollViewTestHook = 0x04043A, kCollViewTestHookEnd = 0x04043C;
-// routines in $43F78-$44DB8
-constexpr uint32_t kCollReadHotspot = 0x043F78, kCollReadHotspotEnd = 0x044008;
-constexpr uint32_t kCollShapeRecord = 0x044008, kCollShapeRecordEnd = 0x044038;
-constexpr uint32_t kCollError18 = 0x044038, kCollError18End = 0x044040;
-constexpr uint32_t kOpSetCollisionShape = 0x044040, kOpSetCollisionShapeEnd = 0x044054;
-constexpr uint32_t kOpClearCollisionShape = 0x044054, kOpClearCollisionShapeEnd = 0x044060;
-constexpr uint32_t kOpAssignCollisionShape = 0x044060, kOpAssignCollisionShapeEnd = 0x044078;
-constexpr uint32_t kCollBoxQuery = 0x044078, kCollBoxQueryEnd = 0x0440E8;
-constexpr uint32_t kCollTestOwnCompound = 0x0440E8, kCollTestOwnCompoundEnd = 0x044128;
-constexpr uint32_t kCollTestOwnPart = 0x044128, kCollTestOwnPartEnd = 0x044168;
-constexpr uint32_t kCollTestOwnBox = 0x044168, kCollTestOwnBoxEnd = 0x0441E8;
-constexpr uint32_t kCollTestTargetCompound = 0x0441E8, kCollTestTargetCompoundEnd = 0x044228;
-constexpr uint32_t kCollTestTargetBox = 0x044228, kCollTestTargetBoxEnd = 0x0442B8;
-constexpr uint32_t kCollHasMatchingShape = 0x0442B8, kCollHasMatchingShapeEnd = 0x0442E8;
-constexpr uint32_t kCollMatchCompound = 0x0442E8, kCollMatchCompoundEnd = 0x044328;
-constexpr uint32_t kCollMatchPart = 0x044328, kCollMatchPartEnd = 0x044358;
-constexpr uint32_t kCollMatchMask = 0x044358, kCollMatchMaskEnd = 0x044378;
-constexpr uint32_t kOpTouchHotspot = 0x044378, kOpTouchHotspotEnd = 0x0443B8;
-constexpr uint32_t kOpTouchHotspotShape = 0x0443B8, kOpTouchHotspotShapeEnd = 0x044400;
-constexpr uint32_t kOpTouchShape = 0x044400, kOpTouchShapeEnd = 0x044438;
-constexpr uint32_t kOpTouchOffset = 0x044438, kOpTouchOffsetEnd = 0x044480;
-constexpr uint32_t kOpTouchPoint = 0x044480, kOpTouchPointEnd = 0x0444C0;
-constexpr uint32_t kOpTouchOffsetShape = 0x0444C0, kOpTouchOffsetShapeEnd = 0x044510;
-constexpr uint32_t kOpTouchPointShape = 0x044510, kOpTouchPointShapeEnd = 0x044558;
-constexpr uint32_t kOpTouchAhead = 0x044558, kOpTouchAheadEnd = 0x0445A8;
-constexpr uint32_t kOpTouchAheadShape = 0x0445A8, kOpTouchAheadShapeEnd = 0x044600;
-constexpr uint32_t kOpFirstResult = 0x044600, kOpFirstResultEnd = 0x044620;
-constexpr uint32_t kOpNextResult = 0x044620, kOpNextResultEnd = 0x044640;
-constexpr uint32_t kOpPreviousResult = 0x044640, kOpPreviousResultEnd = 0x044660;
-constexpr uint32_t kOpFindByMask = 0x044660, kOpFindByMaskEnd = 0x0446A0;
-constexpr uint32_t kOpFindByScript = 0x0446A0, kOpFindByScriptEnd = 0x0446E0;
-constexpr uint32_t kOpFindByTag = 0x0446E0, kOpFindByTagEnd = 0x044720;
-constexpr uint32_t kOpFindAllObjects = 0x044720, kOpFindAllObjectsEnd = 0x044760;
-constexpr uint32_t kOpFindNearByMask = 0x044760, kOpFindNearByMaskEnd = 0x0447B0;
-constexpr uint32_t kOpFindNearByScript = 0x0447B0, kOpFindNearByScriptEnd = 0x044800;
-constexpr uint32_t kOpFindNearByTag = 0x044800, kOpFindNearByTagEnd = 0x044850;
-constexpr uint32_t kOpCheckNear = 0x044850, kOpCheckNearEnd = 0x044890;
-constexpr uint32_t kOpFindSeenByMask = 0x044890, kOpFindSeenByMaskEnd = 0x0448F0;
-constexpr uint32_t kOpFindSeenByScript = 0x0448F0, kOpFindSeenByScriptEnd = 0x044950;
-constexpr uint32_t kOpFindSeenByTag = 0x044950, kOpFindSeenByTagEnd = 0x0449B0;
-constexpr uint32_t kOpCheckSeen = 0x0449B0, kOpCheckSeenEnd = 0x044A00;
-constexpr uint32_t kOpAllMatches = 0x044A00, kOpAllMatchesEnd = 0x044A0C;
-constexpr uint32_t kCollRangeTest = 0x044A0C, kCollRangeTestEnd = 0x044A8C;
-constexpr uint32_t kCollSortByDistance = 0x044A8C, kCollSortByDistanceEnd = 0x044AEC;
-constexpr uint32_t kOpDirectionTable = 0x044AEC, kOpDirectionTableEnd = 0x044B1C;
-constexpr uint32_t kOpSelectDirectionTable = 0x044B1C, kOpSelectDirectionTableEnd = 0x044B4C;
-constexpr uint32_t kOpFaceTowards = 0x044B4C, kOpFaceTowardsEnd = 0x044B9C;
-constexpr uint32_t kOpFaceAway = 0x044B9C, kOpFaceAwayEnd = 0x044BEC;
-constexpr uint32_t kOpSetSixBytes = 0x044BEC, kOpSetSixBytesEnd = 0x044C0C;
-constexpr uint32_t kOpSetHeaderBytes = 0x044C0C, kOpSetHeaderBytesEnd = 0x044C20;
-constexpr uint32_t kOpDiscardTwo = 0x044C20, kOpDiscardTwoEnd = 0x044C30;
-constexpr uint32_t kOpSetSpareWord = 0x044C30, kOpSetSpareWordEnd = 0x044C40;
-constexpr uint32_t kCollHeadingVector = 0x044C40, kCollHeadingVectorEnd = 0x044C90;
-constexpr uint32_t kCollHeadingDot = 0x044C90, kCollHeadingDotEnd = 0x044CF0;
+// collision.h, collision_map.cpp
+#define COLLISION_ROUTINES(X)                                                 \
+    /* routines in $43F78-$44DB8: collision shapes and hotspots */            \
+    X(kCollReadHotspot,        coll_read_hotspot,         0x043F78, 0x044008) \
+    X(kCollShapeRecord,        coll_shape_record,         0x044008, 0x044038) \
+    X(kCollError18,            coll_error_18,             0x044038, 0x044040) \
+    X(kOpSetCollisionShape,    op_set_collision_shape,    0x044040, 0x044054) \
+    X(kOpClearCollisionShape,  op_clear_collision_shape,  0x044054, 0x044060) \
+    X(kOpAssignCollisionShape, op_assign_collision_shape, 0x044060, 0x044078) \
+    /* direction tables and facing, after the queries */                      \
+    X(kOpDirectionTable,       op_direction_table,        0x044AEC, 0x044B1C) \
+    X(kOpSelectDirectionTable, op_select_direction_table, 0x044B1C, 0x044B4C) \
+    X(kOpFaceTowards,          op_face_towards,           0x044B4C, 0x044B9C) \
+    X(kOpFaceAway,             op_face_away,              0x044B9C, 0x044BEC) \
+    X(kOpSetSixBytes,          op_set_six_bytes,          0x044BEC, 0x044C0C) \
+    X(kOpSetHeaderBytes,       op_set_header_bytes,       0x044C0C, 0x044C20) \
+    X(kOpDiscardTwo,           op_discard_two,            0x044C20, 0x044C30) \
+    X(kOpSetSpareWord,         op_set_spare_word,         0x044C30, 0x044C40) \
+    X(kCollHeadingVector,      coll_heading_vector,       0x044C40, 0x044C90) \
+    X(kCollHeadingDot,         coll_heading_dot,          0x044C90, 0x044CF0)
+COLLISION_ROUTINES(PLAN_CONSTANTS)
+
+// queries.h, queries_map.cpp
+#define QUERY_ROUTINES(X)                                                     \
+    /* routines in $40432-$40442 */                                           \
+    X(kCollEmptyHook,          coll_empty_hook,           0x040438, 0x04043A) \
+    X(kCollViewTestHook,       coll_view_test_hook,       0x04043A, 0x04043C) \
+    /* routines in $43F78-$44DB8, after the shapes */                         \
+    X(kCollBoxQuery,           coll_box_query,            0x044078, 0x0440E8) \
+    X(kCollTestOwnCompound,    coll_test_own_compound,    0x0440E8, 0x044128) \
+    X(kCollTestOwnPart,        coll_test_own_part,        0x044128, 0x044168) \
+    X(kCollTestOwnBox,         coll_test_own_box,         0x044168, 0x0441E8) \
+    X(kCollTestTargetCompound, coll_test_target_compound, 0x0441E8, 0x044228) \
+    X(kCollTestTargetBox,      coll_test_target_box,      0x044228, 0x0442B8) \
+    X(kCollHasMatchingShape,   coll_has_matching_shape,   0x0442B8, 0x0442E8) \
+    X(kCollMatchCompound,      coll_match_compound,       0x0442E8, 0x044328) \
+    X(kCollMatchPart,          coll_match_part,           0x044328, 0x044358) \
+    X(kCollMatchMask,          coll_match_mask,           0x044358, 0x044378) \
+    /* the touch statements and the result cursor */                          \
+    X(kOpTouchHotspot,         op_touch_hotspot,          0x044378, 0x0443B8) \
+    X(kOpTouchHotspotShape,    op_touch_hotspot_shape,    0x0443B8, 0x044400) \
+    X(kOpTouchShape,           op_touch_shape,            0x044400, 0x044438) \
+    X(kOpTouchOffset,          op_touch_offset,           0x044438, 0x044480) \
+    X(kOpTouchPoint,           op_touch_point,            0x044480, 0x0444C0) \
+    X(kOpTouchOffsetShape,     op_touch_offset_shape,     0x0444C0, 0x044510) \
+    X(kOpTouchPointShape,      op_touch_point_shape,      0x044510, 0x044558) \
+    X(kOpTouchAhead,           op_touch_ahead,            0x044558, 0x0445A8) \
+    X(kOpTouchAheadShape,      op_touch_ahead_shape,      0x0445A8, 0x044600) \
+    X(kOpFirstResult,          op_first_result,           0x044600, 0x044620) \
+    X(kOpNextResult,           op_next_result,            0x044620, 0x044640) \
+    X(kOpPreviousResult,       op_previous_result,        0x044640, 0x044660) \
+    /* the selection queries */                                               \
+    X(kOpFindByMask,           op_find_by_mask,           0x044660, 0x0446A0) \
+    X(kOpFindByScript,         op_find_by_script,         0x0446A0, 0x0446E0) \
+    X(kOpFindByTag,            op_find_by_tag,            0x0446E0, 0x044720) \
+    X(kOpFindAllObjects,       op_find_all_objects,       0x044720, 0x044760) \
+    X(kOpFindNearByMask,       op_find_near_by_mask,      0x044760, 0x0447B0) \
+    X(kOpFindNearByScript,     op_find_near_by_script,    0x0447B0, 0x044800) \
+    X(kOpFindNearByTag,        op_find_near_by_tag,       0x044800, 0x044850) \
+    X(kOpCheckNear,            op_check_near,             0x044850, 0x044890) \
+    X(kOpFindSeenByMask,       op_find_seen_by_mask,      0x044890, 0x0448F0) \
+    X(kOpFindSeenByScript,     op_find_seen_by_script,    0x0448F0, 0x044950) \
+    X(kOpFindSeenByTag,        op_find_seen_by_tag,       0x044950, 0x0449B0) \
+    X(kOpCheckSeen,            op_check_seen,             0x0449B0, 0x044A00) \
+    X(kOpAllMatches,           op_all_matches,            0x044A00, 0x044A0C) \
+    X(kCollRangeTest,          coll_range_test,           0x044A0C, 0x044A8C) \
+    X(kCollSortByDistance,     coll_sort_by_distance,     0x044A8C, 0x044AEC)
+QUERY_ROUTINES(PLAN_CONSTANTS)
 
 // cells, buffers and tables
 constexpr uint32_t kQueryShape = 0x047CC0;
@@ -842,10 +913,15 @@ struct PlannedData {
 };
 
 inline constexpr PlannedRoutine kPlannedRoutines[] = {
-    {"vm_empty_tick_hook", kVmEmptyTickHook, kVmEmptyTickHookEnd, PlanLayer::kInterpreter},
+    // The interpreter's rows, from its four lists, and vm_start's.
+#define PLAN_INTERPRETER_ROW(k, fn, first, end) {#fn, k, k##End, PlanLayer::kInterpreter},
+    INTERPRETER_ROUTINES(PLAN_INTERPRETER_ROW)
+    STATEMENT_ROUTINES(PLAN_INTERPRETER_ROW)
+    FUNCTION_ROUTINES(PLAN_INTERPRETER_ROW)
+    TARGET_ROUTINES(PLAN_INTERPRETER_ROW)
+#undef PLAN_INTERPRETER_ROW
+    {"vm_start", kVmStartFirst, kVmStartEnd, PlanLayer::kInterpreter},
     {"scene_rotate_hook", kSceneRotateHook, kSceneRotateHookEnd, PlanLayer::kScene},
-    {"coll_empty_hook", kCollEmptyHook, kCollEmptyHookEnd, PlanLayer::kCollision},
-    {"coll_view_test_hook", kCollViewTestHook, kCollViewTestHookEnd, PlanLayer::kCollision},
     {"music_start_alt_player", kMusicStartAltPlayer, kMusicStartAltPlayerEnd, PlanLayer::kSound},
     {"snd_startup", kSndStartup, kSndStartupEnd, PlanLayer::kSound},
     {"snd_shutdown", kSndShutdown, kSndShutdownEnd, PlanLayer::kSound},
@@ -853,87 +929,6 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"snd_voice_program", kSndVoiceProgram, kSndVoiceProgramEnd, PlanLayer::kSound},
     {"snd_slots_reset", kSndSlotsReset, kSndSlotsResetEnd, PlanLayer::kSound},
     {"snd_slot_clear", kSndSlotClear, kSndSlotClearEnd, PlanLayer::kSound},
-    {"vm_elem_byte_offset", kVmElemByteOffset, kVmElemByteOffsetEnd, PlanLayer::kInterpreter},
-    {"vm_elem_word_offset", kVmElemWordOffset, kVmElemWordOffsetEnd, PlanLayer::kInterpreter},
-    {"vm_push_word", kVmPushWord, kVmPushWordEnd, PlanLayer::kInterpreter},
-    {"vm_indexed_push", kVmIndexedPush, kVmIndexedPushEnd, PlanLayer::kInterpreter},
-    {"vm_value_stack_above", kVmValueStackAbove, kVmValueStackAboveEnd, PlanLayer::kInterpreter},
-    {"vm_elem_string_offset", kVmElemStringOffset, kVmElemStringOffsetEnd, PlanLayer::kInterpreter},
-    {"vm_value_stack_room", kVmValueStackRoom, kVmValueStackRoomEnd, PlanLayer::kInterpreter},
-    {"vm_random_step", kVmRandomStep, kVmRandomStepEnd, PlanLayer::kInterpreter},
-    {"vm_push_string", kVmPushString, kVmPushStringEnd, PlanLayer::kInterpreter},
-    {"vm_pop_string", kVmPopString, kVmPopStringEnd, PlanLayer::kInterpreter},
-    {"vm_push_left_string", kVmPushLeftString, kVmPushLeftStringEnd, PlanLayer::kInterpreter},
-    {"vm_pop_left_string", kVmPopLeftString, kVmPopLeftStringEnd, PlanLayer::kInterpreter},
-    {"vm_string_compare", kVmStringCompare, kVmStringCompareEnd, PlanLayer::kInterpreter},
-    {"vm_add_result", kVmAddResult, kVmAddResultEnd, PlanLayer::kInterpreter},
-    {"vm_dead_element_target", kVmDeadElementTarget, kVmDeadElementTargetEnd, PlanLayer::kInterpreter},
-    {"vm_start", kVmStartFirst, kVmStartEnd, PlanLayer::kInterpreter},
-    {"vm_next_object", kVmNextObject, kVmNextObjectEnd, PlanLayer::kInterpreter},
-    {"vm_dispatch", kVmDispatch, kVmDispatchEnd, PlanLayer::kInterpreter},
-    {"op_nop", kOpNop, kOpNopEnd, PlanLayer::kInterpreter},
-    {"op_unused_01", kOpUnused01, kOpUnused01End, PlanLayer::kInterpreter},
-    {"op_unused_02", kOpUnused02, kOpUnused02End, PlanLayer::kInterpreter},
-    {"op_unused_03", kOpUnused03, kOpUnused03End, PlanLayer::kInterpreter},
-    {"op_unused_0b", kOpUnused0B, kOpUnused0BEnd, PlanLayer::kInterpreter},
-    {"op_unused_0c", kOpUnused0C, kOpUnused0CEnd, PlanLayer::kInterpreter},
-    {"op_unused_0d", kOpUnused0D, kOpUnused0DEnd, PlanLayer::kInterpreter},
-    {"op_unused_0e", kOpUnused0E, kOpUnused0EEnd, PlanLayer::kInterpreter},
-    {"op_unused_0f", kOpUnused0F, kOpUnused0FEnd, PlanLayer::kInterpreter},
-    {"op_unused_10", kOpUnused10, kOpUnused10End, PlanLayer::kInterpreter},
-    {"op_call_short", kOpCallShort, kOpCallShortEnd, PlanLayer::kInterpreter},
-    {"op_call_near", kOpCallNear, kOpCallNearEnd, PlanLayer::kInterpreter},
-    {"op_call_far", kOpCallFar, kOpCallFarEnd, PlanLayer::kInterpreter},
-    {"op_jump_short", kOpJumpShort, kOpJumpShortEnd, PlanLayer::kInterpreter},
-    {"op_jump_near", kOpJumpNear, kOpJumpNearEnd, PlanLayer::kInterpreter},
-    {"op_jump_far", kOpJumpFar, kOpJumpFarEnd, PlanLayer::kInterpreter},
-    {"op_return", kOpReturn, kOpReturnEnd, PlanLayer::kInterpreter},
-    {"op_jump_if_zero_short", kOpJumpIfZeroShort, kOpJumpIfZeroShortEnd, PlanLayer::kInterpreter},
-    {"op_jump_if_zero_near", kOpJumpIfZeroNear, kOpJumpIfZeroNearEnd, PlanLayer::kInterpreter},
-    {"op_jump_if_zero_far", kOpJumpIfZeroFar, kOpJumpIfZeroFarEnd, PlanLayer::kInterpreter},
-    {"op_jump_if_nonzero_short", kOpJumpIfNonzeroShort, kOpJumpIfNonzeroShortEnd, PlanLayer::kInterpreter},
-    {"op_jump_if_nonzero_near", kOpJumpIfNonzeroNear, kOpJumpIfNonzeroNearEnd, PlanLayer::kInterpreter},
-    {"op_jump_if_nonzero_far", kOpJumpIfNonzeroFar, kOpJumpIfNonzeroFarEnd, PlanLayer::kInterpreter},
-    {"op_jump_if_equal_short", kOpJumpIfEqualShort, kOpJumpIfEqualShortEnd, PlanLayer::kInterpreter},
-    {"op_jump_if_equal_near", kOpJumpIfEqualNear, kOpJumpIfEqualNearEnd, PlanLayer::kInterpreter},
-    {"op_jump_if_equal_far", kOpJumpIfEqualFar, kOpJumpIfEqualFarEnd, PlanLayer::kInterpreter},
-    {"op_jump_if_unequal_short", kOpJumpIfUnequalShort, kOpJumpIfUnequalShortEnd, PlanLayer::kInterpreter},
-    {"op_jump_if_unequal_near", kOpJumpIfUnequalNear, kOpJumpIfUnequalNearEnd, PlanLayer::kInterpreter},
-    {"op_jump_if_unequal_far", kOpJumpIfUnequalFar, kOpJumpIfUnequalFarEnd, PlanLayer::kInterpreter},
-    {"op_loop_short", kOpLoopShort, kOpLoopShortEnd, PlanLayer::kInterpreter},
-    {"op_loop_near", kOpLoopNear, kOpLoopNearEnd, PlanLayer::kInterpreter},
-    {"op_loop_far", kOpLoopFar, kOpLoopFarEnd, PlanLayer::kInterpreter},
-    {"op_divert_short", kOpDivertShort, kOpDivertShortEnd, PlanLayer::kInterpreter},
-    {"op_divert_near", kOpDivertNear, kOpDivertNearEnd, PlanLayer::kInterpreter},
-    {"vm_store_result", kVmStoreResult, kVmStoreResultEnd, PlanLayer::kInterpreter},
-    {"op_divert_far", kOpDivertFar, kOpDivertFarEnd, PlanLayer::kInterpreter},
-    {"op_resume", kOpResume, kOpResumeEnd, PlanLayer::kInterpreter},
-    {"op_assign", kOpAssign, kOpAssignEnd, PlanLayer::kInterpreter},
-    {"op_eval", kOpEval, kOpEvalEnd, PlanLayer::kInterpreter},
-    {"op_add_assign", kOpAddAssign, kOpAddAssignEnd, PlanLayer::kInterpreter},
-    {"op_sub_assign", kOpSubAssign, kOpSubAssignEnd, PlanLayer::kInterpreter},
-    {"op_unused_22", kOpUnused22, kOpUnused22End, PlanLayer::kInterpreter},
-    {"op_unused_23", kOpUnused23, kOpUnused23End, PlanLayer::kInterpreter},
-    {"op_spawn_at_hotspot", kOpSpawnAtHotspot, kOpSpawnAtHotspotEnd, PlanLayer::kInterpreter},
-    {"op_yield", kOpYield, kOpYieldEnd, PlanLayer::kInterpreter},
-    {"op_return_yield", kOpReturnYield, kOpReturnYieldEnd, PlanLayer::kInterpreter},
-    {"op_dim_array", kOpDimArray, kOpDimArrayEnd, PlanLayer::kInterpreter},
-    {"op_switch", kOpSwitch, kOpSwitchEnd, PlanLayer::kInterpreter},
-    {"op_jump_indexed", kOpJumpIndexed, kOpJumpIndexedEnd, PlanLayer::kInterpreter},
-    {"op_post_event", kOpPostEvent, kOpPostEventEnd, PlanLayer::kInterpreter},
-    {"op_accept_events", kOpAcceptEvents, kOpAcceptEventsEnd, PlanLayer::kInterpreter},
-    {"op_refuse_events", kOpRefuseEvents, kOpRefuseEventsEnd, PlanLayer::kInterpreter},
-    {"op_event_script_on", kOpEventScriptOn, kOpEventScriptOnEnd, PlanLayer::kInterpreter},
-    {"op_event_script_off", kOpEventScriptOff, kOpEventScriptOffEnd, PlanLayer::kInterpreter},
-    {"op_flush_events", kOpFlushEvents, kOpFlushEventsEnd, PlanLayer::kInterpreter},
-    {"op_activate", kOpActivate, kOpActivateEnd, PlanLayer::kInterpreter},
-    {"op_deactivate", kOpDeactivate, kOpDeactivateEnd, PlanLayer::kInterpreter},
-    {"op_deactivate_self", kOpDeactivateSelf, kOpDeactivateSelfEnd, PlanLayer::kInterpreter},
-    {"op_spawn", kOpSpawn, kOpSpawnEnd, PlanLayer::kInterpreter},
-    {"op_kill", kOpKill, kOpKillEnd, PlanLayer::kInterpreter},
-    {"op_end", kOpEnd, kOpEndEnd, PlanLayer::kInterpreter},
-    {"op_load_script", kOpLoadScript, kOpLoadScriptEnd, PlanLayer::kInterpreter},
-    {"op_unload_script", kOpUnloadScript, kOpUnloadScriptEnd, PlanLayer::kInterpreter},
     {"op_create_view", kOpCreateView, kOpCreateViewEnd, PlanLayer::kScene},
     {"op_select_view", kOpSelectView, kOpSelectViewEnd, PlanLayer::kScene},
     {"op_enable_view", kOpEnableView, kOpEnableViewEnd, PlanLayer::kScene},
@@ -1006,59 +1001,11 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"scene_clip_to_view", kSceneClipToView, kSceneClipToViewEnd, PlanLayer::kScene},
     {"scene_rects_overlap", kSceneRectsOverlap, kSceneRectsOverlapEnd, PlanLayer::kScene},
     {"scene_project_node", kSceneProjectNode, kSceneProjectNodeEnd, PlanLayer::kScene},
-    {"coll_read_hotspot", kCollReadHotspot, kCollReadHotspotEnd, PlanLayer::kCollision},
-    {"coll_shape_record", kCollShapeRecord, kCollShapeRecordEnd, PlanLayer::kCollision},
-    {"coll_error_18", kCollError18, kCollError18End, PlanLayer::kCollision},
-    {"op_set_collision_shape", kOpSetCollisionShape, kOpSetCollisionShapeEnd, PlanLayer::kCollision},
-    {"op_clear_collision_shape", kOpClearCollisionShape, kOpClearCollisionShapeEnd, PlanLayer::kCollision},
-    {"op_assign_collision_shape", kOpAssignCollisionShape, kOpAssignCollisionShapeEnd, PlanLayer::kCollision},
-    {"coll_box_query", kCollBoxQuery, kCollBoxQueryEnd, PlanLayer::kCollision},
-    {"coll_test_own_compound", kCollTestOwnCompound, kCollTestOwnCompoundEnd, PlanLayer::kCollision},
-    {"coll_test_own_part", kCollTestOwnPart, kCollTestOwnPartEnd, PlanLayer::kCollision},
-    {"coll_test_own_box", kCollTestOwnBox, kCollTestOwnBoxEnd, PlanLayer::kCollision},
-    {"coll_test_target_compound", kCollTestTargetCompound, kCollTestTargetCompoundEnd, PlanLayer::kCollision},
-    {"coll_test_target_box", kCollTestTargetBox, kCollTestTargetBoxEnd, PlanLayer::kCollision},
-    {"coll_has_matching_shape", kCollHasMatchingShape, kCollHasMatchingShapeEnd, PlanLayer::kCollision},
-    {"coll_match_compound", kCollMatchCompound, kCollMatchCompoundEnd, PlanLayer::kCollision},
-    {"coll_match_part", kCollMatchPart, kCollMatchPartEnd, PlanLayer::kCollision},
-    {"coll_match_mask", kCollMatchMask, kCollMatchMaskEnd, PlanLayer::kCollision},
-    {"op_touch_hotspot", kOpTouchHotspot, kOpTouchHotspotEnd, PlanLayer::kCollision},
-    {"op_touch_hotspot_shape", kOpTouchHotspotShape, kOpTouchHotspotShapeEnd, PlanLayer::kCollision},
-    {"op_touch_shape", kOpTouchShape, kOpTouchShapeEnd, PlanLayer::kCollision},
-    {"op_touch_offset", kOpTouchOffset, kOpTouchOffsetEnd, PlanLayer::kCollision},
-    {"op_touch_point", kOpTouchPoint, kOpTouchPointEnd, PlanLayer::kCollision},
-    {"op_touch_offset_shape", kOpTouchOffsetShape, kOpTouchOffsetShapeEnd, PlanLayer::kCollision},
-    {"op_touch_point_shape", kOpTouchPointShape, kOpTouchPointShapeEnd, PlanLayer::kCollision},
-    {"op_touch_ahead", kOpTouchAhead, kOpTouchAheadEnd, PlanLayer::kCollision},
-    {"op_touch_ahead_shape", kOpTouchAheadShape, kOpTouchAheadShapeEnd, PlanLayer::kCollision},
-    {"op_first_result", kOpFirstResult, kOpFirstResultEnd, PlanLayer::kCollision},
-    {"op_next_result", kOpNextResult, kOpNextResultEnd, PlanLayer::kCollision},
-    {"op_previous_result", kOpPreviousResult, kOpPreviousResultEnd, PlanLayer::kCollision},
-    {"op_find_by_mask", kOpFindByMask, kOpFindByMaskEnd, PlanLayer::kCollision},
-    {"op_find_by_script", kOpFindByScript, kOpFindByScriptEnd, PlanLayer::kCollision},
-    {"op_find_by_tag", kOpFindByTag, kOpFindByTagEnd, PlanLayer::kCollision},
-    {"op_find_all_objects", kOpFindAllObjects, kOpFindAllObjectsEnd, PlanLayer::kCollision},
-    {"op_find_near_by_mask", kOpFindNearByMask, kOpFindNearByMaskEnd, PlanLayer::kCollision},
-    {"op_find_near_by_script", kOpFindNearByScript, kOpFindNearByScriptEnd, PlanLayer::kCollision},
-    {"op_find_near_by_tag", kOpFindNearByTag, kOpFindNearByTagEnd, PlanLayer::kCollision},
-    {"op_check_near", kOpCheckNear, kOpCheckNearEnd, PlanLayer::kCollision},
-    {"op_find_seen_by_mask", kOpFindSeenByMask, kOpFindSeenByMaskEnd, PlanLayer::kCollision},
-    {"op_find_seen_by_script", kOpFindSeenByScript, kOpFindSeenByScriptEnd, PlanLayer::kCollision},
-    {"op_find_seen_by_tag", kOpFindSeenByTag, kOpFindSeenByTagEnd, PlanLayer::kCollision},
-    {"op_check_seen", kOpCheckSeen, kOpCheckSeenEnd, PlanLayer::kCollision},
-    {"op_all_matches", kOpAllMatches, kOpAllMatchesEnd, PlanLayer::kCollision},
-    {"coll_range_test", kCollRangeTest, kCollRangeTestEnd, PlanLayer::kCollision},
-    {"coll_sort_by_distance", kCollSortByDistance, kCollSortByDistanceEnd, PlanLayer::kCollision},
-    {"op_direction_table", kOpDirectionTable, kOpDirectionTableEnd, PlanLayer::kCollision},
-    {"op_select_direction_table", kOpSelectDirectionTable, kOpSelectDirectionTableEnd, PlanLayer::kCollision},
-    {"op_face_towards", kOpFaceTowards, kOpFaceTowardsEnd, PlanLayer::kCollision},
-    {"op_face_away", kOpFaceAway, kOpFaceAwayEnd, PlanLayer::kCollision},
-    {"op_set_six_bytes", kOpSetSixBytes, kOpSetSixBytesEnd, PlanLayer::kCollision},
-    {"op_set_header_bytes", kOpSetHeaderBytes, kOpSetHeaderBytesEnd, PlanLayer::kCollision},
-    {"op_discard_two", kOpDiscardTwo, kOpDiscardTwoEnd, PlanLayer::kCollision},
-    {"op_set_spare_word", kOpSetSpareWord, kOpSetSpareWordEnd, PlanLayer::kCollision},
-    {"coll_heading_vector", kCollHeadingVector, kCollHeadingVectorEnd, PlanLayer::kCollision},
-    {"coll_heading_dot", kCollHeadingDot, kCollHeadingDotEnd, PlanLayer::kCollision},
+    // The collision layer's rows, from its two lists.
+#define PLAN_COLLISION_ROW(k, fn, first, end) {#fn, k, k##End, PlanLayer::kCollision},
+    COLLISION_ROUTINES(PLAN_COLLISION_ROW)
+    QUERY_ROUTINES(PLAN_COLLISION_ROW)
+#undef PLAN_COLLISION_ROW
     {"text_read_line", kTextReadLine, kTextReadLineEnd, PlanLayer::kDrawing},
     {"pal_request_upload", kPalRequestUpload, kPalRequestUploadEnd, PlanLayer::kDrawing},
     {"op_set_palette", kOpSetPalette, kOpSetPaletteEnd, PlanLayer::kDrawing},
@@ -1109,146 +1056,9 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"draw_image_record", kDrawImageRecord, kDrawImageRecordEnd, PlanLayer::kDrawing},
     {"draw_image_record_tail", kDrawImageRecordTail, kDrawImageRecordTailEnd, PlanLayer::kDrawing},
     {"scene_show_image_lookup", kSceneShowImageLookup, kSceneShowImageLookupEnd, PlanLayer::kScene},
-    {"op_unused_d4", kOpUnusedD4, kOpUnusedD4End, PlanLayer::kInterpreter},
-    {"op_set_tick_frames", kOpSetTickFrames, kOpSetTickFramesEnd, PlanLayer::kInterpreter},
-    {"op_set_bytes", kOpSetBytes, kOpSetBytesEnd, PlanLayer::kInterpreter},
-    {"op_set_view_full_redraw", kOpSetViewFullRedraw, kOpSetViewFullRedrawEnd, PlanLayer::kInterpreter},
-    {"op_set_spare_block", kOpSetSpareBlock, kOpSetSpareBlockEnd, PlanLayer::kInterpreter},
-    {"vm_eval_second", kVmEvalSecond, kVmEvalSecondEnd, PlanLayer::kInterpreter},
-    {"vm_eval_string_right", kVmEvalStringRight, kVmEvalStringRightEnd, PlanLayer::kInterpreter},
-    {"ex_push", kExPush, kExPushEnd, PlanLayer::kInterpreter},
-    {"ex_pop", kExPop, kExPopEnd, PlanLayer::kInterpreter},
-    {"ex_group", kExGroup, kExGroupEnd, PlanLayer::kInterpreter},
-    {"ex_end_group", kExEndGroup, kExEndGroupEnd, PlanLayer::kInterpreter},
-    {"ex_lit_byte", kExLitByte, kExLitByteEnd, PlanLayer::kInterpreter},
-    {"ex_lit_word", kExLitWord, kExLitWordEnd, PlanLayer::kInterpreter},
-    {"ex_lit_string", kExLitString, kExLitStringEnd, PlanLayer::kInterpreter},
-    {"ex_own_byte", kExOwnByte, kExOwnByteEnd, PlanLayer::kInterpreter},
-    {"ex_own_word", kExOwnWord, kExOwnWordEnd, PlanLayer::kInterpreter},
-    {"ex_own_string", kExOwnString, kExOwnStringEnd, PlanLayer::kInterpreter},
-    {"ex_own_string_elem", kExOwnStringElem, kExOwnStringElemEnd, PlanLayer::kInterpreter},
-    {"ex_own_byte_elem", kExOwnByteElem, kExOwnByteElemEnd, PlanLayer::kInterpreter},
-    {"ex_own_word_elem", kExOwnWordElem, kExOwnWordElemEnd, PlanLayer::kInterpreter},
-    {"ex_own_byte_short", kExOwnByteShort, kExOwnByteShortEnd, PlanLayer::kInterpreter},
-    {"ex_own_word_short", kExOwnWordShort, kExOwnWordShortEnd, PlanLayer::kInterpreter},
-    {"ex_own_string_short", kExOwnStringShort, kExOwnStringShortEnd, PlanLayer::kInterpreter},
-    {"ex_own_string_elem_short", kExOwnStringElemShort, kExOwnStringElemShortEnd, PlanLayer::kInterpreter},
-    {"ex_own_byte_elem_short", kExOwnByteElemShort, kExOwnByteElemShortEnd, PlanLayer::kInterpreter},
-    {"ex_own_word_elem_short", kExOwnWordElemShort, kExOwnWordElemShortEnd, PlanLayer::kInterpreter},
-    {"ex_global_byte", kExGlobalByte, kExGlobalByteEnd, PlanLayer::kInterpreter},
-    {"ex_global_word", kExGlobalWord, kExGlobalWordEnd, PlanLayer::kInterpreter},
-    {"ex_global_string", kExGlobalString, kExGlobalStringEnd, PlanLayer::kInterpreter},
-    {"ex_global_string_elem", kExGlobalStringElem, kExGlobalStringElemEnd, PlanLayer::kInterpreter},
-    {"ex_global_byte_elem", kExGlobalByteElem, kExGlobalByteElemEnd, PlanLayer::kInterpreter},
-    {"ex_global_word_elem", kExGlobalWordElem, kExGlobalWordElemEnd, PlanLayer::kInterpreter},
-    {"ex_other_byte", kExOtherByte, kExOtherByteEnd, PlanLayer::kInterpreter},
-    {"ex_other_word", kExOtherWord, kExOtherWordEnd, PlanLayer::kInterpreter},
-    {"ex_other_string", kExOtherString, kExOtherStringEnd, PlanLayer::kInterpreter},
-    {"ex_other_string_elem", kExOtherStringElem, kExOtherStringElemEnd, PlanLayer::kInterpreter},
-    {"ex_other_byte_elem", kExOtherByteElem, kExOtherByteElemEnd, PlanLayer::kInterpreter},
-    {"ex_other_word_elem", kExOtherWordElem, kExOtherWordElemEnd, PlanLayer::kInterpreter},
-    {"vm_eval_next", kVmEvalNext, kVmEvalNextEnd, PlanLayer::kInterpreter},
-    {"vm_eval_item", kVmEvalItem, kVmEvalItemEnd, PlanLayer::kInterpreter},
-    {"ex_and", kExAnd, kExAndEnd, PlanLayer::kInterpreter},
-    {"ex_or", kExOr, kExOrEnd, PlanLayer::kInterpreter},
-    {"ex_xor", kExXor, kExXorEnd, PlanLayer::kInterpreter},
-    {"ex_eqv", kExEqv, kExEqvEnd, PlanLayer::kInterpreter},
-    {"ex_eq", kExEq, kExEqEnd, PlanLayer::kInterpreter},
-    {"ex_ne", kExNe, kExNeEnd, PlanLayer::kInterpreter},
-    {"ex_le", kExLe, kExLeEnd, PlanLayer::kInterpreter},
-    {"ex_ge", kExGe, kExGeEnd, PlanLayer::kInterpreter},
-    {"ex_lt", kExLt, kExLtEnd, PlanLayer::kInterpreter},
-    {"ex_gt", kExGt, kExGtEnd, PlanLayer::kInterpreter},
-    {"ex_add", kExAdd, kExAddEnd, PlanLayer::kInterpreter},
-    {"ex_sub", kExSub, kExSubEnd, PlanLayer::kInterpreter},
-    {"ex_mod", kExMod, kExModEnd, PlanLayer::kInterpreter},
-    {"ex_div", kExDiv, kExDivEnd, PlanLayer::kInterpreter},
-    {"ex_mul", kExMul, kExMulEnd, PlanLayer::kInterpreter},
-    {"ex_neg", kExNeg, kExNegEnd, PlanLayer::kInterpreter},
-    {"ex_abs", kExAbs, kExAbsEnd, PlanLayer::kInterpreter},
-    {"ex_rnd", kExRnd, kExRndEnd, PlanLayer::kInterpreter},
-    {"ex_sgn", kExSgn, kExSgnEnd, PlanLayer::kInterpreter},
-    {"ex_not", kExNot, kExNotEnd, PlanLayer::kInterpreter},
-    {"ex_inkey", kExInkey, kExInkeyEnd, PlanLayer::kInterpreter},
-    {"ex_nop", kExNop, kExNopEnd, PlanLayer::kInterpreter},
-    {"ex_joystick", kExJoystick, kExJoystickEnd, PlanLayer::kInterpreter},
-    {"ex_rnd_seeded", kExRndSeeded, kExRndSeededEnd, PlanLayer::kInterpreter},
-    {"ex_qualifiers", kExQualifiers, kExQualifiersEnd, PlanLayer::kInterpreter},
-    {"ex_system_info", kExSystemInfo, kExSystemInfoEnd, PlanLayer::kInterpreter},
-    {"ex_machine_constant_large", kExMachineConstantLarge, kExMachineConstantLargeEnd, PlanLayer::kInterpreter},
-    {"ex_wait_key", kExWaitKey, kExWaitKeyEnd, PlanLayer::kInterpreter},
-    {"ex_left", kExLeft, kExLeftEnd, PlanLayer::kInterpreter},
-    {"ex_right", kExRight, kExRightEnd, PlanLayer::kInterpreter},
-    {"ex_mid", kExMid, kExMidEnd, PlanLayer::kInterpreter},
-    {"ex_len", kExLen, kExLenEnd, PlanLayer::kInterpreter},
-    {"ex_asc", kExAsc, kExAscEnd, PlanLayer::kInterpreter},
-    {"ex_str", kExStr, kExStrEnd, PlanLayer::kInterpreter},
-    {"ex_val", kExVal, kExValEnd, PlanLayer::kInterpreter},
-    {"ex_file_exists", kExFileExists, kExFileExistsEnd, PlanLayer::kInterpreter},
-    {"ex_chr", kExChr, kExChrEnd, PlanLayer::kInterpreter},
-    {"ex_drive_query", kExDriveQuery, kExDriveQueryEnd, PlanLayer::kInterpreter},
-    {"ex_spare_byte", kExSpareByte, kExSpareByteEnd, PlanLayer::kInterpreter},
-    {"ex_machine_constant_small", kExMachineConstantSmall, kExMachineConstantSmallEnd, PlanLayer::kInterpreter},
-    {"ex_concat", kExConcat, kExConcatEnd, PlanLayer::kInterpreter},
-    {"ex_str_eq", kExStrEq, kExStrEqEnd, PlanLayer::kInterpreter},
-    {"ex_str_ne", kExStrNe, kExStrNeEnd, PlanLayer::kInterpreter},
-    {"ex_str_le", kExStrLe, kExStrLeEnd, PlanLayer::kInterpreter},
-    {"ex_str_ge", kExStrGe, kExStrGeEnd, PlanLayer::kInterpreter},
-    {"ex_str_lt", kExStrLt, kExStrLtEnd, PlanLayer::kInterpreter},
-    {"ex_str_gt", kExStrGt, kExStrGtEnd, PlanLayer::kInterpreter},
-    {"ex_push_string", kExPushString, kExPushStringEnd, PlanLayer::kInterpreter},
-    {"ex_pop_string", kExPopString, kExPopStringEnd, PlanLayer::kInterpreter},
-    {"st_own_byte", kStOwnByte, kStOwnByteEnd, PlanLayer::kInterpreter},
-    {"st_own_word", kStOwnWord, kStOwnWordEnd, PlanLayer::kInterpreter},
-    {"st_own_string", kStOwnString, kStOwnStringEnd, PlanLayer::kInterpreter},
-    {"st_own_string_elem", kStOwnStringElem, kStOwnStringElemEnd, PlanLayer::kInterpreter},
-    {"st_own_byte_elem", kStOwnByteElem, kStOwnByteElemEnd, PlanLayer::kInterpreter},
-    {"st_own_word_elem", kStOwnWordElem, kStOwnWordElemEnd, PlanLayer::kInterpreter},
-    {"st_own_byte_short", kStOwnByteShort, kStOwnByteShortEnd, PlanLayer::kInterpreter},
-    {"st_own_word_short", kStOwnWordShort, kStOwnWordShortEnd, PlanLayer::kInterpreter},
-    {"st_own_string_short", kStOwnStringShort, kStOwnStringShortEnd, PlanLayer::kInterpreter},
-    {"st_own_string_elem_short", kStOwnStringElemShort, kStOwnStringElemShortEnd, PlanLayer::kInterpreter},
-    {"st_own_byte_elem_short", kStOwnByteElemShort, kStOwnByteElemShortEnd, PlanLayer::kInterpreter},
-    {"st_own_word_elem_short", kStOwnWordElemShort, kStOwnWordElemShortEnd, PlanLayer::kInterpreter},
-    {"st_global_byte", kStGlobalByte, kStGlobalByteEnd, PlanLayer::kInterpreter},
-    {"st_global_word", kStGlobalWord, kStGlobalWordEnd, PlanLayer::kInterpreter},
-    {"st_global_string", kStGlobalString, kStGlobalStringEnd, PlanLayer::kInterpreter},
-    {"st_global_string_elem", kStGlobalStringElem, kStGlobalStringElemEnd, PlanLayer::kInterpreter},
-    {"st_global_byte_elem", kStGlobalByteElem, kStGlobalByteElemEnd, PlanLayer::kInterpreter},
-    {"st_global_word_elem", kStGlobalWordElem, kStGlobalWordElemEnd, PlanLayer::kInterpreter},
-    {"st_other_byte", kStOtherByte, kStOtherByteEnd, PlanLayer::kInterpreter},
-    {"st_other_word", kStOtherWord, kStOtherWordEnd, PlanLayer::kInterpreter},
-    {"st_other_string", kStOtherString, kStOtherStringEnd, PlanLayer::kInterpreter},
-    {"st_other_string_elem", kStOtherStringElem, kStOtherStringElemEnd, PlanLayer::kInterpreter},
-    {"st_other_byte_elem", kStOtherByteElem, kStOtherByteElemEnd, PlanLayer::kInterpreter},
-    {"st_other_word_elem", kStOtherWordElem, kStOtherWordElemEnd, PlanLayer::kInterpreter},
-    {"st_push", kStPush, kStPushEnd, PlanLayer::kInterpreter},
-    {"st_indexed", kStIndexed, kStIndexedEnd, PlanLayer::kInterpreter},
-    {"ad_own_byte", kAdOwnByte, kAdOwnByteEnd, PlanLayer::kInterpreter},
-    {"ad_own_word", kAdOwnWord, kAdOwnWordEnd, PlanLayer::kInterpreter},
-    {"ad_own_string", kAdOwnString, kAdOwnStringEnd, PlanLayer::kInterpreter},
-    {"ad_own_string_elem", kAdOwnStringElem, kAdOwnStringElemEnd, PlanLayer::kInterpreter},
-    {"ad_own_byte_elem", kAdOwnByteElem, kAdOwnByteElemEnd, PlanLayer::kInterpreter},
-    {"ad_own_word_elem", kAdOwnWordElem, kAdOwnWordElemEnd, PlanLayer::kInterpreter},
-    {"ad_own_byte_short", kAdOwnByteShort, kAdOwnByteShortEnd, PlanLayer::kInterpreter},
-    {"ad_own_word_short", kAdOwnWordShort, kAdOwnWordShortEnd, PlanLayer::kInterpreter},
-    {"ad_own_string_short", kAdOwnStringShort, kAdOwnStringShortEnd, PlanLayer::kInterpreter},
-    {"ad_own_string_elem_short", kAdOwnStringElemShort, kAdOwnStringElemShortEnd, PlanLayer::kInterpreter},
-    {"ad_own_byte_elem_short", kAdOwnByteElemShort, kAdOwnByteElemShortEnd, PlanLayer::kInterpreter},
-    {"ad_own_word_elem_short", kAdOwnWordElemShort, kAdOwnWordElemShortEnd, PlanLayer::kInterpreter},
-    {"ad_global_byte", kAdGlobalByte, kAdGlobalByteEnd, PlanLayer::kInterpreter},
-    {"ad_global_word", kAdGlobalWord, kAdGlobalWordEnd, PlanLayer::kInterpreter},
-    {"ad_global_string", kAdGlobalString, kAdGlobalStringEnd, PlanLayer::kInterpreter},
-    {"ad_global_string_elem", kAdGlobalStringElem, kAdGlobalStringElemEnd, PlanLayer::kInterpreter},
-    {"ad_global_byte_elem", kAdGlobalByteElem, kAdGlobalByteElemEnd, PlanLayer::kInterpreter},
-    {"ad_global_word_elem", kAdGlobalWordElem, kAdGlobalWordElemEnd, PlanLayer::kInterpreter},
-    {"op_unload_script_tail", kOpUnloadScriptTail, kOpUnloadScriptTailEnd, PlanLayer::kInterpreter},
-    {"ex_next_event", kExNextEvent, kExNextEventEnd, PlanLayer::kInterpreter},
-    {"vm_other_base", kVmOtherBase, kVmOtherBaseEnd, PlanLayer::kInterpreter},
     {"snd_frame_tick", kSndFrameTick, kSndFrameTickEnd, PlanLayer::kSound},
     {"snd_slot_step", kSndSlotStep, kSndSlotStepEnd, PlanLayer::kSound},
     {"music_envelope_step", kMusicEnvelopeStep, kMusicEnvelopeStepEnd, PlanLayer::kSound},
-    {"vm_value_stack_deep", kVmValueStackDeep, kVmValueStackDeepEnd, PlanLayer::kInterpreter},
     {"op_play_tone", kOpPlayTone, kOpPlayToneEnd, PlanLayer::kSound},
     {"op_play_tone_fade", kOpPlayToneFade, kOpPlayToneFadeEnd, PlanLayer::kSound},
     {"op_play_noise_fade", kOpPlayNoiseFade, kOpPlayNoiseFadeEnd, PlanLayer::kSound},
@@ -1269,13 +1079,6 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"op_set_instrument", kOpSetInstrument, kOpSetInstrumentEnd, PlanLayer::kSound},
     {"op_set_main_instrument", kOpSetMainInstrument, kOpSetMainInstrumentEnd, PlanLayer::kSound},
     {"snd_slot_alloc", kSndSlotAlloc, kSndSlotAllocEnd, PlanLayer::kSound},
-    {"ad_other_byte", kAdOtherByte, kAdOtherByteEnd, PlanLayer::kInterpreter},
-    {"ad_other_word", kAdOtherWord, kAdOtherWordEnd, PlanLayer::kInterpreter},
-    {"ad_other_string", kAdOtherString, kAdOtherStringEnd, PlanLayer::kInterpreter},
-    {"ad_other_string_elem", kAdOtherStringElem, kAdOtherStringElemEnd, PlanLayer::kInterpreter},
-    {"ad_other_byte_elem", kAdOtherByteElem, kAdOtherByteElemEnd, PlanLayer::kInterpreter},
-    {"ad_other_word_elem", kAdOtherWordElem, kAdOtherWordElemEnd, PlanLayer::kInterpreter},
-    {"ad_indexed", kAdIndexed, kAdIndexedEnd, PlanLayer::kInterpreter},
     {"op_set_position", kOpSetPosition, kOpSetPositionEnd, PlanLayer::kScene},
     {"op_move_by", kOpMoveBy, kOpMoveByEnd, PlanLayer::kScene},
     {"op_apply_velocity", kOpApplyVelocity, kOpApplyVelocityEnd, PlanLayer::kScene},

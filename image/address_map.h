@@ -60,6 +60,11 @@ constexpr uint32_t map_count(const T (&)[N]) { return N; }
 #define MAP_CELL(address, name, size) \
     MapData { address, size, nullptr, 0, name, false }
 
+// A map's row for a routine of a list of the address plan (game/address_plan.h):
+// its plan range, its function and its plan name, with the comma that ends the
+// row. const MapRoutine routines[] = {COLLISION_ROUTINES(MAP_ROUTINE)};
+#define MAP_ROUTINE(k, fn, first, end) MapRoutine{k, k##End, fn, #fn},
+
 // The maps of all subsystems, in address-map order of their declaration.
 const std::vector<const SubsystemMap*>& image_maps();
 

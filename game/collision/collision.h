@@ -37,21 +37,6 @@ static_assert(sizeof(kDefaultDirectionBytes) == kDefaultDirectionsSize);
 }  // namespace collision
 
 // ---- The translated routines -------------------------------------------------------
-// Collision shapes and hotspots.
-void coll_shape_record();
-void coll_read_hotspot();
-void coll_error_18();
-void op_set_collision_shape();
-void op_clear_collision_shape();
-void op_assign_collision_shape();
-// Direction tables and facing.
-void op_direction_table();
-void op_select_direction_table();
-void op_face_towards();
-void op_face_away();
-void op_set_six_bytes();
-void op_set_header_bytes();
-void op_discard_two();
-void op_set_spare_word();
-void coll_heading_vector();
-void coll_heading_dot();
+// Collision shapes and hotspots; direction tables and facing: a function per
+// row of COLLISION_ROUTINES in the address plan.
+COLLISION_ROUTINES(PLAN_DECLARE)

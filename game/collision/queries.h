@@ -63,43 +63,5 @@ MACHINE_INLINE void movem_w_load(int an, int first, int last) {
 
 }  // namespace coll_ops
 
-// ---- The translated routines ----
-void coll_empty_hook();
-void coll_view_test_hook();
-void coll_box_query();
-void coll_test_own_compound();
-void coll_test_own_part();
-void coll_test_own_box();
-void coll_test_target_compound();
-void coll_test_target_box();
-void coll_has_matching_shape();
-void coll_match_compound();
-void coll_match_part();
-void coll_match_mask();
-void op_touch_hotspot();
-void op_touch_hotspot_shape();
-void op_touch_shape();
-void op_touch_offset();
-void op_touch_point();
-void op_touch_offset_shape();
-void op_touch_point_shape();
-void op_touch_ahead();
-void op_touch_ahead_shape();
-void op_first_result();
-void op_next_result();
-void op_previous_result();
-void op_find_by_mask();
-void op_find_by_script();
-void op_find_by_tag();
-void op_find_all_objects();
-void op_find_near_by_mask();
-void op_find_near_by_script();
-void op_find_near_by_tag();
-void op_check_near();
-void op_find_seen_by_mask();
-void op_find_seen_by_script();
-void op_find_seen_by_tag();
-void op_check_seen();
-void op_all_matches();
-void coll_range_test();
-void coll_sort_by_distance();
+// ---- The translated routines: a function per row of QUERY_ROUTINES in the address plan.
+QUERY_ROUTINES(PLAN_DECLARE)

@@ -7,6 +7,23 @@
 
 using namespace coll_ops;
 
+// Each routine starts where the address plan puts it, and each out-of-line
+// part where queries.h puts it.
+static_assert(kCollEmptyHook == 0x40438 && kCollEmptyHookEnd == 0x4043A);
+static_assert(kCollBoxQuery == 0x44078 && kCollBoxQueryEnd == 0x440E8);
+static_assert(kCollTestOwnCompound == 0x440E8 && kCollTestOwnCompoundEnd == 0x44128);
+static_assert(kCollTestOwnPart == 0x44128 && kCollTestOwnPartEnd == 0x44168);
+static_assert(kBoxQueryHit == 0x4413E && kBoxQueryDone == 0x44154);
+static_assert(kCollTestOwnBox == 0x44168 && kCollTestOwnBoxEnd == 0x441E8);
+static_assert(kCollTestTargetCompound == 0x441E8 && kCollTestTargetCompoundEnd == 0x44228);
+static_assert(kTargetCompoundLevel == 0x441EA);
+static_assert(kCollTestTargetBox == 0x44228 && kCollTestTargetBoxEnd == 0x442B8);
+static_assert(kTargetBoxTest == 0x44236 && kTargetPlace == 0x44256);
+static_assert(kCollHasMatchingShape == 0x442B8 && kCollHasMatchingShapeEnd == 0x442E8);
+static_assert(kCollMatchCompound == 0x442E8 && kCollMatchCompoundEnd == 0x44328);
+static_assert(kCollMatchPart == 0x44328 && kCollMatchPartEnd == 0x44358 && kTargetByteBox == 0x4433A);
+static_assert(kCollMatchMask == 0x44358 && kCollMatchMaskEnd == 0x44378);
+
 namespace {
 using scripts_layer::kObjectTable;
 MACHINE_INLINE uint32_t a5_cell(uint32_t cell) { return cpu.a[5] + static_cast<uint32_t>(rel_to_results(cell)); }
@@ -26,7 +43,6 @@ MACHINE_INLINE uint32_t a5_cell(uint32_t cell) { return cpu.a[5] + static_cast<u
 
 // Does nothing; called after every image drawn at once.
 // range $40438-$4043A
-static_assert(kCollEmptyHook == 0x40438 && kCollEmptyHookEnd == 0x4043A);
 void coll_empty_hook() {
     switch (cpu.pc) {
     AT(0x40438):  // RTS
@@ -40,7 +56,6 @@ void coll_empty_hook() {
 // end marker; keeps every register. D7 is the list pointer, A5 the list's
 // address (the cells are reached from it).
 // range $44078-$440E8
-static_assert(kCollBoxQuery == 0x44078 && kCollBoxQueryEnd == 0x440E8);
 void coll_box_query() {
     switch (cpu.pc) {
     AT(0x44078):  // MOVEM.L D0-D7/A0-A6,-(A7)
@@ -123,7 +138,6 @@ void coll_box_query() {
 // coll_box_query (its entry offsets are words), one more in each level, and
 // each level's saved D1 brings it back after its parts.
 // range $440E8-$44128
-static_assert(kCollTestOwnCompound == 0x440E8 && kCollTestOwnCompoundEnd == 0x44128);
 void coll_test_own_compound() {
     switch (cpu.pc) {
     AT(0x440E8):  // SWAP D1
@@ -171,8 +185,6 @@ void coll_test_own_compound() {
 // shape: a compound part goes on part by part, any other shape is placed
 // and tested. Behind it, the box query's tail: an id found, and the end.
 // range $44128-$44168
-static_assert(kCollTestOwnPart == 0x44128 && kCollTestOwnPartEnd == 0x44168);
-static_assert(kBoxQueryHit == 0x4413E && kBoxQueryDone == 0x44154);
 void coll_test_own_part() {
     switch (cpu.pc) {
     AT(0x44128):  // MOVEA.L query_shape_table,A3
@@ -220,7 +232,6 @@ void coll_test_own_part() {
 // A3 = a non-compound query shape + 2 (N and Z from its kind word), A2 = the
 // target shape. Places the query box, then tests the target.
 // range $44168-$441E8
-static_assert(kCollTestOwnBox == 0x44168 && kCollTestOwnBoxEnd == 0x441E8);
 void coll_test_own_box() {
     switch (cpu.pc) {
     AT(0x44168):  // BEQ.S byte_box
@@ -329,8 +340,6 @@ void coll_test_own_box() {
 // each level (kTargetCompoundLevel, from coll_test_target_box's lookup), and
 // each level's saved D1 brings it back after its parts.
 // range $441E8-$44228
-static_assert(kCollTestTargetCompound == 0x441E8 && kCollTestTargetCompoundEnd == 0x44228);
-static_assert(kTargetCompoundLevel == 0x441EA);
 void coll_test_target_compound() {
     switch (cpu.pc) {
     AT(0x441E8):  // MOVEQ #0,D1
@@ -381,8 +390,6 @@ void coll_test_target_compound() {
 // Tests its class mask, places it at the target's position and compares it
 // with query_box: D1's low byte 1 and Z clear on a hit, 0 and Z set on a miss.
 // range $44228-$442B8
-static_assert(kCollTestTargetBox == 0x44228 && kCollTestTargetBoxEnd == 0x442B8);
-static_assert(kTargetBoxTest == 0x44236 && kTargetPlace == 0x44256);
 void coll_test_target_box() {
     switch (cpu.pc) {
     AT(0x44228):  // ADD.W D0,D0
@@ -496,7 +503,6 @@ void coll_test_target_box() {
 // A1 = an object, A6 = the querying object: Z clear when A1 is another
 // object whose collision shape, or a part of it, meets query_mask.
 // range $442B8-$442E8
-static_assert(kCollHasMatchingShape == 0x442B8 && kCollHasMatchingShapeEnd == 0x442E8);
 void coll_has_matching_shape() {
     switch (cpu.pc) {
     AT(0x442B8):  // MOVEM.L D1/A0-A2/A4,-(A7)
@@ -537,7 +543,6 @@ void coll_has_matching_shape() {
 // compound parts come back one level deeper; each level's saved D1 brings the
 // count back after its parts.
 // range $442E8-$44328
-static_assert(kCollMatchCompound == 0x442E8 && kCollMatchCompoundEnd == 0x44328);
 void coll_match_compound() {
     switch (cpu.pc) {
     AT(0x442E8):  // MOVEQ #0,D1
@@ -600,7 +605,6 @@ void coll_match_compound() {
 // any other is matched by the word after its kind. Behind it, the byte box
 // of the target box test.
 // range $44328-$44358
-static_assert(kCollMatchPart == 0x44328 && kCollMatchPartEnd == 0x44358 && kTargetByteBox == 0x4433A);
 void coll_match_part() {
     switch (cpu.pc) {
     AT(0x44328):  // ADD.W D0,D0
@@ -649,7 +653,6 @@ void coll_match_part() {
 // A2 = a non-compound shape + 2: D0's low word := the word there AND
 // query_mask, Z set when 0; A2 past it.
 // range $44358-$44378
-static_assert(kCollMatchMask == 0x44358 && kCollMatchMaskEnd == 0x44378);
 void coll_match_mask() {
     switch (cpu.pc) {
     AT(0x44358):  // MOVE.W (A2)+,D0

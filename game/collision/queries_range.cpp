@@ -4,9 +4,13 @@
 
 using namespace coll_ops;
 
+// Each routine starts where the address plan puts it.
+static_assert(kCollViewTestHook == 0x4043A && kCollViewTestHookEnd == 0x4043C);
+static_assert(kCollRangeTest == 0x44A0C && kCollRangeTestEnd == 0x44A8C);
+static_assert(kCollSortByDistance == 0x44A8C && kCollSortByDistanceEnd == 0x44AEC);
+
 // Does nothing; called at the start of every view-cone test.
 // range $4043A-$4043C
-static_assert(kCollViewTestHook == 0x4043A && kCollViewTestHookEnd == 0x4043C);
 void coll_view_test_hook() {
     switch (cpu.pc) {
     AT(0x4043A):  // RTS
@@ -20,7 +24,6 @@ void coll_view_test_hook() {
 // and, with query_view_test set, inside the view cone. Keeps the other
 // registers.
 // range $44A0C-$44A8C
-static_assert(kCollRangeTest == 0x44A0C && kCollRangeTestEnd == 0x44A8C);
 void coll_range_test() {
     switch (cpu.pc) {
     AT(0x44A0C):  // MOVEM.L D1-D5,-(A7)
@@ -110,7 +113,6 @@ void coll_range_test() {
 // of result_list: both lists sorted nearest first by exchanging neighbours,
 // pass after pass until one exchanges nothing; equal distances stay in order.
 // range $44A8C-$44AEC
-static_assert(kCollSortByDistance == 0x44A8C && kCollSortByDistanceEnd == 0x44AEC);
 void coll_sort_by_distance() {
     switch (cpu.pc) {
     AT(0x44A8C):  // MOVEM.L A0-A1,-(A7)

@@ -7,6 +7,22 @@
 
 using namespace coll_ops;
 
+// Each routine starts where the address plan puts it, and each out-of-line
+// part where queries.h puts it.
+static_assert(kOpFindByMask == 0x44660 && kOpFindByMaskEnd == 0x446A0);
+static_assert(kOpFindByScript == 0x446A0 && kOpFindByScriptEnd == 0x446E0);
+static_assert(kOpFindByTag == 0x446E0 && kOpFindByTagEnd == 0x44720);
+static_assert(kOpFindAllObjects == 0x44720 && kOpFindAllObjectsEnd == 0x44760);
+static_assert(kOpFindNearByMask == 0x44760 && kOpFindNearByMaskEnd == 0x447B0 && kNearWalkMask == 0x4477C);
+static_assert(kOpFindNearByScript == 0x447B0 && kOpFindNearByScriptEnd == 0x44800 && kNearWalkScript == 0x447C6);
+static_assert(kOpFindNearByTag == 0x44800 && kOpFindNearByTagEnd == 0x44850 && kNearWalkTag == 0x44816);
+static_assert(kOpCheckNear == 0x44850 && kOpCheckNearEnd == 0x44890 && kCheckBody == 0x44866);
+static_assert(kOpFindSeenByMask == 0x44890 && kOpFindSeenByMaskEnd == 0x448F0 && kNearStart == 0x448BC);
+static_assert(kOpFindSeenByScript == 0x448F0 && kOpFindSeenByScriptEnd == 0x44950 && kNearMatch == 0x44916);
+static_assert(kOpFindSeenByTag == 0x44950 && kOpFindSeenByTagEnd == 0x449B0 && kNearFinish == 0x44976);
+static_assert(kOpCheckSeen == 0x449B0 && kOpCheckSeenEnd == 0x44A00 && kCheckTail == 0x449D6);
+static_assert(kOpAllMatches == 0x44A00 && kOpAllMatchesEnd == 0x44A0C);
+
 namespace {
 using scripts_layer::kObjectTable;
 #define EVAL(pc, ret) AT(pc) : cyc(18); CALL(kVmEvalItem, ret);
@@ -20,7 +36,6 @@ MACHINE_INLINE void list_full_test() { cyc(14); cmp(kResultListLimit, cpu.a[2], 
 
 // $93 E V: the first (or every) other object whose shape meets the mask.
 // range $44660-$446A0
-static_assert(kOpFindByMask == 0x44660 && kOpFindByMaskEnd == 0x446A0);
 void op_find_by_mask() {
     switch (cpu.pc) {
     EVAL(0x44660, 0x44664)
@@ -60,7 +75,6 @@ void op_find_by_mask() {
 
 // $94 E V: the first (or every) other object of the script.
 // range $446A0-$446E0
-static_assert(kOpFindByScript == 0x446A0 && kOpFindByScriptEnd == 0x446E0);
 void op_find_by_script() {
     switch (cpu.pc) {
     EVAL(0x446A0, 0x446A4)
@@ -102,7 +116,6 @@ void op_find_by_script() {
 
 // $CA E V: the first (or every) other object whose tag is the value's low byte.
 // range $446E0-$44720
-static_assert(kOpFindByTag == 0x446E0 && kOpFindByTagEnd == 0x44720);
 void op_find_by_tag() {
     switch (cpu.pc) {
     EVAL(0x446E0, 0x446E4)
@@ -144,7 +157,6 @@ void op_find_by_tag() {
 
 // $9C V: every live entry after entry 0, in chain order.
 // range $44720-$44760
-static_assert(kOpFindAllObjects == 0x44720 && kOpFindAllObjectsEnd == 0x44760);
 void op_find_all_objects() {
     switch (cpu.pc) {
     AT(0x44720):  // MOVEA.L object_table,A0
@@ -192,7 +204,6 @@ namespace {
 // $5B E E V: the nearest (or every, nearest first) other object of the room
 // whose shape meets the mask, within the radius.
 // range $44760-$447B0
-static_assert(kOpFindNearByMask == 0x44760 && kOpFindNearByMaskEnd == 0x447B0 && kNearWalkMask == 0x4477C);
 void op_find_near_by_mask() {
     switch (cpu.pc) {
     NEAR_RADIUS(0x44760)
@@ -235,7 +246,6 @@ void op_find_near_by_mask() {
 
 // $5A E E V: by script id.
 // range $447B0-$44800
-static_assert(kOpFindNearByScript == 0x447B0 && kOpFindNearByScriptEnd == 0x44800 && kNearWalkScript == 0x447C6);
 void op_find_near_by_script() {
     switch (cpu.pc) {
     NEAR_RADIUS(0x447B0)
@@ -280,7 +290,6 @@ void op_find_near_by_script() {
 
 // $CB E E V: by tag (the value's low byte).
 // range $44800-$44850
-static_assert(kOpFindNearByTag == 0x44800 && kOpFindNearByTagEnd == 0x44850 && kNearWalkTag == 0x44816);
 void op_find_near_by_tag() {
     switch (cpu.pc) {
     NEAR_RADIUS(0x44800)
@@ -327,7 +336,6 @@ void op_find_near_by_tag() {
 // that names no live entry (negative, or an entry whose record pointer is 0)
 // is no match.
 // range $44850-$44890
-static_assert(kOpCheckNear == 0x44850 && kOpCheckNearEnd == 0x44890 && kCheckBody == 0x44866);
 void op_check_near() {
     switch (cpu.pc) {
     NEAR_RADIUS(0x44850)
@@ -364,7 +372,6 @@ void op_check_near() {
 // of the near walks: the list pointers, the start values of the nearest
 // mode, the table and entry 0.
 // range $44890-$448F0
-static_assert(kOpFindSeenByMask == 0x44890 && kOpFindSeenByMaskEnd == 0x448F0 && kNearStart == 0x448BC);
 void op_find_seen_by_mask() {
     switch (cpu.pc) {
     SEEN_RADIUS_FACTOR(0x44890)
@@ -400,7 +407,6 @@ void op_find_seen_by_mask() {
 // strictly nearer match replaces the one kept; answers C clear once the list
 // is full.
 // range $448F0-$44950
-static_assert(kOpFindSeenByScript == 0x448F0 && kOpFindSeenByScriptEnd == 0x44950 && kNearMatch == 0x44916);
 void op_find_seen_by_script() {
     switch (cpu.pc) {
     SEEN_RADIUS_FACTOR(0x448F0)
@@ -434,7 +440,6 @@ void op_find_seen_by_script() {
 // $CC E E E V: as $CB with the view cone. Behind it the end of the near
 // walks: the end marker, the sort of every match, A3 back, the common end.
 // range $44950-$449B0
-static_assert(kOpFindSeenByTag == 0x44950 && kOpFindSeenByTagEnd == 0x449B0 && kNearFinish == 0x44976);
 void op_find_seen_by_tag() {
     switch (cpu.pc) {
     SEEN_RADIUS_FACTOR(0x44950)
@@ -459,7 +464,6 @@ void op_find_seen_by_tag() {
 
 // $5C E E E V: as $59 with the view cone. Behind it the check's range test.
 // range $449B0-$44A00
-static_assert(kOpCheckSeen == 0x449B0 && kOpCheckSeenEnd == 0x44A00 && kCheckTail == 0x449D6);
 void op_check_seen() {
     switch (cpu.pc) {
     SEEN_RADIUS_FACTOR(0x449B0)
@@ -480,7 +484,6 @@ void op_check_seen() {
 
 // $67: the next queries of this turn keep every match.
 // range $44A00-$44A0C
-static_assert(kOpAllMatches == 0x44A00 && kOpAllMatchesEnd == 0x44A0C);
 void op_all_matches() {
     switch (cpu.pc) {
     AT(0x44A00):  // MOVE.B #1,all_matches_flag

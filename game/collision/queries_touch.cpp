@@ -6,6 +6,21 @@
 
 using namespace coll_ops;
 
+// Each routine starts where the address plan puts it.
+static_assert(kOpTouchHotspot == 0x44378 && kOpTouchHotspotEnd == 0x443B8);
+static_assert(kOpTouchHotspotShape == 0x443B8 && kOpTouchHotspotShapeEnd == 0x44400);
+static_assert(kOpTouchShape == 0x44400 && kOpTouchShapeEnd == 0x44438);
+static_assert(kOpTouchOffset == 0x44438 && kOpTouchOffsetEnd == 0x44480);
+static_assert(kOpTouchPoint == 0x44480 && kOpTouchPointEnd == 0x444C0);
+static_assert(kOpTouchOffsetShape == 0x444C0 && kOpTouchOffsetShapeEnd == 0x44510);
+static_assert(kOpTouchPointShape == 0x44510 && kOpTouchPointShapeEnd == 0x44558);
+static_assert(kOpTouchAhead == 0x44558 && kOpTouchAheadEnd == 0x445A8);
+static_assert(kOpTouchAheadShape == 0x445A8 && kOpTouchAheadShapeEnd == 0x44600);
+static_assert(kOpFirstResult == 0x44600 && kOpFirstResultEnd == 0x44620);
+static_assert(kQueryEndMarker == 0x4460C && kQueryCommonEnd == 0x44610);
+static_assert(kOpNextResult == 0x44620 && kOpNextResultEnd == 0x44640);
+static_assert(kOpPreviousResult == 0x44640 && kOpPreviousResultEnd == 0x44660);
+
 namespace {
 // The value of the item at A3 into D7 (BSR.W vm_eval_item).
 #define EVAL(pc, ret) AT(pc) : cyc(18); CALL(kVmEvalItem, ret);
@@ -13,7 +28,6 @@ namespace {
 
 // $A3 E E V: query_point := own position + hotspot of shape E1, mask E2, own shape.
 // range $44378-$443B8
-static_assert(kOpTouchHotspot == 0x44378 && kOpTouchHotspotEnd == 0x443B8);
 void op_touch_hotspot() {
     switch (cpu.pc) {
     AT(0x44378):  // BSR.W coll_read_hotspot
@@ -41,7 +55,6 @@ void op_touch_hotspot() {
 
 // $A4 E E E V: as $A3 with the shape E3.
 // range $443B8-$44400
-static_assert(kOpTouchHotspotShape == 0x443B8 && kOpTouchHotspotShapeEnd == 0x44400);
 void op_touch_hotspot_shape() {
     switch (cpu.pc) {
     AT(0x443B8):  // BSR.W coll_read_hotspot
@@ -70,7 +83,6 @@ void op_touch_hotspot_shape() {
 
 // $A5 E E V: query_point := own position, mask E1, shape E2.
 // range $44400-$44438
-static_assert(kOpTouchShape == 0x44400 && kOpTouchShapeEnd == 0x44438);
 void op_touch_shape() {
     switch (cpu.pc) {
     AT(0x44400):  // MOVE.L (A6),query_point
@@ -93,7 +105,6 @@ void op_touch_shape() {
 
 // $53 E E E E V: query_point := own position + (E1, E2, E3), mask E4, own shape.
 // range $44438-$44480
-static_assert(kOpTouchOffset == 0x44438 && kOpTouchOffsetEnd == 0x44480);
 void op_touch_offset() {
     switch (cpu.pc) {
     EVAL(0x44438, 0x4443C)
@@ -126,7 +137,6 @@ void op_touch_offset() {
 
 // $54 E E E E V: query_point := (E1, E2, E3), mask E4, own shape.
 // range $44480-$444C0
-static_assert(kOpTouchPoint == 0x44480 && kOpTouchPointEnd == 0x444C0);
 void op_touch_point() {
     switch (cpu.pc) {
     EVAL(0x44480, 0x44484)
@@ -153,7 +163,6 @@ void op_touch_point() {
 
 // $55 E E E E E V: as $53 with the shape E5.
 // range $444C0-$44510
-static_assert(kOpTouchOffsetShape == 0x444C0 && kOpTouchOffsetShapeEnd == 0x44510);
 void op_touch_offset_shape() {
     switch (cpu.pc) {
     EVAL(0x444C0, 0x444C4)
@@ -187,7 +196,6 @@ void op_touch_offset_shape() {
 
 // $56 E E E E E V: as $54 with the shape E5.
 // range $44510-$44558
-static_assert(kOpTouchPointShape == 0x44510 && kOpTouchPointShapeEnd == 0x44558);
 void op_touch_point_shape() {
     switch (cpu.pc) {
     EVAL(0x44510, 0x44514)
@@ -233,7 +241,6 @@ namespace {
 
 // $8E E V: query_point := own position + velocity, mask E1, own shape.
 // range $44558-$445A8
-static_assert(kOpTouchAhead == 0x44558 && kOpTouchAheadEnd == 0x445A8);
 void op_touch_ahead() {
     switch (cpu.pc) {
     AHEAD(0x44558)  // MOVE.B 9(A6),D0 / EXT.W D0 / ADD.W (A6),D0 / MOVE.W D0,query_point ...
@@ -252,7 +259,6 @@ void op_touch_ahead() {
 
 // $8F E E V: as $8E with the shape E2.
 // range $445A8-$44600
-static_assert(kOpTouchAheadShape == 0x445A8 && kOpTouchAheadShapeEnd == 0x44600);
 void op_touch_ahead_shape() {
     switch (cpu.pc) {
     AHEAD(0x445A8)
@@ -274,8 +280,6 @@ void op_touch_ahead_shape() {
 // selection queries: the end marker at A2 (at its first PC), then A2 :=
 // statement_table, all_matches_flag := 0 and the first result.
 // range $44600-$44620
-static_assert(kOpFirstResult == 0x44600 && kOpFirstResultEnd == 0x44620);
-static_assert(kQueryEndMarker == 0x4460C && kQueryCommonEnd == 0x44610);
 void op_first_result() {
     switch (cpu.pc) {
     AT(0x44600):  // MOVE.L #result_list,result_cursor
@@ -296,7 +300,6 @@ void op_first_result() {
 
 // $57 V: the entry at result_cursor, which moves on unless it is the end marker.
 // range $44620-$44640
-static_assert(kOpNextResult == 0x44620 && kOpNextResultEnd == 0x44640);
 void op_next_result() {
     switch (cpu.pc) {
     AT(0x44620):  // MOVEA.L result_cursor,A0
@@ -318,7 +321,6 @@ void op_next_result() {
 // $58 V: the entry before result_cursor, which moves back to it; -1 at the
 // start of the list.
 // range $44640-$44660
-static_assert(kOpPreviousResult == 0x44640 && kOpPreviousResultEnd == 0x44660);
 void op_previous_result() {
     switch (cpu.pc) {
     AT(0x44640):  // MOVEA.L result_cursor,A0

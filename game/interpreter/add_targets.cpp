@@ -16,6 +16,34 @@
 
 using namespace result_ops;
 
+// Each routine starts where the address plan puts it (the families below are
+// given their first PCs as numbers).
+static_assert(0x0468B0 == kAdOwnByte);
+static_assert(0x0468C4 == kAdOwnWord);
+static_assert(0x046998 == kAdOwnByteShort);
+static_assert(0x0469AC == kAdOwnWordShort);
+static_assert(0x046948 == kAdOwnByteElem);
+static_assert(0x046970 == kAdOwnWordElem);
+static_assert(0x046A30 == kAdOwnByteElemShort);
+static_assert(0x046A58 == kAdOwnWordElemShort);
+static_assert(0x0468D8 == kAdOwnString);
+static_assert(0x0469C0 == kAdOwnStringShort);
+static_assert(0x046908 == kAdOwnStringElem);
+static_assert(0x0469F0 == kAdOwnStringElemShort);
+static_assert(0x046A80 == kAdGlobalByte);
+static_assert(0x046A98 == kAdGlobalWord);
+static_assert(0x046B28 == kAdGlobalByteElem);
+static_assert(0x046B54 == kAdGlobalWordElem);
+static_assert(0x046AB0 == kAdGlobalString);
+static_assert(0x046AE4 == kAdGlobalStringElem);
+static_assert(0x049392 == kAdOtherByte);
+static_assert(0x0493D2 == kAdOtherWord);
+static_assert(0x0494C2 == kAdOtherByteElem);
+static_assert(0x049512 == kAdOtherWordElem);
+static_assert(0x049412 == kAdOtherString);
+static_assert(0x049462 == kAdOtherStringElem);
+static_assert(0x049562 == kAdIndexed);
+
 // The stored text appended to the text at A1, six instructions (16 bytes):
 //   TST.B (A1)+; BNE.S pc; SUBQ.L #1,A1; then COPY_TEXT
 #define APPEND_TEXT(pc)                                                            \
@@ -58,28 +86,20 @@ using namespace result_ops;
     }
 // Target $06: own byte += the low byte of D7. range $0468B0-$0468C4
 OWN_ADD(ad_own_byte, 0x0468B0, OFFSET_WORD, 1)
-static_assert(0x0468B0 == kAdOwnByte);
 // Target $08: own word += the low word of D7. range $0468C4-$0468D8
 OWN_ADD(ad_own_word, 0x0468C4, OFFSET_WORD, 2)
-static_assert(0x0468C4 == kAdOwnWord);
 // Target $12: own byte, offset byte. range $046998-$0469AC
 OWN_ADD(ad_own_byte_short, 0x046998, OFFSET_BYTE, 1)
-static_assert(0x046998 == kAdOwnByteShort);
 // Target $14: own word, offset byte. range $0469AC-$0469C0
 OWN_ADD(ad_own_word_short, 0x0469AC, OFFSET_BYTE, 2)
-static_assert(0x0469AC == kAdOwnWordShort);
 // Target $0E: own byte array element += the popped amount. range $046948-$046970
 OWN_ELEM_ADD(ad_own_byte_elem, 0x046948, OFFSET_WORD, kVmElemByteOffset, 1)
-static_assert(0x046948 == kAdOwnByteElem);
 // Target $10: own word array element += the popped amount. range $046970-$046998
 OWN_ELEM_ADD(ad_own_word_elem, 0x046970, OFFSET_WORD, kVmElemWordOffset, 2)
-static_assert(0x046970 == kAdOwnWordElem);
 // Target $1A: own byte array element, array offset byte. range $046A30-$046A58
 OWN_ELEM_ADD(ad_own_byte_elem_short, 0x046A30, OFFSET_BYTE, kVmElemByteOffset, 1)
-static_assert(0x046A30 == kAdOwnByteElemShort);
 // Target $1C: own word array element, array offset byte. range $046A58-$046A80
 OWN_ELEM_ADD(ad_own_word_elem_short, 0x046A58, OFFSET_BYTE, kVmElemWordOffset, 2)
-static_assert(0x046A58 == kAdOwnWordElemShort);
 #undef OWN_ADD
 #undef OWN_ELEM_ADD
 
@@ -114,16 +134,12 @@ static_assert(0x046A58 == kAdOwnWordElemShort);
     }
 // Target $0A: appends the stored text to the own string. range $0468D8-$046908
 OWN_STRING_APPEND(ad_own_string, 0x0468D8, OFFSET_WORD)
-static_assert(0x0468D8 == kAdOwnString);
 // Target $16: own string, offset byte. range $0469C0-$0469F0
 OWN_STRING_APPEND(ad_own_string_short, 0x0469C0, OFFSET_BYTE)
-static_assert(0x0469C0 == kAdOwnStringShort);
 // Target $0C: appends the stored text to the own string array element. range $046908-$046948
 OWN_STRING_ELEM_APPEND(ad_own_string_elem, 0x046908, OFFSET_WORD)
-static_assert(0x046908 == kAdOwnStringElem);
 // Target $18: own string array element, array offset byte. range $0469F0-$046A30
 OWN_STRING_ELEM_APPEND(ad_own_string_elem_short, 0x0469F0, OFFSET_BYTE)
-static_assert(0x0469F0 == kAdOwnStringElemShort);
 #undef OWN_STRING_APPEND
 #undef OWN_STRING_ELEM_APPEND
 
@@ -167,16 +183,12 @@ static_assert(0x0469F0 == kAdOwnStringElemShort);
     }
 // Target $1E: global byte += the low byte of D7. range $046A80-$046A98
 GLOBAL_ADD(ad_global_byte, 0x046A80, 1)
-static_assert(0x046A80 == kAdGlobalByte);
 // Target $20: global word += the low word of D7. range $046A98-$046AB0
 GLOBAL_ADD(ad_global_word, 0x046A98, 2)
-static_assert(0x046A98 == kAdGlobalWord);
 // Target $26: global byte array element += the popped amount. range $046B28-$046B54
 GLOBAL_ELEM_ADD(ad_global_byte_elem, 0x046B28, kVmElemByteOffset, 1)
-static_assert(0x046B28 == kAdGlobalByteElem);
 // Target $28: global word array element += the popped amount. range $046B54-$046B80
 GLOBAL_ELEM_ADD(ad_global_word_elem, 0x046B54, kVmElemWordOffset, 2)
-static_assert(0x046B54 == kAdGlobalWordElem);
 #undef GLOBAL_ADD
 #undef GLOBAL_ELEM_ADD
 
@@ -196,7 +208,6 @@ void ad_global_string() {
     BAD_ENTRY();
     }
 }
-static_assert(0x046AB0 == kAdGlobalString);
 
 // Target $24: appends the stored text to the global string array element.
 // Operands: array offset word.
@@ -220,7 +231,6 @@ void ad_global_string_elem() {
     BAD_ENTRY();
     }
 }
-static_assert(0x046AE4 == kAdGlobalStringElem);
 
 // ---- Another object's variables: operands an id variable and an offset ----------------------------
 // An id that names no live object writes nothing; the operands are read and
@@ -284,16 +294,12 @@ static_assert(0x046AE4 == kAdGlobalStringElem);
     }
 // Target $2A: another object's byte += the low byte of D7. range $049392-$0493D2
 OTHER_ADD(ad_other_byte, 0x049392, 1)
-static_assert(0x049392 == kAdOtherByte);
 // Target $2C: another object's word += the low word of D7. range $0493D2-$049412
 OTHER_ADD(ad_other_word, 0x0493D2, 2)
-static_assert(0x0493D2 == kAdOtherWord);
 // Target $32: another object's byte array element += the popped amount. range $0494C2-$049512
 OTHER_ELEM_ADD(ad_other_byte_elem, 0x0494C2, kVmElemByteOffset, 1)
-static_assert(0x0494C2 == kAdOtherByteElem);
 // Target $34: another object's word array element += the popped amount. range $049512-$049562
 OTHER_ELEM_ADD(ad_other_word_elem, 0x049512, kVmElemWordOffset, 2)
-static_assert(0x049512 == kAdOtherWordElem);
 #undef OTHER_ADD
 #undef OTHER_ELEM_ADD
 
@@ -318,7 +324,6 @@ void ad_other_string() {
     BAD_ENTRY();
     }
 }
-static_assert(0x049412 == kAdOtherString);
 
 // Target $30: appends the stored text to the another object's string array element.
 // Operands: array offset word, id variable word.
@@ -347,7 +352,6 @@ void ad_other_string_elem() {
     BAD_ENTRY();
     }
 }
-static_assert(0x049462 == kAdOtherStringElem);
 
 // Target $38: pushes the number, evaluates the index group up to its end_group
 // item, then carries out one more add target (its code read sign-extended)
@@ -404,4 +408,3 @@ void ad_indexed() {
     BAD_ENTRY();
     }
 }
-static_assert(0x049562 == kAdIndexed);

@@ -3,6 +3,14 @@
 
 using namespace result_ops;
 
+// Each routine starts where the address plan puts it.
+static_assert(0x0424BC == kOpDimArray);
+static_assert(0x041928 == kVmElemByteOffset);
+static_assert(0x041978 == kVmElemWordOffset);
+static_assert(0x0419C8 == kVmElemStringOffset);
+static_assert(0x04252C == kOpSwitch);
+static_assert(0x04258C == kOpJumpIndexed);
+
 // Statement $29 (w, b = k, b, k x w): writes the descriptor below the array at
 // offset w: the count k, the element size and k strides. Nothing else.
 // range $0424BC-$04252C
@@ -43,7 +51,6 @@ void op_dim_array() {
     BAD_ENTRY();
     }
 }
-static_assert(0x0424BC == kOpDimArray);
 
 // The offset of an element of the byte array at offset D0 of the area at A6,
 // the last index in D7 (scaled by 1) and one further
@@ -75,7 +82,6 @@ void vm_elem_byte_offset() {
     BAD_ENTRY();
     }
 }
-static_assert(0x041928 == kVmElemByteOffset);
 
 // The offset of an element of the word array at offset D0 of the area at A6,
 // the last index in D7 (scaled by 2 (the low word of D7 is doubled)) and one further
@@ -109,7 +115,6 @@ void vm_elem_word_offset() {
     BAD_ENTRY();
     }
 }
-static_assert(0x041978 == kVmElemWordOffset);
 
 // The offset of an element of the string array at offset D0 of the area at A6,
 // the last index in D7 (scaled by the element size (D7 := the last index x the size, 32 bits)) and one further
@@ -147,7 +152,6 @@ void vm_elem_string_offset() {
     BAD_ENTRY();
     }
 }
-static_assert(0x0419C8 == kVmElemStringOffset);
 
 // Statement $2E (E, b = n, pad, (n + 1) x (w case, d16)): compares the value with
 // the ascending case values, signed; on a match goes on at its displacement, at
@@ -206,7 +210,6 @@ void op_switch() {
     BAD_ENTRY();
     }
 }
-static_assert(0x04252C == kOpSwitch);
 
 // Statement $2F (E, b = n, pad, w bias, (n + 1) x d16): the value plus the bias
 // selects one of n + 1 displacements; a sum that is negative or above n goes on
@@ -267,4 +270,3 @@ void op_jump_indexed() {
     BAD_ENTRY();
     }
 }
-static_assert(0x04258C == kOpJumpIndexed);

@@ -3,6 +3,16 @@
 
 using namespace result_ops;
 
+// Each routine starts where the address plan puts it.
+static_assert(0x0422EE == kVmStoreResult);
+static_assert(0x041BA8 == kVmAddResult);
+static_assert(0x042396 == kOpAssign);
+static_assert(0x0423A6 == kOpEval);
+static_assert(0x0423AE == kOpAddAssign);
+static_assert(0x0423BE == kOpSubAssign);
+static_assert(0x0423D2 == kOpUnused22);
+static_assert(0x0423D4 == kOpUnused23);
+
 // Hands the number in D7 or the text just built to a store target: exchanges
 // string_acc and string_store, reads the code at A3 and jumps through store_table.
 // An odd code or one above $3A goes to the table's first byte, as a code
@@ -41,7 +51,6 @@ void vm_store_result() {
     BAD_ENTRY();
     }
 }
-static_assert(0x0422EE == kVmStoreResult);
 
 // Hands the number in D7 or the text just built to an add target: exchanges
 // string_acc and string_store, reads the code at A3 and jumps through add_table.
@@ -81,7 +90,6 @@ void vm_add_result() {
     BAD_ENTRY();
     }
 }
-static_assert(0x041BA8 == kVmAddResult);
 
 // Statement $1E (E, V): evaluates one item and stores it.
 // range $042396-$0423A6
@@ -94,7 +102,6 @@ void op_assign() {
     BAD_ENTRY();
     }
 }
-static_assert(0x042396 == kOpAssign);
 
 // Statement $1F (E): D6 := the old D7, D7 := the item; the item returns to the dispatch loop.
 // range $0423A6-$0423AE
@@ -105,7 +112,6 @@ void op_eval() {
     BAD_ENTRY();
     }
 }
-static_assert(0x0423A6 == kOpEval);
 
 // Statement $20 (E, A): evaluates one item and adds it to the target (a text is appended).
 // range $0423AE-$0423BE
@@ -118,7 +124,6 @@ void op_add_assign() {
     BAD_ENTRY();
     }
 }
-static_assert(0x0423AE == kOpAddAssign);
 
 // Statement $21 (E, A): evaluates one item, negates its low word and adds it
 // to the target (a text is appended all the same).
@@ -134,7 +139,6 @@ void op_sub_assign() {
     BAD_ENTRY();
     }
 }
-static_assert(0x0423BE == kOpSubAssign);
 
 // Statement $22: does nothing.
 // range $0423D2-$0423D4
@@ -145,7 +149,6 @@ void op_unused_22() {
     BAD_ENTRY();
     }
 }
-static_assert(0x0423D2 == kOpUnused22);
 
 // Statement $23: does nothing.
 // range $0423D4-$0423D6
@@ -156,4 +159,3 @@ void op_unused_23() {
     BAD_ENTRY();
     }
 }
-static_assert(0x0423D4 == kOpUnused23);

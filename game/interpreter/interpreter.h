@@ -61,73 +61,12 @@ constexpr uint32_t kPostEntryField = 0x06;
 constexpr uint32_t kEventEntryField = 0x0A;
 
 // ---- The translated routines ---------------------------------------------------------------
-// Start-up, scheduler, dispatch (one routine holds the four tables, vm_exit and vm_start).
+// vm_start's routine holds the four tables, vm_exit and vm_start. The others
+// are a function per row of INTERPRETER_ROUTINES in the address plan: the
+// scheduler and dispatch, the evaluator core, the value stack's bounded
+// pushes, the operand items, and the operators and random numbers.
 void vm_start();
-void vm_next_object();
-void vm_dispatch();
-// Evaluator core.
-void vm_eval_item();
-void vm_eval_next();
-void vm_eval_second();
-void vm_eval_string_right();
-void ex_push();
-void ex_pop();
-void ex_group();
-void ex_end_group();
-// The value stack's bounded pushes.
-void vm_push_word();
-void vm_indexed_push();
-void vm_value_stack_room();
-void vm_value_stack_above();
-void vm_value_stack_deep();
-// Operand items.
-void ex_lit_byte();
-void ex_lit_word();
-void ex_lit_string();
-void ex_own_byte();
-void ex_own_word();
-void ex_own_string();
-void ex_own_string_elem();
-void ex_own_byte_elem();
-void ex_own_word_elem();
-void ex_own_byte_short();
-void ex_own_word_short();
-void ex_own_string_short();
-void ex_own_string_elem_short();
-void ex_own_byte_elem_short();
-void ex_own_word_elem_short();
-void ex_global_byte();
-void ex_global_word();
-void ex_global_string();
-void ex_global_string_elem();
-void ex_global_byte_elem();
-void ex_global_word_elem();
-void ex_other_byte();
-void ex_other_word();
-void ex_other_string();
-void ex_other_string_elem();
-void ex_other_byte_elem();
-void ex_other_word_elem();
-// Operators and random numbers.
-void ex_and();
-void ex_or();
-void ex_xor();
-void ex_eqv();
-void ex_eq();
-void ex_ne();
-void ex_le();
-void ex_ge();
-void ex_lt();
-void ex_gt();
-void ex_add();
-void ex_sub();
-void ex_mod();
-void ex_div();
-void ex_mul();
-void ex_neg();
-void ex_abs();
-void ex_rnd();
-void vm_random_step();
+INTERPRETER_ROUTINES(PLAN_DECLARE)
 
 static_assert(kStringBuffersSize == 3 * kStringBufferBytes);
 static_assert(kValueStackSize == kValueStackBytes);

@@ -15,6 +15,37 @@
 
 using namespace result_ops;
 
+// Each routine starts where the address plan puts it (the families below are
+// given their first PCs as numbers).
+static_assert(0x046C6C == kVmOtherBase);
+static_assert(0x041BE8 == kVmDeadElementTarget);
+static_assert(0x046440 == kStOwnByte);
+static_assert(0x046454 == kStOwnWord);
+static_assert(0x046508 == kStOwnByteShort);
+static_assert(0x04651C == kStOwnWordShort);
+static_assert(0x0464B8 == kStOwnByteElem);
+static_assert(0x0464E0 == kStOwnWordElem);
+static_assert(0x046580 == kStOwnByteElemShort);
+static_assert(0x0465A8 == kStOwnWordElemShort);
+static_assert(0x046468 == kStOwnString);
+static_assert(0x046530 == kStOwnStringShort);
+static_assert(0x046488 == kStOwnStringElem);
+static_assert(0x046550 == kStOwnStringElemShort);
+static_assert(0x0465D0 == kStGlobalByte);
+static_assert(0x0465E8 == kStGlobalWord);
+static_assert(0x046658 == kStGlobalByteElem);
+static_assert(0x046684 == kStGlobalWordElem);
+static_assert(0x046600 == kStGlobalString);
+static_assert(0x046624 == kStGlobalStringElem);
+static_assert(0x0466B0 == kStOtherByte);
+static_assert(0x0466F0 == kStOtherWord);
+static_assert(0x0467C8 == kStOtherByteElem);
+static_assert(0x046818 == kStOtherWordElem);
+static_assert(0x046730 == kStOtherString);
+static_assert(0x046778 == kStOtherStringElem);
+static_assert(0x046868 == kStPush);
+static_assert(0x046870 == kStIndexed);
+
 // The base of another object's variables: takes D1 = an object id, answers
 // A1 = the object's record and the Z flag clear; for -1 or any negative id,
 // an id that is no entry offset of the object table, or a free entry,
@@ -61,7 +92,6 @@ void vm_other_base() {
     BAD_ENTRY();
     }
 }
-static_assert(0x046C6C == kVmOtherBase);
 
 // For st_indexed and ad_indexed, once the group is evaluated: D0 = the code of
 // the target to carry out, A3 at its operands, and on the stack above the
@@ -104,7 +134,6 @@ void vm_dead_element_target() {
     BAD_ENTRY();
     }
 }
-static_assert(0x041BE8 == kVmDeadElementTarget);
 
 // ---- Own variables: D7 stored at 0(A6,D0.W) --------------------------------------------------
 // The offset comes as a word (OFFSET_WORD) or, in the short forms, as a byte
@@ -139,28 +168,20 @@ static_assert(0x041BE8 == kVmDeadElementTarget);
     }
 // Target $06: own byte := the low byte of D7. range $046440-$046454
 OWN_STORE(st_own_byte, 0x046440, OFFSET_WORD, mov_m_b)
-static_assert(0x046440 == kStOwnByte);
 // Target $08: own word := the low word of D7. range $046454-$046468
 OWN_STORE(st_own_word, 0x046454, OFFSET_WORD, mov_m_w)
-static_assert(0x046454 == kStOwnWord);
 // Target $12: own byte, offset byte. range $046508-$04651C
 OWN_STORE(st_own_byte_short, 0x046508, OFFSET_BYTE, mov_m_b)
-static_assert(0x046508 == kStOwnByteShort);
 // Target $14: own word, offset byte. range $04651C-$046530
 OWN_STORE(st_own_word_short, 0x04651C, OFFSET_BYTE, mov_m_w)
-static_assert(0x04651C == kStOwnWordShort);
 // Target $0E: own byte array element := the popped value. range $0464B8-$0464E0
 OWN_ELEM_STORE(st_own_byte_elem, 0x0464B8, OFFSET_WORD, kVmElemByteOffset, mov_m_b)
-static_assert(0x0464B8 == kStOwnByteElem);
 // Target $10: own word array element := the popped value. range $0464E0-$046508
 OWN_ELEM_STORE(st_own_word_elem, 0x0464E0, OFFSET_WORD, kVmElemWordOffset, mov_m_w)
-static_assert(0x0464E0 == kStOwnWordElem);
 // Target $1A: own byte array element, array offset byte. range $046580-$0465A8
 OWN_ELEM_STORE(st_own_byte_elem_short, 0x046580, OFFSET_BYTE, kVmElemByteOffset, mov_m_b)
-static_assert(0x046580 == kStOwnByteElemShort);
 // Target $1C: own word array element, array offset byte. range $0465A8-$0465D0
 OWN_ELEM_STORE(st_own_word_elem_short, 0x0465A8, OFFSET_BYTE, kVmElemWordOffset, mov_m_w)
-static_assert(0x0465A8 == kStOwnWordElemShort);
 #undef OWN_STORE
 #undef OWN_ELEM_STORE
 
@@ -195,16 +216,12 @@ static_assert(0x0465A8 == kStOwnWordElemShort);
     }
 // Target $0A: own string := the stored text. range $046468-$046488
 OWN_STRING_STORE(st_own_string, 0x046468, OFFSET_WORD)
-static_assert(0x046468 == kStOwnString);
 // Target $16: own string, offset byte. range $046530-$046550
 OWN_STRING_STORE(st_own_string_short, 0x046530, OFFSET_BYTE)
-static_assert(0x046530 == kStOwnStringShort);
 // Target $0C: own string array element := the stored text. range $046488-$0464B8
 OWN_STRING_ELEM_STORE(st_own_string_elem, 0x046488, OFFSET_WORD)
-static_assert(0x046488 == kStOwnStringElem);
 // Target $18: own string array element, array offset byte. range $046550-$046580
 OWN_STRING_ELEM_STORE(st_own_string_elem_short, 0x046550, OFFSET_BYTE)
-static_assert(0x046550 == kStOwnStringElemShort);
 #undef OWN_STRING_STORE
 #undef OWN_STRING_ELEM_STORE
 
@@ -248,16 +265,12 @@ static_assert(0x046550 == kStOwnStringElemShort);
     }
 // Target $1E: global byte := the low byte of D7. range $0465D0-$0465E8
 GLOBAL_STORE(st_global_byte, 0x0465D0, mov_m_b)
-static_assert(0x0465D0 == kStGlobalByte);
 // Target $20: global word := the low word of D7. range $0465E8-$046600
 GLOBAL_STORE(st_global_word, 0x0465E8, mov_m_w)
-static_assert(0x0465E8 == kStGlobalWord);
 // Target $26: global byte array element := the popped value. range $046658-$046684
 GLOBAL_ELEM_STORE(st_global_byte_elem, 0x046658, kVmElemByteOffset, mov_m_b)
-static_assert(0x046658 == kStGlobalByteElem);
 // Target $28: global word array element := the popped value. range $046684-$0466B0
 GLOBAL_ELEM_STORE(st_global_word_elem, 0x046684, kVmElemWordOffset, mov_m_w)
-static_assert(0x046684 == kStGlobalWordElem);
 #undef GLOBAL_STORE
 #undef GLOBAL_ELEM_STORE
 
@@ -277,7 +290,6 @@ void st_global_string() {
     BAD_ENTRY();
     }
 }
-static_assert(0x046600 == kStGlobalString);
 
 // Target $24: global string array element := the stored text.
 // Operands: array offset word.
@@ -301,7 +313,6 @@ void st_global_string_elem() {
     BAD_ENTRY();
     }
 }
-static_assert(0x046624 == kStGlobalStringElem);
 
 // ---- Another object's variables: operands an id variable and an offset ----------------------------
 // An id that names no live object writes nothing; the operands are read and
@@ -365,16 +376,12 @@ static_assert(0x046624 == kStGlobalStringElem);
     }
 // Target $2A: another object's byte := the low byte of D7. range $0466B0-$0466F0
 OTHER_STORE(st_other_byte, 0x0466B0, mov_m_b)
-static_assert(0x0466B0 == kStOtherByte);
 // Target $2C: another object's word := the low word of D7. range $0466F0-$046730
 OTHER_STORE(st_other_word, 0x0466F0, mov_m_w)
-static_assert(0x0466F0 == kStOtherWord);
 // Target $32: another object's byte array element := the popped value. range $0467C8-$046818
 OTHER_ELEM_STORE(st_other_byte_elem, 0x0467C8, kVmElemByteOffset, mov_m_b)
-static_assert(0x0467C8 == kStOtherByteElem);
 // Target $34: another object's word array element := the popped value. range $046818-$046868
 OTHER_ELEM_STORE(st_other_word_elem, 0x046818, kVmElemWordOffset, mov_m_w)
-static_assert(0x046818 == kStOtherWordElem);
 #undef OTHER_STORE
 #undef OTHER_ELEM_STORE
 
@@ -399,7 +406,6 @@ void st_other_string() {
     BAD_ENTRY();
     }
 }
-static_assert(0x046730 == kStOtherString);
 
 // Target $30: another object's string array element := the stored text.
 // Operands: array offset word, id variable word.
@@ -428,7 +434,6 @@ void st_other_string_elem() {
     BAD_ENTRY();
     }
 }
-static_assert(0x046778 == kStOtherStringElem);
 
 // Target $36 (both tables): pushes the low word of D7 on the value stack, as
 // the item $40 does (vm_push_word).
@@ -440,7 +445,6 @@ void st_push() {
     BAD_ENTRY();
     }
 }
-static_assert(0x046868 == kStPush);
 
 // Target $38: pushes the number (vm_indexed_push), evaluates the index group
 // up to its end_group item, then carries out one more store target (its code read sign-extended)
@@ -497,4 +501,3 @@ void st_indexed() {
     BAD_ENTRY();
     }
 }
-static_assert(0x046870 == kStIndexed);

@@ -15,82 +15,14 @@
 #include "machine/instr.h"
 #include "machine/routine.h"
 
-// ---- Statements ---------------------------------------------------------------------------
-void op_assign();
-void op_eval();
-void op_add_assign();
-void op_sub_assign();
-void op_unused_22();
-void op_unused_23();
-void op_dim_array();
-void op_switch();
-void op_jump_indexed();
-
-// ---- Result routines and element offsets ------------------------------------------------------
-void vm_store_result();
-void vm_add_result();
-void vm_elem_byte_offset();
-void vm_elem_word_offset();
-void vm_elem_string_offset();
-// Base of another object's variables (D1 = id): A1 = record, Z clear; Z set when
-// the id names no live object (negative, no entry offset, or a free entry).
-void vm_other_base();
-void vm_dead_element_target();
-
-// ---- Store targets (store_table) ---------------------------------------------------------------
-void st_own_byte();
-void st_own_word();
-void st_own_string();
-void st_own_string_elem();
-void st_own_byte_elem();
-void st_own_word_elem();
-void st_own_byte_short();
-void st_own_word_short();
-void st_own_string_short();
-void st_own_string_elem_short();
-void st_own_byte_elem_short();
-void st_own_word_elem_short();
-void st_global_byte();
-void st_global_word();
-void st_global_string();
-void st_global_string_elem();
-void st_global_byte_elem();
-void st_global_word_elem();
-void st_other_byte();
-void st_other_word();
-void st_other_string();
-void st_other_string_elem();
-void st_other_byte_elem();
-void st_other_word_elem();
-void st_push();
-void st_indexed();
-
-// ---- Add targets (add_table) -------------------------------------------------------------------
-void ad_own_byte();
-void ad_own_word();
-void ad_own_string();
-void ad_own_string_elem();
-void ad_own_byte_elem();
-void ad_own_word_elem();
-void ad_own_byte_short();
-void ad_own_word_short();
-void ad_own_string_short();
-void ad_own_string_elem_short();
-void ad_own_byte_elem_short();
-void ad_own_word_elem_short();
-void ad_global_byte();
-void ad_global_word();
-void ad_global_string();
-void ad_global_string_elem();
-void ad_global_byte_elem();
-void ad_global_word_elem();
-void ad_other_byte();
-void ad_other_word();
-void ad_other_string();
-void ad_other_string_elem();
-void ad_other_byte_elem();
-void ad_other_word_elem();
-void ad_indexed();
+// ---- The translated routines ---------------------------------------------------------------
+// A function per row of TARGET_ROUTINES in the address plan: the assignment,
+// array and multi-way branch statements, the result routines and element
+// offsets, and the store targets (store_table) and add targets (add_table).
+// vm_other_base gives the base of another object's variables (D1 = id): A1 =
+// the record, Z clear; Z set when the id names no live object (negative, no
+// entry offset, or a free entry).
+TARGET_ROUTINES(PLAN_DECLARE)
 
 // The string element target codes $0C, $18, $24 and $30 as bits of code / 2:
 // after one of them the indexed targets remove the word they pushed.
