@@ -301,7 +301,7 @@ static void blit_area_fast(uint32_t height, uint32_t width) {
 }
 
 // Four big-endian words at p as one host load, the first in bits 63-48.
-static inline uint64_t load_words(const uint8_t* p) {
+static inline uint64_t load_four_words(const uint8_t* p) {
     uint64_t v;
     std::memcpy(&v, p, 8);
     if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
@@ -371,15 +371,15 @@ static void blit_area_rows(uint32_t height, uint32_t width) {
     auto group = [&](uint32_t words, uint64_t a_mask, uint64_t keep) __attribute__((always_inline)) {
         const uint32_t bytes = 2 * words;
         if (UseA) {
-            a_group = load_words(mem + apt);
+            a_group = load_four_words(mem + apt);
             apt += bytes;
         }
         if (UseB) {
-            b_group = load_words(mem + bpt);
+            b_group = load_four_words(mem + bpt);
             bpt += bytes;
         }
         if (UseC) {
-            c_group = load_words(mem + (CAtD ? dpt : cpt));
+            c_group = load_four_words(mem + (CAtD ? dpt : cpt));
             cpt += bytes;
         }
         const uint64_t a = a_group & a_mask;
@@ -390,7 +390,7 @@ static void blit_area_rows(uint32_t height, uint32_t width) {
         any |= Width == 0 ? d & keep : d;
         if (UseD) {
             uint64_t out = d;
-            if (Width == 0 && keep != kAll) out = (d & keep) | (load_words(mem + dpt) & ~keep);
+            if (Width == 0 && keep != kAll) out = (d & keep) | (load_four_words(mem + dpt) & ~keep);
             if constexpr (std::endian::native == std::endian::little) out = __builtin_bswap64(out);
             mem_note_write(dpt, Width == 0 ? 8 : 2 * Width);
             std::memcpy(mem + dpt, &out, Width == 0 ? 8 : 2 * Width);

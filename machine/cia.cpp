@@ -166,7 +166,7 @@ uint8_t cia_read(int index, int reg) {
     }
 }
 
-static void set_byte(uint32_t& value, int shift, uint8_t byte) {
+static void set_byte_at(uint32_t& value, int shift, uint8_t byte) {
     value = (value & ~(0xFFu << shift)) | (static_cast<uint32_t>(byte) << shift);
 }
 
@@ -217,18 +217,18 @@ static void cia_write_register(CiaState& s, int index, int reg, uint8_t value) {
         break;
     case 8:
         if (alarm) {
-            set_byte(s.tod_alarm, 0, value);
+            set_byte_at(s.tod_alarm, 0, value);
         } else {
-            set_byte(s.tod, 0, value);
+            set_byte_at(s.tod, 0, value);
             s.tod_halted = 0;
         }
         break;
-    case 9: set_byte(alarm ? s.tod_alarm : s.tod, 8, value); break;
+    case 9: set_byte_at(alarm ? s.tod_alarm : s.tod, 8, value); break;
     case 10:
         if (alarm) {
-            set_byte(s.tod_alarm, 16, value);
+            set_byte_at(s.tod_alarm, 16, value);
         } else {
-            set_byte(s.tod, 16, value);
+            set_byte_at(s.tod, 16, value);
             s.tod_halted = 1;
         }
         break;
