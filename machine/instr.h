@@ -155,6 +155,7 @@ MACHINE_INLINE void sub_l(Src s, D d) { cpu.d[d.n] = m68k_sub(s.v, cpu.d[d.n], 4
 MACHINE_INLINE void add_b(Src s, Mem m) { mem_write8(m.address, m68k_add(s.v, mem_read8(m.address), 1)); }
 MACHINE_INLINE void add_w(Src s, Mem m) { mem_write16(m.address, m68k_add(s.v, mem_read16(m.address), 2)); }
 MACHINE_INLINE void add_l(Src s, Mem m) { mem_write32(m.address, m68k_add(s.v, mem_read32(m.address), 4)); }
+MACHINE_INLINE void sub_b(Src s, Mem m) { mem_write8(m.address, m68k_sub(s.v, mem_read8(m.address), 1)); }
 MACHINE_INLINE void sub_w(Src s, Mem m) { mem_write16(m.address, m68k_sub(s.v, mem_read16(m.address), 2)); }
 MACHINE_INLINE void sub_l(Src s, Mem m) { mem_write32(m.address, m68k_sub(s.v, mem_read32(m.address), 4)); }
 // NEG.W Dn.

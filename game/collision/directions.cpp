@@ -105,7 +105,7 @@ void op_face_towards() {
         cyc(10); if (dbf(D{7})) BACK_TO(0x44B6E);
     // direction_index (n) less the countdown when the entry was chosen: its number.
     AT(0x44B82):  // SUB.B D6,8(A6)
-        cyc(16); mem_write8(cpu.a[6] + kObjDirectionIndex, m68k_sub(cpu.d[6], mem_read8(cpu.a[6] + kObjDirectionIndex), 1));
+        cyc(16); sub_b(D{6}, Mem{cpu.a[6] + kObjDirectionIndex});
     AT(0x44B86):  // MOVE.B (A1)+,9(A6)
         cyc(16); move_b(read8_postinc(A{1}), Mem{cpu.a[6] + kObjVelocity});
     AT(0x44B8A):  // MOVE.B (A1)+,10(A6)
@@ -160,7 +160,7 @@ void op_face_away() {
         cyc(10); if (dbf(D{7})) BACK_TO(0x44BBE);
     // direction_index (n) less the countdown when the entry was chosen: its number.
     AT(0x44BD2):  // SUB.B D6,8(A6)
-        cyc(16); mem_write8(cpu.a[6] + kObjDirectionIndex, m68k_sub(cpu.d[6], mem_read8(cpu.a[6] + kObjDirectionIndex), 1));
+        cyc(16); sub_b(D{6}, Mem{cpu.a[6] + kObjDirectionIndex});
     AT(0x44BD6):  // MOVE.B (A1)+,9(A6)
         cyc(16); move_b(read8_postinc(A{1}), Mem{cpu.a[6] + kObjVelocity});
     AT(0x44BDA):  // MOVE.B (A1)+,10(A6)

@@ -31,15 +31,15 @@ void coll_range_test() {
     AT(0x44A10):  // MOVE.W (A1),D1
         cyc(8); move_w(mem_read16(cpu.a[1] + kQPosX), D{1});
     AT(0x44A12):  // SUB.W (A6),D1
-        cyc(8); set_word(cpu.d[1], m68k_sub(mem_read16(cpu.a[6] + kQPosX), cpu.d[1], 2));
+        cyc(8); sub_w(mem_read16(cpu.a[6] + kQPosX), D{1});
     AT(0x44A14):  // MOVE.W 2(A1),D2
         cyc(12); move_w(mem_read16(cpu.a[1] + kQPosY), D{2});
     AT(0x44A18):  // SUB.W 2(A6),D2
-        cyc(12); set_word(cpu.d[2], m68k_sub(mem_read16(cpu.a[6] + kQPosY), cpu.d[2], 2));
+        cyc(12); sub_w(mem_read16(cpu.a[6] + kQPosY), D{2});
     AT(0x44A1C):  // MOVE.W 4(A1),D3
         cyc(12); move_w(mem_read16(cpu.a[1] + kQPosZ), D{3});
     AT(0x44A20):  // SUB.W 4(A6),D3
-        cyc(12); set_word(cpu.d[3], m68k_sub(mem_read16(cpu.a[6] + kQPosZ), cpu.d[3], 2));
+        cyc(12); sub_w(mem_read16(cpu.a[6] + kQPosZ), D{3});
     AT(0x44A24):  // MOVE.W D1,D0
         cyc(4); move_w(D{1}, D{0});
     AT(0x44A26):  // MULS D0,D0
@@ -49,13 +49,13 @@ void coll_range_test() {
     AT(0x44A2A):  // MULS D4,D4
         cyc(54); muls_w(D{4}, D{4});
     AT(0x44A2C):  // ADD.L D4,D0
-        cyc(8); cpu.d[0] = m68k_add(cpu.d[4], cpu.d[0], 4);
+        cyc(8); add_l(D{4}, D{0});
     AT(0x44A2E):  // MOVE.W D3,D4
         cyc(4); move_w(D{3}, D{4});
     AT(0x44A30):  // MULS D4,D4
         cyc(54); muls_w(D{4}, D{4});
     AT(0x44A32):  // ADD.L D4,D0
-        cyc(8); cpu.d[0] = m68k_add(cpu.d[4], cpu.d[0], 4);
+        cyc(8); add_l(D{4}, D{0});
     AT(0x44A34):  // CMP.L query_radius_sq,D0
         cyc(22); cmp(mem_read32(kQueryRadiusSq), cpu.d[0], 4);
     AT(0x44A3A):  // BGT.S fail
@@ -80,7 +80,7 @@ void coll_range_test() {
     AT(0x44A56):  // MULS D4,D2
         cyc(54); muls_w(D{4}, D{2});
     AT(0x44A58):  // ADD.L D2,D1
-        cyc(8); cpu.d[1] = m68k_add(cpu.d[2], cpu.d[1], 4);
+        cyc(8); add_l(D{2}, D{1});
     AT(0x44A5A):  // MOVE.B 11(A6),D4
         cyc(12); move_b(mem_read8(cpu.a[6] + kQVelocity + 2), D{4});
     AT(0x44A5E):  // EXT.W D4
@@ -88,7 +88,7 @@ void coll_range_test() {
     AT(0x44A60):  // MULS D4,D3
         cyc(54); muls_w(D{4}, D{3});
     AT(0x44A62):  // ADD.L D3,D1
-        cyc(8); cpu.d[1] = m68k_add(cpu.d[3], cpu.d[1], 4);
+        cyc(8); add_l(D{3}, D{1});
     AT(0x44A64):  // MULS query_view_factor,D1
         cyc(62); muls_w(mem_read16(kQueryViewFactor), D{1});
     AT(0x44A6A):  // CMP.L D1,D0

@@ -33,11 +33,11 @@ void op_touch_hotspot() {
     AT(0x44378):  // BSR.W coll_read_hotspot
         cyc(18); CALL(kCollReadHotspot, 0x4437C);
     AT(0x4437C):  // ADD.W (A6),D0
-        cyc(8); set_word(cpu.d[0], m68k_add(mem_read16(cpu.a[6] + kQPosX), cpu.d[0], 2));
+        cyc(8); add_w(mem_read16(cpu.a[6] + kQPosX), D{0});
     AT(0x4437E):  // ADD.W 2(A6),D1
-        cyc(12); set_word(cpu.d[1], m68k_add(mem_read16(cpu.a[6] + kQPosY), cpu.d[1], 2));
+        cyc(12); add_w(mem_read16(cpu.a[6] + kQPosY), D{1});
     AT(0x44382):  // ADD.W 4(A6),D2
-        cyc(12); set_word(cpu.d[2], m68k_add(mem_read16(cpu.a[6] + kQPosZ), cpu.d[2], 2));
+        cyc(12); add_w(mem_read16(cpu.a[6] + kQPosZ), D{2});
     AT(0x44386):  // MOVEM.W D0-D2,query_point
         cyc(24); for (int n = 0; n < 3; ++n) mem_write16(kQueryPoint + 2 * n, cpu.d[n]);
     EVAL(0x4438C, 0x44390)
@@ -60,11 +60,11 @@ void op_touch_hotspot_shape() {
     AT(0x443B8):  // BSR.W coll_read_hotspot
         cyc(18); CALL(kCollReadHotspot, 0x443BC);
     AT(0x443BC):  // ADD.W (A6),D0
-        cyc(8); set_word(cpu.d[0], m68k_add(mem_read16(cpu.a[6] + kQPosX), cpu.d[0], 2));
+        cyc(8); add_w(mem_read16(cpu.a[6] + kQPosX), D{0});
     AT(0x443BE):  // ADD.W 2(A6),D1
-        cyc(12); set_word(cpu.d[1], m68k_add(mem_read16(cpu.a[6] + kQPosY), cpu.d[1], 2));
+        cyc(12); add_w(mem_read16(cpu.a[6] + kQPosY), D{1});
     AT(0x443C2):  // ADD.W 4(A6),D2
-        cyc(12); set_word(cpu.d[2], m68k_add(mem_read16(cpu.a[6] + kQPosZ), cpu.d[2], 2));
+        cyc(12); add_w(mem_read16(cpu.a[6] + kQPosZ), D{2});
     AT(0x443C6):  // MOVEM.W D0-D2,query_point
         cyc(24); for (int n = 0; n < 3; ++n) mem_write16(kQueryPoint + 2 * n, cpu.d[n]);
     EVAL(0x443CC, 0x443D0)
@@ -109,17 +109,17 @@ void op_touch_offset() {
     switch (cpu.pc) {
     EVAL(0x44438, 0x4443C)
     AT(0x4443C):  // ADD.W (A6),D7
-        cyc(8); set_word(cpu.d[7], m68k_add(mem_read16(cpu.a[6] + kQPosX), cpu.d[7], 2));
+        cyc(8); add_w(mem_read16(cpu.a[6] + kQPosX), D{7});
     AT(0x4443E):  // MOVE.W D7,query_point
         cyc(16); move_w(D{7}, Mem{kQueryPoint});
     EVAL(0x44444, 0x44448)
     AT(0x44448):  // ADD.W 2(A6),D7
-        cyc(12); set_word(cpu.d[7], m68k_add(mem_read16(cpu.a[6] + kQPosY), cpu.d[7], 2));
+        cyc(12); add_w(mem_read16(cpu.a[6] + kQPosY), D{7});
     AT(0x4444C):  // MOVE.W D7,query_point+2
         cyc(16); move_w(D{7}, Mem{kQueryPoint + 2});
     EVAL(0x44452, 0x44456)
     AT(0x44456):  // ADD.W 4(A6),D7
-        cyc(12); set_word(cpu.d[7], m68k_add(mem_read16(cpu.a[6] + kQPosZ), cpu.d[7], 2));
+        cyc(12); add_w(mem_read16(cpu.a[6] + kQPosZ), D{7});
     AT(0x4445A):  // MOVE.W D7,query_point+4
         cyc(16); move_w(D{7}, Mem{kQueryPoint + 4});
     EVAL(0x44460, 0x44464)
@@ -167,17 +167,17 @@ void op_touch_offset_shape() {
     switch (cpu.pc) {
     EVAL(0x444C0, 0x444C4)
     AT(0x444C4):  // ADD.W (A6),D7
-        cyc(8); set_word(cpu.d[7], m68k_add(mem_read16(cpu.a[6] + kQPosX), cpu.d[7], 2));
+        cyc(8); add_w(mem_read16(cpu.a[6] + kQPosX), D{7});
     AT(0x444C6):  // MOVE.W D7,query_point
         cyc(16); move_w(D{7}, Mem{kQueryPoint});
     EVAL(0x444CC, 0x444D0)
     AT(0x444D0):  // ADD.W 2(A6),D7
-        cyc(12); set_word(cpu.d[7], m68k_add(mem_read16(cpu.a[6] + kQPosY), cpu.d[7], 2));
+        cyc(12); add_w(mem_read16(cpu.a[6] + kQPosY), D{7});
     AT(0x444D4):  // MOVE.W D7,query_point+2
         cyc(16); move_w(D{7}, Mem{kQueryPoint + 2});
     EVAL(0x444DA, 0x444DE)
     AT(0x444DE):  // ADD.W 4(A6),D7
-        cyc(12); set_word(cpu.d[7], m68k_add(mem_read16(cpu.a[6] + kQPosZ), cpu.d[7], 2));
+        cyc(12); add_w(mem_read16(cpu.a[6] + kQPosZ), D{7});
     AT(0x444E2):  // MOVE.W D7,query_point+4
         cyc(16); move_w(D{7}, Mem{kQueryPoint + 4});
     EVAL(0x444E8, 0x444EC)
@@ -227,15 +227,15 @@ namespace {
 #define AHEAD(pc)                                                                                      \
     AT(pc) : cyc(12); move_b(mem_read8(cpu.a[6] + kQVelocity), D{0});                                    \
     AT_ALSO(pc + 4) cyc(4); ext_w(D{0});                                                                  \
-    AT_ALSO(pc + 6) cyc(8); set_word(cpu.d[0], m68k_add(mem_read16(cpu.a[6] + kQPosX), cpu.d[0], 2)); \
+    AT_ALSO(pc + 6) cyc(8); add_w(mem_read16(cpu.a[6] + kQPosX), D{0}); \
     AT_ALSO(pc + 8) cyc(16); move_w(D{0}, Mem{kQueryPoint});                                           \
     AT_ALSO(pc + 14) cyc(12); move_b(mem_read8(cpu.a[6] + kQVelocity + 1), D{0});                        \
     AT_ALSO(pc + 18) cyc(4); ext_w(D{0});                                                                 \
-    AT_ALSO(pc + 20) cyc(12); set_word(cpu.d[0], m68k_add(mem_read16(cpu.a[6] + kQPosY), cpu.d[0], 2)); \
+    AT_ALSO(pc + 20) cyc(12); add_w(mem_read16(cpu.a[6] + kQPosY), D{0}); \
     AT_ALSO(pc + 24) cyc(16); move_w(D{0}, Mem{kQueryPoint + 2});                                      \
     AT_ALSO(pc + 30) cyc(12); move_b(mem_read8(cpu.a[6] + kQVelocity + 2), D{0});                        \
     AT_ALSO(pc + 34) cyc(4); ext_w(D{0});                                                                 \
-    AT_ALSO(pc + 36) cyc(12); set_word(cpu.d[0], m68k_add(mem_read16(cpu.a[6] + kQPosZ), cpu.d[0], 2)); \
+    AT_ALSO(pc + 36) cyc(12); add_w(mem_read16(cpu.a[6] + kQPosZ), D{0}); \
     AT_ALSO(pc + 40) cyc(16); move_w(D{0}, Mem{kQueryPoint + 4});
 }  // namespace
 

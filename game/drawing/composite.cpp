@@ -122,11 +122,11 @@ void draw_image_record() {
     AT(0x4579C):  // NEG.W D0
         cyc(4); neg_w(D{0});
     AT(0x4579E):  // ADD.W D0,$47A9A
-        cyc(20); mem_write16(kPartOffset, m68k_add(cpu.d[0], mem_read16(kPartOffset), 2));
+        cyc(20); add_w(D{0}, Mem{kPartOffset});
     AT(0x457A4):  // MOVE.W (A1)+,D0
         cyc(8); move_w(mem_read16(cpu.a[1]), D{0}); cpu.a[1] += 2;
     AT(0x457A6):  // ADD.W D0,$47A9C
-        cyc(20); mem_write16(kPartOffset + 2, m68k_add(cpu.d[0], mem_read16(kPartOffset + 2), 2));
+        cyc(20); add_w(D{0}, Mem{kPartOffset + 2});
     AT(0x457AC):  // BCLR #15,D7
         cyc(14); btst(15, cpu.d[7]); cpu.d[7] &= ~0x8000u;
     AT(0x457B0):  // BEQ.S $457BA

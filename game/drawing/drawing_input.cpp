@@ -94,7 +94,7 @@ void text_read_line() {
     AT(0x44D2E):  // MOVE.L A0,D1
         cyc(4); move_l(A{0}, D{1});
     AT(0x44D30):  // SUB.L $47D0E,D1
-        cyc(22); cpu.d[1] = m68k_sub(mem_read32(kStringAcc), cpu.d[1], 4);
+        cyc(22); sub_l(mem_read32(kStringAcc), D{1});
     AT(0x44D36):  // CMPI.W #255,D1
         cyc(8); m68k_flags_cmp(kTextEditMaxChars, cpu.d[1], 2);
     AT(0x44D3A):  // BCC.S $44CFC

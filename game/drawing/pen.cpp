@@ -117,9 +117,9 @@ void op_draw_box() {
     AT(0x455A4):  // BSR.W $4100E
         cyc(18); CALL(kSysDrawLine, 0x455A8);
     AT(0x455A8):  // ADD.W D7,$47C02
-        cyc(20); mem_write16(kPenX, m68k_add(cpu.d[7], mem_read16(kPenX), 2));
+        cyc(20); add_w(D{7}, Mem{kPenX});
     AT(0x455AE):  // ADD.W D6,$47C04
-        cyc(20); mem_write16(kPenY, m68k_add(cpu.d[6], mem_read16(kPenY), 2));
+        cyc(20); add_w(D{6}, Mem{kPenY});
     AT(0x455B4):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -216,11 +216,11 @@ void op_move_pen_by() {
     AT(0x4567A):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x4567E);
     AT(0x4567E):  // ADD.W D7,$47C02
-        cyc(20); mem_write16(kPenX, m68k_add(cpu.d[7], mem_read16(kPenX), 2));
+        cyc(20); add_w(D{7}, Mem{kPenX});
     AT(0x45684):  // BSR.W $45EBA
         cyc(18); CALL(kVmEvalItem, 0x45688);
     AT(0x45688):  // ADD.W D7,$47C04
-        cyc(20); mem_write16(kPenY, m68k_add(cpu.d[7], mem_read16(kPenY), 2));
+        cyc(20); add_w(D{7}, Mem{kPenY});
     AT(0x4568E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

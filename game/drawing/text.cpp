@@ -375,11 +375,11 @@ void text_put_char() {
     AT(0x452B2):  // BEQ.S $452BC
         cyc(10); if (cpu.flag_z) GOTO(0x452BC);
     AT(0x452B4):  // ADD.W D0,$47C04
-        cyc(20); mem_write16(kPenY, m68k_add(cpu.d[0], mem_read16(kPenY), 2));
+        cyc(20); add_w(D{0}, Mem{kPenY});
     AT(0x452BA):  // BRA.S $4530A
         cyc(10); GOTO(0x4530A);
     AT(0x452BC):  // SUB.W D0,$47C34
-        cyc(20); mem_write16(kSpriteOffset + 4, m68k_sub(cpu.d[0], mem_read16(kSpriteOffset + 4), 2));
+        cyc(20); sub_w(D{0}, Mem{kSpriteOffset + 4});
     AT(0x452C2):  // BRA.S $4530A
         cyc(10); GOTO(0x4530A);
     // 13: the line's start.
@@ -411,11 +411,11 @@ void text_put_char() {
     AT(0x452F8):  // BEQ.S $45302
         cyc(10); if (cpu.flag_z) GOTO(0x45302);
     AT(0x452FA):  // ADD.W D0,$47C02
-        cyc(20); mem_write16(kPenX, m68k_add(cpu.d[0], mem_read16(kPenX), 2));
+        cyc(20); add_w(D{0}, Mem{kPenX});
     AT(0x45300):  // BRA.S $4530A
         cyc(10); GOTO(0x4530A);
     AT(0x45302):  // ADD.W D0,$47C30
-        cyc(20); mem_write16(kSpriteOffset, m68k_add(cpu.d[0], mem_read16(kSpriteOffset), 2));
+        cyc(20); add_w(D{0}, Mem{kSpriteOffset});
     AT(0x45308):  // BRA.S $4530A
         cyc(10); GOTO(0x4530A);
     AT(0x4530A):  // MOVEM.L (A7)+,D0/D7/A0
@@ -532,9 +532,9 @@ void text_format_decimal() {
     AT(0x453E6):  // BCS.S $453EE
         cyc(10); if (cpu.flag_c) GOTO(0x453EE);
     AT(0x453E8):  // SUB.L (A1),D0
-        cyc(14); cpu.d[0] = m68k_sub(mem_read32(cpu.a[1]), cpu.d[0], 4);
+        cyc(14); sub_l(mem_read32(cpu.a[1]), D{0});
     AT(0x453EA):  // ADDQ.B #1,D2
-        cyc(4); set_byte(cpu.d[2], m68k_add(1, cpu.d[2], 1));
+        cyc(4); add_b(1, D{2});
     AT(0x453EC):  // BRA.S $453E4
         cyc(10); BACK_TO(0x453E4);
     AT(0x453EE):  // ADDQ.L #4,A1

@@ -262,7 +262,7 @@ void op_jump_indexed() {
     AT(0x0425BA):  // ADD.W D1,D1
         cyc(4); add_w(D{1}, D{1});
     AT(0x0425BC):  // ADDQ.W #2,D1
-        cyc(4); set_word(cpu.d[1], m68k_add(2, cpu.d[1], 2));
+        cyc(4); add_w(2, D{1});
     AT(0x0425BE):  // ADDA.W D1,A3
         cyc(8); cpu.a[3] += sext16(cpu.d[1]);
     AT(0x0425C0):  // RTS

@@ -192,7 +192,7 @@ void ex_system_info() {
     AT(0x460C6):  // BHI.S $460D2
         cyc(10); if (cc_hi()) GOTO(0x460D2);
     AT(0x460C8):  // ADDQ.W #1,D0
-        cyc(4); set_word(cpu.d[0], m68k_add(1, cpu.d[0], 2));
+        cyc(4); add_w(1, D{0});
     AT(0x460CA):  // BSR.W $4184A
         cyc(18); CALL(sl::kFileFreeSpace, 0x460CE);
     AT(0x460CE):  // MOVE.W D0,D7
@@ -207,13 +207,13 @@ void ex_system_info() {
     AT(0x460D8):  // MOVE.L $47C44,D7
         cyc(20); move_l(mem_read32(kWorkAreaEnd), D{7});
     AT(0x460DE):  // SUB.L $47C76,D7
-        cyc(22); cpu.d[7] = m68k_sub(mem_read32(sl::kScriptMemoryEnd), cpu.d[7], 4);
+        cyc(22); sub_l(mem_read32(sl::kScriptMemoryEnd), D{7});
     AT(0x460E4):  // BRA.S $460F2
         cyc(10); GOTO(0x460F2);
     AT(0x460E6):  // MOVE.L $47C94,D7
         cyc(20); move_l(mem_read32(sl::kObjectPoolLimit), D{7});
     AT(0x460EC):  // SUB.L $47C8A,D7
-        cyc(22); cpu.d[7] = m68k_sub(mem_read32(sl::kObjectPoolTop), cpu.d[7], 4);
+        cyc(22); sub_l(mem_read32(sl::kObjectPoolTop), D{7});
     AT(0x460F2):  // DIVU.W #1000,D7
         cyc(140); DIVU_W(7, 1000, 0x460F2);
     AT(0x460F6):  // RTS
@@ -222,13 +222,13 @@ void ex_system_info() {
     AT(0x460F8):  // MOVE.W $47C7A,D7
         cyc(16); move_w(mem_read16(sl::kMaxScripts), D{7});
     AT(0x460FE):  // SUB.W $47C7C,D7
-        cyc(16); set_word(cpu.d[7], m68k_sub(mem_read16(sl::kScriptCount), cpu.d[7], 2));
+        cyc(16); sub_w(mem_read16(sl::kScriptCount), D{7});
     AT(0x46104):  // RTS
         cyc(16); RTS();
     AT(0x46106):  // MOVE.W $47C8E,D7
         cyc(16); move_w(mem_read16(sl::kMaxObjects), D{7});
     AT(0x4610C):  // SUB.W $47C90,D7
-        cyc(16); set_word(cpu.d[7], m68k_sub(mem_read16(sl::kObjectCount), cpu.d[7], 2));
+        cyc(16); sub_w(mem_read16(sl::kObjectCount), D{7});
     AT(0x46112):  // RTS
         cyc(16); RTS();
     // 4: the free sprite nodes, counted along their chain, no more of them
@@ -243,7 +243,7 @@ void ex_system_info() {
     AT(0x46122):  // BEQ.S $46134
         cyc(10); if (cc_eq()) GOTO(0x46134);
     AT(0x46124):  // ADDQ.W #1,D7
-        cyc(4); set_word(cpu.d[7], m68k_add(1, cpu.d[7], 2));
+        cyc(4); add_w(1, D{7});
     AT(0x46126):  // MOVE.W 4(A0,D0.W),D0
         cyc(14); move_w(mem_read16(indexed(A{0}, D{0}, 4)), D{0});
     AT(0x4612A):  // BEQ.S $46134
@@ -377,11 +377,11 @@ void ex_mid() {
     AT(0x461EE):  // ADDQ.L #1,A0
         cyc(8); cpu.a[0] += 1;
     AT(0x461F0):  // SUBQ.W #1,D1
-        cyc(4); set_word(cpu.d[1], m68k_sub(1, cpu.d[1], 2));
+        cyc(4); sub_w(1, D{1});
     AT(0x461F2):  // BNE.S $461EA
         cyc(10); if (cc_ne()) BACK_TO(0x461EA);
     AT(0x461F4):  // SUBQ.W #1,D7
-        cyc(4); set_word(cpu.d[7], m68k_sub(1, cpu.d[7], 2));
+        cyc(4); sub_w(1, D{7});
     AT(0x461F6):  // MOVE.B (A0)+,(A1)+
         cyc(12);
         {
@@ -410,7 +410,7 @@ void ex_len() {
     AT(0x4622E):  // MOVE.W #-1,D7
         cyc(8); move_w(0xFFFF, D{7});
     AT(0x46232):  // ADDQ.W #1,D7
-        cyc(4); set_word(cpu.d[7], m68k_add(1, cpu.d[7], 2));
+        cyc(4); add_w(1, D{7});
     AT(0x46234):  // TST.B (A0)+
         cyc(8); tst(read8_postinc(A{0}), 1);
     AT(0x46236):  // BNE.S $46232
@@ -613,7 +613,7 @@ void ex_drive_query() {
     AT(0x46336):  // BHI.S $46324
         cyc(10); if (cc_hi()) GOTO(0x46324);
     AT(0x46338):  // ADDI.W #$41,D0
-        cyc(8); set_word(cpu.d[0], m68k_add(0x41, cpu.d[0], 2));
+        cyc(8); add_w(0x41, D{0});
     AT(0x4633C):  // MOVE.W D0,D7
         cyc(4); move_w(D{0}, D{7});
     AT(0x4633E):  // RTS

@@ -116,7 +116,7 @@ void vm_next_object() {
     AT(0x41F98):  // MOVE.B #1,-$04(A6)
         cyc(16); move_b(1, Mem{cpu.a[6] - 0x04});
     AT(0x41F9E):  // SUBQ.B #1,-$01(A6)
-        cyc(16); mem_write8(cpu.a[6] - 0x01, m68k_sub(1, mem_read8(cpu.a[6] - 0x01), 1));
+        cyc(16); sub_b(1, Mem{cpu.a[6] - 0x01});
     AT(0x41FA2):  // BNE.S $41F30
         cyc(10); if (cc_ne()) BACK_TO(0x41F30);
     AT(0x41FA4):  // JSR $496D2

@@ -346,7 +346,7 @@ void vm_random_step() {
     AT(0x41A28):  // MULU.W #$7AB7,D0
         cyc(74); mulu_w(0x7AB7, D{0});
     AT(0x41A2C):  // ADDI.L #$32A9F881,D0
-        cyc(16); cpu.d[0] = m68k_add(0x32A9F881, cpu.d[0], 4);
+        cyc(16); add_l(0x32A9F881, D{0});
     AT(0x41A32):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

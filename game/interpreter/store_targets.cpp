@@ -110,7 +110,7 @@ void vm_dead_element_target() {
     AT(0x041BE8):  // MOVEQ #-$30,D1
         cyc(4); move_l(static_cast<uint32_t>(-0x30), D{1});
     AT(0x041BEA):  // ADD.W D0,D1
-        cyc(4); set_word(cpu.d[1], m68k_add(cpu.d[0], cpu.d[1], 2));
+        cyc(4); add_w(D{0}, D{1});
     AT(0x041BEC):  // CMPI.W #4,D1
         cyc(8); cmp(4, cpu.d[1], 2);
     AT(0x041BF0):  // BHI.S $041C0A

@@ -37,7 +37,7 @@ void vm_push_string() {
         cyc(4); move_l(0, D{0});
     // k: the characters and the terminator.
     AT(0x41A64):  // ADDQ.W #1,D0
-        cyc(4); set_word(cpu.d[0], m68k_add(1, cpu.d[0], 2));
+        cyc(4); add_w(1, D{0});
     AT(0x41A66):  // TST.B (A0)+
         cyc(8); tst(read8_postinc(A{0}), 1);
     AT(0x41A68):  // BNE.S $41A64
@@ -64,7 +64,7 @@ void vm_push_string() {
     AT(0x41A88):  // MOVE.B -(A0),-(A4)
         cyc(14); cpu.a[0] -= 1; cpu.a[4] -= 1; move_b(mem_read8(cpu.a[0]), Mem{cpu.a[4]});
     AT(0x41A8A):  // SUBQ.W #1,D0
-        cyc(4); set_word(cpu.d[0], m68k_sub(1, cpu.d[0], 2));
+        cyc(4); sub_w(1, D{0});
     AT(0x41A8C):  // BNE.S $41A88
         cyc(10); if (cc_ne()) BACK_TO(0x41A88);
     AT(0x41A8E):  // MOVEM.L (A7)+,D0/A0
@@ -128,7 +128,7 @@ void vm_push_left_string() {
         cyc(4); move_l(0, D{0});
     // k: the characters and the terminator.
     AT(0x41AE4):  // ADDQ.W #1,D0
-        cyc(4); set_word(cpu.d[0], m68k_add(1, cpu.d[0], 2));
+        cyc(4); add_w(1, D{0});
     AT(0x41AE6):  // TST.B (A0)+
         cyc(8); tst(read8_postinc(A{0}), 1);
     AT(0x41AE8):  // BNE.S $41AE4
@@ -155,7 +155,7 @@ void vm_push_left_string() {
     AT(0x41B08):  // MOVE.B -(A0),-(A4)
         cyc(14); cpu.a[0] -= 1; cpu.a[4] -= 1; move_b(mem_read8(cpu.a[0]), Mem{cpu.a[4]});
     AT(0x41B0A):  // SUBQ.W #1,D0
-        cyc(4); set_word(cpu.d[0], m68k_sub(1, cpu.d[0], 2));
+        cyc(4); sub_w(1, D{0});
     AT(0x41B0C):  // BNE.S $41B08
         cyc(10); if (cc_ne()) BACK_TO(0x41B08);
     AT(0x41B0E):  // MOVEM.L (A7)+,D0/A0
@@ -231,7 +231,7 @@ void vm_string_compare() {
     AT(0x41B72):  // BEQ.S $41B78
         cyc(10); if (cc_eq()) GOTO(0x41B78);
     AT(0x41B74):  // SUB.B -1(A1),D0
-        cyc(12); set_byte(cpu.d[0], m68k_sub(mem_read8(cpu.a[1] - 1), cpu.d[0], 1));
+        cyc(12); sub_b(mem_read8(cpu.a[1] - 1), D{0});
     AT(0x41B78):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -258,11 +258,11 @@ void ex_concat() {
     AT(0x46378):  // ADDQ.L #1,A0
         cyc(8); cpu.a[0] += 1;
     AT(0x4637A):  // SUBQ.W #1,D0
-        cyc(4); set_word(cpu.d[0], m68k_sub(1, cpu.d[0], 2));
+        cyc(4); sub_w(1, D{0});
     AT(0x4637C):  // BNE.S $46374
         cyc(10); if (cc_ne()) BACK_TO(0x46374);
     AT(0x4637E):  // SUBQ.W #1,D0
-        cyc(4); set_word(cpu.d[0], m68k_sub(1, cpu.d[0], 2));
+        cyc(4); sub_w(1, D{0});
     AT(0x46380):  // BMI.S $4638A
         cyc(10); if (cc_mi()) GOTO(0x4638A);
     AT(0x46382):  // MOVE.B (A1)+,(A0)+

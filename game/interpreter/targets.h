@@ -45,8 +45,8 @@ MACHINE_INLINE uint32_t script_byte() {
 
 // ADD.B / ADD.W D7,<memory>: the sum written back, the condition codes of the addition.
 MACHINE_INLINE void add_to_memory(uint32_t address, int size) {
-    if (size == 1) mem_write8(address, m68k_add(cpu.d[7], mem_read8(address), 1));
-    else mem_write16(address, m68k_add(cpu.d[7], mem_read16(address), 2));
+    if (size == 1) add_b(D{7}, Mem{address});
+    else add_w(D{7}, Mem{address});
 }
 
 // MOVE.W (A4)+: a word from the value stack. Every push goes through

@@ -30,7 +30,7 @@ void sys_start_display() {
     AT(0x406A8):  // MOVE.L $47918,D0
         cyc(20); move_l(mem_read32(kCopperList), D{0});
     AT(0x406AE):  // ADDI.L #$4A,D0
-        cyc(16); cpu.d[0] = m68k_add(0x4A, cpu.d[0], 4);
+        cyc(16); add_l(0x4A, D{0});
     AT(0x406B4):  // MOVE.L D0,$4791C
         cyc(20); move_l(D{0}, Mem{kPaletteSlots});
     AT(0x406BA):  // MOVE.L $47920,$4786C
@@ -196,7 +196,7 @@ void sys_set_palette() {
     AT(0x40F6C):  // BSR.S $40F80
         cyc(18); CALL(kSysSetColour, 0x40F6E);
     AT(0x40F6E):  // ADDQ.W #1,D0
-        cyc(4); set_word(cpu.d[0], m68k_add(1, cpu.d[0], 2));
+        cyc(4); add_w(1, D{0});
     AT(0x40F70):  // CMPI.W #31,D0
         cyc(8); cmp(31, cpu.d[0], 2);
     AT(0x40F74):  // BLE.S $40F6A
@@ -224,9 +224,9 @@ void sys_set_colour() {
     AT(0x40F8C):  // EXT.L D2
         cyc(4); move_l(sext16(cpu.d[2]), D{2});
     AT(0x40F8E):  // ADD.L D2,D2
-        cyc(8); cpu.d[2] = m68k_add(cpu.d[2], cpu.d[2], 4);
+        cyc(8); add_l(D{2}, D{2});
     AT(0x40F90):  // ADD.L D2,D2
-        cyc(8); cpu.d[2] = m68k_add(cpu.d[2], cpu.d[2], 4);
+        cyc(8); add_l(D{2}, D{2});
     AT(0x40F92):  // MOVE.W D1,0(A0,D2.L)
         cyc(14); move_w(D{1}, Mem{cpu.a[0] + cpu.d[2]});
     AT(0x40F96):  // MOVE.W D1,D3

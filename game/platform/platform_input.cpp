@@ -87,7 +87,7 @@ void sys_mouse_counters() {
     AT(0x412E8):  // MOVE.W D0,D1
         cyc(4); move_w(D{0}, D{1});
     AT(0x412EA):  // SUB.W $47A9E,D0
-        cyc(16); set_word(cpu.d[0], m68k_sub(mem_read16(kMouseCounters), cpu.d[0], 2));
+        cyc(16); sub_w(mem_read16(kMouseCounters), D{0});
     AT(0x412F0):  // MOVE.W D1,$47A9E
         cyc(16); move_w(D{1}, Mem{kMouseCounters});
     AT(0x412F6):  // MOVE.W D0,D1
@@ -95,7 +95,7 @@ void sys_mouse_counters() {
     AT(0x412F8):  // EXT.W D1
         cyc(4); move_w(sext8(cpu.d[1]), D{1});
     AT(0x412FA):  // ADD.W D1,$47AA0
-        cyc(20); mem_write16(kMouseCounters + 2, m68k_add(cpu.d[1], mem_read16(kMouseCounters + 2), 2));
+        cyc(20); add_w(D{1}, Mem{kMouseCounters + 2});
     AT(0x41300):  // ASR.W #8,D0
         cyc(22);
         {
@@ -108,7 +108,7 @@ void sys_mouse_counters() {
             set_word(cpu.d[0], r);
         }
     AT(0x41302):  // ADD.W D0,$47AA2
-        cyc(20); mem_write16(kMouseCounters + 4, m68k_add(cpu.d[0], mem_read16(kMouseCounters + 4), 2));
+        cyc(20); add_w(D{0}, Mem{kMouseCounters + 4});
     AT(0x41308):  // MOVEM.L (A7)+,D0/D1
         movem_pop(reg_d(0) | reg_d(1));
     AT(0x4130C):  // RTS
@@ -141,7 +141,7 @@ void sys_read_key() {
     AT(0x4132A):  // BNE.S $41336
         cyc(10); if (cc_ne()) GOTO(0x41336);
     AT(0x4132C):  // ADDQ.W #1,D1
-        cyc(4); set_word(cpu.d[1], m68k_add(1, cpu.d[1], 2));
+        cyc(4); add_w(1, D{1});
     AT(0x4132E):  // CMPI.W #13,D1
         cyc(8); cmp(13, cpu.d[1], 2);
     AT(0x41332):  // BLT.S $41320
@@ -178,13 +178,13 @@ void sys_read_key() {
     AT(0x41358):  // BNE.S $4135E
         cyc(10); if (cc_ne()) GOTO(0x4135E);
     AT(0x4135A):  // ADDQ.B #1,D4
-        cyc(4); set_byte(cpu.d[4], m68k_add(1, cpu.d[4], 1));
+        cyc(4); add_b(1, D{4});
     AT(0x4135C):  // BRA.S $41356
         cyc(10); BACK_TO(0x41356);
     AT(0x4135E):  // LSL.W #3,D1
         cyc(12); set_word(cpu.d[1], m68k_shift_left(cpu.d[1], 3, 2)); cpu.flag_v = 0;
     AT(0x41360):  // ADD.W D4,D1
-        cyc(4); set_word(cpu.d[1], m68k_add(cpu.d[4], cpu.d[1], 2));
+        cyc(4); add_w(D{4}, D{1});
     AT(0x41362):  // LEA $47AC8,A1
         cyc(12); cpu.a[1] = kKeymap;
     AT(0x41368):  // MOVE.B 0(A1,D1.W),$47A2C
@@ -305,7 +305,7 @@ void sys_decode_joystick() {
         CHECK_IO(0x41466);
         cyc(16); move_w(mem_read16(kJoy0Dat), D{1});
     AT(0x4146C):  // ADD.B D2,D2
-        cyc(4); set_byte(cpu.d[2], m68k_add(cpu.d[2], cpu.d[2], 1));
+        cyc(4); add_b(D{2}, D{2});
     AT(0x4146E):  // BRA.W $41478
         cyc(10); GOTO(0x41478);
     AT(0x41472):  // MOVE.W $DFF00C,D1

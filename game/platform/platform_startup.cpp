@@ -94,19 +94,19 @@ void sys_startup() {
     AT(0x400C8):  // MOVE.L D0,(A0)+
         cyc(12); move_l(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x400CA):  // ADDI.L #8000,D0
-        cyc(16); cpu.d[0] = m68k_add(kPlaneBytes, cpu.d[0], 4);
+        cyc(16); add_l(kPlaneBytes, D{0});
     AT(0x400D0):  // MOVE.L D0,(A0)+
         cyc(12); move_l(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x400D2):  // ADDI.L #8000,D0
-        cyc(16); cpu.d[0] = m68k_add(kPlaneBytes, cpu.d[0], 4);
+        cyc(16); add_l(kPlaneBytes, D{0});
     AT(0x400D8):  // MOVE.L D0,(A0)+
         cyc(12); move_l(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x400DA):  // ADDI.L #8000,D0
-        cyc(16); cpu.d[0] = m68k_add(kPlaneBytes, cpu.d[0], 4);
+        cyc(16); add_l(kPlaneBytes, D{0});
     AT(0x400E0):  // MOVE.L D0,(A0)+
         cyc(12); move_l(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x400E2):  // ADDI.L #8000,D0
-        cyc(16); cpu.d[0] = m68k_add(kPlaneBytes, cpu.d[0], 4);
+        cyc(16); add_l(kPlaneBytes, D{0});
     AT(0x400E8):  // MOVE.L D0,(A0)+
         cyc(12); move_l(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x400EA):  // MOVE.L D0,$47900
@@ -132,17 +132,17 @@ void sys_startup() {
     AT(0x40118):  // MOVE.L D0,D1
         cyc(4); move_l(D{0}, D{1});
     AT(0x4011A):  // ADDI.L #$20,D1
-        cyc(16); cpu.d[1] = m68k_add(0x20, cpu.d[1], 4);
+        cyc(16); add_l(0x20, D{1});
     AT(0x40120):  // MOVE.L D1,$47918
         cyc(20); move_l(D{1}, Mem{kCopperList});
     AT(0x40126):  // MOVE.L D0,D1
         cyc(4); move_l(D{0}, D{1});
     AT(0x40128):  // ADDI.L #$120,D1
-        cyc(16); cpu.d[1] = m68k_add(0x120, cpu.d[1], 4);
+        cyc(16); add_l(0x120, D{1});
     AT(0x4012E):  // MOVE.L D1,$47904
         cyc(20); move_l(D{1}, Mem{kMaskBuffer});
     AT(0x40134):  // ADDI.L #$8F0,D0
-        cyc(16); cpu.d[0] = m68k_add(0x8F0, cpu.d[0], 4);
+        cyc(16); add_l(0x8F0, D{0});
     AT(0x4013A):  // MOVE.L D0,$4790C
         cyc(20); move_l(D{0}, Mem{kMirrorBuffer});
     // The active screen moves down 20 lines; then the game's own screen.
@@ -166,7 +166,7 @@ void sys_startup() {
         cyc(12); move_l(kMemChipLargest, D{1});
     EXEC_CALL(0x40184, lvo::kAvailMem)
     AT(0x40190):  // SUBI.L #6000,D0
-        cyc(16); cpu.d[0] = m68k_sub(kHeapReserve, cpu.d[0], 4);
+        cyc(16); sub_l(kHeapReserve, D{0});
     AT(0x40196):  // MOVE.L D0,$4792C
         cyc(20); move_l(D{0}, Mem{kHeapSize});
     AT(0x4019C):  // CMPI.L #302000,D0
@@ -208,11 +208,11 @@ void sys_startup() {
     AT(0x401FE):  // MOVE.L D0,D1
         cyc(4); move_l(D{0}, D{1});
     AT(0x40200):  // ADD.L $4792C,D1
-        cyc(22); cpu.d[1] = m68k_add(mem_read32(kHeapSize), cpu.d[1], 4);
+        cyc(22); add_l(mem_read32(kHeapSize), D{1});
     AT(0x40206):  // MOVE.L D1,$47C44
         cyc(20); move_l(D{1}, Mem{kWorkAreaEnd});
     AT(0x4020C):  // ADDI.L #2002,D0
-        cyc(16); cpu.d[0] = m68k_add(2002, cpu.d[0], 4);
+        cyc(16); add_l(2002, D{0});
     AT(0x40212):  // MOVE.L D0,$47C40
         cyc(20); move_l(D{0}, Mem{kWorkAreaStart});
     // The display, the hook, the vertical-blank server and the sound.

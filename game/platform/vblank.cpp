@@ -72,7 +72,7 @@ void sys_vblank_server() {
     AT(0x40A94):  // MOVEM.L D0-D7/A0-A6,-(A7)
         movem_push(all);
     AT(0x40A98):  // ADDQ.W #1,$47AAC
-        cyc(20); mem_write16(kTickCount, m68k_add(1, mem_read16(kTickCount), 2));
+        cyc(20); add_w(1, Mem{kTickCount});
     AT(0x40A9E):  // MOVEQ #3,D3
         cyc(4); move_l(3, D{3});
     AT(0x40AA0):  // BSR.W $40ABC

@@ -51,7 +51,7 @@ using scene::kStateNew;
 using scene::kLaidOutNodeCount;
 MACHINE_INLINE uint32_t node_at(int dn) { return cpu.a[1] + sext16(cpu.d[dn]); }
 // MOVE.B <value>,-(A7) and TST.B (A7)+: a byte on the stack takes a word.
-MACHINE_INLINE void push_byte(uint32_t v) { cpu.a[7] -= 2; mov_m_b(cpu.a[7], v); }
+MACHINE_INLINE void push_byte(uint32_t v) { cpu.a[7] -= 2; move_b(v, Mem{cpu.a[7]}); }
 MACHINE_INLINE void pop_byte_test() { tst(mem_read8(cpu.a[7]), 1); cpu.a[7] += 2; }
 }  // namespace
 
@@ -68,7 +68,7 @@ static void render_frame_part() {
     AT(0x43508):  // BSR.W sys_wait_frame
         cyc(18); CALL(kSysWaitFrame, 0x4350C);
     AT(0x4350C):  // MOVE.B tick_frames,D0
-        cyc(16); mov_d_b(0, mem_read8(kTickFrames));
+        cyc(16); move_b(mem_read8(kTickFrames), D{0});
     AT(0x43512):  // CMP.B vblank_count,D0
         cyc(16); cmp(mem_read8(kVblankCount), cpu.d[0], 1);
     AT(0x43518):  // BHI.S wait  (tick_frames above the count)
@@ -84,9 +84,9 @@ static void render_frame_part() {
     AT(0x4352C):  // BSR.W scene_replay_dirty_rects
         cyc(18); CALL(kSceneReplayDirtyRects, 0x43530);
     AT(0x43530):  // MOVE.L #dirty_list,dirty_list_end
-        cyc(28); mov_m_l(kDirtyListEnd, kDirtyList);
+        cyc(28); move_l(kDirtyList, Mem{kDirtyListEnd});
     AT(0x4353A):  // MOVE.W view_list,D0
-        cyc(16); mov_d_w(0, mem_read16(kViewList));
+        cyc(16); move_w(mem_read16(kViewList), D{0});
     AT(0x43540):  // BEQ.S after
         cyc(10); if (cc_eq()) GOTO(0x43558);
     AT(0x43542):  // MOVEA.L global_vars,A2
@@ -94,11 +94,11 @@ static void render_frame_part() {
     AT(0x43548):  // ADDA.W D0,A2
         cyc(8); cpu.a[2] += sext16(cpu.d[0]);
     AT(0x4354A):  // MOVE.W 2(A2),D3
-        cyc(12); mov_d_w(3, mem_read16(cpu.a[2] + kViewRootNode));
+        cyc(12); move_w(mem_read16(cpu.a[2] + kViewRootNode), D{3});
     AT(0x4354E):  // BSR.W scene_update_view
         cyc(18); CALL(kSceneUpdateView, 0x43552);
     AT(0x43552):  // MOVE.W 4(A2),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[2] + kViewNextView));
+        cyc(12); move_w(mem_read16(cpu.a[2] + kViewNextView), D{0});
     AT(0x43556):  // BNE.S view
         cyc(10); if (cc_ne()) BACK_TO(0x43542);
     AT(0x43558):  // CLR.B reproject_all
@@ -110,7 +110,7 @@ static void render_frame_part() {
     AT(0x43568):  // MOVEA.L sprite_pool,A1
         cyc(20); cpu.a[1] = mem_read32(kSpritePool);
     AT(0x4356E):  // MOVE.W cursor_node,D1
-        cyc(16); mov_d_w(1, mem_read16(kCursorNode));
+        cyc(16); move_w(mem_read16(kCursorNode), D{1});
     AT(0x43574):  // LEA 0(A1,D1.W),A0
         cyc(12); cpu.a[0] = node_at(1);
     AT(0x43578):  // TST.B double_buffer
@@ -118,11 +118,11 @@ static void render_frame_part() {
     AT(0x4357E):  // BNE.W cursor_double
         cyc(10); if (cc_ne()) GOTO(0x43604);
     AT(0x43582):  // MOVE.W screen_root_node,D3
-        cyc(16); mov_d_w(3, mem_read16(kScreenRootNode));
+        cyc(16); move_w(mem_read16(kScreenRootNode), D{3});
     AT(0x43588):  // CLR.B bbox_valid
         cyc(20); mem_write8(kBboxValid, 0); m68k_flags_logic(0, 1);
     AT(0x4358E):  // MOVE.B (A0),D0
-        cyc(8); mov_d_b(0, mem_read8(cpu.a[0] + kNodeState));
+        cyc(8); move_b(mem_read8(cpu.a[0] + kNodeState), D{0});
     AT(0x43590):  // BEQ.W flip  (drawn)
         cyc(10); if (cc_eq()) GOTO(0x4364E);
     AT(0x43594):  // CMPI.B #$FE,D0
@@ -138,9 +138,9 @@ static void render_frame_part() {
     AT(0x435A6):  // BEQ.S changed
         cyc(10); if (cc_eq()) GOTO(0x435CA);
     AT(0x435A8):  // MOVE.L $12(A0),8(A0)  (drawn_image := image)
-        cyc(28); mov_m_l(cpu.a[0] + kNodeDrawnImage, mem_read32(cpu.a[0] + kNodeImage));
+        cyc(28); move_l(mem_read32(cpu.a[0] + kNodeImage), Mem{cpu.a[0] + kNodeDrawnImage});
     AT(0x435AE):  // MOVE.L $16(A0),$C(A0)  (drawn_x, drawn_y := x, y)
-        cyc(28); mov_m_l(cpu.a[0] + kNodeDrawnX, mem_read32(cpu.a[0] + kNodeX));
+        cyc(28); move_l(mem_read32(cpu.a[0] + kNodeX), Mem{cpu.a[0] + kNodeDrawnX});
     AT(0x435B4):  // CLR.B (A0)
         cyc(12); mem_write8(cpu.a[0] + kNodeState, 0); m68k_flags_logic(0, 1);
     AT(0x435B6):  // BSR.W scene_redraw_rect
@@ -148,19 +148,19 @@ static void render_frame_part() {
     AT(0x435BA):  // BRA.W flip
         cyc(10); GOTO(0x4364E);
     AT(0x435BE):  // MOVE.B #$FE,(A0)
-        cyc(12); mov_m_b(cpu.a[0] + kNodeState, 0xFE);
+        cyc(12); move_b(0xFE, Mem{cpu.a[0] + kNodeState});
     AT(0x435C2):  // BSR.W scene_redraw_rect
         cyc(18); CALL(kSceneRedrawRect, 0x435C6);
     AT(0x435C6):  // BRA.W flip
         cyc(10); GOTO(0x4364E);
     AT(0x435CA):  // MOVE.L $12(A0),D0
-        cyc(16); mov_d_l(0, mem_read32(cpu.a[0] + kNodeImage));
+        cyc(16); move_l(mem_read32(cpu.a[0] + kNodeImage), D{0});
     AT(0x435CE):  // ANDI.L #$FFFFFF,D0
-        cyc(16); mov_d_l(0, cpu.d[0] & 0xFFFFFF);
+        cyc(16); move_l(cpu.d[0] & 0xFFFFFF, D{0});
     AT(0x435D4):  // MOVE.L D0,projection_result
-        cyc(20); mov_m_l(kProjectionResult, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kProjectionResult});
     AT(0x435DA):  // MOVE.L $16(A0),projection_result+4
-        cyc(28); mov_m_l(kProjX, mem_read32(cpu.a[0] + kNodeX));
+        cyc(28); move_l(mem_read32(cpu.a[0] + kNodeX), Mem{kProjX});
     AT(0x435E0):  // CLR.W projection_result+8
         cyc(20); mem_write16(kProjDepth, 0); m68k_flags_logic(0, 2);
     AT(0x435E6):  // BSR.W scene_rects_overlap
@@ -172,7 +172,7 @@ static void render_frame_part() {
     AT(0x435F4):  // BNE.S new  (one redraw of the union)
         cyc(10); if (cc_ne()) BACK_TO(0x435A8);
     AT(0x435F6):  // MOVE.B #$FF,(A0)  (new for the moment: not drawn)
-        cyc(12); mov_m_b(cpu.a[0] + kNodeState, 0xFF);
+        cyc(12); move_b(0xFF, Mem{cpu.a[0] + kNodeState});
     AT(0x435FA):  // BSR.W scene_redraw_rect  (the old rectangle)
         cyc(18); CALL(kSceneRedrawRect, 0x435FE);
     AT(0x435FE):  // LEA 0(A1,D1.W),A0
@@ -180,7 +180,7 @@ static void render_frame_part() {
     AT(0x43602):  // BRA.S new
         cyc(10); BACK_TO(0x435A8);
     AT(0x43604):  // MOVE.B (A0),D0
-        cyc(8); mov_d_b(0, mem_read8(cpu.a[0] + kNodeState));
+        cyc(8); move_b(mem_read8(cpu.a[0] + kNodeState), D{0});
     AT(0x43606):  // BEQ.S flip
         cyc(10); if (cc_eq()) GOTO(0x4364E);
     AT(0x43608):  // CMPI.B #$FE,D0
@@ -192,17 +192,17 @@ static void render_frame_part() {
     AT(0x43612):  // BNE.S draw
         cyc(10); if (cc_ne()) GOTO(0x4361A);
     AT(0x43614):  // MOVE.B #$FE,(A0)
-        cyc(12); mov_m_b(cpu.a[0] + kNodeState, 0xFE);
+        cyc(12); move_b(0xFE, Mem{cpu.a[0] + kNodeState});
     AT(0x43618):  // BRA.S flip
         cyc(10); GOTO(0x4364E);
     AT(0x4361A):  // MOVE.B #2,(A0)  (drawn again next frame)
-        cyc(12); mov_m_b(cpu.a[0] + kNodeState, 2);
+        cyc(12); move_b(2, Mem{cpu.a[0] + kNodeState});
     AT(0x4361E):  // MOVE.L $12(A0),8(A0)
-        cyc(28); mov_m_l(cpu.a[0] + kNodeDrawnImage, mem_read32(cpu.a[0] + kNodeImage));
+        cyc(28); move_l(mem_read32(cpu.a[0] + kNodeImage), Mem{cpu.a[0] + kNodeDrawnImage});
     AT(0x43624):  // MOVE.L $16(A0),$C(A0)
-        cyc(28); mov_m_l(cpu.a[0] + kNodeDrawnX, mem_read32(cpu.a[0] + kNodeX));
+        cyc(28); move_l(mem_read32(cpu.a[0] + kNodeX), Mem{cpu.a[0] + kNodeDrawnX});
     AT(0x4362A):  // MOVE.W $1A(A0),$10(A0)  (drawn_depth := z)
-        cyc(20); mov_m_w(cpu.a[0] + kNodeDrawnDepth, mem_read16(cpu.a[0] + kNodeZ));
+        cyc(20); move_w(mem_read16(cpu.a[0] + kNodeZ), Mem{cpu.a[0] + kNodeDrawnDepth});
     AT(0x43630):  // MOVEM.L screen_rect,D0/D2
         cyc(28); cpu.d[0] = mem_read32(kScreenRect); cpu.d[2] = mem_read32(kScreenRect + 4);
     AT(0x43636):  // MOVEM.L D0/D2,blit_rect
@@ -210,7 +210,7 @@ static void render_frame_part() {
     AT(0x4363C):  // MOVEM.L D0/D2,clip_window
         cyc(24); mem_write32(kClipWindow, cpu.d[0]); mem_write32(kClipWindow + 4, cpu.d[2]);
     AT(0x43642):  // MOVE.W #80,blit_rect_quarter_width
-        cyc(20); mov_m_w(kBlitRectQuarterWidth, 80);
+        cyc(20); move_w(80, Mem{kBlitRectQuarterWidth});
     AT(0x4364A):  // BSR.W draw_sprite_node
         cyc(18); CALL(kDrawSpriteNode, 0x4364E);
     AT(0x4364E):  // TST.B double_buffer
@@ -218,11 +218,11 @@ static void render_frame_part() {
     AT(0x43654):  // BEQ.S end
         cyc(10); if (cc_eq()) GOTO(0x43670);
     AT(0x43656):  // MOVE.L front_planes,D0
-        cyc(20); mov_d_l(0, mem_read32(kFrontPlanes));
+        cyc(20); move_l(mem_read32(kFrontPlanes), D{0});
     AT(0x4365C):  // MOVE.L back_planes,front_planes
-        cyc(36); mov_m_l(kFrontPlanes, mem_read32(kBackPlanes));
+        cyc(36); move_l(mem_read32(kBackPlanes), Mem{kFrontPlanes});
     AT(0x43666):  // MOVE.L D0,back_planes
-        cyc(20); mov_m_l(kBackPlanes, cpu.d[0]);
+        cyc(20); move_l(D{0}, Mem{kBackPlanes});
     AT(0x4366C):  // BSR.W sys_flip_buffers
         cyc(18); CALL(kSysFlipBuffers, 0x43670);
     AT(0x43670):  // MOVEM.L (A7)+,D0-D7/A0-A6
@@ -262,67 +262,67 @@ static void update_view_part() {
     // places again behind the walker is met a second time): a chain that
     // comes back on itself is left there.
     AT(0x436F4):  // MOVE.W D3,D1
-        cyc(4); mov_d_w(1, cpu.d[3]);
+        cyc(4); move_w(D{3}, D{1});
     AT(0x436F6):  // MOVE.W $4800C,D5
-        cyc(16); mov_d_w(5, mem_read16(kLaidOutNodeCount));
+        cyc(16); move_w(mem_read16(kLaidOutNodeCount), D{5});
     AT(0x436FC):  // ADD.W D5,D5
-        cyc(4); set_word(cpu.d[5], m68k_add(cpu.d[5], cpu.d[5], 2));
+        cyc(4); add_w(D{5}, D{5});
     AT(0x436FE):  // ADDQ.W #5,D5  (twice the pool's nodes - 1, for DBF)
-        cyc(4); set_word(cpu.d[5], m68k_add(5, cpu.d[5], 2));
+        cyc(4); add_w(5, D{5});
     AT(0x43700):  // MOVE.W D1,D2
-        cyc(4); mov_d_w(2, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{2});
     AT(0x43702):  // MOVE.W 6(A1,D1.W),D1
-        cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
+        cyc(14); move_w(mem_read16(node_at(1) + kNodeNextInView), D{1});
     AT(0x43706):  // BEQ.S done
         cyc(10); if (cc_eq()) GOTO(0x4371C);
     AT(0x43708):  // CLR.B bbox_valid
         cyc(20); mem_write8(kBboxValid, 0); m68k_flags_logic(0, 1);
     AT(0x4370E):  // MOVE.B 0(A1,D1.W),D0
-        cyc(14); mov_d_b(0, mem_read8(node_at(1) + kNodeState));
+        cyc(14); move_b(mem_read8(node_at(1) + kNodeState), D{0});
     AT(0x43712):  // BEQ.S next  (drawn)
         cyc(10); if (cc_eq()) GOTO(0x43718);
     AT(0x43714):  // BSR.W scene_node_cases
         cyc(18); CALL(kSceneNodeCases, 0x43718);
     AT(0x43718):  // DBF D5,walk
-        cyc(10); if (dbf(5)) BACK_TO(0x43700);
+        cyc(10); if (dbf(D{5})) BACK_TO(0x43700);
     AT(0x4371C):  // MOVEM.L (A7)+,D0-D7/A0-A6
         movem_pop(0x7FFF);
     AT(0x43720):  // RTS
         cyc(16); RTS();
     AT(0x43722):  // MOVE.W $E(A2),D4  (left)
-        cyc(12); mov_d_w(4, mem_read16(cpu.a[2] + kViewLeft));
+        cyc(12); move_w(mem_read16(cpu.a[2] + kViewLeft), D{4});
     AT(0x43726):  // MOVE.W $10(A2),D5  (top)
-        cyc(12); mov_d_w(5, mem_read16(cpu.a[2] + kViewTop));
+        cyc(12); move_w(mem_read16(cpu.a[2] + kViewTop), D{5});
     AT(0x4372A):  // MOVE.W D4,D6
-        cyc(4); mov_d_w(6, cpu.d[4]);
+        cyc(4); move_w(D{4}, D{6});
     AT(0x4372C):  // ADD.W $12(A2),D6  (+ width)
-        cyc(12); set_word(cpu.d[6], m68k_add(mem_read16(cpu.a[2] + kViewWidth), cpu.d[6], 2));
+        cyc(12); add_w(mem_read16(cpu.a[2] + kViewWidth), D{6});
     AT(0x43730):  // MOVE.W D5,D7
-        cyc(4); mov_d_w(7, cpu.d[5]);
+        cyc(4); move_w(D{5}, D{7});
     AT(0x43732):  // ADD.W $14(A2),D7  (+ height)
-        cyc(12); set_word(cpu.d[7], m68k_add(mem_read16(cpu.a[2] + kViewHeight), cpu.d[7], 2));
+        cyc(12); add_w(mem_read16(cpu.a[2] + kViewHeight), D{7});
     AT(0x43736):  // MOVEM.W D4-D7,blit_rect
         cyc(24); for (int n = 0; n < 4; ++n) mem_write16(kBlitRect + 2 * n, cpu.d[4 + n]);
     AT(0x4373C):  // MOVE.W screen_root_node,D1  (the viewport cut to the screen)
-        cyc(16); mov_d_w(1, mem_read16(kScreenRootNode));
+        cyc(16); move_w(mem_read16(kScreenRootNode), D{1});
     AT(0x43742):  // BSR.W scene_clip_to_view
         cyc(18); CALL(kSceneClipToView, 0x43746);
     AT(0x43746):  // MOVE.W 2(A2),D3  (the root again)
-        cyc(12); mov_d_w(3, mem_read16(cpu.a[2] + kViewRootNode));
+        cyc(12); move_w(mem_read16(cpu.a[2] + kViewRootNode), D{3});
     AT(0x4374A):  // MOVE.L clip_window,blit_rect
-        cyc(36); mov_m_l(kBlitRect, mem_read32(kClipWindow));
+        cyc(36); move_l(mem_read32(kClipWindow), Mem{kBlitRect});
     AT(0x43754):  // MOVE.L clip_window+4,blit_rect+4
-        cyc(36); mov_m_l(kBlitRect + 4, mem_read32(kClipWindow + 4));
+        cyc(36); move_l(mem_read32(kClipWindow + 4), Mem{kBlitRect + 4});
     AT(0x4375E):  // MOVE.W blit_rect+4,D0
-        cyc(16); mov_d_w(0, mem_read16(kBlitRect + 4));
+        cyc(16); move_w(mem_read16(kBlitRect + 4), D{0});
     AT(0x43764):  // SUB.W blit_rect,D0
-        cyc(16); set_word(cpu.d[0], m68k_sub(mem_read16(kBlitRect), cpu.d[0], 2));
+        cyc(16); sub_w(mem_read16(kBlitRect), D{0});
     AT(0x4376A):  // ADDQ.W #1,D0
-        cyc(4); set_word(cpu.d[0], m68k_add(1, cpu.d[0], 2));
+        cyc(4); add_w(1, D{0});
     AT(0x4376C):  // LSR.W #2,D0
         cyc(10); set_word(cpu.d[0], m68k_shift_right(cpu.d[0], 2, 2));
     AT(0x4376E):  // MOVE.W D0,blit_rect_quarter_width
-        cyc(16); mov_m_w(kBlitRectQuarterWidth, cpu.d[0]);
+        cyc(16); move_w(D{0}, Mem{kBlitRectQuarterWidth});
     AT(0x43774):  // MOVE.B clip_nonempty,-(A7)
         cyc(20); push_byte(mem_read8(kClipNonempty));
     AT(0x4377A):  // BEQ.S nodes  (off the screen)
@@ -335,21 +335,21 @@ static void update_view_part() {
         cyc(18); CALL(kDrawClearRect, 0x43788);
     // The chain, bounded as the incremental walk is.
     AT(0x43788):  // MOVE.W D3,D1
-        cyc(4); mov_d_w(1, cpu.d[3]);
+        cyc(4); move_w(D{3}, D{1});
     AT(0x4378A):  // MOVE.W $4800C,D5
-        cyc(16); mov_d_w(5, mem_read16(kLaidOutNodeCount));
+        cyc(16); move_w(mem_read16(kLaidOutNodeCount), D{5});
     AT(0x43790):  // ADD.W D5,D5
-        cyc(4); set_word(cpu.d[5], m68k_add(cpu.d[5], cpu.d[5], 2));
+        cyc(4); add_w(D{5}, D{5});
     AT(0x43792):  // ADDQ.W #5,D5
-        cyc(4); set_word(cpu.d[5], m68k_add(5, cpu.d[5], 2));
+        cyc(4); add_w(5, D{5});
     AT(0x43794):  // MOVE.W D1,D2
-        cyc(4); mov_d_w(2, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{2});
     AT(0x43796):  // MOVE.W 6(A1,D1.W),D1
-        cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
+        cyc(14); move_w(mem_read16(node_at(1) + kNodeNextInView), D{1});
     AT(0x4379A):  // BEQ.S draw
         cyc(10); if (cc_eq()) GOTO(0x437BC);
     AT(0x4379C):  // MOVE.B 0(A1,D1.W),D0
-        cyc(14); mov_d_b(0, mem_read8(node_at(1) + kNodeState));
+        cyc(14); move_b(mem_read8(node_at(1) + kNodeState), D{0});
     AT(0x437A0):  // BEQ.S next  (drawn)
         cyc(10); if (cc_eq()) GOTO(0x437B8);
     AT(0x437A2):  // CMPI.B #2,D0
@@ -367,7 +367,7 @@ static void update_view_part() {
     AT(0x437B4):  // BSR.W scene_place_node
         cyc(18); CALL(kScenePlaceNode, 0x437B8);
     AT(0x437B8):  // DBF D5,walk
-        cyc(10); if (dbf(5)) BACK_TO(0x43794);
+        cyc(10); if (dbf(D{5})) BACK_TO(0x43794);
     AT(0x437BC):  // BRA.W full_draw
         cyc(10); JUMP(kSceneFullDraw);
     BAD_ENTRY();
@@ -416,9 +416,9 @@ static void node_cases_part() {
     AT(0x4393C):  // BPL.S gather
         cyc(10); if (cc_pl()) GOTO(0x4397E);
     AT(0x4393E):  // MOVE.B #1,bbox_valid
-        cyc(20); mov_m_b(kBboxValid, 1);
+        cyc(20); move_b(1, Mem{kBboxValid});
     AT(0x43946):  // MOVE.W (A7),D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[7]));
+        cyc(8); move_w(mem_read16(cpu.a[7]), D{1});
     AT(0x43948):  // BSR.W scene_redraw_rect
         cyc(18); CALL(kSceneRedrawRect, 0x4394C);
     AT(0x4394C):  // BRA.S end
@@ -436,13 +436,13 @@ static void node_cases_part() {
     AT(0x4395E):  // LEA 0(A1,D1.W),A0
         cyc(12); cpu.a[0] = node_at(1);
     AT(0x43962):  // MOVE.W 6(A0),6(A1,D2.W)  (out of the chain)
-        cyc(22); mov_m_w(node_at(2) + kNodeNextInView, mem_read16(cpu.a[0] + kNodeNextInView));
+        cyc(22); move_w(mem_read16(cpu.a[0] + kNodeNextInView), Mem{node_at(2) + kNodeNextInView});
     AT(0x43968):  // BSR.W scene_redraw_rect  (the old rectangle, without it)
         cyc(18); CALL(kSceneRedrawRect, 0x4396C);
     AT(0x4396C):  // BSR.W scene_place_node
         cyc(18); CALL(kScenePlaceNode, 0x43970);
     AT(0x43970):  // MOVE.W (A7),D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[7]));
+        cyc(8); move_w(mem_read16(cpu.a[7]), D{1});
     AT(0x43972):  // CLR.B bbox_valid
         cyc(20); mem_write8(kBboxValid, 0); m68k_flags_logic(0, 1);
     AT(0x43978):  // BSR.W scene_redraw_rect  (the new one)
@@ -452,15 +452,15 @@ static void node_cases_part() {
     // The group's other nodes, gathered from the rest of the chain; no
     // further than twice the pool's nodes, as the walk that called.
     AT(0x4397E):  // MOVE.W $4800C,D6
-        cyc(16); mov_d_w(6, mem_read16(kLaidOutNodeCount));
+        cyc(16); move_w(mem_read16(kLaidOutNodeCount), D{6});
     AT(0x43984):  // ADD.W D6,D6
-        cyc(4); set_word(cpu.d[6], m68k_add(cpu.d[6], cpu.d[6], 2));
+        cyc(4); add_w(D{6}, D{6});
     AT(0x43986):  // ADDQ.W #5,D6  (twice the pool's nodes - 1, for DBF)
-        cyc(4); set_word(cpu.d[6], m68k_add(5, cpu.d[6], 2));
+        cyc(4); add_w(5, D{6});
     AT(0x43988):  // MOVE.W D1,D2
-        cyc(4); mov_d_w(2, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{2});
     AT(0x4398A):  // MOVE.W 6(A1,D1.W),D1
-        cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
+        cyc(14); move_w(mem_read16(node_at(1) + kNodeNextInView), D{1});
     AT(0x4398E):  // BEQ.S gathered
         cyc(10); if (cc_eq()) GOTO(0x439BC);
     AT(0x43990):  // CMP.W $1E(A1,D1.W),D4
@@ -468,7 +468,7 @@ static void node_cases_part() {
     AT(0x43994):  // BNE.S next
         cyc(10); if (cc_ne()) GOTO(0x439B8);
     AT(0x43996):  // MOVE.B 0(A1,D1.W),D0
-        cyc(14); mov_d_b(0, mem_read8(node_at(1) + kNodeState));
+        cyc(14); move_b(mem_read8(node_at(1) + kNodeState), D{0});
     AT(0x4399A):  // BEQ.S next  (drawn)
         cyc(10); if (cc_eq()) GOTO(0x439B8);
     AT(0x4399C):  // CMPI.B #$FF,D0
@@ -490,13 +490,13 @@ static void node_cases_part() {
     AT(0x439B4):  // BSR.W scene_drop_node
         cyc(18); CALL(kSceneDropNode, 0x439B8);
     AT(0x439B8):  // DBF D6,gather
-        cyc(10); if (dbf(6)) BACK_TO(0x43988);
+        cyc(10); if (dbf(D{6})) BACK_TO(0x43988);
     AT(0x439BC):  // BRA.S one
         cyc(10); BACK_TO(0x4393E);
     AT(0x439BE):  // ADDQ.L #2,A7
         cyc(8); cpu.a[7] += 2;
     AT(0x439C0):  // MOVE.W (A7)+,D1  (the walk goes on from the node's predecessor)
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[7])); cpu.a[7] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[7]), D{1}); cpu.a[7] += 2;
     AT(0x439C2):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -516,7 +516,7 @@ static void full_draw_part() {
     AT(0x439D2):  // BEQ.W done
         cyc(10); if (cc_eq()) JUMP(kSceneDoneUpdate);
     AT(0x439D6):  // MOVE.W view_list,D0
-        cyc(16); mov_d_w(0, mem_read16(kViewList));
+        cyc(16); move_w(mem_read16(kViewList), D{0});
     AT(0x439DC):  // BEQ.S flush
         cyc(10); if (cc_eq()) GOTO(0x43A38);
     AT(0x439DE):  // MOVEA.L global_vars,A3
@@ -528,7 +528,7 @@ static void full_draw_part() {
     AT(0x439EA):  // BNE.S next_view
         cyc(10); if (cc_ne()) GOTO(0x43A32);
     AT(0x439EC):  // MOVE.W 2(A3),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + kViewRootNode));
+        cyc(12); move_w(mem_read16(cpu.a[3] + kViewRootNode), D{1});
     AT(0x439F0):  // BSR.W scene_clip_to_view
         cyc(18); CALL(kSceneClipToView, 0x439F4);
     AT(0x439F4):  // TST.B clip_nonempty
@@ -537,13 +537,13 @@ static void full_draw_part() {
         cyc(10); if (cc_eq()) GOTO(0x43A32);
     // The chain, no further than the pool has nodes.
     AT(0x439FC):  // MOVE.W 2(A3),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + kViewRootNode));
+        cyc(12); move_w(mem_read16(cpu.a[3] + kViewRootNode), D{1});
     AT(0x43A00):  // MOVE.W $4800C,D5
-        cyc(16); mov_d_w(5, mem_read16(kLaidOutNodeCount));
+        cyc(16); move_w(mem_read16(kLaidOutNodeCount), D{5});
     AT(0x43A06):  // ADDQ.W #2,D5  (nodes - 1, for DBF)
-        cyc(4); set_word(cpu.d[5], m68k_add(2, cpu.d[5], 2));
+        cyc(4); add_w(2, D{5});
     AT(0x43A08):  // MOVE.W 6(A1,D1.W),D1
-        cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
+        cyc(14); move_w(mem_read16(node_at(1) + kNodeNextInView), D{1});
     AT(0x43A0C):  // BEQ.S next_view
         cyc(10); if (cc_eq()) GOTO(0x43A32);
     AT(0x43A0E):  // LEA 0(A1,D1.W),A0
@@ -567,9 +567,9 @@ static void full_draw_part() {
     AT(0x43A2A):  // MOVEM.L (A7)+,D1/D5/A1-A3
         movem_pop(reg_d(1) | reg_d(5) | reg_a(1) | reg_a(2) | reg_a(3));
     AT(0x43A2E):  // DBF D5,nodes
-        cyc(10); if (dbf(5)) BACK_TO(0x43A08);
+        cyc(10); if (dbf(D{5})) BACK_TO(0x43A08);
     AT(0x43A32):  // MOVE.W 4(A3),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[3] + kViewNextView));
+        cyc(12); move_w(mem_read16(cpu.a[3] + kViewNextView), D{0});
     AT(0x43A36):  // BNE.S view
         cyc(10); if (cc_ne()) BACK_TO(0x439DE);
     AT(0x43A38):  // TST.B double_buffer
@@ -596,21 +596,21 @@ void scene_place_node() {
     AT(0x43A54):  // LEA 0(A1,D1.W),A0
         cyc(12); cpu.a[0] = node_at(1);
     AT(0x43A58):  // MOVE.W 6(A0),6(A1,D2.W)  (out of the chain)
-        cyc(22); mov_m_w(node_at(2) + kNodeNextInView, mem_read16(cpu.a[0] + kNodeNextInView));
+        cyc(22); move_w(mem_read16(cpu.a[0] + kNodeNextInView), Mem{node_at(2) + kNodeNextInView});
     AT(0x43A5E):  // MOVE.L projection_result,8(A0)
-        cyc(28); mov_m_l(cpu.a[0] + kNodeDrawnImage, mem_read32(kProjectionResult));
+        cyc(28); move_l(mem_read32(kProjectionResult), Mem{cpu.a[0] + kNodeDrawnImage});
     AT(0x43A66):  // MOVE.L projection_result+4,$C(A0)
-        cyc(28); mov_m_l(cpu.a[0] + kNodeDrawnX, mem_read32(kProjX));
+        cyc(28); move_l(mem_read32(kProjX), Mem{cpu.a[0] + kNodeDrawnX});
     AT(0x43A6E):  // MOVE.W projection_result+8,$10(A0)
-        cyc(20); mov_m_w(cpu.a[0] + kNodeDrawnDepth, mem_read16(kProjDepth));
+        cyc(20); move_w(mem_read16(kProjDepth), Mem{cpu.a[0] + kNodeDrawnDepth});
     AT(0x43A76):  // MOVE.B projection_result+10,8(A0)  (the mirror byte on top)
-        cyc(20); mov_m_b(cpu.a[0] + kNodeDrawnImage, mem_read8(kProjectionResult + 10));
+        cyc(20); move_b(mem_read8(kProjectionResult + 10), Mem{cpu.a[0] + kNodeDrawnImage});
     AT(0x43A7E):  // BSR.W scene_bbox_add_node
         cyc(18); CALL(kSceneBboxAddNode, 0x43A82);
     AT(0x43A82):  // BSR.W scene_sort_insert
         cyc(18); CALL(kSceneSortInsert, 0x43A86);
     AT(0x43A86):  // MOVE.W D2,D1
-        cyc(4); mov_d_w(1, cpu.d[2]);
+        cyc(4); move_w(D{2}, D{1});
     AT(0x43A88):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -628,13 +628,13 @@ void scene_drop_node() {
     AT(0x43AA4):  // LEA 0(A1,D1.W),A0
         cyc(12); cpu.a[0] = node_at(1);
     AT(0x43AA8):  // MOVE.W 6(A0),6(A1,D2.W)
-        cyc(22); mov_m_w(node_at(2) + kNodeNextInView, mem_read16(cpu.a[0] + kNodeNextInView));
+        cyc(22); move_w(mem_read16(cpu.a[0] + kNodeNextInView), Mem{node_at(2) + kNodeNextInView});
     AT(0x43AAE):  // MOVE.W sprite_free_list,4(A0)
-        cyc(20); mov_m_w(cpu.a[0] + kNodeNextInObject, mem_read16(kSpriteFreeList));
+        cyc(20); move_w(mem_read16(kSpriteFreeList), Mem{cpu.a[0] + kNodeNextInObject});
     AT(0x43AB6):  // MOVE.W D1,sprite_free_list
-        cyc(16); mov_m_w(kSpriteFreeList, cpu.d[1]);
+        cyc(16); move_w(D{1}, Mem{kSpriteFreeList});
     AT(0x43ABC):  // MOVE.W D2,D1
-        cyc(4); mov_d_w(1, cpu.d[2]);
+        cyc(4); move_w(D{2}, D{1});
     AT(0x43ABE):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

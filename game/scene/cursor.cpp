@@ -11,7 +11,7 @@ namespace {
 // MOVEA.L sprite_pool,A1 / MOVE.W cursor_node,D0 / LEA 0(A1,D0.W),A0: the cursor node.
 #define CURSOR_NODE(pc)                                                                   \
     AT(pc) : cyc(20); cpu.a[1] = mem_read32(kSpritePool);                                 \
-    AT_ALSO(pc + 6) cyc(16); mov_d_w(0, mem_read16(kCursorNode));                         \
+    AT_ALSO(pc + 6) cyc(16); move_w(mem_read16(kCursorNode), D{0});                         \
     AT_ALSO(pc + 12) cyc(12); cpu.a[0] = cpu.a[1] + sext16(cpu.d[0]);
 }  // namespace
 
@@ -22,7 +22,7 @@ void op_show_cursor() {
     switch (cpu.pc) {
     CURSOR_NODE(0x49816)  // MOVEA.L sprite_pool,A1 / MOVE.W cursor_node,D0 / LEA 0(A1,D0.W),A0
     AT(0x49826):  // MOVE.B (A0),D0
-        cyc(8); mov_d_b(0, mem_read8(cpu.a[0] + kNodeState));
+        cyc(8); move_b(mem_read8(cpu.a[0] + kNodeState), D{0});
     AT(0x49828):  // BEQ.S return
         cyc(10); if (cc_eq()) GOTO(0x49834);
     AT(0x4982A):  // CMPI.B #2,D0
@@ -30,7 +30,7 @@ void op_show_cursor() {
     AT(0x4982E):  // BEQ.S return
         cyc(10); if (cc_eq()) GOTO(0x49834);
     AT(0x49830):  // MOVE.B #$FF,(A0)
-        cyc(12); mov_m_b(cpu.a[0] + kNodeState, 0xFF);
+        cyc(12); move_b(0xFF, Mem{cpu.a[0] + kNodeState});
     AT(0x49834):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -48,11 +48,11 @@ void op_hide_cursor() {
     AT(0x49848):  // BMI.S inactive
         cyc(10); if (cc_mi()) GOTO(0x49850);
     AT(0x4984A):  // MOVE.B #1,(A0)
-        cyc(12); mov_m_b(cpu.a[0] + kNodeState, 1);
+        cyc(12); move_b(1, Mem{cpu.a[0] + kNodeState});
     AT(0x4984E):  // RTS
         cyc(16); RTS();
     AT(0x49850):  // MOVE.B #$FE,(A0)
-        cyc(12); mov_m_b(cpu.a[0] + kNodeState, 0xFE);
+        cyc(12); move_b(0xFE, Mem{cpu.a[0] + kNodeState});
     AT(0x49854):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -69,19 +69,19 @@ void op_read_mouse() {
     AT(0x4985C):  // MOVEM.L D1-D2,-(A7)
         movem_push(reg_d(1) | reg_d(2));
     AT(0x49860):  // MOVE.W D0,D7
-        cyc(4); mov_d_w(7, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{7});
     AT(0x49862):  // BSR.W vm_store_result
         cyc(18); CALL(kVmStoreResult, 0x49866);
     AT(0x49866):  // MOVEM.L (A7)+,D1-D2
         movem_pop(reg_d(1) | reg_d(2));
     AT(0x4986A):  // MOVE.W D1,D7
-        cyc(4); mov_d_w(7, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{7});
     AT(0x4986C):  // MOVE.L D2,-(A7)
-        cyc(12); push_l(cpu.d[2]);
+        cyc(12); push_l(D{2});
     AT(0x4986E):  // BSR.W vm_store_result
         cyc(18); CALL(kVmStoreResult, 0x49872);
     AT(0x49872):  // MOVE.L (A7)+,D7
-        cyc(12); mov_d_l(7, m68k_pop32());
+        cyc(12); move_l(m68k_pop32(), D{7});
     AT(0x49874):  // BRA.W vm_store_result
         cyc(10); JUMP(kVmStoreResult);
     BAD_ENTRY();
@@ -106,17 +106,17 @@ void op_set_cursor_image() {
         cyc(10); if (cc_ne()) GOTO(0x498D2);
     CURSOR_NODE(0x498A8)  // MOVEA.L sprite_pool,A1 / MOVE.W cursor_node,D0 / LEA 0(A1,D0.W),A0
     AT(0x498B8):  // MOVE.L D2,$12(A0)
-        cyc(16); mov_m_l(cpu.a[0] + kNodeImage, cpu.d[2]);
+        cyc(16); move_l(D{2}, Mem{cpu.a[0] + kNodeImage});
     AT(0x498BC):  // MOVE.B #1,cursor_enabled
-        cyc(20); mov_m_b(kCursorEnabled, 1);
+        cyc(20); move_b(1, Mem{kCursorEnabled});
     AT(0x498C4):  // MOVE.L $C(A0),$16(A0)
-        cyc(24); mov_m_l(cpu.a[0] + kNodeX, mem_read32(cpu.a[0] + kNodeDrawnX));
+        cyc(24); move_l(mem_read32(cpu.a[0] + kNodeDrawnX), Mem{cpu.a[0] + kNodeX});
     AT(0x498CA):  // TST.B (A0)
         cyc(8); tst(mem_read8(cpu.a[0] + kNodeState), 1);
     AT(0x498CC):  // BMI.S return
         cyc(10); if (cc_mi()) GOTO(0x498D2);
     AT(0x498CE):  // MOVE.B #2,(A0)
-        cyc(12); mov_m_b(cpu.a[0] + kNodeState, 2);
+        cyc(12); move_b(2, Mem{cpu.a[0] + kNodeState});
     AT(0x498D2):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -142,15 +142,15 @@ void op_move_cursor() {
     AT(0x498F8):  // BEQ.S return
         cyc(10); if (cc_eq()) GOTO(0x4990A);
     AT(0x498FA):  // MOVE.W D7,$16(A0)
-        cyc(12); mov_m_w(cpu.a[0] + kNodeX, cpu.d[7]);
+        cyc(12); move_w(D{7}, Mem{cpu.a[0] + kNodeX});
     AT(0x498FE):  // MOVE.W D6,$18(A0)
-        cyc(12); mov_m_w(cpu.a[0] + kNodeX + 2, cpu.d[6]);
+        cyc(12); move_w(D{6}, Mem{cpu.a[0] + kNodeX + 2});
     AT(0x49902):  // TST.B (A0)
         cyc(8); tst(mem_read8(cpu.a[0] + kNodeState), 1);
     AT(0x49904):  // BMI.S return
         cyc(10); if (cc_mi()) GOTO(0x4990A);
     AT(0x49906):  // MOVE.B #2,(A0)
-        cyc(12); mov_m_b(cpu.a[0] + kNodeState, 2);
+        cyc(12); move_b(2, Mem{cpu.a[0] + kNodeState});
     AT(0x4990A):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

@@ -18,19 +18,19 @@ void scene_record_dirty_rect() {
     AT(0x43C0C):  // BCS.S store
         cyc(10); if (cpu.flag_c) GOTO(0x43C18);
     AT(0x43C0E):  // MOVE.W #22,D0
-        cyc(8); mov_d_w(0, frame::kErrDirtyListFull);
+        cyc(8); move_w(frame::kErrDirtyListFull, D{0});
     AT(0x43C12):  // JMP res_fatal_error
         cyc(12); JUMP(scripts_layer::kResFatalError);
     AT(0x43C18):  // MOVE.W blit_rect,(A0)+
-        cyc(20); mov_m_w(cpu.a[0], mem_read16(kBlitRect)); cpu.a[0] += 2;
+        cyc(20); move_w(mem_read16(kBlitRect), Mem{cpu.a[0]}); cpu.a[0] += 2;
     AT(0x43C1E):  // MOVE.W blit_rect_quarter_width,(A0)+
-        cyc(20); mov_m_w(cpu.a[0], mem_read16(kBlitRectQuarterWidth)); cpu.a[0] += 2;
+        cyc(20); move_w(mem_read16(kBlitRectQuarterWidth), Mem{cpu.a[0]}); cpu.a[0] += 2;
     AT(0x43C24):  // MOVE.W blit_rect+2,(A0)+
-        cyc(20); mov_m_w(cpu.a[0], mem_read16(kBlitRect + 2)); cpu.a[0] += 2;
+        cyc(20); move_w(mem_read16(kBlitRect + 2), Mem{cpu.a[0]}); cpu.a[0] += 2;
     AT(0x43C2A):  // MOVE.W blit_rect+6,(A0)+
-        cyc(20); mov_m_w(cpu.a[0], mem_read16(kBlitRect + 6)); cpu.a[0] += 2;
+        cyc(20); move_w(mem_read16(kBlitRect + 6), Mem{cpu.a[0]}); cpu.a[0] += 2;
     AT(0x43C30):  // MOVE.L A0,dirty_list_end
-        cyc(20); mov_m_l(kDirtyListEnd, cpu.a[0]);
+        cyc(20); move_l(A{0}, Mem{kDirtyListEnd});
     AT(0x43C36):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -51,13 +51,13 @@ void scene_replay_dirty_rects() {
     AT(0x43C4A):  // BRA.S test
         cyc(10); GOTO(0x43C6A);
     AT(0x43C4C):  // MOVE.W (A0)+,blit_rect
-        cyc(20); mov_m_w(kBlitRect, mem_read16(cpu.a[0])); cpu.a[0] += 2;
+        cyc(20); move_w(mem_read16(cpu.a[0]), Mem{kBlitRect}); cpu.a[0] += 2;
     AT(0x43C52):  // MOVE.W (A0)+,blit_rect_quarter_width
-        cyc(20); mov_m_w(kBlitRectQuarterWidth, mem_read16(cpu.a[0])); cpu.a[0] += 2;
+        cyc(20); move_w(mem_read16(cpu.a[0]), Mem{kBlitRectQuarterWidth}); cpu.a[0] += 2;
     AT(0x43C58):  // MOVE.W (A0)+,blit_rect+2
-        cyc(20); mov_m_w(kBlitRect + 2, mem_read16(cpu.a[0])); cpu.a[0] += 2;
+        cyc(20); move_w(mem_read16(cpu.a[0]), Mem{kBlitRect + 2}); cpu.a[0] += 2;
     AT(0x43C5E):  // MOVE.W (A0)+,blit_rect+6
-        cyc(20); mov_m_w(kBlitRect + 6, mem_read16(cpu.a[0])); cpu.a[0] += 2;
+        cyc(20); move_w(mem_read16(cpu.a[0]), Mem{kBlitRect + 6}); cpu.a[0] += 2;
     AT(0x43C64):  // JSR draw_copy_front_to_back
         cyc(20); CALL(kDrawCopyFrontToBack, 0x43C6A);
     AT(0x43C6A):  // CMPA.L dirty_list_end,A0
@@ -98,25 +98,25 @@ void scene_clip_to_view() {
     AT(0x43D84):  // BGE.S +2
         cyc(10); if (cc_ge()) GOTO(0x43D88);
     AT(0x43D86):  // MOVE.W D0,D4
-        cyc(4); mov_d_w(4, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{4});
     AT(0x43D88):  // CMP.W D1,D5
         cyc(4); cmp(cpu.d[1], cpu.d[5], 2);
     AT(0x43D8A):  // BGE.S +2
         cyc(10); if (cc_ge()) GOTO(0x43D8E);
     AT(0x43D8C):  // MOVE.W D1,D5
-        cyc(4); mov_d_w(5, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{5});
     AT(0x43D8E):  // CMP.W D2,D6
         cyc(4); cmp(cpu.d[2], cpu.d[6], 2);
     AT(0x43D90):  // BLE.S +2
         cyc(10); if (cc_le()) GOTO(0x43D94);
     AT(0x43D92):  // MOVE.W D2,D6
-        cyc(4); mov_d_w(6, cpu.d[2]);
+        cyc(4); move_w(D{2}, D{6});
     AT(0x43D94):  // CMP.W D3,D7
         cyc(4); cmp(cpu.d[3], cpu.d[7], 2);
     AT(0x43D96):  // BLE.S +2
         cyc(10); if (cc_le()) GOTO(0x43D9A);
     AT(0x43D98):  // MOVE.W D3,D7
-        cyc(4); mov_d_w(7, cpu.d[3]);
+        cyc(4); move_w(D{3}, D{7});
     // Nothing left: no pixel column or no row.
     AT(0x43D9A):  // CMP.W D6,D4
         cyc(4); cmp(cpu.d[6], cpu.d[4], 2);
@@ -129,13 +129,13 @@ void scene_clip_to_view() {
     AT(0x43DA2):  // MOVEM.W D4-D7,clip_window
         cyc(28); for (int n = 0; n < 4; ++n) mem_write16(kClipWindow + 2 * n, cpu.d[4 + n]);
     AT(0x43DA8):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
+        cyc(4); move_l(1, D{0});
     AT(0x43DAA):  // BRA.S store
         cyc(10); GOTO(0x43DAE);
     AT(0x43DAC):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x43DAE):  // MOVE.B D0,clip_nonempty
-        cyc(16); mov_m_b(kClipNonempty, cpu.d[0]);
+        cyc(16); move_b(D{0}, Mem{kClipNonempty});
     AT(0x43DB4):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

@@ -32,7 +32,7 @@ void op_set_sprite_group() {
     AT(0x42D6A):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x42D6E);
     AT(0x42D6E):  // MOVE.W D7,-$2A(A6)
-        cyc(12); mov_m_w(cpu.a[6] + kObjSpriteGroup, cpu.d[7]);
+        cyc(12); move_w(D{7}, Mem{cpu.a[6] + kObjSpriteGroup});
     AT(0x42D72):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -46,11 +46,11 @@ void op_set_sprite_scale() {
     AT(0x42D7E):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x42D82);
     AT(0x42D82):  // MOVE.B D7,-$26(A6)
-        cyc(12); mov_m_b(cpu.a[6] + kObjScaleShift, cpu.d[7]);
+        cyc(12); move_b(D{7}, Mem{cpu.a[6] + kObjScaleShift});
     AT(0x42D86):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x42D8A);
     AT(0x42D8A):  // MOVE.B D7,-$27(A6)
-        cyc(12); mov_m_b(cpu.a[6] + kObjLevelBias, cpu.d[7]);
+        cyc(12); move_b(D{7}, Mem{cpu.a[6] + kObjLevelBias});
     AT(0x42D8E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -62,7 +62,7 @@ void op_set_sprite_scale() {
 void op_perspective_sprites() {
     switch (cpu.pc) {
     AT(0x42DA6):  // CLR.B -$25(A6)
-        cyc(16); mov_m_b(cpu.a[6] + kObjFlatSprites, 0);
+        cyc(16); move_b(0, Mem{cpu.a[6] + kObjFlatSprites});
     AT(0x42DAA):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -88,21 +88,21 @@ void op_set_sprite_snap() {
     AT(0x42DC6):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x42DCA);
     AT(0x42DCA):  // MOVEQ #4,D0
-        cyc(4); mov_d_l(0, 4);
+        cyc(4); move_l(4, D{0});
     AT(0x42DCC):  // BTST D0,D7
         cyc(6); btst(cpu.d[0] & 31, cpu.d[7]);
     AT(0x42DCE):  // BNE.S found
         cyc(10); if (cc_ne()) GOTO(0x42DD4);
     AT(0x42DD0):  // SUBQ.W #1,D0
-        cyc(4); sub_d(0, 1, 2);
+        cyc(4); sub_w(1, D{0});
     AT(0x42DD2):  // BNE.S bit
         cyc(10); if (cc_ne()) BACK_TO(0x42DCC);
     AT(0x42DD4):  // MOVE.B D0,-$2C(A6)
-        cyc(12); mov_m_b(cpu.a[6] + kObjSnapShift, cpu.d[0]);
+        cyc(12); move_b(D{0}, Mem{cpu.a[6] + kObjSnapShift});
     AT(0x42DD8):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x42DDC);
     AT(0x42DDC):  // MOVE.B D7,-$2D(A6)
-        cyc(12); mov_m_b(cpu.a[6] + kObjSnapLevel, cpu.d[7]);
+        cyc(12); move_b(D{7}, Mem{cpu.a[6] + kObjSnapLevel});
     AT(0x42DE0):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -116,7 +116,7 @@ void op_set_sprite_sort_key() {
     AT(0x42E06):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x42E0A);
     AT(0x42E0A):  // MOVE.B D7,-$2B(A6)
-        cyc(12); mov_m_b(cpu.a[6] + kObjSortKey, cpu.d[7]);
+        cyc(12); move_b(D{7}, Mem{cpu.a[6] + kObjSortKey});
     AT(0x42E0E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -130,15 +130,15 @@ void op_set_position() {
     AT(0x495A2):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x495A6);
     AT(0x495A6):  // MOVE.W D7,(A6)
-        cyc(8); mov_m_w(cpu.a[6] + kObjPosX, cpu.d[7]);
+        cyc(8); move_w(D{7}, Mem{cpu.a[6] + kObjPosX});
     AT(0x495A8):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x495AC);
     AT(0x495AC):  // MOVE.W D7,2(A6)
-        cyc(12); mov_m_w(cpu.a[6] + kObjPosY, cpu.d[7]);
+        cyc(12); move_w(D{7}, Mem{cpu.a[6] + kObjPosY});
     AT(0x495B0):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x495B4);
     AT(0x495B4):  // MOVE.W D7,4(A6)
-        cyc(12); mov_m_w(cpu.a[6] + kObjPosZ, cpu.d[7]);
+        cyc(12); move_w(D{7}, Mem{cpu.a[6] + kObjPosZ});
     AT(0x495B8):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -152,15 +152,15 @@ void op_move_by() {
     AT(0x495D2):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x495D6);
     AT(0x495D6):  // ADD.W D7,(A6)
-        cyc(12); add_m_w(cpu.a[6] + kObjPosX, cpu.d[7]);
+        cyc(12); add_w(D{7}, Mem{cpu.a[6] + kObjPosX});
     AT(0x495D8):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x495DC);
     AT(0x495DC):  // ADD.W D7,2(A6)
-        cyc(16); add_m_w(cpu.a[6] + kObjPosY, cpu.d[7]);
+        cyc(16); add_w(D{7}, Mem{cpu.a[6] + kObjPosY});
     AT(0x495E0):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x495E4);
     AT(0x495E4):  // ADD.W D7,4(A6)
-        cyc(16); add_m_w(cpu.a[6] + kObjPosZ, cpu.d[7]);
+        cyc(16); add_w(D{7}, Mem{cpu.a[6] + kObjPosZ});
     AT(0x495E8):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -172,23 +172,23 @@ void op_move_by() {
 void op_apply_velocity() {
     switch (cpu.pc) {
     AT(0x49622):  // MOVE.B 9(A6),D0
-        cyc(12); mov_d_b(0, mem_read8(cpu.a[6] + kObjVelocity));
+        cyc(12); move_b(mem_read8(cpu.a[6] + kObjVelocity), D{0});
     AT(0x49626):  // EXT.W D0
-        cyc(4); ext_w(0);
+        cyc(4); ext_w(D{0});
     AT(0x49628):  // ADD.W D0,(A6)
-        cyc(12); add_m_w(cpu.a[6] + kObjPosX, cpu.d[0]);
+        cyc(12); add_w(D{0}, Mem{cpu.a[6] + kObjPosX});
     AT(0x4962A):  // MOVE.B 10(A6),D0
-        cyc(12); mov_d_b(0, mem_read8(cpu.a[6] + kObjVelocity + 1));
+        cyc(12); move_b(mem_read8(cpu.a[6] + kObjVelocity + 1), D{0});
     AT(0x4962E):  // EXT.W D0
-        cyc(4); ext_w(0);
+        cyc(4); ext_w(D{0});
     AT(0x49630):  // ADD.W D0,2(A6)
-        cyc(16); add_m_w(cpu.a[6] + kObjPosY, cpu.d[0]);
+        cyc(16); add_w(D{0}, Mem{cpu.a[6] + kObjPosY});
     AT(0x49634):  // MOVE.B 11(A6),D0
-        cyc(12); mov_d_b(0, mem_read8(cpu.a[6] + kObjVelocity + 2));
+        cyc(12); move_b(mem_read8(cpu.a[6] + kObjVelocity + 2), D{0});
     AT(0x49638):  // EXT.W D0
-        cyc(4); ext_w(0);
+        cyc(4); ext_w(D{0});
     AT(0x4963A):  // ADD.W D0,4(A6)
-        cyc(16); add_m_w(cpu.a[6] + kObjPosZ, cpu.d[0]);
+        cyc(16); add_w(D{0}, Mem{cpu.a[6] + kObjPosZ});
     AT(0x4963E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -203,11 +203,11 @@ void op_move_by_hotspot() {
     AT(0x49662):  // BSR.W $43F78 (coll_read_hotspot)
         cyc(18); CALL(kCollReadHotspot, 0x49666);
     AT(0x49666):  // ADD.W D0,(A6)
-        cyc(12); add_m_w(cpu.a[6] + kObjPosX, cpu.d[0]);
+        cyc(12); add_w(D{0}, Mem{cpu.a[6] + kObjPosX});
     AT(0x49668):  // ADD.W D1,2(A6)
-        cyc(16); add_m_w(cpu.a[6] + kObjPosY, cpu.d[1]);
+        cyc(16); add_w(D{1}, Mem{cpu.a[6] + kObjPosY});
     AT(0x4966C):  // ADD.W D2,4(A6)
-        cyc(16); add_m_w(cpu.a[6] + kObjPosZ, cpu.d[2]);
+        cyc(16); add_w(D{2}, Mem{cpu.a[6] + kObjPosZ});
     AT(0x49670):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -222,7 +222,7 @@ void op_set_direction() {
     AT(0x496A2):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x496A6);
     AT(0x496A6):  // MOVE.W -$20(A6),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[6] + kObjDirectionTable));
+        cyc(12); move_w(mem_read16(cpu.a[6] + kObjDirectionTable), D{0});
     AT(0x496AA):  // BNE.S own
         cyc(10); if (cc_ne()) GOTO(0x496B4);
     AT(0x496AC):  // LEA $47D9D,A0
@@ -234,19 +234,19 @@ void op_set_direction() {
     AT(0x496B8):  // ADDA.W D0,A0
         cyc(8); cpu.a[0] += sext16(cpu.d[0]);
     AT(0x496BA):  // MOVE.W D7,D0
-        cyc(4); mov_d_w(0, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{0});
     AT(0x496BC):  // ADD.W D0,D0
-        cyc(4); add_d(0, cpu.d[0], 2);
+        cyc(4); add_w(D{0}, D{0});
     AT(0x496BE):  // ADD.W D7,D0
-        cyc(4); add_d(0, cpu.d[7], 2);
+        cyc(4); add_w(D{7}, D{0});
     AT(0x496C0):  // LEA 1(A0,D0.W),A0
-        cyc(12); cpu.a[0] = idx(0, 0, 1);
+        cyc(12); cpu.a[0] = indexed(A{0}, D{0}, 1);
     AT(0x496C4):  // MOVE.B (A0)+,9(A6)
-        cyc(16); mov_m_b(cpu.a[6] + kObjVelocity, read8_postinc(0));
+        cyc(16); move_b(read8_postinc(A{0}), Mem{cpu.a[6] + kObjVelocity});
     AT(0x496C8):  // MOVE.B (A0)+,10(A6)
-        cyc(16); mov_m_b(cpu.a[6] + kObjVelocity + 1, read8_postinc(0));
+        cyc(16); move_b(read8_postinc(A{0}), Mem{cpu.a[6] + kObjVelocity + 1});
     AT(0x496CC):  // MOVE.B (A0)+,11(A6)
-        cyc(16); mov_m_b(cpu.a[6] + kObjVelocity + 2, read8_postinc(0));
+        cyc(16); move_b(read8_postinc(A{0}), Mem{cpu.a[6] + kObjVelocity + 2});
     AT(0x496D0):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -259,9 +259,9 @@ void op_set_direction() {
 void scene_save_object_position() {
     switch (cpu.pc) {
     AT(0x496D2):  // MOVE.L (A6),$47C38
-        cyc(28); mov_m_l(kSpriteBasePosition, mem_read32(cpu.a[6] + kObjPosX));
+        cyc(28); move_l(mem_read32(cpu.a[6] + kObjPosX), Mem{kSpriteBasePosition});
     AT(0x496D8):  // MOVE.L 4(A6),$47C3C
-        cyc(32); mov_m_l(kSpriteBasePosition + 4, mem_read32(cpu.a[6] + kObjPosZ));
+        cyc(32); move_l(mem_read32(cpu.a[6] + kObjPosZ), Mem{kSpriteBasePosition + 4});
     AT(0x496E0):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -278,53 +278,53 @@ void scene_move_object_nodes() {
     AT(0x496F6):  // MOVEM.L D0-D4/A1,-(A7)
         movem_push(reg_d(0)|reg_d(1)|reg_d(2)|reg_d(3)|reg_d(4)|reg_a(1));
     AT(0x496FA):  // MOVE.W (A6),D1
-        cyc(8); mov_d_w(1, mem_read16(cpu.a[6] + kObjPosX));
+        cyc(8); move_w(mem_read16(cpu.a[6] + kObjPosX), D{1});
     AT(0x496FC):  // SUB.W $47C38,D1
-        cyc(16); sub_d(1, mem_read16(kSpriteBasePosition), 2);
+        cyc(16); sub_w(mem_read16(kSpriteBasePosition), D{1});
     AT(0x49702):  // MOVE.W 2(A6),D2
-        cyc(12); mov_d_w(2, mem_read16(cpu.a[6] + kObjPosY));
+        cyc(12); move_w(mem_read16(cpu.a[6] + kObjPosY), D{2});
     AT(0x49706):  // SUB.W $47C3A,D2
-        cyc(16); sub_d(2, mem_read16(kSpriteBasePosition + 2), 2);
+        cyc(16); sub_w(mem_read16(kSpriteBasePosition + 2), D{2});
     AT(0x4970C):  // MOVE.W 4(A6),D3
-        cyc(12); mov_d_w(3, mem_read16(cpu.a[6] + kObjPosZ));
+        cyc(12); move_w(mem_read16(cpu.a[6] + kObjPosZ), D{3});
     AT(0x49710):  // SUB.W $47C3C,D3
-        cyc(16); sub_d(3, mem_read16(kSpriteBasePosition + 4), 2);
+        cyc(16); sub_w(mem_read16(kSpriteBasePosition + 4), D{3});
     AT(0x49716):  // MOVE.W D1,D0
-        cyc(4); mov_d_w(0, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{0});
     AT(0x49718):  // OR.W D2,D0
-        cyc(4); mov_d_w(0, cpu.d[0]|cpu.d[2]);
+        cyc(4); move_w(cpu.d[0]|cpu.d[2], D{0});
     AT(0x4971A):  // OR.W D3,D0
-        cyc(4); mov_d_w(0, cpu.d[0]|cpu.d[3]);
+        cyc(4); move_w(cpu.d[0]|cpu.d[3], D{0});
     AT(0x4971C):  // BEQ.S done
         cyc(10); if (cc_eq()) GOTO(0x49754);
     AT(0x4971E):  // MOVEA.L $47C9C,A1
         cyc(20); cpu.a[1] = mem_read32(res::kSpritePool);
     AT(0x49724):  // MOVE.W $4800C,D4
-        cyc(16); mov_d_w(4, mem_read16(kLaidOutNodeCount));
+        cyc(16); move_w(mem_read16(kLaidOutNodeCount), D{4});
     AT(0x4972A):  // ADDQ.W #2,D4  (nodes - 1, for DBF)
-        cyc(4); set_word(cpu.d[4], m68k_add(2, cpu.d[4], 2));
+        cyc(4); add_w(2, D{4});
     AT(0x4972C):  // MOVE.W -$18(A6),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[6] + kObjSpriteList));
+        cyc(12); move_w(mem_read16(cpu.a[6] + kObjSpriteList), D{0});
     AT(0x49730):  // BEQ.S done
         cyc(10); if (cc_eq()) GOTO(0x49754);
     AT(0x49732):  // TST.B 0(A1,D0.W)
-        cyc(14); tst(mem_read8(idx(1, 0, kNodeState)), 1);
+        cyc(14); tst(mem_read8(indexed(A{1}, D{0}, kNodeState)), 1);
     AT(0x49736):  // BNE.S shift
         cyc(10); if (cc_ne()) GOTO(0x4973E);
     AT(0x49738):  // MOVE.B #2,0(A1,D0.W)
-        cyc(18); mov_m_b(idx(1, 0, kNodeState), kStateChanged);
+        cyc(18); move_b(kStateChanged, Mem{indexed(A{1}, D{0}, kNodeState)});
     AT(0x4973E):  // ADD.W D1,$16(A1,D0.W)
-        cyc(18); add_m_w(idx(1, 0, kNodeX), cpu.d[1]);
+        cyc(18); add_w(D{1}, Mem{indexed(A{1}, D{0}, kNodeX)});
     AT(0x49742):  // ADD.W D2,$18(A1,D0.W)
-        cyc(18); add_m_w(idx(1, 0, kNodeY), cpu.d[2]);
+        cyc(18); add_w(D{2}, Mem{indexed(A{1}, D{0}, kNodeY)});
     AT(0x49746):  // ADD.W D3,$1A(A1,D0.W)
-        cyc(18); add_m_w(idx(1, 0, kNodeZ), cpu.d[3]);
+        cyc(18); add_w(D{3}, Mem{indexed(A{1}, D{0}, kNodeZ)});
     AT(0x4974A):  // MOVE.W 4(A1,D0.W),D0
-        cyc(14); mov_d_w(0, mem_read16(idx(1, 0, kNodeNextInObject)));
+        cyc(14); move_w(mem_read16(indexed(A{1}, D{0}, kNodeNextInObject)), D{0});
     AT(0x4974E):  // BEQ.S done
         cyc(10); if (cc_eq()) GOTO(0x49754);
     AT(0x49750):  // DBF D4,loop
-        cyc(10); if (dbf(4)) BACK_TO(0x49732);
+        cyc(10); if (dbf(D{4})) BACK_TO(0x49732);
     AT(0x49754):  // MOVEM.L (A7)+,D0-D4/A1
         movem_pop(reg_d(0)|reg_d(1)|reg_d(2)|reg_d(3)|reg_d(4)|reg_a(1));
     AT(0x49758):  // RTS
@@ -340,37 +340,37 @@ void scene_move_object_nodes() {
 void scene_camera_step() {
     switch (cpu.pc) {
     AT(0x49766):  // MOVE.W $2A(A2),D4
-        cyc(12); mov_d_w(4, mem_read16(cpu.a[2] + kViewMoveX));
+        cyc(12); move_w(mem_read16(cpu.a[2] + kViewMoveX), D{4});
     AT(0x4976A):  // ADD.W D4,$16(A2)
-        cyc(16); add_m_w(cpu.a[2] + kViewCameraX, cpu.d[4]);
+        cyc(16); add_w(D{4}, Mem{cpu.a[2] + kViewCameraX});
     AT(0x4976E):  // MOVE.W $2C(A2),D5
-        cyc(12); mov_d_w(5, mem_read16(cpu.a[2] + kViewMoveY));
+        cyc(12); move_w(mem_read16(cpu.a[2] + kViewMoveY), D{5});
     AT(0x49772):  // ADD.W D5,$18(A2)
-        cyc(16); add_m_w(cpu.a[2] + kViewCameraY, cpu.d[5]);
+        cyc(16); add_w(D{5}, Mem{cpu.a[2] + kViewCameraY});
     AT(0x49776):  // MOVE.W $2E(A2),D6
-        cyc(12); mov_d_w(6, mem_read16(cpu.a[2] + kViewMoveZ));
+        cyc(12); move_w(mem_read16(cpu.a[2] + kViewMoveZ), D{6});
     AT(0x4977A):  // ADD.W D6,$1A(A2)
-        cyc(16); add_m_w(cpu.a[2] + kViewCameraZ, cpu.d[6]);
+        cyc(16); add_w(D{6}, Mem{cpu.a[2] + kViewCameraZ});
     // The chain, no further than the pool has nodes: a chain that comes
     // back on itself is left there.
     AT(0x4977E):  // MOVE.W D3,D1
-        cyc(4); mov_d_w(1, cpu.d[3]);
+        cyc(4); move_w(D{3}, D{1});
     AT(0x49780):  // MOVE.W $4800C,D4
-        cyc(16); mov_d_w(4, mem_read16(kLaidOutNodeCount));
+        cyc(16); move_w(mem_read16(kLaidOutNodeCount), D{4});
     AT(0x49786):  // ADDQ.W #2,D4  (nodes - 1, for DBF)
-        cyc(4); add_d(4, 2, 2);
+        cyc(4); add_w(2, D{4});
     AT(0x49788):  // MOVE.W 6(A1,D1.W),D1
-        cyc(14); mov_d_w(1, mem_read16(idx(1, 1, kNodeNextInView)));
+        cyc(14); move_w(mem_read16(indexed(A{1}, D{1}, kNodeNextInView)), D{1});
     AT(0x4978C):  // BEQ.S done
         cyc(10); if (cc_eq()) GOTO(0x4979E);
     AT(0x4978E):  // TST.B 0(A1,D1.W)
-        cyc(14); tst(mem_read8(idx(1, 1, kNodeState)), 1);
+        cyc(14); tst(mem_read8(indexed(A{1}, D{1}, kNodeState)), 1);
     AT(0x49792):  // BNE.S next
         cyc(10); if (cc_ne()) GOTO(0x4979A);
     AT(0x49794):  // MOVE.B #2,0(A1,D1.W)
-        cyc(18); mov_m_b(idx(1, 1, kNodeState), kStateChanged);
+        cyc(18); move_b(kStateChanged, Mem{indexed(A{1}, D{1}, kNodeState)});
     AT(0x4979A):  // DBF D4,loop
-        cyc(10); if (dbf(4)) BACK_TO(0x49788);
+        cyc(10); if (dbf(D{4})) BACK_TO(0x49788);
     AT(0x4979E):  // BCLR #7,(A2)
         cyc(16); mem_write8(cpu.a[2], mem_read8(cpu.a[2]) & ~kViewReproject);
     AT(0x497A2):  // RTS
@@ -387,35 +387,35 @@ void scene_rotate_velocity() {
     AT(0x497D6):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x497DA);
     AT(0x497DA):  // MOVE.W D7,-(A7)
-        cyc(8); push_w(cpu.d[7]);
+        cyc(8); push_w(D{7}, A{7});
     AT(0x497DC):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x497E0);
     AT(0x497E0):  // MOVE.W D7,-(A7)
-        cyc(8); push_w(cpu.d[7]);
+        cyc(8); push_w(D{7}, A{7});
     AT(0x497E2):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x497E6);
     AT(0x497E6):  // ADDQ.L #4,A7
         cyc(8); cpu.a[7] += 4;
     AT(0x497E8):  // MOVE.B 9(A6),D1
-        cyc(12); mov_d_b(1, mem_read8(cpu.a[6] + kObjVelocity));
+        cyc(12); move_b(mem_read8(cpu.a[6] + kObjVelocity), D{1});
     AT(0x497EC):  // EXT.W D1
-        cyc(4); ext_w(1);
+        cyc(4); ext_w(D{1});
     AT(0x497EE):  // MOVE.B 10(A6),D2
-        cyc(12); mov_d_b(2, mem_read8(cpu.a[6] + kObjVelocity + 1));
+        cyc(12); move_b(mem_read8(cpu.a[6] + kObjVelocity + 1), D{2});
     AT(0x497F2):  // EXT.W D2
-        cyc(4); ext_w(2);
+        cyc(4); ext_w(D{2});
     AT(0x497F4):  // MOVE.B 11(A6),D3
-        cyc(12); mov_d_b(3, mem_read8(cpu.a[6] + kObjVelocity + 2));
+        cyc(12); move_b(mem_read8(cpu.a[6] + kObjVelocity + 2), D{3});
     AT(0x497F8):  // EXT.W D3
-        cyc(4); ext_w(3);
+        cyc(4); ext_w(D{3});
     AT(0x497FA):  // JSR $40436 (scene_rotate_hook)
         cyc(20); CALL(kSceneRotateHook, 0x49800);
     AT(0x49800):  // MOVE.B D1,9(A6)
-        cyc(12); mov_m_b(cpu.a[6] + kObjVelocity, cpu.d[1]);
+        cyc(12); move_b(D{1}, Mem{cpu.a[6] + kObjVelocity});
     AT(0x49804):  // MOVE.B D2,10(A6)
-        cyc(12); mov_m_b(cpu.a[6] + kObjVelocity + 1, cpu.d[2]);
+        cyc(12); move_b(D{2}, Mem{cpu.a[6] + kObjVelocity + 1});
     AT(0x49808):  // MOVE.B D3,11(A6)
-        cyc(12); mov_m_b(cpu.a[6] + kObjVelocity + 2, cpu.d[3]);
+        cyc(12); move_b(D{3}, Mem{cpu.a[6] + kObjVelocity + 2});
     AT(0x4980C):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

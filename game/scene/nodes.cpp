@@ -44,37 +44,37 @@ static_assert(kOpRemoveAllSprites == 0x432CA && kOpRemoveAllSpritesEnd == 0x4331
 void scene_alloc_node() {
     switch (cpu.pc) {
     AT(0x42FA8):  // MOVE.W $47CA0,D0
-        cyc(16); mov_d_w(0, mem_read16(res::kSpriteFreeList));
+        cyc(16); move_w(mem_read16(res::kSpriteFreeList), D{0});
     AT(0x42FAE):  // BNE.S take
         cyc(10); if (cc_ne()) GOTO(0x42FB6);
     AT(0x42FB0):  // MOVEQ #10,D0
-        cyc(4); mov_d_l(0, kErrNoFreeNode);
+        cyc(4); move_l(kErrNoFreeNode, D{0});
     AT(0x42FB2):  // BRA.W $47848 (res_fatal_error)
         cyc(10); JUMP(res::kResFatalError);
     AT(0x42FB6):  // MOVE.W 4(A1,D0.W),$47CA0
-        cyc(26); mov_m_w(res::kSpriteFreeList, mem_read16(idx(1, 0, kNodeNextInObject)));
+        cyc(26); move_w(mem_read16(indexed(A{1}, D{0}, kNodeNextInObject)), Mem{res::kSpriteFreeList});
     AT(0x42FBE):  // TST.W D2
         cyc(4); tst(cpu.d[2], 2);
     AT(0x42FC0):  // BEQ.S head
         cyc(10); if (cc_eq()) GOTO(0x42FC8);
     AT(0x42FC2):  // MOVE.W D0,4(A1,D2.W)
-        cyc(14); mov_m_w(idx(1, 2, kNodeNextInObject), cpu.d[0]);
+        cyc(14); move_w(D{0}, Mem{indexed(A{1}, D{2}, kNodeNextInObject)});
     AT(0x42FC6):  // BRA.S link
         cyc(10); GOTO(0x42FCC);
     AT(0x42FC8):  // MOVE.W D0,-$18(A6)
-        cyc(12); mov_m_w(cpu.a[6] + kObjSpriteList, cpu.d[0]);
+        cyc(12); move_w(D{0}, Mem{cpu.a[6] + kObjSpriteList});
     AT(0x42FCC):  // MOVE.W D1,4(A1,D0.W)
-        cyc(14); mov_m_w(idx(1, 0, kNodeNextInObject), cpu.d[1]);
+        cyc(14); move_w(D{1}, Mem{indexed(A{1}, D{0}, kNodeNextInObject)});
     AT(0x42FD0):  // MOVE.W D0,D1
-        cyc(4); mov_d_w(1, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{1});
     AT(0x42FD2):  // MOVE.W -$16(A6),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[6] + kObjCurrentView));
+        cyc(12); move_w(mem_read16(cpu.a[6] + kObjCurrentView), D{0});
     AT(0x42FD6):  // MOVE.W D0,2(A1,D1.W)
-        cyc(14); mov_m_w(idx(1, 1, kNodeView), cpu.d[0]);
+        cyc(14); move_w(D{0}, Mem{indexed(A{1}, D{1}, kNodeView)});
     AT(0x42FDA):  // MOVE.B $47C36,1(A1,D1.W)
-        cyc(24); mov_m_b(idx(1, 1, kNodeLayer), mem_read8(kSpriteLayer));
+        cyc(24); move_b(mem_read8(kSpriteLayer), Mem{indexed(A{1}, D{1}, kNodeLayer)});
     AT(0x42FE2):  // ST 0(A1,D1.W)
-        cyc(18); mem_write8(idx(1, 1, kNodeState), kStateNew);
+        cyc(18); mem_write8(indexed(A{1}, D{1}, kNodeState), kStateNew);
     AT(0x42FE6):  // BRA.S $42F7A (scene_alloc_node_chain)
         cyc(10); JUMP(kSceneAllocNodeChain);
     BAD_ENTRY();
@@ -89,11 +89,11 @@ void scene_alloc_node_chain() {
     AT(0x42F7A):  // MOVEA.L $47CAA,A0
         cyc(20); cpu.a[0] = mem_read32(res::kGlobalVars);
     AT(0x42F80):  // MOVE.W 2(A0,D0.W),D0
-        cyc(14); mov_d_w(0, mem_read16(idx(0, 0, kViewRootNode)));
+        cyc(14); move_w(mem_read16(indexed(A{0}, D{0}, kViewRootNode)), D{0});
     AT(0x42F84):  // MOVE.W 6(A1,D0.W),6(A1,D1.W)
-        cyc(24); mov_m_w(idx(1, 1, kNodeNextInView), mem_read16(idx(1, 0, kNodeNextInView)));
+        cyc(24); move_w(mem_read16(indexed(A{1}, D{0}, kNodeNextInView)), Mem{indexed(A{1}, D{1}, kNodeNextInView)});
     AT(0x42F8A):  // MOVE.W D1,6(A1,D0.W)
-        cyc(14); mov_m_w(idx(1, 0, kNodeNextInView), cpu.d[1]);
+        cyc(14); move_w(D{1}, Mem{indexed(A{1}, D{0}, kNodeNextInView)});
     AT(0x42F8E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -110,27 +110,27 @@ void scene_alloc_node_chain() {
 void scene_find_node() {
     switch (cpu.pc) {
     AT(0x42FE8):  // MOVE.L D4,-(A7)
-        cyc(14); push_l(cpu.d[4]);
+        cyc(14); push_l(D{4});
     AT(0x42FEA):  // MOVEQ #0,D2
-        cyc(4); mov_d_l(2, 0);
+        cyc(4); move_l(0, D{2});
     AT(0x42FEC):  // MOVE.W -$18(A6),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kObjSpriteList));
+        cyc(12); move_w(mem_read16(cpu.a[6] + kObjSpriteList), D{1});
     AT(0x42FF0):  // BEQ.S none
         cyc(10); if (cc_eq()) GOTO(0x43022);
     AT(0x42FF2):  // MOVE.W -$16(A6),D3
-        cyc(12); mov_d_w(3, mem_read16(cpu.a[6] + kObjCurrentView));
+        cyc(12); move_w(mem_read16(cpu.a[6] + kObjCurrentView), D{3});
     AT(0x42FF6):  // MOVE.B $47C36,D0
-        cyc(16); mov_d_b(0, mem_read8(kSpriteLayer));
+        cyc(16); move_b(mem_read8(kSpriteLayer), D{0});
     AT(0x42FFC):  // BSR.W scene_find_node_bound
         cyc(18); CALL(kSceneFindNodeBound, 0x43000);
     AT(0x43000):  // CMP.W 2(A1,D1.W),D3
-        cyc(14); cmp(mem_read16(idx(1, 1, kNodeView)), cpu.d[3], 2);
+        cyc(14); cmp(mem_read16(indexed(A{1}, D{1}, kNodeView)), cpu.d[3], 2);
     AT(0x43004):  // BLT.S step
         cyc(10); if (cc_lt()) GOTO(0x43016);
     AT(0x43006):  // BGT.S none
         cyc(10); if (cc_gt()) GOTO(0x43022);
     AT(0x43008):  // CMP.B 1(A1,D1.W),D0
-        cyc(14); cmp(mem_read8(idx(1, 1, kNodeLayer)), cpu.d[0], 1);
+        cyc(14); cmp(mem_read8(indexed(A{1}, D{1}, kNodeLayer)), cpu.d[0], 1);
     AT(0x4300C):  // BLT.S step
         cyc(10); if (cc_lt()) GOTO(0x43016);
     AT(0x4300E):  // BGT.S none
@@ -140,13 +140,13 @@ void scene_find_node() {
     AT(0x43014):  // RTS
         cyc(16); RTS();
     AT(0x43016):  // MOVE.W D1,D2
-        cyc(4); mov_d_w(2, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{2});
     AT(0x43018):  // MOVE.W 4(A1,D2.W),D1
-        cyc(14); mov_d_w(1, mem_read16(idx(1, 2, kNodeNextInObject)));
+        cyc(14); move_w(mem_read16(indexed(A{1}, D{2}, kNodeNextInObject)), D{1});
     AT(0x4301C):  // BEQ.S none
         cyc(10); if (cc_eq()) GOTO(0x43022);
     AT(0x4301E):  // DBF D4,loop
-        cyc(10); if (dbf(4)) BACK_TO(0x43000);
+        cyc(10); if (dbf(D{4})) BACK_TO(0x43000);
     AT(0x43022):  // ANDI #$F0,CCR
         cyc(20); clear_nzvc();
     AT(0x43026):  // BRA.S done
@@ -161,9 +161,9 @@ void scene_find_node() {
 void scene_find_node_bound() {
     switch (cpu.pc) {
     AT(0x42F90):  // MOVE.W $4800C,D4
-        cyc(16); mov_d_w(4, mem_read16(kLaidOutNodeCount));
+        cyc(16); move_w(mem_read16(kLaidOutNodeCount), D{4});
     AT(0x42F96):  // ADDQ.W #2,D4
-        cyc(4); set_word(cpu.d[4], m68k_add(2, cpu.d[4], 2));
+        cyc(4); add_w(2, D{4});
     AT(0x42F98):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -177,23 +177,23 @@ void scene_find_node_bound() {
 void scene_find_view_node() {
     switch (cpu.pc) {
     AT(0x43028):  // MOVEQ #0,D2
-        cyc(4); mov_d_l(2, 0);
+        cyc(4); move_l(0, D{2});
     AT(0x4302A):  // MOVE.W -$18(A6),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kObjSpriteList));
+        cyc(12); move_w(mem_read16(cpu.a[6] + kObjSpriteList), D{1});
     AT(0x4302E):  // BEQ.S none
         cyc(10); if (cc_eq()) GOTO(0x4305E);
     AT(0x43030):  // MOVE.W -$16(A6),D3
-        cyc(12); mov_d_w(3, mem_read16(cpu.a[6] + kObjCurrentView));
+        cyc(12); move_w(mem_read16(cpu.a[6] + kObjCurrentView), D{3});
     // The list, no further than the pool has nodes: on one that comes back
     // on itself the place is where the walk stops.
     AT(0x43034):  // MOVEM.L D4,-(A7)
         movem_push(reg_d(4));
     AT(0x43038):  // MOVE.W $4800C,D4
-        cyc(16); mov_d_w(4, mem_read16(kLaidOutNodeCount));
+        cyc(16); move_w(mem_read16(kLaidOutNodeCount), D{4});
     AT(0x4303E):  // ADDQ.W #2,D4  (nodes - 1, for DBF)
-        cyc(4); set_word(cpu.d[4], m68k_add(2, cpu.d[4], 2));
+        cyc(4); add_w(2, D{4});
     AT(0x43040):  // CMP.W 2(A1,D1.W),D3
-        cyc(14); cmp(mem_read16(idx(1, 1, kNodeView)), cpu.d[3], 2);
+        cyc(14); cmp(mem_read16(indexed(A{1}, D{1}, kNodeView)), cpu.d[3], 2);
     AT(0x43044):  // BLT.S step
         cyc(10); if (cc_lt()) GOTO(0x4304E);
     AT(0x43046):  // BGT.S none
@@ -203,13 +203,13 @@ void scene_find_view_node() {
     AT(0x4304C):  // RTS
         cyc(16); RTS();
     AT(0x4304E):  // MOVE.W D1,D2
-        cyc(4); mov_d_w(2, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{2});
     AT(0x43050):  // MOVE.W 4(A1,D2.W),D1
-        cyc(14); mov_d_w(1, mem_read16(idx(1, 2, kNodeNextInObject)));
+        cyc(14); move_w(mem_read16(indexed(A{1}, D{2}, kNodeNextInObject)), D{1});
     AT(0x43054):  // BEQ.S none
         cyc(10); if (cc_eq()) GOTO(0x4305A);
     AT(0x43056):  // DBF D4,loop
-        cyc(10); if (dbf(4)) BACK_TO(0x43040);
+        cyc(10); if (dbf(D{4})) BACK_TO(0x43040);
     AT(0x4305A):  // MOVEM.L (A7)+,D4
         movem_pop(reg_d(4));
     AT(0x4305E):  // ANDI #$F0,CCR
@@ -226,9 +226,9 @@ void scene_find_view_node() {
 void scene_next_object_node() {
     switch (cpu.pc) {
     AT(0x43068):  // MOVE.W D1,D2
-        cyc(4); mov_d_w(2, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{2});
     AT(0x4306A):  // MOVE.W 4(A1,D2.W),D1
-        cyc(14); mov_d_w(1, mem_read16(idx(1, 2, kNodeNextInObject)));
+        cyc(14); move_w(mem_read16(indexed(A{1}, D{2}, kNodeNextInObject)), D{1});
     AT(0x4306E):  // BNE.W $43098 (scene_node_matches)
         cyc(10); if (cc_ne()) JUMP(kSceneNodeMatches);
     AT(0x43072):  // ANDI #$F0,CCR
@@ -244,15 +244,15 @@ void scene_next_object_node() {
 void scene_node_matches() {
     switch (cpu.pc) {
     AT(0x43098):  // MOVE.W -$16(A6),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[6] + kObjCurrentView));
+        cyc(12); move_w(mem_read16(cpu.a[6] + kObjCurrentView), D{0});
     AT(0x4309C):  // CMP.W 2(A1,D1.W),D0
-        cyc(14); cmp(mem_read16(idx(1, 1, kNodeView)), cpu.d[0], 2);
+        cyc(14); cmp(mem_read16(indexed(A{1}, D{1}, kNodeView)), cpu.d[0], 2);
     AT(0x430A0):  // BNE.S no
         cyc(10); if (cc_ne()) GOTO(0x430B0);
     AT(0x430A2):  // MOVE.B $47C36,D0
-        cyc(16); mov_d_b(0, mem_read8(kSpriteLayer));
+        cyc(16); move_b(mem_read8(kSpriteLayer), D{0});
     AT(0x430A8):  // CMP.B 1(A1,D1.W),D0
-        cyc(14); cmp(mem_read8(idx(1, 1, kNodeLayer)), cpu.d[0], 1);
+        cyc(14); cmp(mem_read8(indexed(A{1}, D{1}, kNodeLayer)), cpu.d[0], 1);
     AT(0x430AC):  // BNE.S no
         cyc(10); if (cc_ne()) GOTO(0x430B0);
     AT(0x430AE):  // RTS
@@ -272,11 +272,11 @@ void scene_node_matches() {
 void scene_remove_node() {
     switch (cpu.pc) {
     AT(0x430C8):  // TST.B 0(A1,D1.W)
-        cyc(14); tst(mem_read8(idx(1, 1, kNodeState)), 1);
+        cyc(14); tst(mem_read8(indexed(A{1}, D{1}, kNodeState)), 1);
     AT(0x430CC):  // BMI.S never
         cyc(10); if (cc_mi()) GOTO(0x430D8);
     AT(0x430CE):  // MOVE.B #1,0(A1,D1.W)
-        cyc(18); mov_m_b(idx(1, 1, kNodeState), kStateErase);
+        cyc(18); move_b(kStateErase, Mem{indexed(A{1}, D{1}, kNodeState)});
     AT(0x430D4):  // BSR.S unlink
         cyc(18); CALL_BACK(0x430FC, 0x430D6);
     AT(0x430D6):  // BRA.S after
@@ -284,9 +284,9 @@ void scene_remove_node() {
     AT(0x430D8):  // BSR.S unlink
         cyc(18); CALL_BACK(0x430FC, 0x430DA);
     AT(0x430DA):  // MOVE.W $47CA0,4(A1,D1.W)
-        cyc(26); mov_m_w(idx(1, 1, kNodeNextInObject), mem_read16(res::kSpriteFreeList));
+        cyc(26); move_w(mem_read16(res::kSpriteFreeList), Mem{indexed(A{1}, D{1}, kNodeNextInObject)});
     AT(0x430E2):  // MOVE.W D1,$47CA0
-        cyc(16); mov_m_w(res::kSpriteFreeList, cpu.d[1]);
+        cyc(16); move_w(D{1}, Mem{res::kSpriteFreeList});
     AT(0x430E8):  // BSR.W $43128 (scene_unlink_from_view)
         cyc(18); CALL(kSceneUnlinkFromView, 0x430EC);
     AT(0x430EC):  // TST.W D2
@@ -294,26 +294,26 @@ void scene_remove_node() {
     AT(0x430EE):  // BNE.S behind
         cyc(10); if (cc_ne()) GOTO(0x430F6);
     AT(0x430F0):  // MOVE.W -$18(A6),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kObjSpriteList));
+        cyc(12); move_w(mem_read16(cpu.a[6] + kObjSpriteList), D{1});
     AT(0x430F4):  // RTS
         cyc(16); RTS();
     AT(0x430F6):  // MOVE.W 4(A1,D2.W),D1
-        cyc(14); mov_d_w(1, mem_read16(idx(1, 2, kNodeNextInObject)));
+        cyc(14); move_w(mem_read16(indexed(A{1}, D{2}, kNodeNextInObject)), D{1});
     AT(0x430FA):  // RTS
         cyc(16); RTS();
     // Out of the object's list: D2's link (or sprite_list) := D1's link.
     AT(0x430FC):  // MOVE.W 4(A1,D1.W),D0
-        cyc(14); mov_d_w(0, mem_read16(idx(1, 1, kNodeNextInObject)));
+        cyc(14); move_w(mem_read16(indexed(A{1}, D{1}, kNodeNextInObject)), D{0});
     AT(0x43100):  // TST.W D2
         cyc(4); tst(cpu.d[2], 2);
     AT(0x43102):  // BNE.S linked
         cyc(10); if (cc_ne()) GOTO(0x4310A);
     AT(0x43104):  // MOVE.W D0,-$18(A6)
-        cyc(12); mov_m_w(cpu.a[6] + kObjSpriteList, cpu.d[0]);
+        cyc(12); move_w(D{0}, Mem{cpu.a[6] + kObjSpriteList});
     AT(0x43108):  // RTS
         cyc(16); RTS();
     AT(0x4310A):  // MOVE.W D0,4(A1,D2.W)
-        cyc(14); mov_m_w(idx(1, 2, kNodeNextInObject), cpu.d[0]);
+        cyc(14); move_w(D{0}, Mem{indexed(A{1}, D{2}, kNodeNextInObject)});
     AT(0x4310E):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -332,29 +332,29 @@ void scene_unlink_from_view() {
     AT(0x4312C):  // MOVEA.L $47CAA,A0
         cyc(20); cpu.a[0] = mem_read32(res::kGlobalVars);
     AT(0x43132):  // MOVE.W 2(A1,D1.W),D0
-        cyc(14); mov_d_w(0, mem_read16(idx(1, 1, kNodeView)));
+        cyc(14); move_w(mem_read16(indexed(A{1}, D{1}, kNodeView)), D{0});
     AT(0x43136):  // MOVE.W 2(A0,D0.W),D0
-        cyc(14); mov_d_w(0, mem_read16(idx(0, 0, kViewRootNode)));
+        cyc(14); move_w(mem_read16(indexed(A{0}, D{0}, kViewRootNode)), D{0});
     AT(0x4313A):  // MOVE.W $4800C,D3
-        cyc(16); mov_d_w(3, mem_read16(kLaidOutNodeCount));
+        cyc(16); move_w(mem_read16(kLaidOutNodeCount), D{3});
     AT(0x43140):  // ADDQ.W #2,D3  (nodes - 1, for DBF)
-        cyc(4); set_word(cpu.d[3], m68k_add(2, cpu.d[3], 2));
+        cyc(4); add_w(2, D{3});
     AT(0x43142):  // CMP.W 6(A1,D0.W),D1
-        cyc(14); cmp(mem_read16(idx(1, 0, kNodeNextInView)), cpu.d[1], 2);
+        cyc(14); cmp(mem_read16(indexed(A{1}, D{0}, kNodeNextInView)), cpu.d[1], 2);
     AT(0x43146):  // BEQ.S found
         cyc(10); if (cc_eq()) GOTO(0x43158);
     AT(0x43148):  // MOVE.W 6(A1,D0.W),D0
-        cyc(14); mov_d_w(0, mem_read16(idx(1, 0, kNodeNextInView)));
+        cyc(14); move_w(mem_read16(indexed(A{1}, D{0}, kNodeNextInView)), D{0});
     AT(0x4314C):  // BEQ.S done
         cyc(10); if (cc_eq()) GOTO(0x43152);
     AT(0x4314E):  // DBF D3,loop
-        cyc(10); if (dbf(3)) BACK_TO(0x43142);
+        cyc(10); if (dbf(D{3})) BACK_TO(0x43142);
     AT(0x43152):  // MOVEM.L (A7)+,D3
         movem_pop(reg_d(3));
     AT(0x43156):  // RTS
         cyc(16); RTS();
     AT(0x43158):  // MOVE.W 6(A1,D1.W),6(A1,D0.W)
-        cyc(24); mov_m_w(idx(1, 0, kNodeNextInView), mem_read16(idx(1, 1, kNodeNextInView)));
+        cyc(24); move_w(mem_read16(indexed(A{1}, D{1}, kNodeNextInView)), Mem{indexed(A{1}, D{0}, kNodeNextInView)});
     AT(0x4315E):  // BRA.S done
         cyc(10); GOTO(0x43152);
     BAD_ENTRY();
@@ -371,15 +371,15 @@ void op_remove_layer_sprites() {
     AT(0x43168):  // BSR.W $45EB8 (vm_eval_next)
         cyc(18); CALL(kVmEvalNext, 0x4316C);
     AT(0x4316C):  // MOVE.B D7,$47C36
-        cyc(16); mov_m_b(kSpriteLayer, cpu.d[7]);
+        cyc(16); move_b(D{7}, Mem{kSpriteLayer});
     AT(0x43172):  // MOVEA.L $47C9C,A1
         cyc(20); cpu.a[1] = mem_read32(res::kSpritePool);
     AT(0x43178):  // MOVEM.L D4,-(A7)
         movem_push(reg_d(4));
     AT(0x4317C):  // MOVE.W $4800C,D4
-        cyc(16); mov_d_w(4, mem_read16(kLaidOutNodeCount));
+        cyc(16); move_w(mem_read16(kLaidOutNodeCount), D{4});
     AT(0x43182):  // ADDQ.W #2,D4  (nodes - 1, for DBF)
-        cyc(4); set_word(cpu.d[4], m68k_add(2, cpu.d[4], 2));
+        cyc(4); add_w(2, D{4});
     AT(0x43184):  // BSR.W $42FE8 (scene_find_node)
         cyc(18); CALL(kSceneFindNode, 0x43188);
     AT(0x43188):  // BNE.S done
@@ -387,7 +387,7 @@ void op_remove_layer_sprites() {
     AT(0x4318A):  // BSR.W $430C8 (scene_remove_node)
         cyc(18); CALL(kSceneRemoveNode, 0x4318E);
     AT(0x4318E):  // DBF D4,loop
-        cyc(10); if (dbf(4)) BACK_TO(0x43184);
+        cyc(10); if (dbf(D{4})) BACK_TO(0x43184);
     AT(0x43192):  // MOVEM.L (A7)+,D4
         movem_pop(reg_d(4));
     AT(0x43196):  // RTS
@@ -411,9 +411,9 @@ void op_remove_view_sprites() {
     AT(0x431B6):  // BNE.S done
         cyc(10); if (cc_ne()) GOTO(0x431D6);
     AT(0x431B8):  // MOVE.W $4800C,D4
-        cyc(16); mov_d_w(4, mem_read16(kLaidOutNodeCount));
+        cyc(16); move_w(mem_read16(kLaidOutNodeCount), D{4});
     AT(0x431BE):  // ADDQ.W #2,D4  (nodes - 1, for DBF)
-        cyc(4); set_word(cpu.d[4], m68k_add(2, cpu.d[4], 2));
+        cyc(4); add_w(2, D{4});
     AT(0x431C0):  // BSR.W $430C8 (scene_remove_node)
         cyc(18); CALL(kSceneRemoveNode, 0x431C4);
     AT(0x431C4):  // TST.W D1
@@ -421,13 +421,13 @@ void op_remove_view_sprites() {
     AT(0x431C6):  // BEQ.S done
         cyc(10); if (cc_eq()) GOTO(0x431D6);
     AT(0x431C8):  // MOVE.W -$16(A6),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[6] + kObjCurrentView));
+        cyc(12); move_w(mem_read16(cpu.a[6] + kObjCurrentView), D{0});
     AT(0x431CC):  // CMP.W 2(A1,D1.W),D0
-        cyc(14); cmp(mem_read16(idx(1, 1, kNodeView)), cpu.d[0], 2);
+        cyc(14); cmp(mem_read16(indexed(A{1}, D{1}, kNodeView)), cpu.d[0], 2);
     AT(0x431D0):  // BNE.S done
         cyc(10); if (cc_ne()) GOTO(0x431D6);
     AT(0x431D2):  // DBF D4,loop
-        cyc(10); if (dbf(4)) BACK_TO(0x431C0);
+        cyc(10); if (dbf(D{4})) BACK_TO(0x431C0);
     AT(0x431D6):  // MOVEM.L (A7)+,D4
         movem_pop(reg_d(4));
     AT(0x431DA):  // RTS
@@ -441,7 +441,7 @@ void op_remove_view_sprites() {
 void op_set_mirror() {
     switch (cpu.pc) {
     AT(0x431E8):  // MOVE.B #1,-3(A6)
-        cyc(16); mov_m_b(cpu.a[6] + kObjMirrored, 1);
+        cyc(16); move_b(1, Mem{cpu.a[6] + kObjMirrored});
     AT(0x431EE):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -452,7 +452,7 @@ void op_set_mirror() {
 void op_clear_mirror() {
     switch (cpu.pc) {
     AT(0x431F4):  // CLR.B -3(A6)
-        cyc(16); mov_m_b(cpu.a[6] + kObjMirrored, 0);
+        cyc(16); move_b(0, Mem{cpu.a[6] + kObjMirrored});
     AT(0x431F8):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -481,25 +481,25 @@ void op_remove_all_sprites() {
     AT(0x432CA):  // MOVEA.L $47C9C,A1
         cyc(20); cpu.a[1] = mem_read32(res::kSpritePool);
     AT(0x432D0):  // MOVEQ #0,D2
-        cyc(4); mov_d_l(2, 0);
+        cyc(4); move_l(0, D{2});
     AT(0x432D2):  // MOVEM.L D4,-(A7)
         movem_push(reg_d(4));
     AT(0x432D6):  // MOVE.W $4800C,D4
-        cyc(16); mov_d_w(4, mem_read16(kLaidOutNodeCount));
+        cyc(16); move_w(mem_read16(kLaidOutNodeCount), D{4});
     AT(0x432DC):  // ADDQ.W #2,D4  (nodes - 1, for DBF)
-        cyc(4); set_word(cpu.d[4], m68k_add(2, cpu.d[4], 2));
+        cyc(4); add_w(2, D{4});
     AT(0x432DE):  // MOVE.W -$18(A6),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[6] + kObjSpriteList));
+        cyc(12); move_w(mem_read16(cpu.a[6] + kObjSpriteList), D{1});
     AT(0x432E2):  // BEQ.S done
         cyc(10); if (cc_eq()) GOTO(0x432F2);
     AT(0x432E4):  // BSR.W $430C8 (scene_remove_node)
         cyc(18); CALL(kSceneRemoveNode, 0x432E8);
     AT(0x432E8):  // DBF D4,loop
-        cyc(10); if (dbf(4)) BACK_TO(0x432DE);
+        cyc(10); if (dbf(D{4})) BACK_TO(0x432DE);
     AT(0x432EC):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x432EE):  // MOVE.W D1,-$18(A6)
-        cyc(12); mov_m_w(cpu.a[6] + kObjSpriteList, cpu.d[1]);
+        cyc(12); move_w(D{1}, Mem{cpu.a[6] + kObjSpriteList});
     AT(0x432F2):  // MOVEM.L (A7)+,D4
         movem_pop(reg_d(4));
     AT(0x432F6):  // RTS

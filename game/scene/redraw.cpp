@@ -72,7 +72,7 @@ void scene_redraw_rect() {
     AT(0x43CA0):  // BNE.W done
         cyc(10); if (cc_ne()) JUMP(kSceneRedrawTailEnd - 6);
     AT(0x43CA4):  // MOVE.W view_list,D0
-        cyc(16); mov_d_w(0, mem_read16(kViewList));
+        cyc(16); move_w(mem_read16(kViewList), D{0});
     AT(0x43CAA):  // BEQ.S cursor
         cyc(10); if (cc_eq()) GOTO(0x43D0C);
     AT(0x43CAC):  // MOVEA.L global_vars,A3
@@ -84,7 +84,7 @@ void scene_redraw_rect() {
     AT(0x43CB8):  // BNE.S next_view
         cyc(10); if (cc_ne()) GOTO(0x43D06);
     AT(0x43CBA):  // MOVE.W 2(A3),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + kViewRootNode));
+        cyc(12); move_w(mem_read16(cpu.a[3] + kViewRootNode), D{1});
     AT(0x43CBE):  // BEQ.S next_view
         cyc(10); if (cc_eq()) GOTO(0x43D06);
     AT(0x43CC0):  // BSR.W scene_clip_to_view
@@ -105,7 +105,7 @@ void scene_redraw_rect() {
     AT(0x43CD8):  // BSR.W chain_start  (D1 := the root, D7 := the bound)
         cyc(18); CALL(kSceneRedrawChainStart, 0x43CDC);
     AT(0x43CDC):  // MOVE.W 6(A1,D1.W),D1
-        cyc(14); mov_d_w(1, mem_read16(node_at(1) + kNodeNextInView));
+        cyc(14); move_w(mem_read16(node_at(1) + kNodeNextInView), D{1});
     AT(0x43CE0):  // BEQ.S next_view
         cyc(10); if (cc_eq()) GOTO(0x43D06);
     AT(0x43CE2):  // LEA 0(A1,D1.W),A0
@@ -129,9 +129,9 @@ void scene_redraw_rect() {
     AT(0x43CFE):  // MOVEM.L (A7)+,D1/D7/A1-A3
         movem_pop(reg_d(1) | reg_d(7) | reg_a(1) | reg_a(2) | reg_a(3));
     AT(0x43D02):  // DBF D7,nodes
-        cyc(10); if (dbf(7)) BACK_TO(0x43CDC);
+        cyc(10); if (dbf(D{7})) BACK_TO(0x43CDC);
     AT(0x43D06):  // MOVE.W 4(A3),D0
-        cyc(12); mov_d_w(0, mem_read16(cpu.a[3] + kViewNextView));
+        cyc(12); move_w(mem_read16(cpu.a[3] + kViewNextView), D{0});
     AT(0x43D0A):  // BNE.S loop
         cyc(10); if (cc_ne()) BACK_TO(0x43CAC);
     AT(0x43D0C):  // BRA.W cursor
@@ -147,11 +147,11 @@ static_assert(kSceneRedrawChainStart == 0x437C0 && kSceneRedrawChainStartEnd == 
 void scene_redraw_chain_start() {
     switch (cpu.pc) {
     AT(0x437C0):  // MOVE.W 2(A3),D1
-        cyc(12); mov_d_w(1, mem_read16(cpu.a[3] + kViewRootNode));
+        cyc(12); move_w(mem_read16(cpu.a[3] + kViewRootNode), D{1});
     AT(0x437C4):  // MOVE.W $4800C,D7
-        cyc(16); mov_d_w(7, mem_read16(scene::kLaidOutNodeCount));
+        cyc(16); move_w(mem_read16(scene::kLaidOutNodeCount), D{7});
     AT(0x437CA):  // ADDQ.W #2,D7
-        cyc(4); set_word(cpu.d[7], m68k_add(2, cpu.d[7], 2));
+        cyc(4); add_w(2, D{7});
     AT(0x437CC):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -169,7 +169,7 @@ void scene_redraw_rect_tail() {
     AT(0x43680):  // BEQ.S flush
         cyc(10); if (cc_eq()) GOTO(0x436B0);
     AT(0x43682):  // MOVE.W cursor_node,D1
-        cyc(16); mov_d_w(1, mem_read16(kCursorNode));
+        cyc(16); move_w(mem_read16(kCursorNode), D{1});
     AT(0x43688):  // LEA 0(A1,D1.W),A0
         cyc(12); cpu.a[0] = node_at(1);
     AT(0x4368C):  // TST.B (A0)
@@ -177,9 +177,9 @@ void scene_redraw_rect_tail() {
     AT(0x4368E):  // BMI.S flush
         cyc(10); if (cc_mi()) GOTO(0x436B0);
     AT(0x43690):  // MOVE.L blit_rect,clip_window
-        cyc(36); mov_m_l(kClipWindow, mem_read32(kBlitRect));
+        cyc(36); move_l(mem_read32(kBlitRect), Mem{kClipWindow});
     AT(0x4369A):  // MOVE.L blit_rect+4,clip_window+4
-        cyc(36); mov_m_l(kClipWindow + 4, mem_read32(kBlitRect + 4));
+        cyc(36); move_l(mem_read32(kBlitRect + 4), Mem{kClipWindow + 4});
     AT(0x436A4):  // MOVEM.L A1-A2,-(A7)
         movem_push(reg_a(1) | reg_a(2));
     AT(0x436A8):  // BSR.W draw_sprite_node
@@ -227,9 +227,9 @@ void scene_prepare_redraw_rect() {
     AT(0x43D1E):  // MOVEM.W $C(A1,D1.W),D4-D5
         load_words(node_at(1) + kNodeDrawnX, 4, 2);
     AT(0x43D24):  // MOVE.L 8(A1,D1.W),D0
-        cyc(18); mov_d_l(0, mem_read32(node_at(1) + kNodeDrawnImage));
+        cyc(18); move_l(mem_read32(node_at(1) + kNodeDrawnImage), D{0});
     AT(0x43D28):  // ANDI.L #$FFFFFF,D0
-        cyc(16); mov_d_l(0, cpu.d[0] & 0xFFFFFF);
+        cyc(16); move_l(cpu.d[0] & 0xFFFFFF, D{0});
     AT(0x43D2E):  // MOVEA.L D0,A0
         cyc(4); cpu.a[0] = cpu.d[0];
     AT(0x43D30):  // ADDA.L (A0),A0
@@ -237,25 +237,25 @@ void scene_prepare_redraw_rect() {
     AT(0x43D32):  // MOVEM.W 2(A0),D6-D7
         load_words(cpu.a[0] + 2, 6, 2);
     AT(0x43D38):  // ADD.W D4,D6
-        cyc(4); set_word(cpu.d[6], m68k_add(cpu.d[4], cpu.d[6], 2));
+        cyc(4); add_w(D{4}, D{6});
     AT(0x43D3A):  // ADD.W D5,D7
-        cyc(4); set_word(cpu.d[7], m68k_add(cpu.d[5], cpu.d[7], 2));
+        cyc(4); add_w(D{5}, D{7});
     AT(0x43D3C):  // MOVEM.W D4-D7,clipped_rect
         store_words(kClippedRect, 4, 4);
     AT(0x43D42):  // MOVE.L clipped_rect,blit_rect
-        cyc(36); mov_m_l(kBlitRect, mem_read32(kClippedRect));
+        cyc(36); move_l(mem_read32(kClippedRect), Mem{kBlitRect});
     AT(0x43D4C):  // MOVE.L clipped_rect+4,blit_rect+4
-        cyc(36); mov_m_l(kBlitRect + 4, mem_read32(kClippedRect + 4));
+        cyc(36); move_l(mem_read32(kClippedRect + 4), Mem{kBlitRect + 4});
     AT(0x43D56):  // MOVEM.L D1/D3,-(A7)
         movem_push(reg_d(1) | reg_d(3));
     AT(0x43D5A):  // MOVE.W D3,D1
-        cyc(4); mov_d_w(1, cpu.d[3]);
+        cyc(4); move_w(D{3}, D{1});
     AT(0x43D5C):  // BSR.W scene_clip_to_view
         cyc(18); CALL(kSceneClipToView, 0x43D60);
     AT(0x43D60):  // BRA.W tail
         cyc(10); JUMP(kScenePrepareTail);
     AT(0x43D64):  // MOVEQ #1,D0  (Z clear: nothing to redraw)
-        cyc(4); mov_d_l(0, 1);
+        cyc(4); move_l(1, D{0});
     AT(0x43D66):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -275,13 +275,13 @@ void scene_prepare_redraw_tail() {
     AT(0x43890):  // BEQ.S nothing
         cyc(10); if (cc_eq()) GOTO(0x438E4);
     AT(0x43892):  // MOVE.L clip_window,blit_rect
-        cyc(36); mov_m_l(kBlitRect, mem_read32(kClipWindow));
+        cyc(36); move_l(mem_read32(kClipWindow), Mem{kBlitRect});
     AT(0x4389C):  // MOVE.L clip_window+4,blit_rect+4
-        cyc(36); mov_m_l(kBlitRect + 4, mem_read32(kClipWindow + 4));
+        cyc(36); move_l(mem_read32(kClipWindow + 4), Mem{kBlitRect + 4});
     AT(0x438A6):  // MOVEM.L D1/D3,-(A7)
         movem_push(reg_d(1) | reg_d(3));
     AT(0x438AA):  // MOVE.W screen_root_node,D1
-        cyc(16); mov_d_w(1, mem_read16(kScreenRootNode));
+        cyc(16); move_w(mem_read16(kScreenRootNode), D{1});
     AT(0x438B0):  // BSR.W scene_clip_to_view
         cyc(18); CALL(kSceneClipToView, 0x438B4);
     AT(0x438B4):  // MOVEM.L (A7)+,D1/D3
@@ -299,19 +299,19 @@ void scene_prepare_redraw_tail() {
     AT(0x438CE):  // MOVEM.W D4-D7,blit_rect
         store_words(kBlitRect, 4, 4);
     AT(0x438D4):  // SUB.W D4,D6
-        cyc(4); set_word(cpu.d[6], m68k_sub(cpu.d[4], cpu.d[6], 2));
+        cyc(4); sub_w(D{4}, D{6});
     AT(0x438D6):  // ADDQ.W #1,D6
-        cyc(4); set_word(cpu.d[6], m68k_add(1, cpu.d[6], 2));
+        cyc(4); add_w(1, D{6});
     AT(0x438D8):  // LSR.W #2,D6
         cyc(10); set_word(cpu.d[6], m68k_shift_right(cpu.d[6], 2, 2));
     AT(0x438DA):  // MOVE.W D6,blit_rect_quarter_width
-        cyc(16); mov_m_w(kBlitRectQuarterWidth, cpu.d[6]);
+        cyc(16); move_w(D{6}, Mem{kBlitRectQuarterWidth});
     AT(0x438E0):  // MOVEQ #0,D0  (Z set: ready)
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x438E2):  // RTS
         cyc(16); RTS();
     AT(0x438E4):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
+        cyc(4); move_l(1, D{0});
     AT(0x438E6):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -359,9 +359,9 @@ void scene_rects_overlap_body() {
     AT(0x43800):  // MOVEM.W $C(A0),D1-D2
         load_words(cpu.a[0] + kNodeDrawnX, 1, 2);
     AT(0x43806):  // MOVE.L 8(A0),D0
-        cyc(16); mov_d_l(0, mem_read32(cpu.a[0] + kNodeDrawnImage));
+        cyc(16); move_l(mem_read32(cpu.a[0] + kNodeDrawnImage), D{0});
     AT(0x4380A):  // ANDI.L #$FFFFFF,D0
-        cyc(16); mov_d_l(0, cpu.d[0] & 0xFFFFFF);
+        cyc(16); move_l(cpu.d[0] & 0xFFFFFF, D{0});
     AT(0x43810):  // MOVEA.L D0,A5
         cyc(4); cpu.a[5] = cpu.d[0];
     AT(0x43812):  // ADDA.L (A5),A5
@@ -369,15 +369,15 @@ void scene_rects_overlap_body() {
     AT(0x43814):  // MOVEM.W 2(A5),D3-D4
         load_words(cpu.a[5] + 2, 3, 2);
     AT(0x4381A):  // ADD.W D1,D3
-        cyc(4); set_word(cpu.d[3], m68k_add(cpu.d[1], cpu.d[3], 2));
+        cyc(4); add_w(D{1}, D{3});
     AT(0x4381C):  // ADD.W D2,D4
-        cyc(4); set_word(cpu.d[4], m68k_add(cpu.d[2], cpu.d[4], 2));
+        cyc(4); add_w(D{2}, D{4});
     AT(0x4381E):  // LEA projection_result,A6
         cyc(12); cpu.a[6] = kProjectionResult;
     AT(0x43824):  // MOVE.L (A6),D0
-        cyc(12); mov_d_l(0, mem_read32(cpu.a[6]));
+        cyc(12); move_l(mem_read32(cpu.a[6]), D{0});
     AT(0x43826):  // ANDI.L #$FFFFFF,D0
-        cyc(16); mov_d_l(0, cpu.d[0] & 0xFFFFFF);
+        cyc(16); move_l(cpu.d[0] & 0xFFFFFF, D{0});
     AT(0x4382C):  // MOVEA.L D0,A5
         cyc(4); cpu.a[5] = cpu.d[0];
     AT(0x4382E):  // ADDA.L (A5),A5
@@ -389,9 +389,9 @@ void scene_rects_overlap_body() {
         cpu.d[0] = sext16(mem_read16(cpu.a[5] + 2));
         cpu.d[7] = sext16(mem_read16(cpu.a[5] + 4));
     AT(0x4383C):  // ADD.W D5,D0
-        cyc(4); set_word(cpu.d[0], m68k_add(cpu.d[5], cpu.d[0], 2));
+        cyc(4); add_w(D{5}, D{0});
     AT(0x4383E):  // ADD.W D6,D7
-        cyc(4); set_word(cpu.d[7], m68k_add(cpu.d[6], cpu.d[7], 2));
+        cyc(4); add_w(D{6}, D{7});
     AT(0x43840):  // CMP.W D0,D1
         cyc(4); cmp(cpu.d[0], cpu.d[1], 2);
     AT(0x43842):  // BGT.W apart
@@ -414,29 +414,29 @@ void scene_rects_overlap_body() {
     AT(0x4385A):  // BLE.S +2
         cyc(10); if (cc_le()) GOTO(0x4385E);
     AT(0x4385C):  // MOVE.W D5,D1
-        cyc(4); mov_d_w(1, cpu.d[5]);
+        cyc(4); move_w(D{5}, D{1});
     AT(0x4385E):  // CMP.W D6,D2
         cyc(4); cmp(cpu.d[6], cpu.d[2], 2);
     AT(0x43860):  // BLE.S +2
         cyc(10); if (cc_le()) GOTO(0x43864);
     AT(0x43862):  // MOVE.W D6,D2
-        cyc(4); mov_d_w(2, cpu.d[6]);
+        cyc(4); move_w(D{6}, D{2});
     AT(0x43864):  // CMP.W D0,D3
         cyc(4); cmp(cpu.d[0], cpu.d[3], 2);
     AT(0x43866):  // BGE.S +2
         cyc(10); if (cc_ge()) GOTO(0x4386A);
     AT(0x43868):  // MOVE.W D0,D3
-        cyc(4); mov_d_w(3, cpu.d[0]);
+        cyc(4); move_w(D{0}, D{3});
     AT(0x4386A):  // CMP.W D7,D4
         cyc(4); cmp(cpu.d[7], cpu.d[4], 2);
     AT(0x4386C):  // BGE.S +2
         cyc(10); if (cc_ge()) GOTO(0x43870);
     AT(0x4386E):  // MOVE.W D7,D4
-        cyc(4); mov_d_w(4, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{4});
     AT(0x43870):  // MOVEM.W D1-D4,clipped_rect
         store_words(kClippedRect, 1, 4);
     AT(0x43876):  // MOVE.B #1,bbox_valid  (Z clear)
-        cyc(20); mov_m_b(kBboxValid, 1);
+        cyc(20); move_b(1, Mem{kBboxValid});
     AT(0x4387E):  // MOVEM.L (A7)+,D1-D7
         movem_pop(0xFE);
     AT(0x43882):  // RTS

@@ -31,8 +31,8 @@ MACHINE_INLINE void sub_d(int n, uint32_t source, int size) {
     else if (size == 2) set_word(cpu.d[n], r);
     else cpu.d[n] = r;
 }
-MACHINE_INLINE void add_m_w(uint32_t a, uint32_t source) { mem_write16(a, m68k_add(source, mem_read16(a), 2)); }
-MACHINE_INLINE void sub_m_w(uint32_t a, uint32_t source) { mem_write16(a, m68k_sub(source, mem_read16(a), 2)); }
+MACHINE_INLINE void add_m_w(uint32_t a, uint32_t source) { add_w(source, Mem{a}); }
+MACHINE_INLINE void sub_m_w(uint32_t a, uint32_t source) { sub_w(source, Mem{a}); }
 
 // LSL.W #8,Dn: the high byte of a word read one byte at a time.
 MACHINE_INLINE void lsl8_w(int n) {

@@ -21,7 +21,7 @@ constexpr int32_t kStaging1 = 8000, kStaging2 = 16000, kStaging3 = 24000;
 // ADD.W D0,D0: the pixel bit out into X.
 void shift_pixel_bit_out() {
     cyc(4);
-    set_word(cpu.d[0], m68k_add(cpu.d[0], cpu.d[0], 2));
+    add_w(D{0}, D{0});
 }
 // ADDX.W Dn,Dn: X shifted in from the right.
 void shift_plane_bit_in(int n) {
@@ -52,7 +52,7 @@ void res_unpack_samples() {
     AT(0x40CB0):  // MOVE.L $47C76,D6
         cyc(20); move_l(mem_read32(kScriptMemoryEnd), D{6});
     AT(0x40CB6):  // SUB.L A5,D6
-        cyc(8); cpu.d[6] = m68k_sub(cpu.a[5], cpu.d[6], 4);
+        cyc(8); sub_l(A{5}, D{6});
     AT(0x40CB8):  // MOVE.L $E(A5),D0
         cyc(16); move_l(mem_read32(cpu.a[5] + 0x0E), D{0});
     AT(0x40CBC):  // MOVEQ #$12,D1
@@ -74,13 +74,13 @@ void res_unpack_samples() {
     AT(0x40CD8):  // ADDA.L D0,A2
         cyc(8); cpu.a[2] += cpu.d[0];
     AT(0x40CDA):  // SUBQ.W #1,D7
-        cyc(4); set_word(cpu.d[7], m68k_sub(1, cpu.d[7], 2));
+        cyc(4); sub_w(1, D{7});
     AT(0x40CDC):  // LEA $40D66,A4
         cyc(12); cpu.a[4] = kDeltaTable;
     AT(0x40CE2):  // MOVE.L A2,D0
         cyc(4); move_l(A{2}, D{0});
     AT(0x40CE4):  // SUB.L A5,D0
-        cyc(8); cpu.d[0] = m68k_sub(cpu.a[5], cpu.d[0], 4);
+        cyc(8); sub_l(A{5}, D{0});
     AT(0x40CE6):  // MOVEQ #4,D1
         cyc(4); move_l(4, D{1});
     AT(0x40CE8):  // BSR.W $40F3C
@@ -94,7 +94,7 @@ void res_unpack_samples() {
     AT(0x40CF4):  // MOVE.L A3,D0
         cyc(4); move_l(A{3}, D{0});
     AT(0x40CF6):  // SUB.L A5,D0
-        cyc(8); cpu.d[0] = m68k_sub(cpu.a[5], cpu.d[0], 4);
+        cyc(8); sub_l(A{5}, D{0});
     AT(0x40CF8):  // MOVEQ #$10,D1
         cyc(4); move_l(0x10, D{1});
     AT(0x40CFA):  // BSR.W $40F3C
@@ -104,7 +104,7 @@ void res_unpack_samples() {
     AT(0x40D00):  // MOVE.B (A3),D1
         cyc(8); move_b(mem_read8(cpu.a[3]), D{1});
     AT(0x40D02):  // SUBQ.B #1,D1
-        cyc(4); set_byte(cpu.d[1], m68k_sub(1, cpu.d[1], 1));
+        cyc(4); sub_b(1, D{1});
     AT(0x40D04):  // CMPI.B #1,D1
         cyc(8); cmp(1, cpu.d[1], 1);
     AT(0x40D08):  // BHI.S $40D34
@@ -131,7 +131,7 @@ void res_unpack_samples() {
         cyc(18); CALL(kResExpandSample, 0x40D30);
     AT(0x40D30):  // SUBQ.L #2,2(A3)
         cyc(20);
-        mem_write32(cpu.a[3] + 2, m68k_sub(2, mem_read32(cpu.a[3] + 2), 4));
+        sub_l(2, Mem{cpu.a[3] + 2});
     AT(0x40D34):  // ADDQ.L #4,A2
         cyc(8); cpu.a[2] += 4;
     AT(0x40D36):  // DBF D7,$40CE2
@@ -158,7 +158,7 @@ void res_convert_images() {
     AT(0x40D84):  // MOVE.L $47C76,D6
         cyc(20); move_l(mem_read32(kScriptMemoryEnd), D{6});
     AT(0x40D8A):  // SUB.L A5,D6
-        cyc(8); cpu.d[6] = m68k_sub(cpu.a[5], cpu.d[6], 4);
+        cyc(8); sub_l(A{5}, D{6});
     AT(0x40D8C):  // MOVE.L $E(A5),D0
         cyc(16); move_l(mem_read32(cpu.a[5] + 0x0E), D{0});
     AT(0x40D90):  // MOVEQ #6,D1
@@ -178,7 +178,7 @@ void res_convert_images() {
     AT(0x40DA8):  // ADDA.L (A0),A2
         cyc(14); cpu.a[2] += mem_read32(cpu.a[0]);
     AT(0x40DAA):  // SUBQ.W #1,D7
-        cyc(4); set_word(cpu.d[7], m68k_sub(1, cpu.d[7], 2));
+        cyc(4); sub_w(1, D{7});
     AT(0x40DAC):  // MOVEA.L $47870,A4
         cyc(20); cpu.a[4] = mem_read32(kBackPlanes);
     AT(0x40DB2):  // MOVEA.L (A4),A4
@@ -187,7 +187,7 @@ void res_convert_images() {
     AT(0x40DB4):  // MOVE.L A2,D0
         cyc(4); move_l(A{2}, D{0});
     AT(0x40DB6):  // SUB.L A5,D0
-        cyc(8); cpu.d[0] = m68k_sub(cpu.a[5], cpu.d[0], 4);
+        cyc(8); sub_l(A{5}, D{0});
     AT(0x40DB8):  // MOVEQ #4,D1
         cyc(4); move_l(4, D{1});
     AT(0x40DBA):  // BSR.W $40F3C
@@ -201,7 +201,7 @@ void res_convert_images() {
     AT(0x40DC6):  // MOVE.L A3,D0
         cyc(4); move_l(A{3}, D{0});
     AT(0x40DC8):  // SUB.L A5,D0
-        cyc(8); cpu.d[0] = m68k_sub(cpu.a[5], cpu.d[0], 4);
+        cyc(8); sub_l(A{5}, D{0});
     AT(0x40DCA):  // MOVEQ #6,D1
         cyc(4); move_l(6, D{1});
     AT(0x40DCC):  // BSR.W $40F3C
@@ -228,17 +228,17 @@ void res_convert_images() {
     AT(0x40DF4):  // MOVE.W 2(A3),D4
         cyc(12); move_w(mem_read16(cpu.a[3] + 2), D{4});
     AT(0x40DF8):  // ADDQ.W #1,D4
-        cyc(4); set_word(cpu.d[4], m68k_add(1, cpu.d[4], 2));
+        cyc(4); add_w(1, D{4});
     AT(0x40DFA):  // LSR.W #4,D4
         cyc(14); set_word(cpu.d[4], m68k_shift_right(cpu.d[4], 4, 2));
     AT(0x40DFC):  // MOVE.W 4(A3),D1
         cyc(12); move_w(mem_read16(cpu.a[3] + 4), D{1});
     AT(0x40E00):  // ADDQ.W #1,D1
-        cyc(4); set_word(cpu.d[1], m68k_add(1, cpu.d[1], 2));
+        cyc(4); add_w(1, D{1});
     AT(0x40E02):  // MULU D1,D4
         cyc(70); move_l((cpu.d[4] & 0xFFFF) * (cpu.d[1] & 0xFFFF), D{4});
     AT(0x40E04):  // SUBQ.L #1,D4
-        cyc(8); cpu.d[4] = m68k_sub(1, cpu.d[4], 4);
+        cyc(8); sub_l(1, D{4});
     AT(0x40E06):  // CMPI.L #3999,D4
         cyc(14); cmp(kMaxConvertedPlaneWords - 1, cpu.d[4], 4);
     AT(0x40E0C):  // BHI.W $40EE4
@@ -250,7 +250,7 @@ void res_convert_images() {
     AT(0x40E14):  // MOVEQ #14,D2
         cyc(4); move_l(14, D{2});
     AT(0x40E16):  // ADD.L D2,D1
-        cyc(8); cpu.d[1] = m68k_add(cpu.d[2], cpu.d[1], 4);
+        cyc(8); add_l(D{2}, D{1});
     AT(0x40E18):  // BSR.W $40F3C
         cyc(18); CALL(kResCheckSpan, 0x40E1C);
     AT(0x40E1C):  // BCS.W $40EE4
@@ -260,7 +260,7 @@ void res_convert_images() {
     AT(0x40E24):  // MOVE.L D4,D0
         cyc(4); move_l(D{4}, D{0});
     AT(0x40E26):  // ADD.L D0,D0
-        cyc(8); cpu.d[0] = m68k_add(cpu.d[0], cpu.d[0], 4);
+        cyc(8); add_l(D{0}, D{0});
     AT(0x40E28):  // LEA 2(A4,D0.L),A6
         cyc(12); cpu.a[6] = cpu.a[4] + 2 + cpu.d[0];
     AT(0x40E2C):  // LEA 6(A3),A0
@@ -316,15 +316,15 @@ void res_convert_images() {
     AT(0x40E6E):  // MOVE.L D0,D1
         cyc(4); move_l(D{0}, D{1});
     AT(0x40E70):  // ADDQ.L #2,D1
-        cyc(8); cpu.d[1] = m68k_add(2, cpu.d[1], 4);
+        cyc(8); add_l(2, D{1});
     AT(0x40E72):  // MOVE.L D1,D2
         cyc(4); move_l(D{1}, D{2});
     AT(0x40E74):  // ADD.L D2,D2
-        cyc(8); cpu.d[2] = m68k_add(cpu.d[2], cpu.d[2], 4);
+        cyc(8); add_l(D{2}, D{2});
     AT(0x40E76):  // MOVE.L D2,D3
         cyc(4); move_l(D{2}, D{3});
     AT(0x40E78):  // ADD.L D1,D3
-        cyc(8); cpu.d[3] = m68k_add(cpu.d[1], cpu.d[3], 4);
+        cyc(8); add_l(D{1}, D{3});
     AT(0x40E7A):  // MOVE.W 0(A0,D3.L),24000(A1)
         cyc(18); move_w(mem_read16(cpu.a[0] + cpu.d[3]), Mem{cpu.a[1] + kStaging3});
     AT(0x40E80):  // MOVE.W 0(A0,D2.L),16000(A1)
@@ -416,7 +416,7 @@ void res_expand_sample() {
     AT(0x40EF0):  // MOVEQ #16,D2
         cyc(4); move_l(16, D{2});
     AT(0x40EF2):  // SUB.L D2,D1
-        cyc(8); cpu.d[1] = m68k_sub(cpu.d[2], cpu.d[1], 4);
+        cyc(8); sub_l(D{2}, D{1});
     AT(0x40EF4):  // LSR.L #1,D1
         cyc(10); cpu.d[1] = m68k_shift_right(cpu.d[1], 1, 4);
     AT(0x40EF6):  // MOVE.W D1,D5
@@ -424,7 +424,7 @@ void res_expand_sample() {
     AT(0x40EF8):  // LSR.W #1,D5
         cyc(8); set_word(cpu.d[5], m68k_shift_right(cpu.d[5], 1, 2));
     AT(0x40EFA):  // SUBQ.W #1,D5
-        cyc(4); set_word(cpu.d[5], m68k_sub(1, cpu.d[5], 2));
+        cyc(4); sub_w(1, D{5});
     AT(0x40EFC):  // LEA $10(A3),A0
         cyc(8); cpu.a[0] = cpu.a[3] + 0x10;
     AT(0x40F00):  // MOVEA.L $47874,A6
@@ -442,7 +442,7 @@ void res_expand_sample() {
     AT(0x40F14):  // MOVE.B D0,(A0)+
         cyc(8); move_b(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x40F16):  // SUBQ.W #2,D1
-        cyc(4); set_word(cpu.d[1], m68k_sub(2, cpu.d[1], 2));
+        cyc(4); sub_w(2, D{1});
     AT(0x40F18):  // MOVEQ #0,D3
         cyc(4); move_l(0, D{3});
     AT(0x40F1A):  // MOVE.B (A6)+,D3
@@ -452,13 +452,13 @@ void res_expand_sample() {
     AT(0x40F1E):  // LSR.W #4,D3
         cyc(14); set_word(cpu.d[3], m68k_shift_right(cpu.d[3], 4, 2));
     AT(0x40F20):  // ADD.B 0(A4,D3.W),D0
-        cyc(14); set_byte(cpu.d[0], m68k_add(mem_read8(cpu.a[4] + sext16(cpu.d[3])), cpu.d[0], 1));
+        cyc(14); add_b(mem_read8(cpu.a[4] + sext16(cpu.d[3])), D{0});
     AT(0x40F24):  // MOVE.B D0,(A0)+
         cyc(8); move_b(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x40F26):  // ANDI.W #15,D2
         cyc(8); move_w(cpu.d[2] & 15, D{2});
     AT(0x40F2A):  // ADD.B 0(A4,D2.W),D0
-        cyc(14); set_byte(cpu.d[0], m68k_add(mem_read8(cpu.a[4] + sext16(cpu.d[2])), cpu.d[0], 1));
+        cyc(14); add_b(mem_read8(cpu.a[4] + sext16(cpu.d[2])), D{0});
     AT(0x40F2E):  // MOVE.B D0,(A0)+
         cyc(8); move_b(D{0}, Mem{cpu.a[0]}); cpu.a[0] += 1;
     AT(0x40F30):  // DBF D1,$40F18
@@ -481,7 +481,7 @@ void res_check_span() {
     AT(0x40F3C):  // MOVE.L D6,D2
         cyc(4); move_l(D{6}, D{2});
     AT(0x40F3E):  // SUB.L D0,D2
-        cyc(8); cpu.d[2] = m68k_sub(cpu.d[0], cpu.d[2], 4);
+        cyc(8); sub_l(D{0}, D{2});
     AT(0x40F40):  // BCS.S $40F44
         cyc(10); if (cpu.flag_c) GOTO(0x40F44);
     AT(0x40F42):  // CMP.L D1,D2

@@ -27,7 +27,7 @@ void file_free_space() {
     AT(0x4184C):  // MOVE.L $41910,D0
         cyc(20); move_l(mem_read32(kDiskNumBlocks), D{0});
     AT(0x41852):  // SUB.L $41914,D0
-        cyc(22); cpu.d[0] = m68k_sub(mem_read32(kDiskNumBlocksUsed), cpu.d[0], 4);
+        cyc(22); sub_l(mem_read32(kDiskNumBlocksUsed), D{0});
     AT(0x41858):  // MULU $4191A,D0
         {
             uint32_t product = (cpu.d[0] & 0xFFFF) * mem_read16(kDiskBytesPerBlock + 2);

@@ -156,7 +156,7 @@ void op_write_file_text() {
     AT(0x45948):  // MOVEQ #0,D1
         cyc(4); move_l(0, D{1});
     AT(0x4594A):  // ADDQ.L #1,D1
-        cyc(8); cpu.d[1] = m68k_add(1, cpu.d[1], 4);
+        cyc(8); add_l(1, D{1});
     AT(0x4594C):  // TST.B (A3)+
         skip_text_byte();
     AT(0x4594E):  // BNE.S $4594A

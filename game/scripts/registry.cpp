@@ -148,7 +148,7 @@ void res_unload_script() {
     AT(0x47086):  // SUBQ.L #4,$47C7E
         cyc(28); sub_l(4, Mem{kScriptRegistryEnd});
     AT(0x4708C):  // SUBQ.W #1,$47C7C
-        cyc(20); mem_write16(kScriptCount, m68k_sub(1, mem_read16(kScriptCount), 2));
+        cyc(20); sub_w(1, Mem{kScriptCount});
     // The scripts above it come down.
     AT(0x47092):  // MOVEA.L $47C6E,A0
         cyc(20); cpu.a[0] = mem_read32(kScriptRegistry);
@@ -328,7 +328,7 @@ void res_unload_chain_start() {
     AT(0x46C60):  // MOVE.W $4800C,D7
         cyc(16); move_w(mem_read16(kMainFileHeader + 0x0E), D{7});
     AT(0x46C66):  // ADDQ.W #2,D7
-        cyc(4); set_word(cpu.d[7], m68k_add(2, cpu.d[7], 2));
+        cyc(4); add_w(2, D{7});
     AT(0x46C68):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -471,7 +471,7 @@ void res_register_script() {
     AT(0x4727E):  // ADDQ.L #4,$47C7E
         cyc(28); add_l(4, Mem{kScriptRegistryEnd});
     AT(0x47284):  // ADDQ.W #1,$47C7C
-        cyc(20); mem_write16(kScriptCount, m68k_add(1, mem_read16(kScriptCount), 2));
+        cyc(20); add_w(1, Mem{kScriptCount});
     AT(0x4728A):  // MOVEA.L (A7)+,A2
         cyc(12); cpu.a[2] = m68k_pop32();
     // Its images and samples into the forms the game draws and plays.

@@ -324,7 +324,7 @@ void music_driver_play_free_channel() {
     AT(0x49E36):  // LEA sample_rate_periods,A3
         cyc(12); cpu.a[3] = kSampleRatePeriods;
     AT(0x49E3C):  // ADD.W D2,D2
-        cyc(4); set_word(cpu.d[2], m68k_add(cpu.d[2], cpu.d[2], 2));
+        cyc(4); add_w(D{2}, D{2});
     AT(0x49E3E):  // MOVE.W 0(A3,D2.W),6(A0)
         CHECK_IO(0x49E3E);
         cyc(22); move_w(mem_read16(cpu.a[3] + sext16(cpu.d[2])), Mem{cpu.a[0] + kAudPer});

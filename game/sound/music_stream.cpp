@@ -47,7 +47,7 @@ void music_tick() {
     AT(0x4A1B2):  // MOVE.W driver_wait,D0
         cyc(16); move_w(mem_read16(kDriverWait), D{0});
     AT(0x4A1B8):  // SUB.W driver_tempo,D0
-        cyc(16); set_word(cpu.d[0], m68k_sub(mem_read16(kDriverTempo), cpu.d[0], 2));
+        cyc(16); sub_w(mem_read16(kDriverTempo), D{0});
     AT(0x4A1BE):  // BLS.S $4A1C8
         cyc(10); if (cc_ls()) GOTO(0x4A1C8);
     AT(0x4A1C0):  // MOVE.W D0,driver_wait
@@ -64,7 +64,7 @@ void music_tick() {
         cyc(12); cpu.a[7] -= 2; move_w(kCommandsPerTick, Mem{cpu.a[7]});
     // The next event; the commands come back here.
     AT(0x4A1DC):  // SUBQ.W #1,(A7)
-        cyc(12); mem_write16(cpu.a[7], m68k_sub(1, mem_read16(cpu.a[7]), 2));
+        cyc(12); sub_w(1, Mem{cpu.a[7]});
     AT(0x4A1DE):  // BMI.S $4A226
         cyc(10); if (cc_mi()) GOTO(0x4A226);
     AT(0x4A1E0):  // MOVEQ #0,D0
@@ -109,7 +109,7 @@ void music_tick() {
         cyc(8); JUMP(cpu.a[3]);
     // A delay: (b - $80) x 256 wait units; the tick ends.
     AT(0x4A21A):  // SUBI.B #$80,D0
-        cyc(8); set_byte(cpu.d[0], m68k_sub(0x80, cpu.d[0], 1));
+        cyc(8); sub_b(0x80, D{0});
     AT(0x4A21E):  // LSL.W #8,D0
         cyc(22); lsl_w(8, D{0});
     AT(0x4A220):  // MOVE.W D0,driver_wait
@@ -144,9 +144,9 @@ void music_tick() {
     AT(0x4A258):  // MOVEQ #-16,D2
         cyc(4); move_l(0xFFFFFFF0u, D{2});
     AT(0x4A25A):  // ADD.L -14(A6),D2
-        cyc(18); cpu.d[2] = m68k_add(mem_read32(cpu.a[6] + kSampleSize), cpu.d[2], 4);
+        cyc(18); add_l(mem_read32(cpu.a[6] + kSampleSize), D{2});
     AT(0x4A25E):  // SUB.L -4(A6),D2
-        cyc(18); cpu.d[2] = m68k_sub(mem_read32(cpu.a[6] + kSampleLoopEnd), cpu.d[2], 4);
+        cyc(18); sub_l(mem_read32(cpu.a[6] + kSampleLoopEnd), D{2});
     AT(0x4A262):  // BMI.S $4A2A0
         cyc(10); if (cc_mi()) GOTO(0x4A2A0);
     AT(0x4A264):  // LSR.L #1,D2
@@ -165,14 +165,14 @@ void music_tick() {
     AT(0x4A276):  // MOVE.L -4(A6),D2
         cyc(16); move_l(mem_read32(cpu.a[6] + kSampleLoopEnd), D{2});
     AT(0x4A27A):  // ADD.L A6,D2
-        cyc(8); cpu.d[2] = m68k_add(cpu.a[6], cpu.d[2], 4);
+        cyc(8); add_l(A{6}, D{2});
     AT(0x4A27C):  // MOVE.L D2,(A3)
         CHECK_IO(0x4A27C);
         cyc(12); move_l(D{2}, Mem{cpu.a[3] + kAudLc});
     AT(0x4A27E):  // MOVE.W D1,D0
         cyc(4); move_w(D{1}, D{0});
     AT(0x4A280):  // ADD.W D0,D0
-        cyc(4); set_word(cpu.d[0], m68k_add(cpu.d[0], cpu.d[0], 2));
+        cyc(4); add_w(D{0}, D{0});
     AT(0x4A282):  // MOVEA.L 30(A5,D0.W),A3
         cyc(18); cpu.a[3] = mem_read32(index_w(cpu.a[5], cpu.d[0], 30));
     AT(0x4A286):  // MOVE.L 60(A5,D0.W),4(A3)
@@ -262,7 +262,7 @@ void music_cmd_note() {
     AT(0x4A300):  // BEQ.S $4A30A
         cyc(10); if (cc_eq()) GOTO(0x4A30A);
     AT(0x4A302):  // ADD.W D1,D1
-        cyc(4); set_word(cpu.d[1], m68k_add(cpu.d[1], cpu.d[1], 2));
+        cyc(4); add_w(D{1}, D{1});
     AT(0x4A304):  // MOVE.L 18(A5,D1.W),D2
         cyc(18); move_l(mem_read32(index_w(cpu.a[5], cpu.d[1], 18)), D{2});
     AT(0x4A308):  // BNE.S $4A310
@@ -294,7 +294,7 @@ void music_cmd_note() {
     AT(0x4A32E):  // MOVEQ #-16,D0
         cyc(4); move_l(0xFFFFFFF0u, D{0});
     AT(0x4A330):  // ADD.L -14(A6),D0
-        cyc(18); cpu.d[0] = m68k_add(mem_read32(cpu.a[6] + kSampleSize), cpu.d[0], 4);
+        cyc(18); add_l(mem_read32(cpu.a[6] + kSampleSize), D{0});
     AT(0x4A334):  // LSR.L #1,D0
         cyc(10); cpu.d[0] = m68k_shift_right(cpu.d[0], 1, 4);
     AT(0x4A336):  // MOVE.W D0,4(A3)
@@ -306,7 +306,7 @@ void music_cmd_note() {
     AT(0x4A33C):  // MOVE.B (A0),D0
         cyc(8); move_b(mem_read8(cpu.a[0]), D{0});
     AT(0x4A33E):  // ADD.W driver_note_transpose,D0
-        cyc(16); set_word(cpu.d[0], m68k_add(mem_read16(kDriverNoteTranspose), cpu.d[0], 2));
+        cyc(16); add_w(mem_read16(kDriverNoteTranspose), D{0});
     AT(0x4A344):  // CMPI.W #127,D0
         cyc(8); cmp(127, cpu.d[0], 2);
     AT(0x4A348):  // BLS.S $4A350
@@ -316,7 +316,7 @@ void music_cmd_note() {
     AT(0x4A34C):  // ANDI.W #$7F,D0
         cyc(8); move_w(cpu.d[0] & 0x7F, D{0});
     AT(0x4A350):  // ADD.W D0,D0
-        cyc(4); set_word(cpu.d[0], m68k_add(cpu.d[0], cpu.d[0], 2));
+        cyc(4); add_w(D{0}, D{0});
     AT(0x4A352):  // LEA note_periods,A6
         cyc(12); cpu.a[6] = kNotePeriods;
     AT(0x4A358):  // MOVE.W 0(A6,D0.W),6(A3)
@@ -432,7 +432,7 @@ void music_cmd_release() {
     AT(0x4A3EC):  // MOVE.W D1,D0
         cyc(4); move_w(D{1}, D{0});
     AT(0x4A3EE):  // ADD.W D0,D0
-        cyc(4); set_word(cpu.d[0], m68k_add(cpu.d[0], cpu.d[0], 2));
+        cyc(4); add_w(D{0}, D{0});
     AT(0x4A3F0):  // MOVE.L 18(A5,D0.W),D2
         cyc(18); move_l(mem_read32(index_w(cpu.a[5], cpu.d[0], 18)), D{2});
     AT(0x4A3F4):  // BEQ.S $4A402

@@ -160,7 +160,7 @@ void music_audio_interrupt() {
     AT(0x49F92):  // BSET D0,D2
         cyc(8); bset(D{0}, D{2});
     AT(0x49F94):  // SUBQ.W #7,D0
-        cyc(4); set_word(cpu.d[0], m68k_sub(7, cpu.d[0], 2));
+        cyc(4); sub_w(7, D{0});
     AT(0x49F96):  // LSL.W #3,D0
         cyc(12); set_word(cpu.d[0], m68k_shift_left(cpu.d[0], 3, 2));
     AT(0x49F98):  // LEA audio_irq_slots,A1
@@ -427,7 +427,7 @@ void music_irq_ch3_sample() {
     AT(0x4A16C):  // BEQ.S $4A182
         cyc(10); if (cc_eq()) GOTO(0x4A182);
     AT(0x4A16E):  // SUBQ.W #1,ch3_repeats_left
-        cyc(20); mem_write16(kCh3RepeatsLeft, m68k_sub(1, mem_read16(kCh3RepeatsLeft), 2));
+        cyc(20); sub_w(1, Mem{kCh3RepeatsLeft});
     AT(0x4A174):  // BPL.S $4A182
         cyc(10); if (cc_pl()) GOTO(0x4A182);
     AT(0x4A176):  // MOVE.W #$0008,$96(A0)
@@ -450,9 +450,9 @@ void music_irq_ch3_sample() {
     AT(0x4A190):  // MOVEQ #-16,D2
         cyc(4); move_l(0xFFFFFFF0u, D{2});
     AT(0x4A192):  // ADD.L -14(A1),D2
-        cyc(18); cpu.d[2] = m68k_add(mem_read32(cpu.a[1] + kSampleSize), cpu.d[2], 4);
+        cyc(18); add_l(mem_read32(cpu.a[1] + kSampleSize), D{2});
     AT(0x4A196):  // SUB.L -8(A1),D2
-        cyc(18); cpu.d[2] = m68k_sub(mem_read32(cpu.a[1] + kSampleLoopStart), cpu.d[2], 4);
+        cyc(18); sub_l(mem_read32(cpu.a[1] + kSampleLoopStart), D{2});
     AT(0x4A19A):  // LSR.L #1,D2
         cyc(10); cpu.d[2] = m68k_shift_right(cpu.d[2], 1, 4);
     AT(0x4A19C):  // RTS

@@ -26,7 +26,7 @@ void snd_sample_start() {
     AT(0x49922):  // MOVE.L A3,D3
         cyc(4); move_l(A{3}, D{3});
     AT(0x49924):  // SUBI.L #sound_slots,D3
-        cyc(16); cpu.d[3] = m68k_sub(kSoundSlots, cpu.d[3], 4);
+        cyc(16); sub_l(kSoundSlots, D{3});
     AT(0x4992A):  // CMPI.L #$30,D3
         cyc(14); cmp(3 * kSlotSize, cpu.d[3], 4);
     AT(0x49930):  // BHI.S $4997C
@@ -122,7 +122,7 @@ void snd_sample_program() {
     AT(0x499CE):  // LSR.W #1,D4
         cyc(8); lsr_w(1, D{4});
     AT(0x499D0):  // ADDQ.W #1,D4
-        cyc(4); set_word(cpu.d[4], m68k_add(1, cpu.d[4], 2));
+        cyc(4); add_w(1, D{4});
     AT(0x499D2):  // MOVEQ #100,D0
         cyc(4); move_l(100, D{0});
     AT(0x499D4):  // CMP.W D0,D4
@@ -137,7 +137,7 @@ void snd_sample_program() {
     AT(0x499DE):  // LEA sample_rate_periods(PC),A2
         cyc(8); cpu.a[2] = kSampleRatePeriods;
     AT(0x499E2):  // ADD.W D2,D2
-        cyc(4); set_word(cpu.d[2], m68k_add(cpu.d[2], cpu.d[2], 2));
+        cyc(4); add_w(D{2}, D{2});
     AT(0x499E4):  // MOVE.W 0(A2,D2.W),6(A0)
         CHECK_IO(0x499E4);
         cyc(22); move_w(mem_read16(cpu.a[2] + sext16(cpu.d[2])), Mem{cpu.a[0] + kAudPer});
@@ -155,7 +155,7 @@ void snd_sample_program() {
     AT(0x499F6):  // ADDA.W D7,A2
         cyc(8); cpu.a[2] += sext16(cpu.d[7]);
     AT(0x499F8):  // ADDQ.W #1,D5
-        cyc(4); set_word(cpu.d[5], m68k_add(1, cpu.d[5], 2));
+        cyc(4); add_w(1, D{5});
     AT(0x499FA):  // MOVE.W D5,2(A2)
         cyc(12); move_w(D{5}, Mem{cpu.a[2] + kVoiceRepeats});
     AT(0x499FE):  // MOVE.W #$8003,(A2)
@@ -240,7 +240,7 @@ void snd_stop_all() {
     AT(0x49A78):  // LEA 16(A3),A3
         cyc(8); cpu.a[3] += kSlotSize;
     AT(0x49A7C):  // ADDQ.W #1,D3
-        cyc(4); set_word(cpu.d[3], m68k_add(1, cpu.d[3], 2));
+        cyc(4); add_w(1, D{3});
     AT(0x49A7E):  // CMPI.W #4,D3
         cyc(8); cmp(4, cpu.d[3], 2);
     AT(0x49A82):  // BNE.S $49A72
@@ -283,7 +283,7 @@ void snd_audio_interrupt() {
     AT(0x490B6):  // LEA 16(A3),A3
         cyc(8); cpu.a[3] += kSlotSize;
     AT(0x490BA):  // ADDQ.W #1,D3
-        cyc(4); set_word(cpu.d[3], m68k_add(1, cpu.d[3], 2));
+        cyc(4); add_w(1, D{3});
     AT(0x490BC):  // CMPI.W #4,D3
         cyc(8); cmp(4, cpu.d[3], 2);
     AT(0x490C0):  // BNE.S $490AC
@@ -316,7 +316,7 @@ void snd_sample_repeat() {
     AT(0x49AA2):  // ADDA.W D1,A0
         cyc(8); cpu.a[0] += sext16(cpu.d[1]);
     AT(0x49AA4):  // SUBQ.W #1,2(A0)
-        cyc(16); mem_write16(cpu.a[0] + kVoiceRepeats, m68k_sub(1, mem_read16(cpu.a[0] + kVoiceRepeats), 2));
+        cyc(16); sub_w(1, Mem{cpu.a[0] + kVoiceRepeats});
     AT(0x49AA8):  // BNE.S $49AC6
         cyc(10); if (cc_ne()) GOTO(0x49AC6);
     AT(0x49AAA):  // CLR.B 1(A3)

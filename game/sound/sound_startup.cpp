@@ -14,7 +14,7 @@ void snd_startup() {
     AT(0x4090C):  // MOVE.L D0,$47884
         cyc(20); move_l(D{0}, Mem{kToneWave});
     AT(0x40912):  // ADDQ.L #2,D0
-        cyc(8); cpu.d[0] = m68k_add(2, cpu.d[0], 4);
+        cyc(8); add_l(2, D{0});
     AT(0x40914):  // MOVE.L D0,$47888
         cyc(20); move_l(D{0}, Mem{kNoiseWave});
     // The tone: one word, +80 then -80.

@@ -43,9 +43,9 @@ void snd_find_resource_own() {
     AT(0x4914A):  // ADDA.L $C(A0),A0
         cyc(18); cpu.a[0] += mem_read32(cpu.a[0] + kSoundTableOffset);
     AT(0x4914E):  // ADD.W D7,D7
-        cyc(4); set_word(cpu.d[7], m68k_add(cpu.d[7], cpu.d[7], 2));
+        cyc(4); add_w(D{7}, D{7});
     AT(0x49150):  // ADD.W D7,D7
-        cyc(4); set_word(cpu.d[7], m68k_add(cpu.d[7], cpu.d[7], 2));
+        cyc(4); add_w(D{7}, D{7});
     AT(0x49152):  // ADDA.W D7,A0
         cyc(8); cpu.a[0] += sext16(cpu.d[7]);
     AT(0x49154):  // ADDA.L (A0),A0
@@ -244,7 +244,7 @@ void op_play_sample() {
     AT(0x48FE2):  // MOVE.B (A0),D0
         cyc(8); move_b(mem_read8(cpu.a[0] + kSoundKind), D{0});
     AT(0x48FE4):  // SUBQ.B #1,D0
-        cyc(4); set_byte(cpu.d[0], m68k_sub(1, cpu.d[0], 1));
+        cyc(4); sub_b(1, D{0});
     AT(0x48FE6):  // CMPI.B #1,D0
         cyc(8); cmp(1, cpu.d[0], 1);
     AT(0x48FEA):  // BHI.S $4902E
@@ -254,7 +254,7 @@ void op_play_sample() {
     AT(0x48FF0):  // MOVEQ #16,D1
         cyc(4); move_l(kSoundHeaderSize, D{1});
     AT(0x48FF2):  // SUB.L D1,D0
-        cyc(8); cpu.d[0] = m68k_sub(cpu.d[1], cpu.d[0], 4);
+        cyc(8); sub_l(D{1}, D{0});
     AT(0x48FF4):  // MOVEQ #2,D1
         cyc(4); move_l(2, D{1});
     AT(0x48FF6):  // CMP.L D1,D0

@@ -15,11 +15,11 @@ void snd_frame_tick() {
         cyc(20); move_b(1, Mem{kFrameTickBusy});
     // The frame count stops at 255.
     AT(0x47616):  // ADDQ.B #1,$47D4F
-        cyc(20); mem_write8(kVblankCount, m68k_add(1, mem_read8(kVblankCount), 1));
+        cyc(20); add_b(1, Mem{kVblankCount});
     AT(0x4761C):  // BNE.S $47624
         cyc(10); if (cc_ne()) GOTO(0x47624);
     AT(0x4761E):  // SUBQ.B #1,$47D4F
-        cyc(20); mem_write8(kVblankCount, m68k_sub(1, mem_read8(kVblankCount), 1));
+        cyc(20); sub_b(1, Mem{kVblankCount});
     // The palette: an upload asked for, or the next step of a fade.
     AT(0x47624):  // TST.B $47D50
         cyc(16); tst(mem_read8(kPaletteState), 1);
@@ -36,7 +36,7 @@ void snd_frame_tick() {
     AT(0x47640):  // BRA.S $47668
         cyc(10); GOTO(0x47668);
     AT(0x47642):  // SUBQ.B #1,fade_countdown
-        cyc(20); mem_write8(kFadeCountdown, m68k_sub(1, mem_read8(kFadeCountdown), 1));
+        cyc(20); sub_b(1, Mem{kFadeCountdown});
     AT(0x47648):  // BNE.S $47668
         cyc(10); if (cc_ne()) GOTO(0x47668);
     AT(0x4764A):  // MOVE.B fade_interval,fade_countdown
@@ -44,7 +44,7 @@ void snd_frame_tick() {
     AT(0x47654):  // JSR pal_fade_step
         cyc(20); CALL(kPalFadeStep, 0x4765A);
     AT(0x4765A):  // SUBQ.B #1,fade_steps_left
-        cyc(20); mem_write8(kFadeStepsLeft, m68k_sub(1, mem_read8(kFadeStepsLeft), 1));
+        cyc(20); sub_b(1, Mem{kFadeStepsLeft});
     AT(0x47660):  // BNE.S $47668
         cyc(10); if (cc_ne()) GOTO(0x47668);
     AT(0x47662):  // CLR.B $47D50
@@ -69,7 +69,7 @@ void snd_frame_tick() {
     AT(0x47686):  // LEA 16(A3),A3
         cyc(8); cpu.a[3] += kSlotSize;
     AT(0x4768A):  // ADDQ.W #1,D3
-        cyc(4); set_word(cpu.d[3], m68k_add(1, cpu.d[3], 2));
+        cyc(4); add_w(1, D{3});
     AT(0x4768C):  // CMPI.W #4,D3
         cyc(8); cmp(4, cpu.d[3], 2);
     AT(0x47690):  // BNE.S $47670
@@ -95,7 +95,7 @@ static_assert(kSndSlotStep == 0x476BE && kSndSlotStepEnd == 0x4777E);
 void snd_slot_step() {
     switch (cpu.pc) {
     AT(0x476BE):  // SUBQ.W #1,4(A3)
-        cyc(16); mem_write16(cpu.a[3] + kSlotDuration, m68k_sub(1, mem_read16(cpu.a[3] + kSlotDuration), 2));
+        cyc(16); sub_w(1, Mem{cpu.a[3] + kSlotDuration});
     AT(0x476C2):  // BEQ.S $476FA
         cyc(10); if (cc_eq()) GOTO(0x476FA);
     AT(0x476C4):  // MOVE.W 6(A3),D0
@@ -107,7 +107,7 @@ void snd_slot_step() {
     AT(0x476CE):  // EXT.L D1
         cyc(4); move_l(sext16(cpu.d[1]), D{1});
     AT(0x476D0):  // ADD.L D1,D0
-        cyc(8); cpu.d[0] = m68k_add(cpu.d[1], cpu.d[0], 4);
+        cyc(8); add_l(D{1}, D{0});
     AT(0x476D2):  // BMI.S $476FA
         cyc(10); if (cc_mi()) GOTO(0x476FA);
     AT(0x476D4):  // CMPI.L #$7FFF,D0
@@ -121,7 +121,7 @@ void snd_slot_step() {
     AT(0x476E4):  // MOVE.W $A(A3),D0
         cyc(12); move_w(mem_read16(cpu.a[3] + kSlotPitch), D{0});
     AT(0x476E8):  // ADD.W $C(A3),D0
-        cyc(12); set_word(cpu.d[0], m68k_add(mem_read16(cpu.a[3] + kSlotPitchStep), cpu.d[0], 2));
+        cyc(12); add_w(mem_read16(cpu.a[3] + kSlotPitchStep), D{0});
     AT(0x476EC):  // BMI.S $476FA
         cyc(10); if (cc_mi()) GOTO(0x476FA);
     AT(0x476EE):  // MOVE.W D0,$A(A3)
@@ -217,7 +217,7 @@ void music_envelope_step() {
     AT(0x47794):  // EXT.L D1
         cyc(4); move_l(sext16(cpu.d[1]), D{1});
     AT(0x47796):  // ADD.L D1,D0
-        cyc(8); cpu.d[0] = m68k_add(cpu.d[1], cpu.d[0], 4);
+        cyc(8); add_l(D{1}, D{0});
     AT(0x47798):  // MOVE.W music_target_volume,D1
         cyc(16); move_w(mem_read16(kMusicTargetVolume), D{1});
     AT(0x4779E):  // EXT.L D1
@@ -234,7 +234,7 @@ void music_envelope_step() {
     AT(0x477AE):  // MOVE.W D0,music_volume
         cyc(16); move_w(D{0}, Mem{kMusicVolume});
     AT(0x477B4):  // SUBQ.W #1,music_fade_in_left
-        cyc(20); mem_write16(kMusicFadeInLeft, m68k_sub(1, mem_read16(kMusicFadeInLeft), 2));
+        cyc(20); sub_w(1, Mem{kMusicFadeInLeft});
     AT(0x477BA):  // BRA.S $477F0
         cyc(10); GOTO(0x477F0);
     AT(0x477BC):  // TST.W music_hold_left
@@ -242,7 +242,7 @@ void music_envelope_step() {
     AT(0x477C2):  // BEQ.S $477CC
         cyc(10); if (cc_eq()) GOTO(0x477CC);
     AT(0x477C4):  // SUBQ.W #1,music_hold_left
-        cyc(20); mem_write16(kMusicHoldLeft, m68k_sub(1, mem_read16(kMusicHoldLeft), 2));
+        cyc(20); sub_w(1, Mem{kMusicHoldLeft});
     AT(0x477CA):  // BRA.S $477F0
         cyc(10); GOTO(0x477F0);
     AT(0x477CC):  // TST.W music_fade_out_left
@@ -252,7 +252,7 @@ void music_envelope_step() {
     AT(0x477D4):  // MOVE.W music_volume,D0
         cyc(16); move_w(mem_read16(kMusicVolume), D{0});
     AT(0x477DA):  // SUB.W music_fade_out_step,D0
-        cyc(16); set_word(cpu.d[0], m68k_sub(mem_read16(kMusicFadeOutStep), cpu.d[0], 2));
+        cyc(16); sub_w(mem_read16(kMusicFadeOutStep), D{0});
     AT(0x477E0):  // BEQ.S $4780C
         cyc(10); if (cc_eq()) GOTO(0x4780C);
     AT(0x477E2):  // BMI.S $4780C
@@ -260,7 +260,7 @@ void music_envelope_step() {
     AT(0x477E4):  // MOVE.W D0,music_volume
         cyc(16); move_w(D{0}, Mem{kMusicVolume});
     AT(0x477EA):  // SUBQ.W #1,music_fade_out_left
-        cyc(20); mem_write16(kMusicFadeOutLeft, m68k_sub(1, mem_read16(kMusicFadeOutLeft), 2));
+        cyc(20); sub_w(1, Mem{kMusicFadeOutLeft});
     // The volume's high byte and the tempo to the player.
     AT(0x477F0):  // MOVE.W music_volume,D0
         cyc(16); move_w(mem_read16(kMusicVolume), D{0});

@@ -33,7 +33,7 @@ void snd_voice_restart() {
     AT(0x40ADC):  // BEQ.S $40B16
         cyc(10); if (cc_eq()) GOTO(0x40B16);
     AT(0x40ADE):  // SUBQ.B #1,1(A0)
-        cyc(16); mem_write8(cpu.a[0] + kVoiceCountdown, m68k_sub(1, mem_read8(cpu.a[0] + kVoiceCountdown), 1));
+        cyc(16); sub_b(1, Mem{cpu.a[0] + kVoiceCountdown});
     AT(0x40AE2):  // BNE.S $40B16
         cyc(10); if (cc_ne()) GOTO(0x40B16);
     // The count has run out: the channel's interrupt off, its DMA on.
@@ -133,13 +133,13 @@ void snd_voice_program() {
     AT(0x40BB2):  // LSR.W #1,D0
         cyc(8); lsr_w(1, D{0});
     AT(0x40BB4):  // ADDQ.W #1,D0
-        cyc(4); set_word(cpu.d[0], m68k_add(1, cpu.d[0], 2));
+        cyc(4); add_w(1, D{0});
     AT(0x40BB6):  // MULU #7,D1
         cyc(46); cpu.d[1] = (cpu.d[1] & 0xFFFF) * 7; m68k_flags_logic(cpu.d[1], 4);
     AT(0x40BBA):  // LSR.L #3,D1
         cyc(14); cpu.d[1] = m68k_shift_right(cpu.d[1], 3, 4);
     AT(0x40BBC):  // ADDI.W #200,D1
-        cyc(8); set_word(cpu.d[1], m68k_add(200, cpu.d[1], 2));
+        cyc(8); add_w(200, D{1});
     AT(0x40BC0):  // MOVEA.L $47884,A1
         cyc(20); cpu.a[1] = mem_read32(kToneWave);
     AT(0x40BC6):  // MOVEQ #1,D4
@@ -154,11 +154,11 @@ void snd_voice_program() {
     AT(0x40BD2):  // MOVE.B 0(A1,D0.W),D0
         cyc(14); move_b(mem_read8(cpu.a[1] + sext16(cpu.d[0])), D{0});
     AT(0x40BD6):  // ADDQ.W #1,D0
-        cyc(4); set_word(cpu.d[0], m68k_add(1, cpu.d[0], 2));
+        cyc(4); add_w(1, D{0});
     AT(0x40BD8):  // LSR.W #5,D1
         cyc(16); lsr_w(5, D{1});
     AT(0x40BDA):  // ADDI.W #358,D1
-        cyc(8); set_word(cpu.d[1], m68k_add(358, cpu.d[1], 2));
+        cyc(8); add_w(358, D{1});
     AT(0x40BDE):  // MOVEA.L $47888,A1
         cyc(20); cpu.a[1] = mem_read32(kNoiseWave);
     AT(0x40BE4):  // MOVE.W #1000,D4
