@@ -14,7 +14,11 @@
 // adds their End constants. The one exception to "first PC = entry" is the
 // routine registered as "vm_start": its range starts at the statement table
 // (kVmStartFirst), so that the four dispatch tables lie inside it, and it has two
-// entries, kVmExit and kVmStart.
+// entries, kVmExit and kVmStart. An entry that lies in another routine's range
+// (a part of a routine continued out of line, a helper placed behind another
+// routine's code, or an entry into such a part) has its constant alone, with no
+// End, beside the range that holds it; an entry in the middle of a routine's
+// own range is named in the routine's file, beside it.
 //
 // A layer registers each planned routine under its plan name with exactly the
 // plan's range: the dispatch tables find their handlers by that name.
@@ -426,11 +430,20 @@ constexpr uint32_t kSceneShowImageLookup = 0x045890, kSceneShowImageLookupEnd = 
 constexpr uint32_t kDrawMirrorPlanes = 0x047F90, kDrawMirrorPlanesEnd = 0x047FD4;
 // routines after the data area ($48E68-$4ACFE)
 constexpr uint32_t kDrawSpriteNode = 0x04A426, kDrawSpriteNodeEnd = 0x04A566;
+// two helpers of the image blits, behind draw_sprite_node's own code
+constexpr uint32_t kFirstCleared = 0x04A510;
+constexpr uint32_t kBlitFinish = 0x04A53A;
 constexpr uint32_t kDrawBlitMasked = 0x04A566, kDrawBlitMaskedEnd = 0x04A6E6;
+constexpr uint32_t kBlitSetupMiddle = 0x04A674;  // blit_setup's middle, behind draw_blit_masked
 constexpr uint32_t kDrawBuildMask = 0x04A6E6, kDrawBuildMaskEnd = 0x04A786;
 constexpr uint32_t kDrawMirrorImage = 0x04A786, kDrawMirrorImageEnd = 0x04A886;
 constexpr uint32_t kDrawBlitOpaque = 0x04A886, kDrawBlitOpaqueEnd = 0x04A9A6;
+constexpr uint32_t kBlitSetup = 0x04A906;  // blit_setup, behind draw_blit_opaque
 constexpr uint32_t kDrawBlitFill = 0x04A9A6, kDrawBlitFillEnd = 0x04AAA6;
+// behind draw_blit_fill: blit_setup's end; draw_build_mask's end, entered at
+// kDrawBuildMaskStored too for a mask stored in plane 3
+constexpr uint32_t kBlitSetupTail = 0x04AA6A;
+constexpr uint32_t kDrawBuildMaskTail = 0x04AA72, kDrawBuildMaskStored = 0x04AA82;
 constexpr uint32_t kDrawCopyFrontToBack = 0x04AAA6, kDrawCopyFrontToBackEnd = 0x04AB26;
 constexpr uint32_t kDrawFlushRect = 0x04AB26, kDrawFlushRectEnd = 0x04ABB6;
 constexpr uint32_t kDrawCopyBackToScreen = 0x04ABB6, kDrawCopyBackToScreenEnd = 0x04AC36;
@@ -711,7 +724,12 @@ constexpr uint32_t kSndFindResourceOwn = 0x049142, kSndFindResourceOwnEnd = 0x04
 constexpr uint32_t kOpPlayMusic = 0x049162, kOpPlayMusicEnd = 0x0491E2;
 constexpr uint32_t kOpFadeMusic = 0x0491E2, kOpFadeMusicEnd = 0x049222;
 constexpr uint32_t kOpSetMusicVolume = 0x049222, kOpSetMusicVolumeEnd = 0x049252;
+// behind op_set_music_volume's own code: op_set_instrument's store, which
+// drops the instrument statements' operands from kInstrumentDrop
+constexpr uint32_t kInstrumentStore = 0x049236, kInstrumentDrop = 0x04924C;
 constexpr uint32_t kOpSetMusicTempo = 0x049252, kOpSetMusicTempoEnd = 0x049282;
+// behind op_set_music_tempo's own code: op_play_music's call of the player
+constexpr uint32_t kPlayMusicCallPlayer = 0x049264;
 constexpr uint32_t kOpSetInstrument = 0x049282, kOpSetInstrumentEnd = 0x0492C2;
 constexpr uint32_t kOpSetMainInstrument = 0x0492C2, kOpSetMainInstrumentEnd = 0x0492D2;
 constexpr uint32_t kSndSlotAlloc = 0x0492D2, kSndSlotAllocEnd = 0x049392;
@@ -721,6 +739,8 @@ constexpr uint32_t kSndSampleStop = 0x049A26, kSndSampleStopEnd = 0x049A66;
 constexpr uint32_t kSndStopAll = 0x049A66, kSndStopAllEnd = 0x049A96;
 constexpr uint32_t kSndSampleRepeat = 0x049A96, kSndSampleRepeatEnd = 0x049AD6;
 constexpr uint32_t kMusicStart = 0x049AD6, kMusicStartEnd = 0x049B26;
+// the music statements' envelope step sizes and their division, behind music_start's own code
+constexpr uint32_t kMusicStepSizes = 0x049AFA, kMusicStepDivision = 0x049B16;
 constexpr uint32_t kMusicStop = 0x049B26, kMusicStopEnd = 0x049B46;
 constexpr uint32_t kMusicSetVolume = 0x049B46, kMusicSetVolumeEnd = 0x049B66;
 constexpr uint32_t kMusicSetTempo = 0x049B66, kMusicSetTempoEnd = 0x049B86;
