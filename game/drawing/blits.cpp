@@ -3,29 +3,36 @@
 //
 // Map. The routines did not fit their planned ranges, so some of their steps
 // lie in the spare room behind other routines' own code and are reached by
-// jumps. PCs of the first and the last instruction:
-//   $4A566-$4A670  draw_blit_masked's own steps, then BRA to blit_finish
-//   $4A674-$4A6E2    blit_setup, middle: source offset, destination modulo,
-//                    plane size, BLTSIZE value and blit area, the mirror step
-//                    and the source of a mirrored copy; BRA $4AA6A
+// jumps; draw_blit_masked, draw_blit_opaque and draw_blit_fill (at the end of
+// this file) hand each PC of their range to the part that holds it. PCs of
+// the first and the last instruction:
+//   $4A566-$4A670  draw_blit_masked's own steps (blit_masked_part), then BRA
+//                  to blit_finish
+//   $4A674-$4A6D4    blit_setup, middle (blit_setup_middle): source offset,
+//                    destination modulo, plane size, BLTSIZE value and blit
+//                    area, the mirror step and the source of a mirrored
+//                    copy; BRA $4AA6A
 //   $4A6E6-$4A77E  draw_build_mask's own steps, then BRA $4AA72
 //   $4A786-$4A858  draw_mirror_image's own steps, then BRA $47F90
 //   $47F90-$47FCE    draw_mirror_planes: the plane count; in place, the test
 //                    that the bytes to exchange lie in script memory (else
 //                    JMP $4ACD0: nothing is mirrored); BRA $4A864
 //   $4A864-$4A882  draw_mirror_image, the plane and row steps; BRA $4ACA6
-//   $4A886-$4A902  draw_blit_opaque's own steps, then BRA to blit_finish
-//   $4A906-$4A9A0    blit_setup, start: the word masks, rows, words,
-//                    destination offset, lead and source column, row length
-//                    and source modulo; BRA $4A674
-//   $4A9A6-$4AA68  draw_blit_fill's own steps
-//   $4AA6A-$4AA70    blit_setup, end: A3 := the custom chips; RTS
-//   $4AA72-$4AA92    draw_build_mask, end: the last wait, then mask_pointer
-//                    (from $4AA82 the mask stored in plane 3); RTS
+//   $4A886-$4A902  draw_blit_opaque's own steps (blit_opaque_part), then BRA
+//                  to blit_finish
+//   $4A906-$4A9A0    blit_setup, start (blit_setup_start): the word masks,
+//                    rows, words, destination offset, lead and source column,
+//                    row length and source modulo; BRA $4A674
+//   $4A9A6-$4AA68  draw_blit_fill's own steps (blit_fill_part)
+//   $4AA6A-$4AA70    blit_setup, end (blit_setup_tail): A3 := the custom
+//                    chips; RTS
+//   $4AA72-$4AA92    draw_build_mask, end (build_mask_tail): the last wait,
+//                    then mask_pointer (from $4AA82 the mask stored in plane
+//                    3); RTS
 //   $4ACA6-$4ACD4  draw_mirror_image_tail: the mirror's byte loop, then the
 //                    row and plane loops, which go back to $4A86A and $4A864
 //                    in draw_mirror_image; RTS
-// blit_setup, with which both image blits begin, is called (BSR $4A906) by
+// blit_setup ($4A906), with which both image blits begin, is called by
 // draw_blit_masked and draw_blit_opaque. first_cleared ($4A510) and
 // blit_finish ($4A53A) lie behind draw_sprite_node.
 //
@@ -47,27 +54,276 @@
 
 using namespace drawing_ops;
 
+namespace {
+// draw_mirror_image's plane and row steps, which its tail goes back to, and
+// the tail's end, where a mirror that is not made goes.
+constexpr uint32_t kDrawMirrorImagePlane = 0x4A864, kDrawMirrorImageRow = 0x4A86A;
+constexpr uint32_t kDrawMirrorImageDone = 0x4ACD0;
+}  // namespace
+
 static_assert(kDrawBlitMasked == 0x4A566 && kDrawBlitMaskedEnd >= 0x4A6E6);
 static_assert(kDrawBuildMask == 0x4A6E6 && kDrawBuildMaskEnd >= 0x4A782);
 static_assert(kDrawMirrorImage == 0x4A786 && kDrawMirrorImageEnd >= 0x4A886);
 static_assert(kDrawBlitOpaque == 0x4A886 && kDrawBlitOpaqueEnd >= 0x4A9A4);
 static_assert(kDrawBlitFill == 0x4A9A6 && kDrawBlitFillEnd >= 0x4AA94);
 static_assert(kDrawMirrorImageTail == 0x4ACA6 && kDrawMirrorImageTailEnd >= 0x4ACE2);
+static_assert(kBlitSetup == 0x4A906 && kBlitSetupMiddle == 0x4A674 && kBlitSetupTail == 0x4AA6A);
+static_assert(kDrawBuildMaskTail == 0x4AA72 && kDrawBuildMaskStored == 0x4AA82);
+static_assert(kFirstCleared == 0x4A510 && kBlitFinish == 0x4A53A);
+
+// blit_setup, with which both image blits begin (draw_blit_masked and
+// draw_blit_opaque call it), in three parts behind three blits' own code:
+// its start behind draw_blit_opaque, its middle behind draw_blit_masked, its
+// end behind draw_blit_fill. A0 = the node, A2 = its image record.
+
+// The start: the word masks, rows, words, destination offset, lead and
+// source column, row length and source modulo.
+// range $4A906-$4A9A6
+static void blit_setup_start() {
+    switch (cpu.pc) {
+    AT(0x4A906):  // MOVEA.L A0,A6
+        cyc(4); cpu.a[6] = cpu.a[0];
+    AT(0x4A908):  // MOVEA.L A2,A4
+        cyc(4); cpu.a[4] = cpu.a[2];
+    AT(0x4A90A):  // MOVEA.L $47870,A5
+        cyc(20); cpu.a[5] = mem_read32(kBackPlanes);
+    // Both word masks.
+    AT(0x4A910):  // CLR.L $47A96
+        cyc(28); mov_m_l(kFirstWordMask, 0);
+    // D0 := the shift, x AND 15. D1 := the last-word mask: all ones unshifted; shifted, the bits left of the shift when the image goes on past the last visible word, else none.
+    AT(0x4A916):  // MOVEQ #-1,D1
+        cyc(4); mov_d_l(1, 0xFFFFFFFF);
+    AT(0x4A918):  // MOVEQ #15,D0
+        cyc(4); mov_d_l(0, 15);
+    AT(0x4A91A):  // AND.W $C(A6),D0
+        cyc(12); and_w(0, mem_read16(cpu.a[6] + 0xC));
+    AT(0x4A91E):  // BEQ.S $4A938
+        cyc(10); if (cc_eq()) GOTO(0x4A938);
+    AT(0x4A920):  // MOVE.W $C(A6),D2
+        cyc(12); mov_d_w(2, mem_read16(cpu.a[6] + 0xC));
+    AT(0x4A924):  // ADD.W 2(A4),D2
+        cyc(12); add_w(2, mem_read16(cpu.a[4] + 2));
+    AT(0x4A928):  // MOVE.W D6,D3
+        cyc(4); mov_d_w(3, cpu.d[6]);
+    AT(0x4A92A):  // ORI.W #$F,D3
+        cyc(8); or_w(3, 0xF);
+    AT(0x4A92E):  // CMP.W D3,D2
+        cyc(4); cmp(cpu.d[3], cpu.d[2], 2);
+    AT(0x4A930):  // BGT.S $4A936
+        cyc(10); if (cc_gt()) GOTO(0x4A936);
+    AT(0x4A932):  // MOVEQ #0,D1
+        cyc(4); mov_d_l(1, 0);
+    AT(0x4A934):  // BRA.S $4A938
+        cyc(10); GOTO(0x4A938);
+    AT(0x4A936):  // LSL.W D0,D1
+        cyc(22); lsl_w(1, cpu.d[0]);
+    AT(0x4A938):  // MOVE.W D1,$47A98
+        cyc(16); mov_m_w(kLastWordMask, cpu.d[1]);
+    // D1 := rows.
+    AT(0x4A93E):  // MOVE.W D7,D1
+        cyc(4); mov_d_w(1, cpu.d[7]);
+    AT(0x4A940):  // SUB.W D5,D1
+        cyc(4); sub_w(1, cpu.d[5]);
+    AT(0x4A942):  // ADDQ.W #1,D1
+        cyc(4); add_w(1, 1);
+    // D7 := words, one more when shifted.
+    AT(0x4A944):  // MOVE.W D6,D7
+        cyc(4); mov_d_w(7, cpu.d[6]);
+    AT(0x4A946):  // ORI.W #$F,D7
+        cyc(8); or_w(7, 0xF);
+    AT(0x4A94A):  // MOVE.W D4,D2
+        cyc(4); mov_d_w(2, cpu.d[4]);
+    AT(0x4A94C):  // ANDI.W #$FFF0,D2
+        cyc(8); and_w(2, 0xFFF0);
+    AT(0x4A950):  // SUB.W D2,D7
+        cyc(4); sub_w(7, cpu.d[2]);
+    AT(0x4A952):  // ADDQ.W #1,D7
+        cyc(4); add_w(7, 1);
+    AT(0x4A954):  // LSR.W #4,D7
+        cyc(14); lsr_w(7, 4);
+    // D3 := destination offset; shifted, a word further left and one more word.
+    AT(0x4A956):  // MOVE.W D5,D3
+        cyc(4); mov_d_w(3, cpu.d[5]);
+    AT(0x4A958):  // MULU.W #40,D3
+        cyc(50); mulu_w(3, 40);
+    AT(0x4A95C):  // LSR.W #3,D2
+        cyc(12); lsr_w(2, 3);
+    AT(0x4A95E):  // ADD.W D2,D3
+        cyc(4); add_w(3, cpu.d[2]);
+    AT(0x4A960):  // TST.W D0
+        cyc(4); tst(cpu.d[0], 2);
+    AT(0x4A962):  // BEQ.S $4A968
+        cyc(10); if (cc_eq()) GOTO(0x4A968);
+    AT(0x4A964):  // ADDQ.W #1,D7
+        cyc(4); add_w(7, 1);
+    AT(0x4A966):  // SUBQ.W #2,D3
+        cyc(4); sub_w(3, 2);
+    AT(0x4A968):  // EXT.L D3
+        cyc(4); ext_l(3);
+    // D6 := lead, from the image's left edge to the first visible word.
+    AT(0x4A96A):  // MOVE.W D4,D6
+        cyc(4); mov_d_w(6, cpu.d[4]);
+    AT(0x4A96C):  // ANDI.W #$FFF0,D6
+        cyc(8); and_w(6, 0xFFF0);
+    AT(0x4A970):  // SUB.W $C(A6),D6
+        cyc(12); sub_w(6, mem_read16(cpu.a[6] + 0xC));
+    AT(0x4A974):  // BMI.S $4A98C
+        cyc(10); if (cc_mi()) GOTO(0x4A98C);
+    // Source column and first-word mask.
+    AT(0x4A976):  // LSR.W #4,D6
+        cyc(14); lsr_w(6, 4);
+    AT(0x4A978):  // ADD.W D6,D6
+        cyc(4); add_w(6, cpu.d[6]);
+    AT(0x4A97A):  // MOVEQ #-1,D4
+        cyc(4); mov_d_l(4, 0xFFFFFFFF);
+    AT(0x4A97C):  // TST.W D0
+        cyc(4); tst(cpu.d[0], 2);
+    AT(0x4A97E):  // BEQ.S $4A984
+        cyc(10); if (cc_eq()) GOTO(0x4A984);
+    AT(0x4A980):  // LSL.W D0,D4
+        cyc(22); lsl_w(4, cpu.d[0]);
+    AT(0x4A982):  // NOT.W D4
+        cyc(4); not_w(4);
+    AT(0x4A984):  // MOVE.W D4,$47A96
+        cyc(16); mov_m_w(kFirstWordMask, cpu.d[4]);
+    AT(0x4A98A):  // BRA.S $4A98E
+        cyc(10); GOTO(0x4A98E);
+    // The image starts inside the first word: the word before the row, hidden.
+    AT(0x4A98C):  // MOVEQ #-2,D6
+        cyc(4); mov_d_l(6, 0xFFFFFFFE);
+    // D4 := the row length in bytes.
+    AT(0x4A98E):  // MOVE.W 2(A4),D4
+        cyc(12); mov_d_w(4, mem_read16(cpu.a[4] + 2));
+    AT(0x4A992):  // ADDQ.W #1,D4
+        cyc(4); add_w(4, 1);
+    AT(0x4A994):  // LSR.W #3,D4
+        cyc(12); lsr_w(4, 3);
+    // A2 := source modulo.
+    AT(0x4A996):  // MOVE.W D4,D2
+        cyc(4); mov_d_w(2, cpu.d[4]);
+    AT(0x4A998):  // SUB.W D7,D2
+        cyc(4); sub_w(2, cpu.d[7]);
+    AT(0x4A99A):  // SUB.W D7,D2
+        cyc(4); sub_w(2, cpu.d[7]);
+    AT(0x4A99C):  // MOVEA.W D2,A2
+        cyc(4); cpu.a[2] = sext16(cpu.d[2]);
+    // D2 := source offset, 32 bits.
+    AT(0x4A99E):  // MOVE.W D5,D2
+        cyc(4); mov_d_w(2, cpu.d[5]);
+    AT(0x4A9A0):  // BRA.W $4A674
+        cyc(10); JUMP(kBlitSetupMiddle);
+    BAD_ENTRY();
+    }
+}
+
+// The middle: source offset, destination modulo, plane size, BLTSIZE value
+// and blit area, the mirror step and the source of a mirrored copy.
+// range $4A674-$4A6E6
+static void blit_setup_middle() {
+    switch (cpu.pc) {
+    AT(0x4A674):  // SUB.W $E(A6),D2
+        cyc(12); sub_w(2, mem_read16(cpu.a[6] + 0xE));
+    AT(0x4A678):  // MULU.W D4,D2
+        cyc(50); mulu_w(2, cpu.d[4]);
+    AT(0x4A67A):  // EXT.L D6
+        cyc(4); ext_l(6);
+    AT(0x4A67C):  // ADD.L D6,D2
+        cyc(8); add_l(2, cpu.d[6]);
+    // D5 := destination modulo.
+    AT(0x4A67E):  // MOVEQ #40,D5
+        cyc(4); mov_d_l(5, 40);
+    AT(0x4A680):  // SUB.W D7,D5
+        cyc(4); sub_w(5, cpu.d[7]);
+    AT(0x4A682):  // SUB.W D7,D5
+        cyc(4); sub_w(5, cpu.d[7]);
+    // D4 := plane size.
+    AT(0x4A684):  // MOVE.W 4(A4),D6
+        cyc(12); mov_d_w(6, mem_read16(cpu.a[4] + 4));
+    AT(0x4A688):  // ADDQ.W #1,D6
+        cyc(4); add_w(6, 1);
+    AT(0x4A68A):  // MULU.W D4,D6
+        cyc(50); mulu_w(6, cpu.d[4]);
+    AT(0x4A68C):  // MOVE.L D6,D4
+        cyc(4); mov_d_l(4, cpu.d[6]);
+    // D7 := BLTSIZE, D6 := words, D1 := blit area.
+    AT(0x4A68E):  // MOVE.W D1,D6
+        cyc(4); mov_d_w(6, cpu.d[1]);
+    AT(0x4A690):  // LSL.W #6,D6
+        cyc(18); lsl_w(6, 6);
+    AT(0x4A692):  // OR.W D7,D6
+        cyc(4); or_w(6, cpu.d[7]);
+    AT(0x4A694):  // MULU.W D7,D1
+        cyc(50); mulu_w(1, cpu.d[7]);
+    AT(0x4A696):  // ADD.L D1,D1
+        cyc(8); add_l(1, cpu.d[1]);
+    AT(0x4A698):  // EXG D6,D7
+        cyc(6); std::swap(cpu.d[6], cpu.d[7]);
+    AT(0x4A69A):  // LEA 6(A4),A0
+        cyc(8); cpu.a[0] = cpu.a[4] + 6;
+    // Mirrored: through the mirror; from a copy, the copy is the source.
+    AT(0x4A69E):  // TST.B 8(A6)
+        cyc(12); tst(mem_read8(cpu.a[6] + 8), 1);
+    AT(0x4A6A2):  // BEQ.W $4AA6A
+        cyc(10); if (cc_eq()) JUMP(kBlitSetupTail);
+    AT(0x4A6A6):  // BSR.W $4A786
+        cyc(18); CALL(kDrawMirrorImage, 0x4A6AA);
+    AT(0x4A6AA):  // TST.B $47A94
+        cyc(16); tst(mem_read8(kMirrorCopyMade), 1);
+    AT(0x4A6B0):  // BEQ.W $4AA6A
+        cyc(10); if (cc_eq()) JUMP(kBlitSetupTail);
+    AT(0x4A6B4):  // MOVEA.L $47A8E,A0
+        cyc(20); cpu.a[0] = mem_read32(kMirrorCopyAddress);
+    AT(0x4A6BA):  // MOVEQ #0,D4
+        cyc(4); mov_d_l(4, 0);
+    AT(0x4A6BC):  // MOVE.W $47A92,D4
+        cyc(16); mov_d_w(4, mem_read16(kMirrorCopyPlaneSize));
+    // Source offset -2 when the image starts inside the first word (its first-word mask is 0).
+    AT(0x4A6C2):  // MOVEQ #0,D2
+        cyc(4); mov_d_l(2, 0);
+    AT(0x4A6C4):  // TST.W $47A96
+        cyc(16); tst(mem_read16(kFirstWordMask), 2);
+    AT(0x4A6CA):  // BNE.S $4A6CE
+        cyc(10); if (cc_ne()) GOTO(0x4A6CE);
+    AT(0x4A6CC):  // MOVEQ #-2,D2
+        cyc(4); mov_d_l(2, 0xFFFFFFFE);
+    // Source modulo: the copy's row length, which draw_mirror_image leaves in D1, less the blit's words.
+    AT(0x4A6CE):  // SUB.W D6,D1
+        cyc(4); sub_w(1, cpu.d[6]);
+    AT(0x4A6D0):  // SUB.W D6,D1
+        cyc(4); sub_w(1, cpu.d[6]);
+    AT(0x4A6D2):  // MOVEA.W D1,A2
+        cyc(4); cpu.a[2] = sext16(cpu.d[1]);
+    AT(0x4A6D4):  // BRA.W $4AA6A
+        cyc(10); JUMP(kBlitSetupTail);
+    BAD_ENTRY();
+    }
+}
+
+// The end: A3 := the custom chips.
+// range $4AA6A-$4AA72
+static void blit_setup_tail() {
+    switch (cpu.pc) {
+    AT(0x4AA6A):  // LEA $DFF000,A3
+        cyc(12); cpu.a[3] = 0xDFF000;
+    AT(0x4AA70):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
 
 // Cookie-cut drawing of the masked kinds through the built or stored mask.
 // A built mask that would not fit the 8,000 bytes from mask_buffer is made
 // and used in bands of rows, each as tall as fits.
-// After it, more of blit_setup.
-// range $4A566-$4A6E6
-void draw_blit_masked() {
+// range $4A566-$4A674
+static void blit_masked_part() {
     switch (cpu.pc) {
     AT(0x4A566):  // BSR.W $4A906
-        cyc(18); CALL(0x4A906, 0x4A56A);
+        cyc(18); CALL(kBlitSetup, 0x4A56A);
     // Frame: band rows, first cleared plane, blit area, BLTSIZE.
     AT(0x4A56A):  // MOVEM.L D1/D7,-(A7)
         movem_push(reg_d(1) | reg_d(7));
     AT(0x4A56E):  // BSR.W $4A510
-        cyc(18); CALL(0x4A510, 0x4A572);
+        cyc(18); CALL(kFirstCleared, 0x4A572);
     AT(0x4A572):  // MOVE.W D5,-(A7)
         cyc(8); cpu.a[7] -= 2; mov_m_w(cpu.a[7], cpu.d[5]);
     // Rows of a band: all of them, unless a built mask of them would pass 8,000 bytes.
@@ -259,81 +515,7 @@ void draw_blit_masked() {
     AT(0x4A66C):  // MOVEM.L (A7)+,D1/D7
         movem_pop(reg_d(1) | reg_d(7));
     AT(0x4A670):  // BRA.W $4A53A
-        cyc(10); JUMP(0x4A53A);
-    AT(0x4A674):  // SUB.W $E(A6),D2
-        cyc(12); sub_w(2, mem_read16(cpu.a[6] + 0xE));
-    AT(0x4A678):  // MULU.W D4,D2
-        cyc(50); mulu_w(2, cpu.d[4]);
-    AT(0x4A67A):  // EXT.L D6
-        cyc(4); ext_l(6);
-    AT(0x4A67C):  // ADD.L D6,D2
-        cyc(8); add_l(2, cpu.d[6]);
-    // D5 := destination modulo.
-    AT(0x4A67E):  // MOVEQ #40,D5
-        cyc(4); mov_d_l(5, 40);
-    AT(0x4A680):  // SUB.W D7,D5
-        cyc(4); sub_w(5, cpu.d[7]);
-    AT(0x4A682):  // SUB.W D7,D5
-        cyc(4); sub_w(5, cpu.d[7]);
-    // D4 := plane size.
-    AT(0x4A684):  // MOVE.W 4(A4),D6
-        cyc(12); mov_d_w(6, mem_read16(cpu.a[4] + 4));
-    AT(0x4A688):  // ADDQ.W #1,D6
-        cyc(4); add_w(6, 1);
-    AT(0x4A68A):  // MULU.W D4,D6
-        cyc(50); mulu_w(6, cpu.d[4]);
-    AT(0x4A68C):  // MOVE.L D6,D4
-        cyc(4); mov_d_l(4, cpu.d[6]);
-    // D7 := BLTSIZE, D6 := words, D1 := blit area.
-    AT(0x4A68E):  // MOVE.W D1,D6
-        cyc(4); mov_d_w(6, cpu.d[1]);
-    AT(0x4A690):  // LSL.W #6,D6
-        cyc(18); lsl_w(6, 6);
-    AT(0x4A692):  // OR.W D7,D6
-        cyc(4); or_w(6, cpu.d[7]);
-    AT(0x4A694):  // MULU.W D7,D1
-        cyc(50); mulu_w(1, cpu.d[7]);
-    AT(0x4A696):  // ADD.L D1,D1
-        cyc(8); add_l(1, cpu.d[1]);
-    AT(0x4A698):  // EXG D6,D7
-        cyc(6); std::swap(cpu.d[6], cpu.d[7]);
-    AT(0x4A69A):  // LEA 6(A4),A0
-        cyc(8); cpu.a[0] = cpu.a[4] + 6;
-    // Mirrored: through the mirror; from a copy, the copy is the source.
-    AT(0x4A69E):  // TST.B 8(A6)
-        cyc(12); tst(mem_read8(cpu.a[6] + 8), 1);
-    AT(0x4A6A2):  // BEQ.W $4AA6A
-        cyc(10); if (cc_eq()) JUMP(0x4AA6A);
-    AT(0x4A6A6):  // BSR.W $4A786
-        cyc(18); CALL(kDrawMirrorImage, 0x4A6AA);
-    AT(0x4A6AA):  // TST.B $47A94
-        cyc(16); tst(mem_read8(kMirrorCopyMade), 1);
-    AT(0x4A6B0):  // BEQ.W $4AA6A
-        cyc(10); if (cc_eq()) JUMP(0x4AA6A);
-    AT(0x4A6B4):  // MOVEA.L $47A8E,A0
-        cyc(20); cpu.a[0] = mem_read32(kMirrorCopyAddress);
-    AT(0x4A6BA):  // MOVEQ #0,D4
-        cyc(4); mov_d_l(4, 0);
-    AT(0x4A6BC):  // MOVE.W $47A92,D4
-        cyc(16); mov_d_w(4, mem_read16(kMirrorCopyPlaneSize));
-    // Source offset -2 when the image starts inside the first word (its first-word mask is 0).
-    AT(0x4A6C2):  // MOVEQ #0,D2
-        cyc(4); mov_d_l(2, 0);
-    AT(0x4A6C4):  // TST.W $47A96
-        cyc(16); tst(mem_read16(kFirstWordMask), 2);
-    AT(0x4A6CA):  // BNE.S $4A6CE
-        cyc(10); if (cc_ne()) GOTO(0x4A6CE);
-    AT(0x4A6CC):  // MOVEQ #-2,D2
-        cyc(4); mov_d_l(2, 0xFFFFFFFE);
-    // Source modulo: the copy's row length, which draw_mirror_image leaves in D1, less the blit's words.
-    AT(0x4A6CE):  // SUB.W D6,D1
-        cyc(4); sub_w(1, cpu.d[6]);
-    AT(0x4A6D0):  // SUB.W D6,D1
-        cyc(4); sub_w(1, cpu.d[6]);
-    AT(0x4A6D2):  // MOVEA.W D1,A2
-        cyc(4); cpu.a[2] = sext16(cpu.d[1]);
-    AT(0x4A6D4):  // BRA.W $4AA6A
-        cyc(10); JUMP(0x4AA6A);
+        cyc(10); JUMP(kBlitFinish);
     BAD_ENTRY();
     }
 }
@@ -341,7 +523,7 @@ void draw_blit_masked() {
 // The mask of a masked blit: the image's plane 3 when the flags say it holds
 // the mask, else the OR of all its planes, built into mask_buffer with the
 // source's stride. Keeps every register.
-// It goes on after draw_blit_fill.
+// It ends in build_mask_tail, behind draw_blit_fill.
 // range $4A6E6-$4A786
 void draw_build_mask() {
     switch (cpu.pc) {
@@ -353,11 +535,11 @@ void draw_build_mask() {
     AT(0x4A6EC):  // BTST #4,1(A4)
         cyc(16); btst(4, mem_read8(cpu.a[4] + 1));
     AT(0x4A6F2):  // BNE.W $4AA82
-        cyc(10); if (cc_ne()) JUMP(0x4AA82);
+        cyc(10); if (cc_ne()) JUMP(kDrawBuildMaskStored);
     AT(0x4A6F6):  // BTST #5,1(A4)
         cyc(16); btst(5, mem_read8(cpu.a[4] + 1));
     AT(0x4A6FC):  // BNE.W $4AA82
-        cyc(10); if (cc_ne()) JUMP(0x4AA82);
+        cyc(10); if (cc_ne()) JUMP(kDrawBuildMaskStored);
     AT(0x4A700):  // LEA $DFF000,A1
         cyc(12); cpu.a[1] = 0xDFF000;
     AT(0x4A706):  // MOVE.W #$8400,$96(A1)
@@ -438,7 +620,39 @@ void draw_build_mask() {
         CHECK_IO(0x4A77A);
         cyc(12); mov_m_w(cpu.a[1] + 0x58, cpu.d[7]);
     AT(0x4A77E):  // BRA.W $4AA72
-        cyc(10); JUMP(0x4AA72);
+        cyc(10); JUMP(kDrawBuildMaskTail);
+    BAD_ENTRY();
+    }
+}
+
+// The end of draw_build_mask: the last wait, then mask_pointer (from
+// kDrawBuildMaskStored the mask stored in plane 3). Keeps every register.
+// range $4AA72-$4AAA6
+static void build_mask_tail() {
+    switch (cpu.pc) {
+    AT(0x4AA72):  // BTST #6,2(A1)
+        CHECK_IO(0x4AA72);
+        cyc(16); btst(6, mem_read8(cpu.a[1] + 2));
+    AT(0x4AA78):  // BNE.S $4AA72
+        cyc(10); if (cc_ne()) BACK_TO(0x4AA72);
+    AT(0x4AA7A):  // MOVE.W #$0400,$96(A1)
+        CHECK_IO(0x4AA7A);
+        cyc(16); mov_m_w(cpu.a[1] + 0x96, 0x0400);
+    AT(0x4AA80):  // BRA.S $4AA88
+        cyc(10); GOTO(0x4AA88);
+    // The mask stored in plane 3.
+    AT(0x4AA82):  // ADDA.L D4,A0
+        cyc(8); cpu.a[0] += cpu.d[4];
+    AT(0x4AA84):  // ADDA.L D4,A0
+        cyc(8); cpu.a[0] += cpu.d[4];
+    AT(0x4AA86):  // ADDA.L D4,A0
+        cyc(8); cpu.a[0] += cpu.d[4];
+    AT(0x4AA88):  // MOVE.L A0,$47A8A
+        cyc(20); mov_m_l(kMaskPointer, cpu.a[0]);
+    AT(0x4AA8E):  // MOVEM.L (A7)+,A0/A1
+        movem_pop(reg_a(0) | reg_a(1));
+    AT(0x4AA92):  // RTS
+        cyc(16); RTS();
     BAD_ENTRY();
     }
 }
@@ -521,7 +735,7 @@ void draw_mirror_image() {
     AT(0x4A7DE):  // TST.W D2
         cyc(4); tst(cpu.d[2], 2);
     AT(0x4A7E0):  // BLE.W $4ACD0
-        cyc(10); if (cc_le()) JUMP(0x4ACD0);
+        cyc(10); if (cc_le()) JUMP(kDrawMirrorImageDone);
     // A copy for a four-plane area below 1,400 bytes whose copy fits mirror_buffer.
     AT(0x4A7E4):  // CMPI.W #1400,D1
         cyc(8); cmp(1400, cpu.d[1], 2);
@@ -624,11 +838,11 @@ void draw_mirror_image() {
     AT(0x4A874):  // TST.B $47A94
         cyc(16); tst(mem_read8(kMirrorCopyMade), 1);
     AT(0x4A87A):  // BNE.W $4ACA6
-        cyc(10); if (cc_ne()) JUMP(0x4ACA6);
+        cyc(10); if (cc_ne()) JUMP(kDrawMirrorImageTail);
     AT(0x4A87E):  // LEA 0(A1,D7.W),A2
         cyc(12); cpu.a[2] = cpu.a[1] + sext16(cpu.d[7]);
     AT(0x4A882):  // BRA.W $4ACA6
-        cyc(10); JUMP(0x4ACA6);
+        cyc(10); JUMP(kDrawMirrorImageTail);
     BAD_ENTRY();
     }
 }
@@ -686,23 +900,69 @@ void draw_mirror_planes() {
     AT(0x47FC8):  // BHI.S $47FCE
         cyc(10); if (cc_hi()) GOTO(0x47FCE);
     AT(0x47FCA):  // BRA.W $4A864
-        cyc(10); JUMP(0x4A864);
+        cyc(10); JUMP(kDrawMirrorImagePlane);
     // Out of script memory: nothing is mirrored.
     AT(0x47FCE):  // JMP $4ACD0
-        cyc(12); JUMP(0x4ACD0);
+        cyc(12); JUMP(kDrawMirrorImageDone);
+    BAD_ENTRY();
+    }
+}
+
+// The rest of draw_mirror_image, out of line.
+// range $4ACA6-$4ACF0
+void draw_mirror_image_tail() {
+    switch (cpu.pc) {
+    AT(0x4ACA6):  // MOVEQ #0,D1
+        cyc(4); mov_d_l(1, 0);
+    AT(0x4ACA8):  // MOVE.B -(A5),D1
+        cyc(10); cpu.a[5] -= 1; mov_d_b(1, mem_read8(cpu.a[5]));
+    AT(0x4ACAA):  // MOVE.B 0(A3,D1.W),D1
+        cyc(14); mov_d_b(1, mem_read8(cpu.a[3] + sext16(cpu.d[1])));
+    AT(0x4ACAE):  // TST.B $47A94
+        cyc(16); tst(mem_read8(kMirrorCopyMade), 1);
+    AT(0x4ACB4):  // BNE.S $4ACBE
+        cyc(10); if (cc_ne()) GOTO(0x4ACBE);
+    AT(0x4ACB6):  // MOVEQ #0,D0
+        cyc(4); mov_d_l(0, 0);
+    AT(0x4ACB8):  // MOVE.B (A2),D0
+        cyc(8); mov_d_b(0, mem_read8(cpu.a[2]));
+    AT(0x4ACBA):  // MOVE.B 0(A3,D0.W),(A5)
+        cyc(18); mov_m_b(cpu.a[5], mem_read8(cpu.a[3] + sext16(cpu.d[0])));
+    AT(0x4ACBE):  // MOVE.B D1,(A2)+
+        cyc(8); mov_m_b(cpu.a[2], cpu.d[1]); cpu.a[2] += 1;
+    AT(0x4ACC0):  // DBF D5,$4ACA6
+        cyc(10); if (dbf(5)) BACK_TO(0x4ACA6);
+    AT(0x4ACC4):  // ADDA.L A6,A1
+        cyc(8); cpu.a[1] += cpu.a[6];
+    AT(0x4ACC6):  // DBF D4,$4A86A
+        cyc(10); if (dbf(4)) JUMP(kDrawMirrorImageRow);
+    AT(0x4ACCA):  // ADDA.L A4,A0
+        cyc(8); cpu.a[0] += cpu.a[4];
+    AT(0x4ACCC):  // DBF D3,$4A864
+        cyc(10); if (dbf(3)) JUMP(kDrawMirrorImagePlane);
+    // A copy: its row length, count, goes back in the caller's D1 (the low
+    // word of D1's place in the saved registers).
+    AT(0x4ACD0):  // TST.B $47A94
+        cyc(16); tst(mem_read8(kMirrorCopyMade), 1);
+    AT(0x4ACD6):  // BEQ.S $4ACDC
+        cyc(10); if (cc_eq()) GOTO(0x4ACDC);
+    AT(0x4ACD8):  // MOVE.W D2,6(A7)
+        cyc(12); mov_m_w(cpu.a[7] + 6, cpu.d[2]);
+    AT(0x4ACDC):  // MOVEM.L (A7)+,D0-D7/A0-A6
+        movem_pop(0x7FFF);
+    AT(0x4ACE0):  // RTS
+        cyc(16); RTS();
     BAD_ENTRY();
     }
 }
 
 // The opaque kinds: the image's whole rectangle, within the visible words,
 // replaces the screen.
-// After it, blit_setup, with which both image blits begin: the blit geometry
-// and the mirror step; it goes on after draw_blit_masked and draw_blit_fill.
-// range $4A886-$4A9A6
-void draw_blit_opaque() {
+// range $4A886-$4A906
+static void blit_opaque_part() {
     switch (cpu.pc) {
     AT(0x4A886):  // BSR.W $4A906
-        cyc(18); CALL_BACK(0x4A906, 0x4A88A);
+        cyc(18); CALL(kBlitSetup, 0x4A88A);
     AT(0x4A88A):  // MOVE.L $47A96,$44(A3)
         CHECK_IO(0x4A88A);
         cyc(28); mov_m_l(cpu.a[3] + 0x44, mem_read32(kFirstWordMask));
@@ -734,7 +994,7 @@ void draw_blit_opaque() {
         CHECK_IO(0x4A8B4);
         cyc(12); mov_m_w(cpu.a[3] + 0x66, cpu.d[5]);
     AT(0x4A8B8):  // BSR.W $4A510
-        cyc(18); CALL(0x4A510, 0x4A8BC);
+        cyc(18); CALL(kFirstCleared, 0x4A8BC);
     AT(0x4A8BC):  // MOVEA.L A0,A1
         cyc(4); cpu.a[1] = cpu.a[0];
     AT(0x4A8BE):  // ADDA.L D2,A1
@@ -789,146 +1049,14 @@ void draw_blit_opaque() {
         CHECK_IO(0x4A8FC);
         cyc(16); mov_m_w(cpu.a[3] + 0x96, 0x0400);
     AT(0x4A902):  // BRA.W $4A53A
-        cyc(10); JUMP(0x4A53A);
-    AT(0x4A906):  // MOVEA.L A0,A6
-        cyc(4); cpu.a[6] = cpu.a[0];
-    AT(0x4A908):  // MOVEA.L A2,A4
-        cyc(4); cpu.a[4] = cpu.a[2];
-    AT(0x4A90A):  // MOVEA.L $47870,A5
-        cyc(20); cpu.a[5] = mem_read32(kBackPlanes);
-    // Both word masks.
-    AT(0x4A910):  // CLR.L $47A96
-        cyc(28); mov_m_l(kFirstWordMask, 0);
-    // D0 := the shift, x AND 15. D1 := the last-word mask: all ones unshifted; shifted, the bits left of the shift when the image goes on past the last visible word, else none.
-    AT(0x4A916):  // MOVEQ #-1,D1
-        cyc(4); mov_d_l(1, 0xFFFFFFFF);
-    AT(0x4A918):  // MOVEQ #15,D0
-        cyc(4); mov_d_l(0, 15);
-    AT(0x4A91A):  // AND.W $C(A6),D0
-        cyc(12); and_w(0, mem_read16(cpu.a[6] + 0xC));
-    AT(0x4A91E):  // BEQ.S $4A938
-        cyc(10); if (cc_eq()) GOTO(0x4A938);
-    AT(0x4A920):  // MOVE.W $C(A6),D2
-        cyc(12); mov_d_w(2, mem_read16(cpu.a[6] + 0xC));
-    AT(0x4A924):  // ADD.W 2(A4),D2
-        cyc(12); add_w(2, mem_read16(cpu.a[4] + 2));
-    AT(0x4A928):  // MOVE.W D6,D3
-        cyc(4); mov_d_w(3, cpu.d[6]);
-    AT(0x4A92A):  // ORI.W #$F,D3
-        cyc(8); or_w(3, 0xF);
-    AT(0x4A92E):  // CMP.W D3,D2
-        cyc(4); cmp(cpu.d[3], cpu.d[2], 2);
-    AT(0x4A930):  // BGT.S $4A936
-        cyc(10); if (cc_gt()) GOTO(0x4A936);
-    AT(0x4A932):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
-    AT(0x4A934):  // BRA.S $4A938
-        cyc(10); GOTO(0x4A938);
-    AT(0x4A936):  // LSL.W D0,D1
-        cyc(22); lsl_w(1, cpu.d[0]);
-    AT(0x4A938):  // MOVE.W D1,$47A98
-        cyc(16); mov_m_w(kLastWordMask, cpu.d[1]);
-    // D1 := rows.
-    AT(0x4A93E):  // MOVE.W D7,D1
-        cyc(4); mov_d_w(1, cpu.d[7]);
-    AT(0x4A940):  // SUB.W D5,D1
-        cyc(4); sub_w(1, cpu.d[5]);
-    AT(0x4A942):  // ADDQ.W #1,D1
-        cyc(4); add_w(1, 1);
-    // D7 := words, one more when shifted.
-    AT(0x4A944):  // MOVE.W D6,D7
-        cyc(4); mov_d_w(7, cpu.d[6]);
-    AT(0x4A946):  // ORI.W #$F,D7
-        cyc(8); or_w(7, 0xF);
-    AT(0x4A94A):  // MOVE.W D4,D2
-        cyc(4); mov_d_w(2, cpu.d[4]);
-    AT(0x4A94C):  // ANDI.W #$FFF0,D2
-        cyc(8); and_w(2, 0xFFF0);
-    AT(0x4A950):  // SUB.W D2,D7
-        cyc(4); sub_w(7, cpu.d[2]);
-    AT(0x4A952):  // ADDQ.W #1,D7
-        cyc(4); add_w(7, 1);
-    AT(0x4A954):  // LSR.W #4,D7
-        cyc(14); lsr_w(7, 4);
-    // D3 := destination offset; shifted, a word further left and one more word.
-    AT(0x4A956):  // MOVE.W D5,D3
-        cyc(4); mov_d_w(3, cpu.d[5]);
-    AT(0x4A958):  // MULU.W #40,D3
-        cyc(50); mulu_w(3, 40);
-    AT(0x4A95C):  // LSR.W #3,D2
-        cyc(12); lsr_w(2, 3);
-    AT(0x4A95E):  // ADD.W D2,D3
-        cyc(4); add_w(3, cpu.d[2]);
-    AT(0x4A960):  // TST.W D0
-        cyc(4); tst(cpu.d[0], 2);
-    AT(0x4A962):  // BEQ.S $4A968
-        cyc(10); if (cc_eq()) GOTO(0x4A968);
-    AT(0x4A964):  // ADDQ.W #1,D7
-        cyc(4); add_w(7, 1);
-    AT(0x4A966):  // SUBQ.W #2,D3
-        cyc(4); sub_w(3, 2);
-    AT(0x4A968):  // EXT.L D3
-        cyc(4); ext_l(3);
-    // D6 := lead, from the image's left edge to the first visible word.
-    AT(0x4A96A):  // MOVE.W D4,D6
-        cyc(4); mov_d_w(6, cpu.d[4]);
-    AT(0x4A96C):  // ANDI.W #$FFF0,D6
-        cyc(8); and_w(6, 0xFFF0);
-    AT(0x4A970):  // SUB.W $C(A6),D6
-        cyc(12); sub_w(6, mem_read16(cpu.a[6] + 0xC));
-    AT(0x4A974):  // BMI.S $4A98C
-        cyc(10); if (cc_mi()) GOTO(0x4A98C);
-    // Source column and first-word mask.
-    AT(0x4A976):  // LSR.W #4,D6
-        cyc(14); lsr_w(6, 4);
-    AT(0x4A978):  // ADD.W D6,D6
-        cyc(4); add_w(6, cpu.d[6]);
-    AT(0x4A97A):  // MOVEQ #-1,D4
-        cyc(4); mov_d_l(4, 0xFFFFFFFF);
-    AT(0x4A97C):  // TST.W D0
-        cyc(4); tst(cpu.d[0], 2);
-    AT(0x4A97E):  // BEQ.S $4A984
-        cyc(10); if (cc_eq()) GOTO(0x4A984);
-    AT(0x4A980):  // LSL.W D0,D4
-        cyc(22); lsl_w(4, cpu.d[0]);
-    AT(0x4A982):  // NOT.W D4
-        cyc(4); not_w(4);
-    AT(0x4A984):  // MOVE.W D4,$47A96
-        cyc(16); mov_m_w(kFirstWordMask, cpu.d[4]);
-    AT(0x4A98A):  // BRA.S $4A98E
-        cyc(10); GOTO(0x4A98E);
-    // The image starts inside the first word: the word before the row, hidden.
-    AT(0x4A98C):  // MOVEQ #-2,D6
-        cyc(4); mov_d_l(6, 0xFFFFFFFE);
-    // D4 := the row length in bytes.
-    AT(0x4A98E):  // MOVE.W 2(A4),D4
-        cyc(12); mov_d_w(4, mem_read16(cpu.a[4] + 2));
-    AT(0x4A992):  // ADDQ.W #1,D4
-        cyc(4); add_w(4, 1);
-    AT(0x4A994):  // LSR.W #3,D4
-        cyc(12); lsr_w(4, 3);
-    // A2 := source modulo.
-    AT(0x4A996):  // MOVE.W D4,D2
-        cyc(4); mov_d_w(2, cpu.d[4]);
-    AT(0x4A998):  // SUB.W D7,D2
-        cyc(4); sub_w(2, cpu.d[7]);
-    AT(0x4A99A):  // SUB.W D7,D2
-        cyc(4); sub_w(2, cpu.d[7]);
-    AT(0x4A99C):  // MOVEA.W D2,A2
-        cyc(4); cpu.a[2] = sext16(cpu.d[2]);
-    // D2 := source offset, 32 bits.
-    AT(0x4A99E):  // MOVE.W D5,D2
-        cyc(4); mov_d_w(2, cpu.d[5]);
-    AT(0x4A9A0):  // BRA.W $4A674
-        cyc(10); JUMP(0x4A674);
+        cyc(10); JUMP(kBlitFinish);
     BAD_ENTRY();
     }
 }
 
 // The solid fills: clipped_rect, exactly, in the record's colour.
-// After it, the end of blit_setup and of draw_build_mask.
-// range $4A9A6-$4AAA6
-void draw_blit_fill() {
+// range $4A9A6-$4AA6A
+static void blit_fill_part() {
     switch (cpu.pc) {
     AT(0x4A9A6):  // MOVEA.L A0,A6
         cyc(4); cpu.a[6] = cpu.a[0];
@@ -1073,81 +1201,25 @@ void draw_blit_fill() {
         cyc(16); mov_m_w(cpu.a[3] + 0x96, 0x0400);
     AT(0x4AA68):  // RTS
         cyc(16); RTS();
-    AT(0x4AA6A):  // LEA $DFF000,A3
-        cyc(12); cpu.a[3] = 0xDFF000;
-    AT(0x4AA70):  // RTS
-        cyc(16); RTS();
-    AT(0x4AA72):  // BTST #6,2(A1)
-        CHECK_IO(0x4AA72);
-        cyc(16); btst(6, mem_read8(cpu.a[1] + 2));
-    AT(0x4AA78):  // BNE.S $4AA72
-        cyc(10); if (cc_ne()) BACK_TO(0x4AA72);
-    AT(0x4AA7A):  // MOVE.W #$0400,$96(A1)
-        CHECK_IO(0x4AA7A);
-        cyc(16); mov_m_w(cpu.a[1] + 0x96, 0x0400);
-    AT(0x4AA80):  // BRA.S $4AA88
-        cyc(10); GOTO(0x4AA88);
-    // The mask stored in plane 3.
-    AT(0x4AA82):  // ADDA.L D4,A0
-        cyc(8); cpu.a[0] += cpu.d[4];
-    AT(0x4AA84):  // ADDA.L D4,A0
-        cyc(8); cpu.a[0] += cpu.d[4];
-    AT(0x4AA86):  // ADDA.L D4,A0
-        cyc(8); cpu.a[0] += cpu.d[4];
-    AT(0x4AA88):  // MOVE.L A0,$47A8A
-        cyc(20); mov_m_l(kMaskPointer, cpu.a[0]);
-    AT(0x4AA8E):  // MOVEM.L (A7)+,A0/A1
-        movem_pop(reg_a(0) | reg_a(1));
-    AT(0x4AA92):  // RTS
-        cyc(16); RTS();
     BAD_ENTRY();
     }
 }
 
-// The rest of draw_mirror_image, out of line.
-// range $4ACA6-$4ACF0
-void draw_mirror_image_tail() {
-    switch (cpu.pc) {
-    AT(0x4ACA6):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
-    AT(0x4ACA8):  // MOVE.B -(A5),D1
-        cyc(10); cpu.a[5] -= 1; mov_d_b(1, mem_read8(cpu.a[5]));
-    AT(0x4ACAA):  // MOVE.B 0(A3,D1.W),D1
-        cyc(14); mov_d_b(1, mem_read8(cpu.a[3] + sext16(cpu.d[1])));
-    AT(0x4ACAE):  // TST.B $47A94
-        cyc(16); tst(mem_read8(kMirrorCopyMade), 1);
-    AT(0x4ACB4):  // BNE.S $4ACBE
-        cyc(10); if (cc_ne()) GOTO(0x4ACBE);
-    AT(0x4ACB6):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
-    AT(0x4ACB8):  // MOVE.B (A2),D0
-        cyc(8); mov_d_b(0, mem_read8(cpu.a[2]));
-    AT(0x4ACBA):  // MOVE.B 0(A3,D0.W),(A5)
-        cyc(18); mov_m_b(cpu.a[5], mem_read8(cpu.a[3] + sext16(cpu.d[0])));
-    AT(0x4ACBE):  // MOVE.B D1,(A2)+
-        cyc(8); mov_m_b(cpu.a[2], cpu.d[1]); cpu.a[2] += 1;
-    AT(0x4ACC0):  // DBF D5,$4ACA6
-        cyc(10); if (dbf(5)) BACK_TO(0x4ACA6);
-    AT(0x4ACC4):  // ADDA.L A6,A1
-        cyc(8); cpu.a[1] += cpu.a[6];
-    AT(0x4ACC6):  // DBF D4,$4A86A
-        cyc(10); if (dbf(4)) JUMP(0x4A86A);
-    AT(0x4ACCA):  // ADDA.L A4,A0
-        cyc(8); cpu.a[0] += cpu.a[4];
-    AT(0x4ACCC):  // DBF D3,$4A864
-        cyc(10); if (dbf(3)) JUMP(0x4A864);
-    // A copy: its row length, count, goes back in the caller's D1 (the low
-    // word of D1's place in the saved registers).
-    AT(0x4ACD0):  // TST.B $47A94
-        cyc(16); tst(mem_read8(kMirrorCopyMade), 1);
-    AT(0x4ACD6):  // BEQ.S $4ACDC
-        cyc(10); if (cc_eq()) GOTO(0x4ACDC);
-    AT(0x4ACD8):  // MOVE.W D2,6(A7)
-        cyc(12); mov_m_w(cpu.a[7] + 6, cpu.d[2]);
-    AT(0x4ACDC):  // MOVEM.L (A7)+,D0-D7/A0-A6
-        movem_pop(0x7FFF);
-    AT(0x4ACE0):  // RTS
-        cyc(16); RTS();
-    BAD_ENTRY();
-    }
+// The three ranges that hold parts of blit_setup and draw_build_mask, each
+// PC handed to the part that holds it.
+// range $4A566-$4A6E6
+void draw_blit_masked() {
+    if (cpu.pc >= kBlitSetupMiddle) blit_setup_middle();
+    else blit_masked_part();
+}
+// range $4A886-$4A9A6
+void draw_blit_opaque() {
+    if (cpu.pc >= kBlitSetup) blit_setup_start();
+    else blit_opaque_part();
+}
+// range $4A9A6-$4AAA6
+void draw_blit_fill() {
+    if (cpu.pc >= kDrawBuildMaskTail) build_mask_tail();
+    else if (cpu.pc >= kBlitSetupTail) blit_setup_tail();
+    else blit_fill_part();
 }
