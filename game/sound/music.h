@@ -69,6 +69,9 @@ void op_set_music_volume();
 void op_set_music_tempo();
 void op_set_instrument();
 void op_set_main_instrument();
+// The envelope step sizes and their division, shared by the music statements
+// (music_statements.cpp), in music_start's range.
+void music_step_sizes();
 void music_start();
 void music_stop();
 void music_set_volume();
