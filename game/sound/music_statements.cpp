@@ -5,24 +5,29 @@
 //
 // Map. The statements did not fit their planned ranges, so their shared
 // steps lie in the spare room behind one another's code and behind the
-// player's start, reached by jumps and calls. PCs of the first and the last
-// instruction:
-//   op_play_music ($95; $AC enters at $49168) has its parts in three files:
-//     $49162-$491E0  here: the operands into the envelope cells, then the
-//                    player called and music_envelope_on := 1
-//     $49264-$4927C  here, behind op_set_music_tempo: the call of the player,
-//                    music_start for a song, music_start_alt_player
-//                    (music_stream.cpp) for the player that plays nothing
-//     $49AFA-$49B22  music_player.cpp, behind music_start: the envelope
+// player's start, reached by jumps and calls; op_set_music_volume and
+// op_set_music_tempo (at the end of this file) and music_start
+// (music_player.cpp) hand each PC of their range to the part that holds it.
+// PCs of the first and the last instruction:
+//   op_play_music ($95; $AC enters at $49168) has its parts in two files:
+//     $49162-$491E0  the operands into the envelope cells, then the player
+//                    called and music_envelope_on := 1
+//     $49264-$4927C  behind op_set_music_tempo (play_music_player_call): the
+//                    call of the player, music_start for a song,
+//                    music_start_alt_player (music_stream.cpp) for the
+//                    player that plays nothing
+//     $49AFA-$49B22  behind music_start (music_step_sizes): the envelope
 //                    steps and the step division
 //     $49058-$49068  statements.cpp, op_discard_four: for a sound that is
 //                    no song, the last four of its five remaining operands
 //                    read and dropped (the first is read here, at $4917E)
 //   op_fade_music      $491E2-$4920C, then the step division at $49B16
-//   op_set_music_volume $49222-$49232, then the envelope steps at $49AFA;
-//                    behind it, $49236-$4924E, the instrument statements'
-//                    store, which drops their three words
-//   op_set_music_tempo $49252-$49262, behind it the player call above
+//   op_set_music_volume $49222-$49232 (set_music_volume_part), then the
+//                    envelope steps at $49AFA; behind it, $49236-$4924E,
+//                    the instrument statements' store (instrument_store),
+//                    which drops their three words
+//   op_set_music_tempo $49252-$49262 (set_music_tempo_part), behind it the
+//                    player call above
 //   op_set_instrument ($CD; $CE enters at $49288) $49282-$492C0, the store
 //                    at $49236
 // Stack slots, from A7:
@@ -40,11 +45,6 @@ MACHINE_INLINE void lsl_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift
 
 constexpr uint32_t kPlayOperands = 0x49168;      // in op_play_music
 constexpr uint32_t kInstrumentOperands = 0x49288;  // in op_set_instrument
-constexpr uint32_t kCallPlayer = 0x49264;        // in op_set_music_tempo
-constexpr uint32_t kStoreInstrument = 0x49236;   // in op_set_music_volume
-constexpr uint32_t kDropInstrument = 0x4924C;    // in op_set_music_volume
-constexpr uint32_t kEnvelopeSteps = 0x49AFA;     // in music_start
-constexpr uint32_t kStepDivision = 0x49B16;      // in music_start
 }  // namespace
 
 // $AC: as $95 with the main script's sounds.
@@ -124,17 +124,85 @@ void op_play_music() {
     AT(0x491C6):  // MOVE.W D7,music_fade_out_left
         cyc(16); mov_m_w(kMusicFadeOutLeft, cpu.d[7]);
     AT(0x491CC):  // BSR.W music envelope steps
-        cyc(18); CALL(kEnvelopeSteps, 0x491D0);
+        cyc(18); CALL(kMusicStepSizes, 0x491D0);
     AT(0x491D0):  // MOVEA.L (A7)+,A1
         cyc(12); cpu.a[1] = m68k_pop32();
     AT(0x491D2):  // TST.B (A1)
         cyc(8); tst(mem_read8(cpu.a[1] + kSoundKind), 1);
     AT(0x491D4):  // BSR.W $49264
-        cyc(18); CALL(kCallPlayer, 0x491D8);
+        cyc(18); CALL(kPlayMusicCallPlayer, 0x491D8);
     // The envelope cells are complete: the frame tick may take them up.
     AT(0x491D8):  // MOVE.B #1,music_envelope_on
         cyc(20); mov_m_b(kMusicEnvelopeOn, 1);
     AT(0x491E0):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// op_play_music's call of the player, behind op_set_music_tempo: Z set = a
+// song for the driver (A1 = its resource), else the player that plays
+// nothing.
+// range $49264-$49282
+static void play_music_player_call() {
+    switch (cpu.pc) {
+    AT(0x49264):  // BNE.S $4927C
+        cyc(10); if (cc_ne()) GOTO(0x4927C);
+    AT(0x49266):  // ADDQ.L #6,A1
+        cyc(8); cpu.a[1] += 6;
+    AT(0x49268):  // LEA instrument_table,A0
+        cyc(12); cpu.a[0] = kInstrumentTable;
+    AT(0x4926E):  // MOVE.B music_tempo,D0
+        cyc(16); mov_d_b(0, mem_read8(kMusicTempo));
+    // The volume's high byte, just cleared: every song starts silent.
+    AT(0x49274):  // MOVEQ #0,D1
+        cyc(4); mov_d_l(1, 0);
+    AT(0x49276):  // BRA.W music_start
+        cyc(10); JUMP(kMusicStart);
+    AT(0x4927A):  // NOP
+        cyc(4);
+    AT(0x4927C):  // JMP music_start_alt_player
+        cyc(12); JUMP(kMusicStartAltPlayer);
+    BAD_ENTRY();
+    }
+}
+
+// The envelope step sizes and their division, behind music_start's own code:
+// op_play_music calls them, op_fade_music and op_set_music_volume end in them.
+// range $49AFA-$49B26
+static_assert(kMusicStepSizes == 0x49AFA && kMusicStepDivision == 0x49B16 && kMusicStartEnd == 0x49B26);
+void music_step_sizes() {
+    switch (cpu.pc) {
+    // The two envelope steps from the target volume: fade-in step by the
+    // fade-in frames, fade-out step by the fade-out frames. Changes D0-D2, A1.
+    AT(0x49AFA):  // MOVE.W music_target_volume,D2
+        cyc(16); move_w(mem_read16(kMusicTargetVolume), D{2});
+    AT(0x49B00):  // MOVE.W music_fade_in_left,D1
+        cyc(16); move_w(mem_read16(kMusicFadeInLeft), D{1});
+    AT(0x49B06):  // LEA music_fade_in_step,A1
+        cyc(12); cpu.a[1] = kMusicFadeInStep;
+    AT(0x49B0C):  // BSR.S $49B16
+        cyc(18); CALL_BACK(0x49B16, 0x49B0E);
+    AT(0x49B0E):  // MOVE.W music_fade_out_left,D1
+        cyc(16); move_w(mem_read16(kMusicFadeOutLeft), D{1});
+    AT(0x49B14):  // ADDQ.L #2,A1
+        cyc(8); cpu.a[1] += 2;
+    // The step division: D2 = volume word, D1 = frames, A1 = the step cell,
+    // left alone for 0 frames. A quotient beyond 16 bits leaves D0 as it is,
+    // so that the step is the volume word itself.
+    AT(0x49B16):  // MOVE.W D2,D0
+        cyc(4); move_w(D{2}, D{0});
+    AT(0x49B18):  // TST.W D1
+        cyc(4); tst(cpu.d[1], 2);
+    AT(0x49B1A):  // BEQ.S $49B22
+        cyc(10); if (cc_eq()) GOTO(0x49B22);
+    AT(0x49B1C):  // EXT.L D0
+        cyc(4); move_l(sext16(cpu.d[0]), D{0});
+    AT(0x49B1E):  // DIVU D1,D0
+        cyc(140); DIVU_W(0, static_cast<uint16_t>(cpu.d[1]), 0x49B1E);
+    AT(0x49B20):  // MOVE.W D0,(A1)
+        cyc(8); move_w(D{0}, Mem{cpu.a[1]});
+    AT(0x49B22):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }
@@ -163,16 +231,15 @@ void op_fade_music() {
     AT(0x49206):  // LEA music_fade_out_step,A1
         cyc(12); cpu.a[1] = kMusicFadeOutStep;
     AT(0x4920C):  // BRA.W the step division
-        cyc(10); JUMP(kStepDivision);
+        cyc(10); JUMP(kMusicStepDivision);
     BAD_ENTRY();
     }
 }
 
 // $98: the current and the target volume's high bytes := the operand; the
-// steps follow. Behind it, the instrument statements' store.
-// range $49222-$49252
-static_assert(kOpSetMusicVolume == 0x49222 && kOpSetMusicVolumeEnd == 0x49252);
-void op_set_music_volume() {
+// steps follow.
+// range $49222-$49236
+static void set_music_volume_part() {
     switch (cpu.pc) {
     AT(0x49222):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x49226);
@@ -181,7 +248,35 @@ void op_set_music_volume() {
     AT(0x4922C):  // MOVE.B D7,music_target_volume
         cyc(16); mov_m_b(kMusicTargetVolume, cpu.d[7]);
     AT(0x49232):  // BRA.W music envelope steps
-        cyc(10); JUMP(kEnvelopeSteps);
+        cyc(10); JUMP(kMusicStepSizes);
+    BAD_ENTRY();
+    }
+}
+
+// $97: music_tempo := the operand, 0 becoming 1.
+// range $49252-$49264
+static void set_music_tempo_part() {
+    switch (cpu.pc) {
+    AT(0x49252):  // BSR.W vm_eval_item
+        cyc(18); CALL(kVmEvalItem, 0x49256);
+    AT(0x49256):  // TST.W D7
+        cyc(4); tst(cpu.d[7], 2);
+    AT(0x49258):  // BNE.S $4925C
+        cyc(10); if (cc_ne()) GOTO(0x4925C);
+    AT(0x4925A):  // MOVEQ #1,D7
+        cyc(4); mov_d_l(7, 1);
+    AT(0x4925C):  // MOVE.B D7,music_tempo
+        cyc(16); mov_m_b(kMusicTempo, cpu.d[7]);
+    AT(0x49262):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// The instrument statements' store, behind op_set_music_volume.
+// range $49236-$49252
+static void instrument_store() {
+    switch (cpu.pc) {
     // The instrument entry (number at 4(A7)) := sample A0, transpose at (A7);
     // the three operands dropped.
     AT(0x49236):  // MOVEQ #31,D1
@@ -202,46 +297,6 @@ void op_set_music_volume() {
         cyc(8); cpu.a[7] += 6;
     AT(0x4924E):  // RTS
         cyc(16); RTS();
-    BAD_ENTRY();
-    }
-}
-
-// $97: music_tempo := the operand, 0 becoming 1. Behind it, the play
-// statement's call of the player: Z set = a song for the driver (A1 = its
-// resource), else the player that plays nothing.
-// range $49252-$49282
-static_assert(kOpSetMusicTempo == 0x49252 && kOpSetMusicTempoEnd == 0x49282);
-void op_set_music_tempo() {
-    switch (cpu.pc) {
-    AT(0x49252):  // BSR.W vm_eval_item
-        cyc(18); CALL(kVmEvalItem, 0x49256);
-    AT(0x49256):  // TST.W D7
-        cyc(4); tst(cpu.d[7], 2);
-    AT(0x49258):  // BNE.S $4925C
-        cyc(10); if (cc_ne()) GOTO(0x4925C);
-    AT(0x4925A):  // MOVEQ #1,D7
-        cyc(4); mov_d_l(7, 1);
-    AT(0x4925C):  // MOVE.B D7,music_tempo
-        cyc(16); mov_m_b(kMusicTempo, cpu.d[7]);
-    AT(0x49262):  // RTS
-        cyc(16); RTS();
-    AT(0x49264):  // BNE.S $4927C
-        cyc(10); if (cc_ne()) GOTO(0x4927C);
-    AT(0x49266):  // ADDQ.L #6,A1
-        cyc(8); cpu.a[1] += 6;
-    AT(0x49268):  // LEA instrument_table,A0
-        cyc(12); cpu.a[0] = kInstrumentTable;
-    AT(0x4926E):  // MOVE.B music_tempo,D0
-        cyc(16); mov_d_b(0, mem_read8(kMusicTempo));
-    // The volume's high byte, just cleared: every song starts silent.
-    AT(0x49274):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
-    AT(0x49276):  // BRA.W music_start
-        cyc(10); JUMP(kMusicStart);
-    AT(0x4927A):  // NOP
-        cyc(4);
-    AT(0x4927C):  // JMP music_start_alt_player
-        cyc(12); JUMP(kMusicStartAltPlayer);
     BAD_ENTRY();
     }
 }
@@ -277,7 +332,7 @@ void op_set_instrument() {
     AT(0x492A2):  // CLR.W (A7)
         cyc(12); mov_m_w(cpu.a[7], 0);
     AT(0x492A4):  // BRA.W $49236
-        cyc(10); JUMP(kStoreInstrument);
+        cyc(10); JUMP(kInstrumentStore);
     AT(0x492A8):  // BSR.W snd_find_resource
         cyc(18); CALL(kSndFindResource, 0x492AC);
     // Only a sample (kind 1 or 2) of two bytes or more is an instrument, as
@@ -290,13 +345,13 @@ void op_set_instrument() {
     AT(0x492B0):  // SUBQ.B #2,D0
         cyc(4); set_byte(cpu.d[0], m68k_sub(2, cpu.d[0], 1));
     AT(0x492B2):  // BCC.S $4924C
-        cyc(10); if (!cpu.flag_c) JUMP(kDropInstrument);
+        cyc(10); if (!cpu.flag_c) JUMP(kInstrumentDrop);
     AT(0x492B4):  // MOVEQ #-18,D0
         cyc(4); mov_d_l(0, 0xFFFFFFEEu);
     AT(0x492B6):  // ADD.L 2(A0),D0
         cyc(18); cpu.d[0] = m68k_add(mem_read32(cpu.a[0] + kSoundSize), cpu.d[0], 4);
     AT(0x492BA):  // BLT.S $4924C
-        cyc(10); if (cc_lt()) JUMP(kDropInstrument);
+        cyc(10); if (cc_lt()) JUMP(kInstrumentDrop);
     AT(0x492BC):  // LEA 16(A0),A0
         cyc(8); cpu.a[0] += kSoundHeaderSize;
     AT(0x492C0):  // BRA.S $492A4
@@ -316,4 +371,20 @@ void op_set_main_instrument() {
         cyc(10); JUMP(kInstrumentOperands);
     BAD_ENTRY();
     }
+}
+
+// The two ranges that hold parts of other statements, each PC handed to the
+// part that holds it.
+// range $49222-$49252
+static_assert(kOpSetMusicVolume == 0x49222 && kOpSetMusicVolumeEnd == 0x49252);
+static_assert(kInstrumentStore == 0x49236 && kInstrumentDrop == 0x4924C);
+void op_set_music_volume() {
+    if (cpu.pc >= kInstrumentStore) instrument_store();
+    else set_music_volume_part();
+}
+// range $49252-$49282
+static_assert(kOpSetMusicTempo == 0x49252 && kOpSetMusicTempoEnd == 0x49282 && kPlayMusicCallPlayer == 0x49264);
+void op_set_music_tempo() {
+    if (cpu.pc >= kPlayMusicCallPlayer) play_music_player_call();
+    else set_music_tempo_part();
 }
