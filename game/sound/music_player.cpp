@@ -1,7 +1,7 @@
 // The music player's interface: a song started with the script's tempo and
 // volume bytes turned into the driver's scales, the stop, and the volume and
-// tempo that the frame tick hands over every frame. Behind the start lies the
-// envelope steps' division, which the music statements share.
+// tempo that the frame tick hands over every frame. Behind the start lie the
+// envelope step sizes that the music statements share (music_statements.cpp).
 #include "game/sound/music.h"
 #include "machine/instr.h"
 
@@ -11,9 +11,8 @@ constexpr uint16_t kAllRegisters = 0x7FFF;  // D0-D7/A0-A6
 
 // D0 = tempo byte, D1 = volume byte, A1 = the song's first event. Every
 // register is kept.
-// range $49AD6-$49B26
-static_assert(kMusicStart == 0x49AD6 && kMusicStartEnd == 0x49B26);
-void music_start() {
+// range $49AD6-$49AFA
+static void start_part() {
     switch (cpu.pc) {
     AT(0x49AD6):  // MOVEM.L D0-D7/A0-A6,-(A7)
         movem_push(kAllRegisters);
@@ -39,39 +38,17 @@ void music_start() {
         movem_pop(kAllRegisters);
     AT(0x49AF8):  // RTS
         cyc(16); RTS();
-    // The two envelope steps from the target volume: fade-in step by the
-    // fade-in frames, fade-out step by the fade-out frames. Changes D0-D2, A1.
-    AT(0x49AFA):  // MOVE.W music_target_volume,D2
-        cyc(16); move_w(mem_read16(kMusicTargetVolume), D{2});
-    AT(0x49B00):  // MOVE.W music_fade_in_left,D1
-        cyc(16); move_w(mem_read16(kMusicFadeInLeft), D{1});
-    AT(0x49B06):  // LEA music_fade_in_step,A1
-        cyc(12); cpu.a[1] = kMusicFadeInStep;
-    AT(0x49B0C):  // BSR.S $49B16
-        cyc(18); CALL_BACK(0x49B16, 0x49B0E);
-    AT(0x49B0E):  // MOVE.W music_fade_out_left,D1
-        cyc(16); move_w(mem_read16(kMusicFadeOutLeft), D{1});
-    AT(0x49B14):  // ADDQ.L #2,A1
-        cyc(8); cpu.a[1] += 2;
-    // The step division: D2 = volume word, D1 = frames, A1 = the step cell,
-    // left alone for 0 frames. A quotient beyond 16 bits leaves D0 as it is,
-    // so that the step is the volume word itself.
-    AT(0x49B16):  // MOVE.W D2,D0
-        cyc(4); move_w(D{2}, D{0});
-    AT(0x49B18):  // TST.W D1
-        cyc(4); tst(cpu.d[1], 2);
-    AT(0x49B1A):  // BEQ.S $49B22
-        cyc(10); if (cc_eq()) GOTO(0x49B22);
-    AT(0x49B1C):  // EXT.L D0
-        cyc(4); move_l(sext16(cpu.d[0]), D{0});
-    AT(0x49B1E):  // DIVU D1,D0
-        cyc(140); DIVU_W(0, static_cast<uint16_t>(cpu.d[1]), 0x49B1E);
-    AT(0x49B20):  // MOVE.W D0,(A1)
-        cyc(8); move_w(D{0}, Mem{cpu.a[1]});
-    AT(0x49B22):  // RTS
-        cyc(16); RTS();
     BAD_ENTRY();
     }
+}
+
+// music_start's range: its own steps, then the music statements' envelope
+// step sizes (music_step_sizes, music_statements.cpp).
+// range $49AD6-$49B26
+static_assert(kMusicStart == 0x49AD6 && kMusicStepSizes == 0x49AFA && kMusicStartEnd == 0x49B26);
+void music_start() {
+    if (cpu.pc >= kMusicStepSizes) music_step_sizes();
+    else start_part();
 }
 
 // The music stops if the driver is active. D0 is kept.
