@@ -378,12 +378,17 @@ constexpr uint32_t kOpSetPalette = 0x044DC2, kOpSetPaletteEnd = 0x044DF2;
 constexpr uint32_t kOpSetColour = 0x044DF2, kOpSetColourEnd = 0x044E22;
 constexpr uint32_t kOpAdjustColour = 0x044E22, kOpAdjustColourEnd = 0x044E72;
 constexpr uint32_t kOpFadeToPalette = 0x044E72, kOpFadeToPaletteEnd = 0x044EC2;
+constexpr uint32_t kFadeStart = 0x044EAC;  // the start of any fade, behind op_fade_to_palette
 constexpr uint32_t kOpFadeToBase = 0x044EC2, kOpFadeToBaseEnd = 0x044F02;
+// behind op_fade_to_base: fade_start's end, entered at kFadeStartInterval for a fade of one step
+constexpr uint32_t kFadeStartTail = 0x044EE4, kFadeStartInterval = 0x044EEE;
 constexpr uint32_t kPalInstallRecord = 0x044F02, kPalInstallRecordEnd = 0x044F42;
+constexpr uint32_t kPalCopyRecord = 0x044F18;  // a record's colours into a palette, behind pal_install_record
 constexpr uint32_t kPalFadeStep = 0x044F42, kPalFadeStepEnd = 0x044FA2;
 constexpr uint32_t kPalGunAdd = 0x044FA2, kPalGunAddEnd = 0x044FCA;
 constexpr uint32_t kPalGunSub = 0x044FCA, kPalGunSubEnd = 0x044FF2;
 constexpr uint32_t kPalGunUp = 0x044FF2, kPalGunUpEnd = 0x04501A;
+constexpr uint32_t kPalCopyRecordTail = 0x044FF6;  // pal_copy_record's base colours, behind pal_gun_up
 constexpr uint32_t kPalGunDown = 0x04501A, kPalGunDownEnd = 0x045042;
 constexpr uint32_t kOpPrintNumber = 0x045042, kOpPrintNumberEnd = 0x045052;
 constexpr uint32_t kOpPrintText = 0x045052, kOpPrintTextEnd = 0x045072;
@@ -446,6 +451,8 @@ constexpr uint32_t kBlitSetupTail = 0x04AA6A;
 constexpr uint32_t kDrawBuildMaskTail = 0x04AA72, kDrawBuildMaskStored = 0x04AA82;
 constexpr uint32_t kDrawCopyFrontToBack = 0x04AAA6, kDrawCopyFrontToBackEnd = 0x04AB26;
 constexpr uint32_t kDrawFlushRect = 0x04AB26, kDrawFlushRectEnd = 0x04ABB6;
+// the screen rectangles' clip, behind draw_flush_rect: rect_clip_x2 goes on into rect_clip
+constexpr uint32_t kRectClipX2 = 0x04AB48, kRectClip = 0x04AB60;
 constexpr uint32_t kDrawCopyBackToScreen = 0x04ABB6, kDrawCopyBackToScreenEnd = 0x04AC36;
 constexpr uint32_t kDrawCopyBackToScreenCpu = 0x04AC36, kDrawCopyBackToScreenCpuEnd = 0x04ACA6;
 
