@@ -25,6 +25,7 @@ constexpr uint32_t kResInitObjectTable = 0x471DE;
 constexpr uint32_t kResRegisterScript = 0x4721A;
 constexpr uint32_t kResNewObject = 0x472E2;
 constexpr uint32_t kResCreateObject = 0x47318;
+constexpr uint32_t kResNewObjectTableFull = 0x473EC;  // res_new_object's stop, behind res_create_object
 constexpr uint32_t kResKillObject = 0x473F8;
 constexpr uint32_t kResFatalError = 0x47848;
 constexpr uint32_t kResFatalDividePc = 0x4784E;      // the dividing instruction, the stacked PC
