@@ -19,6 +19,8 @@ static_assert(kPalGunAdd == 0x44FA2 && kPalGunAddEnd >= 0x44FB6);
 static_assert(kPalGunSub == 0x44FCA && kPalGunSubEnd >= 0x44FDA);
 static_assert(kPalGunUp == 0x44FF2 && kPalGunUpEnd >= 0x45016);
 static_assert(kPalGunDown == 0x4501A && kPalGunDownEnd >= 0x4501E);
+static_assert(kFadeStart == 0x44EAC && kFadeStartTail == 0x44EE4 && kFadeStartInterval == 0x44EEE);
+static_assert(kPalCopyRecord == 0x44F18 && kPalCopyRecordTail == 0x44FF6);
 
 // The next frame tick uploads palette_current.
 // range $44DB8-$44DC2
@@ -201,7 +203,7 @@ void op_fade_to_palette() {
     AT(0x44EA2):  // LEA $47B76,A1
         cyc(12); cpu.a[1] = kPaletteTarget;
     AT(0x44EA8):  // BSR.W $44F18
-        cyc(18); CALL(0x44F18, 0x44EAC);
+        cyc(18); CALL(kPalCopyRecord, 0x44EAC);
     // fade_start, the start of a fade for both fade statements, speed in D6: 0, one step at the next tick; else 15 steps, (speed >> 4) AND $FF ticks apart (0 = 256).
     AT(0x44EAC):  // LEA $47BF6,A0
         cyc(12); cpu.a[0] = kFadeStepsLeft;
@@ -212,9 +214,9 @@ void op_fade_to_palette() {
     AT(0x44EB6):  // MOVE.W D6,D1
         cyc(4); move_w(D{6}, D{1});
     AT(0x44EB8):  // BEQ.S $44EEE
-        cyc(10); if (cc_eq()) JUMP(0x44EEE);
+        cyc(10); if (cc_eq()) JUMP(kFadeStartInterval);
     AT(0x44EBA):  // BRA.W $44EE4
-        cyc(10); JUMP(0x44EE4);
+        cyc(10); JUMP(kFadeStartTail);
     BAD_ENTRY();
     }
 }
@@ -238,7 +240,7 @@ void op_fade_to_base() {
     AT(0x44EDC):  // DBF D0,$44EDA
         cyc(10); if (dbf(D{0})) BACK_TO(0x44EDA);
     AT(0x44EE0):  // BRA.W $44EAC
-        cyc(10); JUMP(0x44EAC);
+        cyc(10); JUMP(kFadeStart);
     AT(0x44EE4):  // MOVE.B #15,(A0)
         cyc(12); move_b(15, Mem{cpu.a[0]});
     AT(0x44EE8):  // LSR.W #4,D1
@@ -315,7 +317,7 @@ void pal_install_record() {
     AT(0x44F3A):  // MOVEQ #32,D1
         cyc(4); move_l(32, D{1});
     AT(0x44F3C):  // BRA.W $44FF6
-        cyc(10); JUMP(0x44FF6);
+        cyc(10); JUMP(kPalCopyRecordTail);
     BAD_ENTRY();
     }
 }
