@@ -12,6 +12,7 @@ static_assert(kDrawFlushRect == 0x4AB26 && kDrawFlushRectEnd >= 0x4ABA6);
 static_assert(kDrawCopyBackToScreen == 0x4ABB6 && kDrawCopyBackToScreenEnd >= 0x4AC2A);
 static_assert(kDrawCopyBackToScreenCpu == 0x4AC36 && kDrawCopyBackToScreenCpuEnd >= 0x4ACA0);
 static_assert(kDrawClearRect == 0x42EFA && kDrawClearRectEnd >= 0x42F5A);
+static_assert(kRectClipX2 == 0x4AB48 && kRectClip == 0x4AB60);
 
 // Copies blit_rect from the front buffer into the back buffer, five planes,
 // its width from blit_rect_quarter_width alone.
@@ -31,7 +32,7 @@ void draw_copy_front_to_back() {
     AT(0x4AAB8):  // LSR.W #2,D1
         cyc(10); lsr_w(2, D{1});
     AT(0x4AABA):  // BSR.W $4AB60
-        cyc(18); CALL(0x4AB60, 0x4AABE);
+        cyc(18); CALL(kRectClip, 0x4AABE);
     AT(0x4AABE):  // BLE.S $4AB1A
         cyc(10); if (cc_le()) GOTO(0x4AB1A);
     AT(0x4AAC0):  // LEA $DFF000,A5
@@ -213,7 +214,7 @@ void draw_copy_back_to_screen() {
     AT(0x4ABB6):  // MOVEM.L D0-D7/A0-A6,-(A7)
         movem_push(0x7FFF);
     AT(0x4ABBA):  // BSR.W $4AB48
-        cyc(18); CALL(0x4AB48, 0x4ABBE);
+        cyc(18); CALL(kRectClipX2, 0x4ABBE);
     AT(0x4ABBE):  // BLE.S $4AC24
         cyc(10); if (cc_le()) GOTO(0x4AC24);
     AT(0x4ABC0):  // LEA $DFF000,A5
@@ -293,7 +294,7 @@ void draw_copy_back_to_screen_cpu() {
     AT(0x4AC36):  // MOVEM.L D0-D7/A0-A6,-(A7)
         movem_push(0x7FFF);
     AT(0x4AC3A):  // BSR.W $4AB48
-        cyc(18); CALL(0x4AB48, 0x4AC3E);
+        cyc(18); CALL(kRectClipX2, 0x4AC3E);
     AT(0x4AC3E):  // BLE.S $4AC9A
         cyc(10); if (cc_le()) GOTO(0x4AC9A);
     // A5 := the skip to the next row, A6 := words - 1, D7 := rows - 1.
@@ -380,7 +381,7 @@ void draw_clear_rect() {
     AT(0x42EFA):  // MOVEM.L D0-D7/A0-A6,-(A7)
         movem_push(0x7FFF);
     AT(0x42EFE):  // JSR $4AB48
-        cyc(20); CALL(0x4AB48, 0x42F04);
+        cyc(20); CALL(kRectClipX2, 0x42F04);
     AT(0x42F04):  // BLE.S $42F54
         cyc(10); if (cc_le()) GOTO(0x42F54);
     // D5 := BLTSIZE.
