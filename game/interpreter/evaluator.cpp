@@ -53,6 +53,11 @@ static_assert(kValueStack == 0x48888 && kValueStackTop == 0x48990);
 // The group loop's return, which ex_end_group looks for on top of the stack.
 constexpr uint32_t kGroupLoopReturn = 0x45AC6;
 static_assert(kGroupLoopReturn > kExGroup && kGroupLoopReturn < kExGroupEnd);
+// vm_value_stack_room's steps that its region tests go on in: the stack that
+// lies in neither region (nothing is kept), and the room's count once a
+// region's bounds are in A0 and A1.
+constexpr uint32_t kValueStackOutside = 0x419FE, kValueStackRoomCount = 0x41A02;
+static_assert(kValueStackOutside > kVmValueStackRoom && kValueStackRoomCount < kVmValueStackRoomEnd);
 
 // The right operand of a string operator: the accumulator text becomes the left one.
 // range $45A98-$45AB0
@@ -261,7 +266,7 @@ void vm_value_stack_above() {
     AT(0x419BC):  // CMPA.L #$4B000,A4
         cyc(14); cmp(kDeepValueStackTop, cpu.a[4], 4);
     AT(0x419C2):  // BHI.S $419FE
-        cyc(10); if (cc_hi()) JUMP(0x419FE);
+        cyc(10); if (cc_hi()) JUMP(kValueStackOutside);
     AT(0x419C4):  // BRA.W $4782E (vm_value_stack_deep)
         cyc(10); JUMP(kVmValueStackDeep);
     BAD_ENTRY();
@@ -278,7 +283,7 @@ void vm_value_stack_deep() {
     AT(0x4782E):  // CMPA.L #$4AD00,A4
         cyc(14); cmp(kDeepValueStack, cpu.a[4], 4);
     AT(0x47834):  // BCS.W $419FE
-        cyc(10); if (cc_cs()) JUMP(0x419FE);
+        cyc(10); if (cc_cs()) JUMP(kValueStackOutside);
     AT(0x47838):  // LEA $2370(A1),A0
         cyc(8); cpu.a[0] = cpu.a[1] + (kDeepValueStack - kValueStackTop);
     AT(0x4783C):  // LEA $2670(A1),A1
@@ -288,7 +293,7 @@ void vm_value_stack_deep() {
     AT(0x47842):  // MOVEQ #0,D0
         cyc(4); move_l(0, D{0});
     AT(0x47844):  // BRA.W $41A02
-        cyc(10); JUMP(0x41A02);
+        cyc(10); JUMP(kValueStackRoomCount);
     BAD_ENTRY();
     }
 }
