@@ -9,6 +9,8 @@
 namespace {
 constexpr uint16_t kD0toD3A1 = 0x020F;
 constexpr uint16_t kD0A1 = 0x0201;
+// The clamp alone, in sys_order_corners, which the point and line routines call.
+constexpr uint32_t kSysClampCorners = 0x4107C;
 }  // namespace
 
 // range $40FE8-$4100E
@@ -17,7 +19,7 @@ void sys_plot() {
     AT(0x40FE8):  // MOVEM.L D0-D3/A1,-(A7)
         movem_push(kD0toD3A1);
     AT(0x40FEC):  // BSR.W $4107C
-        cyc(18); CALL(0x4107C, 0x40FF0);
+        cyc(18); CALL(kSysClampCorners, 0x40FF0);
     AT(0x40FF0):  // MOVEA.L $4794C,A1
         cyc(20); cpu.a[1] = mem_read32(kGameRastport);
     LIB_CALL(0x40FF6, kGraphicsBase, lvo::kWritePixel)
@@ -35,7 +37,7 @@ void sys_draw_line() {
     AT(0x4100E):  // MOVEM.L D0-D3/A1,-(A7)
         movem_push(kD0toD3A1);
     AT(0x41012):  // BSR.W $4107C
-        cyc(18); CALL(0x4107C, 0x41016);
+        cyc(18); CALL(kSysClampCorners, 0x41016);
     AT(0x41016):  // MOVEA.L $4794C,A1
         cyc(20); cpu.a[1] = mem_read32(kGameRastport);
     LIB_CALL(0x4101C, kGraphicsBase, lvo::kMove)
