@@ -51,7 +51,7 @@ void res_new_object() {
     AT(0x472E8):  // CMP.W $47C8E,D0
         cyc(16); cmp(mem_read16(kMaxObjects), cpu.d[0], 2);
     AT(0x472EE):  // BCC.W $473EC
-        cyc(10); if (cc_cc()) JUMP(0x473EC);
+        cyc(10); if (cc_cc()) JUMP(kResNewObjectTableFull);
     AT(0x472F2):  // MOVEA.L $47C82,A0
         cyc(20); cpu.a[0] = mem_read32(kObjectTable);
     AT(0x472F8):  // MOVE.W $47C92,D1
