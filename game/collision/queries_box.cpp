@@ -27,6 +27,8 @@ static_assert(kCollMatchMask == 0x44358 && kCollMatchMaskEnd == 0x44378);
 namespace {
 using scripts_layer::kObjectTable;
 MACHINE_INLINE uint32_t a5_cell(uint32_t cell) { return cpu.a[5] + static_cast<uint32_t>(rel_to_results(cell)); }
+// coll_match_compound's step that finds the part D0 of the table A4, which it calls.
+constexpr uint32_t kCompoundPart = 0x44318;
 
 // A compound shape nested more than kMaxShapeDepth deep (one that holds
 // itself, directly or through other parts): the game stops. The shape named
@@ -570,7 +572,7 @@ void coll_match_compound() {
     AT(0x44302):  // MOVEM.L D1/A2,-(A7)
         movem_push(reg_d(1) | reg_a(2));
     AT(0x44306):  // BSR.S part
-        cyc(18); CALL(0x44318, 0x4430A);
+        cyc(18); CALL(kCompoundPart, 0x4430A);
     AT(0x4430A):  // MOVEM.L (A7)+,D1/A2
         movem_pop(reg_d(1) | reg_a(2));
     AT(0x4430E):  // BNE.S return
