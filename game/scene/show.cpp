@@ -65,29 +65,18 @@ static_assert(kSceneShowImageLookup == 0x45890 && kSceneShowImageLookupEnd == 0x
 // The show statements: D0 := 1 for the flipped forms, then the operand code
 // shared by the plain forms (image) or by the forms with a place (x, y, z,
 // image, layer), which continues into scene_show_image.
-// range $4331A-$4332A
-void op_show_sprite() {
-    switch (cpu.pc) {
-    AT(0x4331A):  // CLR.B $47B34
-        cyc(20); mov_m_b(kUseMainResources, 0);
-    AT(0x43320):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
-    AT(0x43322):  // BRA.S $43336
-        cyc(10); JUMP(kSceneShowPlainOperands);
-    BAD_ENTRY();
-    }
-}
+// Three statements' ranges hold that code behind their own steps:
+// op_show_sprite_at the plain forms' (show_plain_operands),
+// op_show_main_sprite_at the first half of the placed forms', into which its
+// own steps go on, and op_show_main_sprite_at_flipped the second half
+// (show_placed_rest). op_show_sprite_at and op_show_main_sprite_at_flipped,
+// after the statements, hand each PC of their range to the part that holds it.
 
-// op_show_sprite_at, and after it the operand code of the plain forms.
-// range $4332A-$4335A
-void op_show_sprite_at() {
+// The operand code of the plain forms, behind op_show_sprite_at's own steps,
+// on into scene_show_image.
+// range $43336-$4335A
+static void show_plain_operands() {
     switch (cpu.pc) {
-    AT(0x4332A):  // CLR.B $47B34
-        cyc(20); mov_m_b(kUseMainResources, 0);
-    AT(0x43330):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
-    AT(0x43332):  // BRA.W $433B6
-        cyc(10); JUMP(kSceneShowPlacedOperands);
     // The plain forms: draw_flip := mirrored, bit 0 inverted by D0; no offset, layer 0.
     AT(0x43336):  // MOVE.B -3(A6),D1
         cyc(12); mov_d_b(1, mem_read8(cpu.a[6] + kObjMirrored));
@@ -107,6 +96,33 @@ void op_show_sprite_at() {
         cyc(12); mov_m_b(cpu.a[0], 0);
     AT(0x43352):  // BRA.W $4341A (scene_show_image)
         cyc(10); JUMP(kSceneShowImage);
+    BAD_ENTRY();
+    }
+}
+
+// range $4331A-$4332A
+void op_show_sprite() {
+    switch (cpu.pc) {
+    AT(0x4331A):  // CLR.B $47B34
+        cyc(20); mov_m_b(kUseMainResources, 0);
+    AT(0x43320):  // MOVEQ #0,D0
+        cyc(4); mov_d_l(0, 0);
+    AT(0x43322):  // BRA.S $43336
+        cyc(10); JUMP(kSceneShowPlainOperands);
+    BAD_ENTRY();
+    }
+}
+
+// op_show_sprite_at's own steps.
+// range $4332A-$43336
+static void show_sprite_at_part() {
+    switch (cpu.pc) {
+    AT(0x4332A):  // CLR.B $47B34
+        cyc(20); mov_m_b(kUseMainResources, 0);
+    AT(0x43330):  // MOVEQ #0,D0
+        cyc(4); mov_d_l(0, 0);
+    AT(0x43332):  // BRA.W $433B6
+        cyc(10); JUMP(kSceneShowPlacedOperands);
     BAD_ENTRY();
     }
 }
@@ -185,30 +201,12 @@ void op_show_main_sprite_at() {
     }
 }
 
-// range $433DA-$433EA
-void op_show_main_sprite_flipped() {
+// The second half of the operand code of the forms with a place, behind
+// op_show_main_sprite_at_flipped's own steps: the image and the layer, then
+// the offset; on into scene_show_image.
+// range $433F6-$4341A
+static void show_placed_rest() {
     switch (cpu.pc) {
-    AT(0x433DA):  // MOVE.B #1,$47B34
-        cyc(20); mov_m_b(kUseMainResources, 1);
-    AT(0x433E2):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
-    AT(0x433E4):  // BRA.W $43336
-        cyc(10); JUMP(kSceneShowPlainOperands);
-    BAD_ENTRY();
-    }
-}
-
-// op_show_main_sprite_at_flipped, and after it the second half of the operand
-// code of the forms with a place: the image and the layer, then the offset.
-// range $433EA-$4341A
-void op_show_main_sprite_at_flipped() {
-    switch (cpu.pc) {
-    AT(0x433EA):  // MOVE.B #1,$47B34
-        cyc(20); mov_m_b(kUseMainResources, 1);
-    AT(0x433F2):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
-    AT(0x433F4):  // BRA.S $433B6
-        cyc(10); JUMP(kSceneShowPlacedOperands);
     AT(0x433F6):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x433FA);
     AT(0x433FA):  // MOVE.W D7,-(A7)
@@ -231,6 +229,46 @@ void op_show_main_sprite_at_flipped() {
         cyc(10); JUMP(kSceneShowImage);
     BAD_ENTRY();
     }
+}
+
+// range $433DA-$433EA
+void op_show_main_sprite_flipped() {
+    switch (cpu.pc) {
+    AT(0x433DA):  // MOVE.B #1,$47B34
+        cyc(20); mov_m_b(kUseMainResources, 1);
+    AT(0x433E2):  // MOVEQ #1,D0
+        cyc(4); mov_d_l(0, 1);
+    AT(0x433E4):  // BRA.W $43336
+        cyc(10); JUMP(kSceneShowPlainOperands);
+    BAD_ENTRY();
+    }
+}
+
+// op_show_main_sprite_at_flipped's own steps.
+// range $433EA-$433F6
+static void show_main_sprite_at_flipped_part() {
+    switch (cpu.pc) {
+    AT(0x433EA):  // MOVE.B #1,$47B34
+        cyc(20); mov_m_b(kUseMainResources, 1);
+    AT(0x433F2):  // MOVEQ #1,D0
+        cyc(4); mov_d_l(0, 1);
+    AT(0x433F4):  // BRA.S $433B6
+        cyc(10); JUMP(kSceneShowPlacedOperands);
+    BAD_ENTRY();
+    }
+}
+
+// The two statements' ranges that hold operand code of the others, each PC
+// handed to the part that holds it.
+// range $4332A-$4335A
+void op_show_sprite_at() {
+    if (cpu.pc >= kSceneShowPlainOperands) show_plain_operands();
+    else show_sprite_at_part();
+}
+// range $433EA-$4341A
+void op_show_main_sprite_at_flipped() {
+    if (cpu.pc >= kSceneShowPlacedRest) show_placed_rest();
+    else show_main_sprite_at_flipped_part();
 }
 
 // scene_show_image: a top-level show of image D7: not inside a composite, at
