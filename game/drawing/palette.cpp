@@ -221,26 +221,11 @@ void op_fade_to_palette() {
     }
 }
 
-// fade_to_base speed: fades towards the base palette (black).
-// range $44EC2-$44F02
-void op_fade_to_base() {
+// fade_start's end, behind op_fade_to_base's own steps: the steps' count and
+// their interval, then palette_state := 1.
+// range $44EE4-$44F02
+static void fade_start_tail() {
     switch (cpu.pc) {
-    AT(0x44EC2):  // BSR.W $45A80
-        cyc(18); CALL(kVmEvalSecond, 0x44EC6);
-    AT(0x44EC6):  // CLR.B $47D50
-        cyc(20); move_b(0, Mem{kPaletteState});
-    AT(0x44ECC):  // LEA $47BB6,A0
-        cyc(12); cpu.a[0] = kPaletteBase;
-    AT(0x44ED2):  // LEA $47B76,A1
-        cyc(12); cpu.a[1] = kPaletteTarget;
-    AT(0x44ED8):  // MOVEQ #31,D0
-        cyc(4); move_l(31, D{0});
-    AT(0x44EDA):  // MOVE.W (A0)+,(A1)+
-        cyc(12); move_w(mem_read16(cpu.a[0]), Mem{cpu.a[1]}); cpu.a[0] += 2; cpu.a[1] += 2;
-    AT(0x44EDC):  // DBF D0,$44EDA
-        cyc(10); if (dbf(D{0})) BACK_TO(0x44EDA);
-    AT(0x44EE0):  // BRA.W $44EAC
-        cyc(10); JUMP(kFadeStart);
     AT(0x44EE4):  // MOVE.B #15,(A0)
         cyc(12); move_b(15, Mem{cpu.a[0]});
     AT(0x44EE8):  // LSR.W #4,D1
@@ -262,12 +247,34 @@ void op_fade_to_base() {
     }
 }
 
+// fade_to_base speed: fades towards the base palette (black).
+// range $44EC2-$44EE4
+static void fade_to_base_part() {
+    switch (cpu.pc) {
+    AT(0x44EC2):  // BSR.W $45A80
+        cyc(18); CALL(kVmEvalSecond, 0x44EC6);
+    AT(0x44EC6):  // CLR.B $47D50
+        cyc(20); move_b(0, Mem{kPaletteState});
+    AT(0x44ECC):  // LEA $47BB6,A0
+        cyc(12); cpu.a[0] = kPaletteBase;
+    AT(0x44ED2):  // LEA $47B76,A1
+        cyc(12); cpu.a[1] = kPaletteTarget;
+    AT(0x44ED8):  // MOVEQ #31,D0
+        cyc(4); move_l(31, D{0});
+    AT(0x44EDA):  // MOVE.W (A0)+,(A1)+
+        cyc(12); move_w(mem_read16(cpu.a[0]), Mem{cpu.a[1]}); cpu.a[0] += 2; cpu.a[1] += 2;
+    AT(0x44EDC):  // DBF D0,$44EDA
+        cyc(10); if (dbf(D{0})) BACK_TO(0x44EDA);
+    AT(0x44EE0):  // BRA.W $44EAC
+        cyc(10); JUMP(kFadeStart);
+    BAD_ENTRY();
+    }
+}
+
 // A0 = a palette record: its colours into palette_current, then an upload
-// request. A0 ends at the record's first colour; keeps A1. After it,
-// pal_copy_record, the copy of a record into a palette, which goes on
-// after pal_gun_up.
-// range $44F02-$44F42
-void pal_install_record() {
+// request. A0 ends at the record's first colour; keeps A1.
+// range $44F02-$44F18
+static void install_record_part() {
     switch (cpu.pc) {
     AT(0x44F02):  // MOVE.L A1,-(A7)
         cyc(12); push_l(A{1});
@@ -276,14 +283,23 @@ void pal_install_record() {
     AT(0x44F08):  // LEA $47B36,A1
         cyc(12); cpu.a[1] = kPaletteCurrent;
     AT(0x44F0E):  // BSR.S $44F18
-        cyc(18); CALL_BACK(0x44F18, 0x44F10);
+        cyc(18); CALL(kPalCopyRecord, 0x44F10);
     AT(0x44F10):  // MOVEA.L (A7)+,A0
         cyc(12); cpu.a[0] = m68k_pop32();
     AT(0x44F12):  // MOVEA.L (A7)+,A1
         cyc(12); cpu.a[1] = m68k_pop32();
     AT(0x44F14):  // BRA.W $44DB8
         cyc(10); JUMP(kPalRequestUpload);
-    // pal_copy_record: D0 := the colours the record supplies: its count, 16 for 0 and above 128.
+    BAD_ENTRY();
+    }
+}
+
+// pal_copy_record, behind pal_install_record's own steps: the colours of the
+// record A0 into the palette A1; it ends behind pal_gun_up.
+// range $44F18-$44F42
+static void pal_copy_record() {
+    switch (cpu.pc) {
+    // D0 := the colours the record supplies: its count, 16 for 0 and above 128.
     AT(0x44F18):  // ADDQ.L #1,A0
         cyc(8); cpu.a[0] += 1;
     AT(0x44F1A):  // MOVEQ #0,D0
@@ -318,6 +334,39 @@ void pal_install_record() {
         cyc(4); move_l(32, D{1});
     AT(0x44F3C):  // BRA.W $44FF6
         cyc(10); JUMP(kPalCopyRecordTail);
+    BAD_ENTRY();
+    }
+}
+
+// The end of pal_copy_record, behind pal_gun_up's own steps: up to 16 base
+// colours, as far as entry 31.
+// range $44FF6-$4501A
+static void pal_copy_record_tail() {
+    switch (cpu.pc) {
+    AT(0x44FF6):  // SUB.W D0,D1
+        cyc(4); sub_w(D{0}, D{1});
+    AT(0x44FF8):  // BLE.S $45014
+        cyc(10); if (cc_le()) GOTO(0x45014);
+    AT(0x44FFA):  // CMPI.W #16,D1
+        cyc(8); cmp(16, cpu.d[1], 2);
+    AT(0x44FFE):  // BLS.S $45002
+        cyc(10); if (cc_ls()) GOTO(0x45002);
+    AT(0x45000):  // MOVEQ #16,D1
+        cyc(4); move_l(16, D{1});
+    AT(0x45002):  // SUBQ.W #1,D1
+        cyc(4); sub_w(1, D{1});
+    AT(0x45004):  // MOVE.L A0,-(A7)
+        cyc(12); push_l(A{0});
+    AT(0x45006):  // LEA $47BB6,A0
+        cyc(12); cpu.a[0] = kPaletteBase;
+    AT(0x4500C):  // MOVE.W (A0)+,(A1)+
+        cyc(12); move_w(mem_read16(cpu.a[0]), Mem{cpu.a[1]}); cpu.a[0] += 2; cpu.a[1] += 2;
+    AT(0x4500E):  // DBF D1,$4500C
+        cyc(10); if (dbf(D{1})) BACK_TO(0x4500C);
+    AT(0x45012):  // MOVEA.L (A7)+,A0
+        cyc(12); cpu.a[0] = m68k_pop32();
+    AT(0x45014):  // RTS
+        cyc(16); RTS();
     BAD_ENTRY();
     }
 }
@@ -434,38 +483,13 @@ void pal_gun_sub() {
 }
 
 // D1 := gun D1 + 1, at most 15.
-// After it, the end of pal_copy_record.
-// range $44FF2-$4501A
-void pal_gun_up() {
+// range $44FF2-$44FF6
+static void gun_up_part() {
     switch (cpu.pc) {
     AT(0x44FF2):  // MOVEQ #1,D0
         cyc(4); move_l(1, D{0});
     AT(0x44FF4):  // BRA.S $44FA2
         cyc(10); JUMP(kPalGunAdd);
-    AT(0x44FF6):  // SUB.W D0,D1
-        cyc(4); sub_w(D{0}, D{1});
-    AT(0x44FF8):  // BLE.S $45014
-        cyc(10); if (cc_le()) GOTO(0x45014);
-    AT(0x44FFA):  // CMPI.W #16,D1
-        cyc(8); cmp(16, cpu.d[1], 2);
-    AT(0x44FFE):  // BLS.S $45002
-        cyc(10); if (cc_ls()) GOTO(0x45002);
-    AT(0x45000):  // MOVEQ #16,D1
-        cyc(4); move_l(16, D{1});
-    AT(0x45002):  // SUBQ.W #1,D1
-        cyc(4); sub_w(1, D{1});
-    AT(0x45004):  // MOVE.L A0,-(A7)
-        cyc(12); push_l(A{0});
-    AT(0x45006):  // LEA $47BB6,A0
-        cyc(12); cpu.a[0] = kPaletteBase;
-    AT(0x4500C):  // MOVE.W (A0)+,(A1)+
-        cyc(12); move_w(mem_read16(cpu.a[0]), Mem{cpu.a[1]}); cpu.a[0] += 2; cpu.a[1] += 2;
-    AT(0x4500E):  // DBF D1,$4500C
-        cyc(10); if (dbf(D{1})) BACK_TO(0x4500C);
-    AT(0x45012):  // MOVEA.L (A7)+,A0
-        cyc(12); cpu.a[0] = m68k_pop32();
-    AT(0x45014):  // RTS
-        cyc(16); RTS();
     BAD_ENTRY();
     }
 }
@@ -480,4 +504,22 @@ void pal_gun_down() {
         cyc(10); JUMP(kPalGunSub);
     BAD_ENTRY();
     }
+}
+
+// The three ranges that hold parts of fade_start and pal_copy_record, each PC
+// handed to the part that holds it.
+// range $44EC2-$44F02
+void op_fade_to_base() {
+    if (cpu.pc >= kFadeStartTail) fade_start_tail();
+    else fade_to_base_part();
+}
+// range $44F02-$44F42
+void pal_install_record() {
+    if (cpu.pc >= kPalCopyRecord) pal_copy_record();
+    else install_record_part();
+}
+// range $44FF2-$4501A
+void pal_gun_up() {
+    if (cpu.pc >= kPalCopyRecordTail) pal_copy_record_tail();
+    else gun_up_part();
 }
