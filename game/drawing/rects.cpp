@@ -102,9 +102,8 @@ void draw_copy_front_to_back() {
 
 // Brings blit_rect of the back buffer onto the buffer on display: by CPU
 // below 200 pixels and at the full 320, by blitter rows from 200 to 319.
-// After it, the clipping of blit_rect that the rectangle routines share.
-// range $4AB26-$4ABB6
-void draw_flush_rect() {
+// range $4AB26-$4AB48
+static void flush_rect_part() {
     switch (cpu.pc) {
     AT(0x4AB26):  // MOVE.W $47B28+4,D0
         cyc(16); move_w(mem_read16(kBlitRect + 4), D{0});
@@ -122,6 +121,15 @@ void draw_flush_rect() {
         cyc(10); if (cc_eq()) JUMP(kDrawCopyBackToScreenCpu);
     AT(0x4AB44):  // BRA.W $4ABB6
         cyc(10); JUMP(kDrawCopyBackToScreen);
+    BAD_ENTRY();
+    }
+}
+
+// The clipping of blit_rect that the rectangle routines share, behind
+// draw_flush_rect's own steps: rect_clip_x2, then rect_clip.
+// range $4AB48-$4ABB6
+static void rect_clip() {
+    switch (cpu.pc) {
     // rect_clip_x2: D1 := the whole words of x1..x2, D0 := the word of x1; on into rect_clip.
     AT(0x4AB48):  // LEA $47B28,A0
         cyc(12); cpu.a[0] = kBlitRect;
@@ -438,4 +446,12 @@ void draw_clear_rect() {
         cyc(16); RTS();
     BAD_ENTRY();
     }
+}
+
+// draw_flush_rect's range, which holds the shared clipping behind its own
+// steps: each PC handed to the part that holds it.
+// range $4AB26-$4ABB6
+void draw_flush_rect() {
+    if (cpu.pc >= kRectClipX2) rect_clip();
+    else flush_rect_part();
 }
