@@ -9,15 +9,14 @@
 using namespace drawing_ops;
 
 static_assert(kDrawSpriteNode == 0x4A426 && kDrawSpriteNodeEnd >= 0x4A554);
+static_assert(kFirstCleared == 0x4A510 && kBlitFinish == 0x4A53A);
 static_assert(kFivePlaneMode == kClippedRect + 8 && kImageFlags == kClippedRect + 9, "the blit state follows clipped_rect");
 
 // A0 = a sprite node: its image is looked up, rejected when it lies wholly
 // outside the clip window, clipped into clipped_rect and handed on by its
 // kind to one of the three blits, which return for it.
-// After it, two helpers of the image blits: first_cleared (the first plane
-// cleared instead of drawn) and blit_finish (the mirror undone, and return).
-// range $4A426-$4A566
-void draw_sprite_node() {
+// range $4A426-$4A510
+static void sprite_node_part() {
     switch (cpu.pc) {
     AT(0x4A426):  // MOVE.L 8(A0),D0
         cyc(16); move_l(mem_read32(cpu.a[0] + 8), D{0});
@@ -161,6 +160,15 @@ void draw_sprite_node() {
         cyc(20); move_b(0, Mem{kImageFlags});
     AT(0x4A508):  // BRA.W $4A886
         cyc(10); JUMP(kDrawBlitOpaque);
+    BAD_ENTRY();
+    }
+}
+
+// first_cleared, a helper of the image blits behind draw_sprite_node's own
+// steps: the first plane cleared instead of drawn.
+// range $4A510-$4A53A
+static void first_cleared() {
+    switch (cpu.pc) {
     // D5 := the first plane cleared instead of drawn, 5 for none.
     AT(0x4A510):  // MOVEQ #4,D5
         cyc(4); move_l(4, D{5});
@@ -188,6 +196,14 @@ void draw_sprite_node() {
         cyc(4); move_l(5, D{5});
     AT(0x4A538):  // RTS
         cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// blit_finish, the other helper: the mirror undone, and return.
+// range $4A53A-$4A566
+static void blit_finish() {
+    switch (cpu.pc) {
     // The end of the image blits: mirrored in place, mirrored back.
     AT(0x4A53A):  // TST.B 8(A6)
         cyc(12); tst(mem_read8(cpu.a[6] + 8), 1);
@@ -205,4 +221,13 @@ void draw_sprite_node() {
         cyc(16); RTS();
     BAD_ENTRY();
     }
+}
+
+// draw_sprite_node's range: its own steps, then the two helpers of the image
+// blits behind them; each PC handed to the part that holds it.
+// range $4A426-$4A566
+void draw_sprite_node() {
+    if (cpu.pc >= kBlitFinish) blit_finish();
+    else if (cpu.pc >= kFirstCleared) first_cleared();
+    else sprite_node_part();
 }
