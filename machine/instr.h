@@ -323,16 +323,6 @@ MACHINE_INLINE bool dbf(D d) {
 // to branch.
 MACHINE_INLINE bool dbcc(bool condition, D d) { return !condition && dbf(d); }
 
-// ---- The older forms, destination first, until every layer has moved ------
-MACHINE_INLINE void mov_d_b(int n, uint32_t v) { move_b(v, D{n}); }
-MACHINE_INLINE void mov_d_w(int n, uint32_t v) { move_w(v, D{n}); }
-MACHINE_INLINE void mov_d_l(int n, uint32_t v) { move_l(v, D{n}); }
-MACHINE_INLINE void mov_m_b(uint32_t a, uint32_t v) { move_b(v, Mem{a}); }
-MACHINE_INLINE void mov_m_w(uint32_t a, uint32_t v) { move_w(v, Mem{a}); }
-MACHINE_INLINE void mov_m_l(uint32_t a, uint32_t v) { move_l(v, Mem{a}); }
-MACHINE_INLINE void bset_d(int n, int bit) { btst(bit, cpu.d[n]); cpu.d[n] |= 1u << bit; }
-MACHINE_INLINE bool dbf(int n) { return dbf(D{n}); }
-
 // Plain case label for an instruction start that no native jump targets.
 #define AT_ALSO(pc) case pc:
 

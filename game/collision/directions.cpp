@@ -2,10 +2,9 @@
 // or away from another by the best entry of its direction table, and four small
 // statements of the same group.
 #include "game/collision/collision.h"
-#include "game/scene/scene_ops.h"
+#include "machine/instr.h"
 
 using namespace collision;
-using namespace scene_ops;
 namespace res = scripts_layer;
 
 // Each routine starts where the address plan puts it.

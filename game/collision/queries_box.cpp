@@ -108,7 +108,7 @@ void coll_box_query() {
     AT(0x440C2):  // ADDA.L 6(A4),A4
         cyc(18); cpu.a[4] += mem_read32(cpu.a[4] + kQShapeTable);
     AT(0x440C6):  // ADD.W D0,D0
-        cyc(4); set_word(cpu.d[0], m68k_add(cpu.d[0], cpu.d[0], 2));
+        cyc(4); add_w(D{0}, D{0});
     AT(0x440C8):  // MOVEA.W 0(A4,D0.W),A2
         cyc(14); cpu.a[2] = sext16(mem_read16(cpu.a[4] + sext16(cpu.d[0])));
     AT(0x440CC):  // ADDA.L A4,A2
@@ -145,7 +145,7 @@ void coll_test_own_compound() {
     AT(0x440E8):  // SWAP D1
         cyc(4); swap(D{1});
     AT(0x440EA):  // ADDQ.W #1,D1
-        cyc(4); set_word(cpu.d[1], m68k_add(1, cpu.d[1], 2));
+        cyc(4); add_w(1, D{1});
     AT(0x440EC):  // CMPI.W #32,D1
         cyc(8); cmp(kMaxShapeDepth, cpu.d[1], 2);
     AT(0x440F0):  // BHI.S too_deep
@@ -192,7 +192,7 @@ void coll_test_own_part() {
     AT(0x44128):  // MOVEA.L query_shape_table,A3
         cyc(20); cpu.a[3] = mem_read32(kQueryShapeTable);
     AT(0x4412E):  // ADD.W D0,D0
-        cyc(4); set_word(cpu.d[0], m68k_add(cpu.d[0], cpu.d[0], 2));
+        cyc(4); add_w(D{0}, D{0});
     AT(0x44130):  // ADDA.W 0(A3,D0.W),A3
         cyc(18); cpu.a[3] += sext16(mem_read16(cpu.a[3] + sext16(cpu.d[0])));
     AT(0x44134):  // MOVE.W (A3)+,D0
@@ -291,17 +291,17 @@ void coll_test_own_box() {
     AT(0x441A0):  // NEG.W D3
         cyc(4); set_word(cpu.d[3], m68k_sub(cpu.d[3], 0, 2));
     AT(0x441A2):  // ADD.W query_point,D0
-        cyc(16); set_word(cpu.d[0], m68k_add(mem_read16(kQueryPoint), cpu.d[0], 2));
+        cyc(16); add_w(mem_read16(kQueryPoint), D{0});
     AT(0x441A8):  // ADD.W query_point+2,D1
-        cyc(16); set_word(cpu.d[1], m68k_add(mem_read16(kQueryPoint + 2), cpu.d[1], 2));
+        cyc(16); add_w(mem_read16(kQueryPoint + 2), D{1});
     AT(0x441AE):  // ADD.W query_point+4,D2
-        cyc(16); set_word(cpu.d[2], m68k_add(mem_read16(kQueryPoint + 4), cpu.d[2], 2));
+        cyc(16); add_w(mem_read16(kQueryPoint + 4), D{2});
     AT(0x441B4):  // ADD.W D0,D3
-        cyc(4); set_word(cpu.d[3], m68k_add(cpu.d[0], cpu.d[3], 2));
+        cyc(4); add_w(D{0}, D{3});
     AT(0x441B6):  // ADD.W D1,D4
-        cyc(4); set_word(cpu.d[4], m68k_add(cpu.d[1], cpu.d[4], 2));
+        cyc(4); add_w(D{1}, D{4});
     AT(0x441B8):  // ADD.W D2,D5
-        cyc(4); set_word(cpu.d[5], m68k_add(cpu.d[2], cpu.d[5], 2));
+        cyc(4); add_w(D{2}, D{5});
     // Each pair smaller first: y, z, x.
     AT(0x441BA):  // CMP.W D1,D4
         cyc(4); cmp(cpu.d[1], cpu.d[4], 2);
@@ -349,7 +349,7 @@ void coll_test_target_compound() {
     AT(0x441EA):  // SWAP D1
         cyc(4); swap(D{1});
     AT(0x441EC):  // ADDQ.W #1,D1
-        cyc(4); set_word(cpu.d[1], m68k_add(1, cpu.d[1], 2));
+        cyc(4); add_w(1, D{1});
     AT(0x441EE):  // CMPI.W #32,D1
         cyc(8); cmp(kMaxShapeDepth, cpu.d[1], 2);
     AT(0x441F2):  // BHI.S too_deep
@@ -395,7 +395,7 @@ void coll_test_target_compound() {
 void coll_test_target_box() {
     switch (cpu.pc) {
     AT(0x44228):  // ADD.W D0,D0
-        cyc(4); set_word(cpu.d[0], m68k_add(cpu.d[0], cpu.d[0], 2));
+        cyc(4); add_w(D{0}, D{0});
     AT(0x4422A):  // MOVEA.L A4,A2
         cyc(4); cpu.a[2] = cpu.a[4];
     AT(0x4422C):  // ADDA.W 0(A4,D0.W),A2
@@ -432,17 +432,17 @@ void coll_test_target_box() {
     AT(0x4425E):  // NEG.W D4
         cyc(4); set_word(cpu.d[4], m68k_sub(cpu.d[4], 0, 2));
     AT(0x44260):  // ADD.W (A1),D1
-        cyc(8); set_word(cpu.d[1], m68k_add(mem_read16(cpu.a[1] + kQPosX), cpu.d[1], 2));
+        cyc(8); add_w(mem_read16(cpu.a[1] + kQPosX), D{1});
     AT(0x44262):  // ADD.W 2(A1),D2
-        cyc(12); set_word(cpu.d[2], m68k_add(mem_read16(cpu.a[1] + kQPosY), cpu.d[2], 2));
+        cyc(12); add_w(mem_read16(cpu.a[1] + kQPosY), D{2});
     AT(0x44266):  // ADD.W 4(A1),D3
-        cyc(12); set_word(cpu.d[3], m68k_add(mem_read16(cpu.a[1] + kQPosZ), cpu.d[3], 2));
+        cyc(12); add_w(mem_read16(cpu.a[1] + kQPosZ), D{3});
     AT(0x4426A):  // ADD.W D1,D4
-        cyc(4); set_word(cpu.d[4], m68k_add(cpu.d[1], cpu.d[4], 2));
+        cyc(4); add_w(D{1}, D{4});
     AT(0x4426C):  // ADD.W D2,D5
-        cyc(4); set_word(cpu.d[5], m68k_add(cpu.d[2], cpu.d[5], 2));
+        cyc(4); add_w(D{2}, D{5});
     AT(0x4426E):  // ADD.W D3,D6
-        cyc(4); set_word(cpu.d[6], m68k_add(cpu.d[3], cpu.d[6], 2));
+        cyc(4); add_w(D{3}, D{6});
     AT(0x44270):  // LEA query_box,A3
         cyc(12); cpu.a[3] = kQueryBox;
     // y: order the pair, then no hit when it lies wholly below or above.
@@ -552,7 +552,7 @@ void coll_match_compound() {
     AT(0x442EA):  // SWAP D1
         cyc(4); swap(D{1});
     AT(0x442EC):  // ADDQ.W #1,D1
-        cyc(4); set_word(cpu.d[1], m68k_add(1, cpu.d[1], 2));
+        cyc(4); add_w(1, D{1});
     AT(0x442EE):  // CMPI.W #32,D1
         cyc(8); cmp(kMaxShapeDepth, cpu.d[1], 2);
     AT(0x442F2):  // BHI.S too_deep
@@ -585,7 +585,7 @@ void coll_match_compound() {
         cyc(16); RTS();
     // The part D0 of the table A4, as coll_match_part takes it.
     AT(0x44318):  // ADD.W D0,D0
-        cyc(4); set_word(cpu.d[0], m68k_add(cpu.d[0], cpu.d[0], 2));
+        cyc(4); add_w(D{0}, D{0});
     AT(0x4431A):  // MOVEA.L A4,A2
         cyc(4); cpu.a[2] = cpu.a[4];
     AT(0x4431C):  // ADDA.W 0(A4,D0.W),A2
@@ -610,7 +610,7 @@ void coll_match_compound() {
 void coll_match_part() {
     switch (cpu.pc) {
     AT(0x44328):  // ADD.W D0,D0
-        cyc(4); set_word(cpu.d[0], m68k_add(cpu.d[0], cpu.d[0], 2));
+        cyc(4); add_w(D{0}, D{0});
     AT(0x4432A):  // MOVEA.L A4,A2
         cyc(4); cpu.a[2] = cpu.a[4];
     AT(0x4432C):  // ADDA.W 0(A4,D0.W),A2

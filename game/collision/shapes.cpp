@@ -1,10 +1,9 @@
 // Collision shapes and hotspots: a shape of an object's script, the hotspot of
 // a box or a point, and the statements that give an object its shape.
 #include "game/collision/collision.h"
-#include "game/scene/scene_ops.h"
+#include "machine/instr.h"
 
 using namespace collision;
-using namespace scene_ops;
 namespace res = scripts_layer;
 
 // Each routine starts where the address plan puts it.

@@ -8,11 +8,10 @@
 // nested more than kCompositeDepthLimit deep and the parts past the first
 // kCompositePartBudget of one drawing at the pen draw nothing.
 #include "game/drawing/drawing.h"
-#include "game/drawing/drawing_instr.h"
+#include "machine/instr.h"
 #include "game/drawing/text.h"
 #include "machine/routine.h"
 
-using namespace drawing_ops;
 
 namespace sl = scripts_layer;
 

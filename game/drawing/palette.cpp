@@ -3,9 +3,8 @@
 #include <utility>
 
 #include "game/drawing/drawing.h"
-#include "game/drawing/drawing_instr.h"
+#include "machine/instr.h"
 
-using namespace drawing_ops;
 
 static_assert(kPalRequestUpload == 0x44DB8 && kPalRequestUploadEnd >= 0x44DC2);
 static_assert(kOpSetPalette == 0x44DC2 && kOpSetPaletteEnd >= 0x44DEE);

@@ -1,12 +1,11 @@
 // The pen statements: pixels, lines, box outlines and filled boxes from the pen
 // through the platform's drawing wrappers, the pens and the draw mode, the pen's
 // moves, and an image of the running object drawn at the pen.
-#include "game/drawing/drawing_instr.h"
+#include "machine/instr.h"
 #include "game/drawing/text.h"
 #include "game/platform/platform.h"
 #include "machine/routine.h"
 
-using namespace drawing_ops;
 
 // Each routine starts where the address plan puts it.
 static_assert(kOpPlot == 0x454FA && kOpDrawLine == 0x4552A && kOpDrawBox == 0x4556A);

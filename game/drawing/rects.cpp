@@ -3,9 +3,8 @@
 #include <utility>
 
 #include "game/drawing/drawing.h"
-#include "game/drawing/drawing_instr.h"
+#include "machine/instr.h"
 
-using namespace drawing_ops;
 
 static_assert(kDrawCopyFrontToBack == 0x4AAA6 && kDrawCopyFrontToBackEnd >= 0x4AB20);
 static_assert(kDrawFlushRect == 0x4AB26 && kDrawFlushRectEnd >= 0x4ABA6);

@@ -4,9 +4,8 @@
 #include <utility>
 
 #include "game/drawing/drawing.h"
-#include "game/drawing/drawing_instr.h"
+#include "machine/instr.h"
 
-using namespace drawing_ops;
 
 static_assert(kDrawSpriteNode == 0x4A426 && kDrawSpriteNodeEnd >= 0x4A554);
 static_assert(kFirstCleared == 0x4A510 && kBlitFinish == 0x4A53A);

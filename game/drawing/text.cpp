@@ -2,12 +2,11 @@
 // centred on the pen (mode 1) and letter sprites of the running object (mode
 // 2); the number formatter, the console cursor statements, the glyph font and
 // sprite-text origin, the random seed and the two hook statements.
-#include "game/drawing/drawing_instr.h"
+#include "machine/instr.h"
 #include "game/drawing/text.h"
 #include "game/platform/platform.h"
 #include "machine/routine.h"
 
-using namespace drawing_ops;
 
 // Each routine starts where the address plan puts it.
 static_assert(kOpPrintNumber == 0x45042 && kOpPrintText == 0x45052 && kOpPrintString == 0x45072);

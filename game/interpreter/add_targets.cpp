@@ -76,7 +76,7 @@ static_assert(0x049562 == kAdIndexed);
         AT_ALSO(first + read##_LENGTH)  /* BSR.W elem_offset */                    \
             cyc(18); CALL_NEXT(elem_offset, first + read##_LENGTH + 4);            \
         AT_ALSO(first + read##_LENGTH + 4)  /* MOVE.W (A4)+,D7 */                  \
-            cyc(8); move_w(pop_value(), D{7});                                       \
+            cyc(8); move_w(pop_w(A{4}), D{7});                                       \
         AT_ALSO(first + read##_LENGTH + 6)  /* ADD.B or ADD.W D7,0(A6,D0.W) */     \
             cyc(18); add_to_memory(indexed(A{6}, D{0}), size);                           \
         AT_ALSO(first + read##_LENGTH + 10)  /* RTS */                             \
@@ -173,7 +173,7 @@ OWN_STRING_ELEM_APPEND(ad_own_string_elem_short, 0x0469F0, OFFSET_BYTE)
         AT_ALSO(first + 18)  /* EXG A1,A6 */                                       \
             cyc(6); exg(A{1}, A{6});                                                   \
         AT_ALSO(first + 20)  /* MOVE.W (A4)+,D7 */                                 \
-            cyc(8); move_w(pop_value(), D{7});                                       \
+            cyc(8); move_w(pop_w(A{4}), D{7});                                       \
         AT_ALSO(first + 22)  /* ADD.B or ADD.W D7,0(A1,D0.W) */                    \
             cyc(18); add_to_memory(indexed(A{1}, D{0}), size);                           \
         AT_ALSO(first + 26)  /* RTS */                                             \
@@ -277,14 +277,14 @@ void ad_global_string_elem() {
         AT_ALSO(first + 28)  /* EXG A1,A6 */                                       \
             cyc(6); exg(A{1}, A{6});                                                   \
         AT_ALSO(first + 30)  /* MOVE.W (A4)+,D7 */                                 \
-            cyc(8); move_w(pop_value(), D{7});                                       \
+            cyc(8); move_w(pop_w(A{4}), D{7});                                       \
         AT_ALSO(first + 32)  /* ADD.B or ADD.W D7,0(A1,D0.W) */                    \
             cyc(18); add_to_memory(indexed(A{1}, D{0}), size);                           \
         AT_ALSO(first + 36)  /* RTS */                                             \
             cyc(16); RTS();                                                        \
         AT_ALSO(first + 38)  /* MOVE.W (A4)+,D7 */                                 \
         no_object:                                                                 \
-            cyc(8); move_w(pop_value(), D{7});                                       \
+            cyc(8); move_w(pop_w(A{4}), D{7});                                       \
         AT_ALSO(first + 40)  /* MOVEQ #0,D2 */                                     \
             cyc(4); move_l(0, D{2});                                                 \
         AT_ALSO(first + 42)  /* RTS */                                             \
@@ -370,7 +370,7 @@ void ad_indexed() {
     AT(0x04956A):  // LEA $041EA0(PC),A0
         cyc(8); cpu.a[0] = kAddTable;
     AT(0x04956E):  // MOVE.B (A3)+,D0
-        cyc(8); move_b(script_byte(), D{0});
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x049570):  // EXT.W D0
         cyc(4); ext_w(D{0});
     AT(0x049572):  // CMPI.W #$3A,D0

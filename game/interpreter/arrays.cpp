@@ -17,31 +17,31 @@ static_assert(0x04258C == kOpJumpIndexed);
 void op_dim_array() {
     switch (cpu.pc) {
     AT(0x0424BC):  // MOVE.B (A3)+,-(A7)
-        cyc(12); cpu.a[7] -= 2; move_b(script_byte(), Mem{cpu.a[7]});
+        cyc(12); cpu.a[7] -= 2; move_b(read8_postinc(A{3}), Mem{cpu.a[7]});
     AT(0x0424BE):  // MOVE.W (A7)+,D0
         cyc(8); move_w(mem_read16(cpu.a[7]), D{0}); cpu.a[7] += 2;
     AT(0x0424C0):  // MOVE.B (A3)+,D0
-        cyc(8); move_b(script_byte(), D{0});
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x0424C2):  // LEA 0(A6,D0.W),A0
         cyc(12); cpu.a[0] = indexed(A{6}, D{0});
     AT(0x0424C6):  // MOVEQ #0,D1
         cyc(4); move_l(0, D{1});
     AT(0x0424C8):  // MOVE.B (A3)+,D1
-        cyc(8); move_b(script_byte(), D{1});
+        cyc(8); move_b(read8_postinc(A{3}), D{1});
     AT(0x0424CA):  // MOVE.B D1,-1(A0)
         cyc(12); move_b(D{1}, Mem{cpu.a[0] - 1});
     AT(0x0424CE):  // MOVE.B (A3)+,-2(A0)
-        cyc(16); move_b(script_byte(), Mem{cpu.a[0] - 2});
+        cyc(16); move_b(read8_postinc(A{3}), Mem{cpu.a[0] - 2});
     AT(0x0424D2):  // SUBQ.L #2,A0
         cyc(8); cpu.a[0] -= 2;
     AT(0x0424D4):  // BRA.S $0424DE
         cyc(10); GOTO(0x0424DE);
     AT(0x0424D6):  // MOVE.B (A3)+,D2
-        cyc(8); move_b(script_byte(), D{2});
+        cyc(8); move_b(read8_postinc(A{3}), D{2});
     AT(0x0424D8):  // LSL.W #8,D2
         cyc(22); lsl_w(8, D{2});
     AT(0x0424DA):  // MOVE.B (A3)+,D2
-        cyc(8); move_b(script_byte(), D{2});
+        cyc(8); move_b(read8_postinc(A{3}), D{2});
     AT(0x0424DC):  // MOVE.W D2,-(A0)
         cyc(8); cpu.a[0] -= 2; move_w(D{2}, Mem{cpu.a[0]});
     AT(0x0424DE):  // DBF D1,$0424D6
@@ -70,7 +70,7 @@ void vm_elem_byte_offset() {
     AT(0x041934):  // BRA.S $04193C
         cyc(10); GOTO(0x04193C);
     AT(0x041936):  // MOVE.W (A4)+,D2
-        cyc(8); move_w(pop_value(), D{2});
+        cyc(8); move_w(pop_w(A{4}), D{2});
     AT(0x041938):  // MULU -(A0),D2
         cyc(54); cpu.a[0] -= 2; mulu_w(mem_read16(cpu.a[0]), D{2});
     AT(0x04193A):  // ADD.W D2,D0
@@ -103,7 +103,7 @@ void vm_elem_word_offset() {
     AT(0x041986):  // BRA.S $04198E
         cyc(10); GOTO(0x04198E);
     AT(0x041988):  // MOVE.W (A4)+,D2
-        cyc(8); move_w(pop_value(), D{2});
+        cyc(8); move_w(pop_w(A{4}), D{2});
     AT(0x04198A):  // MULU -(A0),D2
         cyc(54); cpu.a[0] -= 2; mulu_w(mem_read16(cpu.a[0]), D{2});
     AT(0x04198C):  // ADD.W D2,D0
@@ -140,7 +140,7 @@ void vm_elem_string_offset() {
     AT(0x0419DA):  // BRA.S $0419E2
         cyc(10); GOTO(0x0419E2);
     AT(0x0419DC):  // MOVE.W (A4)+,D2
-        cyc(8); move_w(pop_value(), D{2});
+        cyc(8); move_w(pop_w(A{4}), D{2});
     AT(0x0419DE):  // MULU -(A0),D2
         cyc(54); cpu.a[0] -= 2; mulu_w(mem_read16(cpu.a[0]), D{2});
     AT(0x0419E0):  // ADD.W D2,D0
@@ -164,7 +164,7 @@ void op_switch() {
     AT(0x042530):  // MOVEQ #0,D1
         cyc(4); move_l(0, D{1});
     AT(0x042532):  // MOVE.B (A3)+,D1
-        cyc(8); move_b(script_byte(), D{1});
+        cyc(8); move_b(read8_postinc(A{3}), D{1});
     AT(0x042534):  // MOVE.L A3,D0
         cyc(4); move_l(A{3}, D{0});
     AT(0x042536):  // BTST #0,D0
@@ -174,11 +174,11 @@ void op_switch() {
     AT(0x04253C):  // ADDQ.L #1,A3
         cyc(8); cpu.a[3] += 1;
     AT(0x04253E):  // MOVE.B (A3)+,D0
-        cyc(8); move_b(script_byte(), D{0});
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x042540):  // LSL.W #8,D0
         cyc(22); lsl_w(8, D{0});
     AT(0x042542):  // MOVE.B (A3)+,D0
-        cyc(8); move_b(script_byte(), D{0});
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x042544):  // CMP.W D0,D7
         cyc(4); cmp(cpu.d[0], cpu.d[7], 2);
     AT(0x042546):  // BEQ.S $042552
@@ -192,11 +192,11 @@ void op_switch() {
     AT(0x042550):  // RTS
         cyc(16); RTS();
     AT(0x042552):  // MOVE.B (A3)+,D0
-        cyc(8); move_b(script_byte(), D{0});
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x042554):  // LSL.W #8,D0
         cyc(22); lsl_w(8, D{0});
     AT(0x042556):  // MOVE.B (A3)+,D0
-        cyc(8); move_b(script_byte(), D{0});
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x042558):  // ADDA.W D0,A3
         cyc(8); cpu.a[3] += sext16(cpu.d[0]);
     AT(0x04255A):  // RTS
@@ -222,7 +222,7 @@ void op_jump_indexed() {
     AT(0x042590):  // MOVEQ #0,D1
         cyc(4); move_l(0, D{1});
     AT(0x042592):  // MOVE.B (A3)+,D1
-        cyc(8); move_b(script_byte(), D{1});
+        cyc(8); move_b(read8_postinc(A{3}), D{1});
     AT(0x042594):  // MOVE.L A3,D0
         cyc(4); move_l(A{3}, D{0});
     AT(0x042596):  // BTST #0,D0
@@ -232,11 +232,11 @@ void op_jump_indexed() {
     AT(0x04259C):  // ADDQ.L #1,A3
         cyc(8); cpu.a[3] += 1;
     AT(0x04259E):  // MOVE.B (A3)+,D0
-        cyc(8); move_b(script_byte(), D{0});
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x0425A0):  // LSL.W #8,D0
         cyc(22); lsl_w(8, D{0});
     AT(0x0425A2):  // MOVE.B (A3)+,D0
-        cyc(8); move_b(script_byte(), D{0});
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x0425A4):  // ADD.W D0,D7
         cyc(4); add_w(D{0}, D{7});
     AT(0x0425A6):  // BMI.S $0425BA
@@ -250,11 +250,11 @@ void op_jump_indexed() {
     AT(0x0425AE):  // ADDA.W D7,A3
         cyc(8); cpu.a[3] += sext16(cpu.d[7]);
     AT(0x0425B0):  // MOVE.B (A3)+,D0
-        cyc(8); move_b(script_byte(), D{0});
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x0425B2):  // LSL.W #8,D0
         cyc(22); lsl_w(8, D{0});
     AT(0x0425B4):  // MOVE.B (A3)+,D0
-        cyc(8); move_b(script_byte(), D{0});
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x0425B6):  // ADDA.W D0,A3
         cyc(8); cpu.a[3] += sext16(cpu.d[0]);
     AT(0x0425B8):  // RTS

@@ -31,7 +31,7 @@ void vm_store_result() {
     AT(0x04230A):  // MOVEQ #0,D0
         cyc(4); move_l(0, D{0});
     AT(0x04230C):  // MOVE.B (A3)+,D0
-        cyc(8); move_b(script_byte(), D{0});
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x04230E):  // CMPI.B #$3A,D0
         cyc(8); cmp(0x3A, cpu.d[0], 1);
     AT(0x042312):  // BHI.S $042320
@@ -70,7 +70,7 @@ void vm_add_result() {
     AT(0x041BC4):  // MOVEQ #0,D0
         cyc(4); move_l(0, D{0});
     AT(0x041BC6):  // MOVE.B (A3)+,D0
-        cyc(8); move_b(script_byte(), D{0});
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x041BC8):  // CMPI.B #$3A,D0
         cyc(8); cmp(0x3A, cpu.d[0], 1);
     AT(0x041BCC):  // BHI.S $041BDA

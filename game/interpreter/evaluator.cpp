@@ -223,7 +223,7 @@ void vm_value_stack_room() {
     AT(0x41A02):  // MOVE.L A4,D1
         cyc(4); move_l(A{4}, D{1});
     AT(0x41A04):  // SUB.L A0,D1
-        cyc(8); cpu.d[1] = m68k_sub(cpu.a[0], cpu.d[1], 4);
+        cyc(8); sub_l(A{0}, D{1});
     AT(0x41A06):  // BCC.S $41A22
         cyc(10); if (cc_cc()) GOTO(0x41A22);
     // Short by -D1 bytes, made even: in the deep region the kept bytes end
@@ -350,13 +350,13 @@ void ex_end_group() {
     AT(0x45EA0):  // MOVE.L $47860,D0
         cyc(20); move_l(mem_read32(kStartupSp), D{0});
     AT(0x45EA6):  // SUB.L A7,D0
-        cyc(8); cpu.d[0] = m68k_sub(cpu.a[7], cpu.d[0], 4);
+        cyc(8); sub_l(A{7}, D{0});
     AT(0x45EA8):  // SUBQ.L #8,D0
-        cyc(8); cpu.d[0] = m68k_sub(8, cpu.d[0], 4);
+        cyc(8); sub_l(8, D{0});
     AT(0x45EAA):  // BEQ.S $45E9C
         cyc(10); if (cc_eq()) BACK_TO(0x45E9C);
     AT(0x45EAC):  // SUBQ.L #4,D0
-        cyc(8); cpu.d[0] = m68k_sub(4, cpu.d[0], 4);
+        cyc(8); sub_l(4, D{0});
     AT(0x45EAE):  // BEQ.S $45E9C
         cyc(10); if (cc_eq()) BACK_TO(0x45E9C);
     AT(0x45EB0):  // RTS

@@ -139,13 +139,13 @@ void vm_dead_element_target() {
 // The offset comes as a word (OFFSET_WORD) or, in the short forms, as a byte
 // (OFFSET_BYTE); the element forms first turn the array offset into the
 // element's (vm_elem_byte_offset, vm_elem_word_offset) and pop the value
-// into D7. move is mov_m_b for a byte, mov_m_w for a word.
+// into D7. move is move_b for a byte, move_w for a word.
 #define OWN_STORE(name, first, read, move)                                         \
     void name() {                                                                  \
         switch (cpu.pc) {                                                          \
         read(first, 0)                                                             \
         AT_ALSO(first + read##_LENGTH)  /* MOVE.B or MOVE.W D7,0(A6,D0.W) */       \
-            cyc(14); move(indexed(A{6}, D{0}), cpu.d[7]);                                \
+            cyc(14); move(D{7}, Mem{indexed(A{6}, D{0})});                              \
         AT_ALSO(first + read##_LENGTH + 4)  /* RTS */                              \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
@@ -158,30 +158,30 @@ void vm_dead_element_target() {
         AT_ALSO(first + read##_LENGTH)  /* BSR.W elem_offset */                    \
             cyc(18); CALL_NEXT(elem_offset, first + read##_LENGTH + 4);            \
         AT_ALSO(first + read##_LENGTH + 4)  /* MOVE.W (A4)+,D7 */                  \
-            cyc(8); move_w(pop_value(), D{7});                                       \
+            cyc(8); move_w(pop_w(A{4}), D{7});                                       \
         AT_ALSO(first + read##_LENGTH + 6)  /* MOVE.B or MOVE.W D7,0(A6,D0.W) */   \
-            cyc(14); move(indexed(A{6}, D{0}), cpu.d[7]);                                \
+            cyc(14); move(D{7}, Mem{indexed(A{6}, D{0})});                              \
         AT_ALSO(first + read##_LENGTH + 10)  /* RTS */                             \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
         }                                                                          \
     }
 // Target $06: own byte := the low byte of D7. range $046440-$046454
-OWN_STORE(st_own_byte, 0x046440, OFFSET_WORD, mov_m_b)
+OWN_STORE(st_own_byte, 0x046440, OFFSET_WORD, move_b)
 // Target $08: own word := the low word of D7. range $046454-$046468
-OWN_STORE(st_own_word, 0x046454, OFFSET_WORD, mov_m_w)
+OWN_STORE(st_own_word, 0x046454, OFFSET_WORD, move_w)
 // Target $12: own byte, offset byte. range $046508-$04651C
-OWN_STORE(st_own_byte_short, 0x046508, OFFSET_BYTE, mov_m_b)
+OWN_STORE(st_own_byte_short, 0x046508, OFFSET_BYTE, move_b)
 // Target $14: own word, offset byte. range $04651C-$046530
-OWN_STORE(st_own_word_short, 0x04651C, OFFSET_BYTE, mov_m_w)
+OWN_STORE(st_own_word_short, 0x04651C, OFFSET_BYTE, move_w)
 // Target $0E: own byte array element := the popped value. range $0464B8-$0464E0
-OWN_ELEM_STORE(st_own_byte_elem, 0x0464B8, OFFSET_WORD, kVmElemByteOffset, mov_m_b)
+OWN_ELEM_STORE(st_own_byte_elem, 0x0464B8, OFFSET_WORD, kVmElemByteOffset, move_b)
 // Target $10: own word array element := the popped value. range $0464E0-$046508
-OWN_ELEM_STORE(st_own_word_elem, 0x0464E0, OFFSET_WORD, kVmElemWordOffset, mov_m_w)
+OWN_ELEM_STORE(st_own_word_elem, 0x0464E0, OFFSET_WORD, kVmElemWordOffset, move_w)
 // Target $1A: own byte array element, array offset byte. range $046580-$0465A8
-OWN_ELEM_STORE(st_own_byte_elem_short, 0x046580, OFFSET_BYTE, kVmElemByteOffset, mov_m_b)
+OWN_ELEM_STORE(st_own_byte_elem_short, 0x046580, OFFSET_BYTE, kVmElemByteOffset, move_b)
 // Target $1C: own word array element, array offset byte. range $0465A8-$0465D0
-OWN_ELEM_STORE(st_own_word_elem_short, 0x0465A8, OFFSET_BYTE, kVmElemWordOffset, mov_m_w)
+OWN_ELEM_STORE(st_own_word_elem_short, 0x0465A8, OFFSET_BYTE, kVmElemWordOffset, move_w)
 #undef OWN_STORE
 #undef OWN_ELEM_STORE
 
@@ -236,7 +236,7 @@ OWN_STRING_ELEM_STORE(st_own_string_elem_short, 0x046550, OFFSET_BYTE)
         AT_ALSO(first + 6)  /* MOVEA.L $047CAA,A0 */                               \
             cyc(20); cpu.a[0] = mem_read32(scripts_layer::kGlobalVars);            \
         AT_ALSO(first + 12)  /* MOVE.B or MOVE.W D7,0(A0,D0.W) */                  \
-            cyc(14); move(indexed(A{0}, D{0}), cpu.d[7]);                                \
+            cyc(14); move(D{7}, Mem{indexed(A{0}, D{0})});                              \
         AT_ALSO(first + 16)  /* RTS */                                             \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
@@ -255,22 +255,22 @@ OWN_STRING_ELEM_STORE(st_own_string_elem_short, 0x046550, OFFSET_BYTE)
         AT_ALSO(first + 18)  /* EXG A1,A6 */                                       \
             cyc(6); exg(A{1}, A{6});                                                   \
         AT_ALSO(first + 20)  /* MOVE.W (A4)+,D7 */                                 \
-            cyc(8); move_w(pop_value(), D{7});                                       \
+            cyc(8); move_w(pop_w(A{4}), D{7});                                       \
         AT_ALSO(first + 22)  /* MOVE.B or MOVE.W D7,0(A1,D0.W) */                  \
-            cyc(14); move(indexed(A{1}, D{0}), cpu.d[7]);                                \
+            cyc(14); move(D{7}, Mem{indexed(A{1}, D{0})});                              \
         AT_ALSO(first + 26)  /* RTS */                                             \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
         }                                                                          \
     }
 // Target $1E: global byte := the low byte of D7. range $0465D0-$0465E8
-GLOBAL_STORE(st_global_byte, 0x0465D0, mov_m_b)
+GLOBAL_STORE(st_global_byte, 0x0465D0, move_b)
 // Target $20: global word := the low word of D7. range $0465E8-$046600
-GLOBAL_STORE(st_global_word, 0x0465E8, mov_m_w)
+GLOBAL_STORE(st_global_word, 0x0465E8, move_w)
 // Target $26: global byte array element := the popped value. range $046658-$046684
-GLOBAL_ELEM_STORE(st_global_byte_elem, 0x046658, kVmElemByteOffset, mov_m_b)
+GLOBAL_ELEM_STORE(st_global_byte_elem, 0x046658, kVmElemByteOffset, move_b)
 // Target $28: global word array element := the popped value. range $046684-$0466B0
-GLOBAL_ELEM_STORE(st_global_word_elem, 0x046684, kVmElemWordOffset, mov_m_w)
+GLOBAL_ELEM_STORE(st_global_word_elem, 0x046684, kVmElemWordOffset, move_w)
 #undef GLOBAL_STORE
 #undef GLOBAL_ELEM_STORE
 
@@ -334,7 +334,7 @@ void st_global_string_elem() {
         AT_ALSO(first + 20)  /* BEQ.S first + 26 */                                \
             cyc(10); if (cc_eq()) goto no_object;                                  \
         AT_ALSO(first + 22)  /* MOVE.B or MOVE.W D7,0(A1,D0.W) */                  \
-            cyc(14); move(indexed(A{1}, D{0}), cpu.d[7]);                                \
+            cyc(14); move(D{7}, Mem{indexed(A{1}, D{0})});                              \
         AT_ALSO(first + 26)  /* RTS */                                             \
         no_object:                                                                 \
             cyc(16); RTS();                                                        \
@@ -359,14 +359,14 @@ void st_global_string_elem() {
         AT_ALSO(first + 28)  /* EXG A1,A6 */                                       \
             cyc(6); exg(A{1}, A{6});                                                   \
         AT_ALSO(first + 30)  /* MOVE.W (A4)+,D7 */                                 \
-            cyc(8); move_w(pop_value(), D{7});                                       \
+            cyc(8); move_w(pop_w(A{4}), D{7});                                       \
         AT_ALSO(first + 32)  /* MOVE.B or MOVE.W D7,0(A1,D0.W) */                  \
-            cyc(14); move(indexed(A{1}, D{0}), cpu.d[7]);                                \
+            cyc(14); move(D{7}, Mem{indexed(A{1}, D{0})});                              \
         AT_ALSO(first + 36)  /* RTS */                                             \
             cyc(16); RTS();                                                        \
         AT_ALSO(first + 38)  /* MOVE.W (A4)+,D7 */                                 \
         no_object:                                                                 \
-            cyc(8); move_w(pop_value(), D{7});                                       \
+            cyc(8); move_w(pop_w(A{4}), D{7});                                       \
         AT_ALSO(first + 40)  /* MOVEQ #0,D2 */                                     \
             cyc(4); move_l(0, D{2});                                                 \
         AT_ALSO(first + 42)  /* RTS */                                             \
@@ -375,13 +375,13 @@ void st_global_string_elem() {
         }                                                                          \
     }
 // Target $2A: another object's byte := the low byte of D7. range $0466B0-$0466F0
-OTHER_STORE(st_other_byte, 0x0466B0, mov_m_b)
+OTHER_STORE(st_other_byte, 0x0466B0, move_b)
 // Target $2C: another object's word := the low word of D7. range $0466F0-$046730
-OTHER_STORE(st_other_word, 0x0466F0, mov_m_w)
+OTHER_STORE(st_other_word, 0x0466F0, move_w)
 // Target $32: another object's byte array element := the popped value. range $0467C8-$046818
-OTHER_ELEM_STORE(st_other_byte_elem, 0x0467C8, kVmElemByteOffset, mov_m_b)
+OTHER_ELEM_STORE(st_other_byte_elem, 0x0467C8, kVmElemByteOffset, move_b)
 // Target $34: another object's word array element := the popped value. range $046818-$046868
-OTHER_ELEM_STORE(st_other_word_elem, 0x046818, kVmElemWordOffset, mov_m_w)
+OTHER_ELEM_STORE(st_other_word_elem, 0x046818, kVmElemWordOffset, move_w)
 #undef OTHER_STORE
 #undef OTHER_ELEM_STORE
 
@@ -463,7 +463,7 @@ void st_indexed() {
     AT(0x046878):  // LEA $041E64(PC),A0
         cyc(8); cpu.a[0] = kStoreTable;
     AT(0x04687C):  // MOVE.B (A3)+,D0
-        cyc(8); move_b(script_byte(), D{0});
+        cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x04687E):  // EXT.W D0
         cyc(4); ext_w(D{0});
     AT(0x046880):  // CMPI.W #$3A,D0

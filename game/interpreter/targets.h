@@ -33,28 +33,15 @@ constexpr int32_t kDimCount = -1;     // byte: extra dimensions, 0-255
 constexpr int32_t kElemSize = -2;     // byte: bytes per string element
 constexpr int32_t kFirstStride = -4;  // word: stride of the first index popped; the next lie below
 
-// ---- The bytecode and value-stack reads of these routines -------------------------------------
+// ---- The memory add of the add targets --------------------------------------------------------
+// (The value stack is read with pop_w(A{4}); every push goes through
+// vm_push_word, which keeps the stack inside its region.)
 namespace result_ops {
-
-// MOVE.B (A3)+: the next bytecode byte.
-MACHINE_INLINE uint32_t script_byte() {
-    uint32_t v = mem_read8(cpu.a[3]);
-    cpu.a[3] += 1;
-    return v;
-}
 
 // ADD.B / ADD.W D7,<memory>: the sum written back, the condition codes of the addition.
 MACHINE_INLINE void add_to_memory(uint32_t address, int size) {
     if (size == 1) add_b(D{7}, Mem{address});
     else add_w(D{7}, Mem{address});
-}
-
-// MOVE.W (A4)+: a word from the value stack. Every push goes through
-// vm_push_word, which keeps the stack inside its region.
-MACHINE_INLINE uint32_t pop_value() {
-    uint32_t v = mem_read16(cpu.a[4]);
-    cpu.a[4] += 2;
-    return v;
 }
 
 }  // namespace result_ops
@@ -70,15 +57,15 @@ MACHINE_INLINE uint32_t pop_value() {
 // leaves X alone, where the usual LSL.W #8,Dn would set X to the top bit of
 // the high byte. pc is the first instruction; no native jump targets these.
 #define OFFSET_WORD(pc, n)                                                                  \
-    AT_ALSO(pc) cyc(12); cpu.a[7] -= 2; move_b(result_ops::script_byte(), Mem{cpu.a[7]});       \
+    AT_ALSO(pc) cyc(12); cpu.a[7] -= 2; move_b(read8_postinc(A{3}), Mem{cpu.a[7]});       \
     AT_ALSO(pc + 2) cyc(8); move_w(mem_read16(cpu.a[7]), D{n}); cpu.a[7] += 2;               \
-    AT_ALSO(pc + 4) cyc(8); move_b(result_ops::script_byte(), D{n});
+    AT_ALSO(pc + 4) cyc(8); move_b(read8_postinc(A{3}), D{n});
 // The offset byte of a short form (0-255) into Dn, two instructions (4 bytes):
 //   MOVEQ #0,Dn; MOVE.B (A3)+,Dn
 // They keep X too.
 #define OFFSET_BYTE(pc, n)                                                                  \
     AT_ALSO(pc) cyc(4); move_l(0, D{n});                                                      \
-    AT_ALSO(pc + 2) cyc(8); move_b(result_ops::script_byte(), D{n});
+    AT_ALSO(pc + 2) cyc(8); move_b(read8_postinc(A{3}), D{n});
 // The bytes each read takes, for the routine forms that start with either.
 #define OFFSET_WORD_LENGTH 6
 #define OFFSET_BYTE_LENGTH 4

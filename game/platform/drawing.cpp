@@ -234,7 +234,7 @@ void sys_put_char() {
     AT(0x41180):  // BNE.S $4118C
         cyc(10); if (cc_ne()) GOTO(0x4118C);
     AT(0x41182):  // ADDQ.W #8,$47AB0
-        cyc(20); mem_write16(kConsoleY, m68k_add(8, mem_read16(kConsoleY), 2));
+        cyc(20); add_w(8, Mem{kConsoleY});
     AT(0x41188):  // BRA.W $4122C
         cyc(10); GOTO(0x4122C);
     AT(0x4118C):  // CMPI.B #10,D0
@@ -262,7 +262,7 @@ void sys_put_char() {
     AT(0x411BE):  // MOVE.W #184,D0
         cyc(8); move_w(184, D{0});
     AT(0x411C2):  // ADDQ.W #8,D0
-        cyc(4); set_word(cpu.d[0], m68k_add(8, cpu.d[0], 2));
+        cyc(4); add_w(8, D{0});
     AT(0x411C4):  // MOVE.W D0,$47AB0
         cyc(16); move_w(D{0}, Mem{kConsoleY});
     AT(0x411CA):  // MOVE.W $47AAE,D0
@@ -270,7 +270,7 @@ void sys_put_char() {
     AT(0x411D0):  // MOVE.W $47AB0,D1
         cyc(16); move_w(mem_read16(kConsoleY), D{1});
     AT(0x411D6):  // ADDQ.W #6,D1
-        cyc(4); set_word(cpu.d[1], m68k_add(6, cpu.d[1], 2));
+        cyc(4); add_w(6, D{1});
     AT(0x411D8):  // MOVEA.L $4794C,A1
         cyc(20); cpu.a[1] = mem_read32(kGameRastport);
     LIB_CALL(0x411DE, kGraphicsBase, lvo::kMove)
@@ -294,7 +294,7 @@ void sys_put_char() {
         cyc(20); cpu.a[1] = mem_read32(kGameRastport);
     LIB_CALL(0x41216, kGraphicsBase, lvo::kText)
     AT(0x41224):  // ADDI.W #9,$47AAE
-        cyc(24); mem_write16(kConsoleX, m68k_add(9, mem_read16(kConsoleX), 2));
+        cyc(24); add_w(9, Mem{kConsoleX});
     AT(0x4122C):  // MOVEM.L (A7)+,D0/D1/A0/A1
         movem_pop(saved);
     AT(0x41230):  // RTS

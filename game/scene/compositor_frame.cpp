@@ -49,7 +49,6 @@ namespace {
 using scene::kStateChanged;
 using scene::kStateNew;
 using scene::kLaidOutNodeCount;
-MACHINE_INLINE uint32_t node_at(int dn) { return cpu.a[1] + sext16(cpu.d[dn]); }
 // MOVE.B <value>,-(A7) and TST.B (A7)+: a byte on the stack takes a word.
 MACHINE_INLINE void push_byte(uint32_t v) { cpu.a[7] -= 2; move_b(v, Mem{cpu.a[7]}); }
 MACHINE_INLINE void pop_byte_test() { tst(mem_read8(cpu.a[7]), 1); cpu.a[7] += 2; }
@@ -112,7 +111,7 @@ static void render_frame_part() {
     AT(0x4356E):  // MOVE.W cursor_node,D1
         cyc(16); move_w(mem_read16(kCursorNode), D{1});
     AT(0x43574):  // LEA 0(A1,D1.W),A0
-        cyc(12); cpu.a[0] = node_at(1);
+        cyc(12); cpu.a[0] = indexed(A{1}, D{1});
     AT(0x43578):  // TST.B double_buffer
         cyc(16); tst(mem_read8(kDoubleBuffer), 1);
     AT(0x4357E):  // BNE.W cursor_double
@@ -166,7 +165,7 @@ static void render_frame_part() {
     AT(0x435E6):  // BSR.W scene_rects_overlap
         cyc(18); CALL(kSceneRectsOverlap, 0x435EA);
     AT(0x435EA):  // LEA 0(A1,D1.W),A0
-        cyc(12); cpu.a[0] = node_at(1);
+        cyc(12); cpu.a[0] = indexed(A{1}, D{1});
     AT(0x435EE):  // TST.B bbox_valid
         cyc(16); tst(mem_read8(kBboxValid), 1);
     AT(0x435F4):  // BNE.S new  (one redraw of the union)
@@ -176,7 +175,7 @@ static void render_frame_part() {
     AT(0x435FA):  // BSR.W scene_redraw_rect  (the old rectangle)
         cyc(18); CALL(kSceneRedrawRect, 0x435FE);
     AT(0x435FE):  // LEA 0(A1,D1.W),A0
-        cyc(12); cpu.a[0] = node_at(1);
+        cyc(12); cpu.a[0] = indexed(A{1}, D{1});
     AT(0x43602):  // BRA.S new
         cyc(10); BACK_TO(0x435A8);
     AT(0x43604):  // MOVE.B (A0),D0
@@ -272,13 +271,13 @@ static void update_view_part() {
     AT(0x43700):  // MOVE.W D1,D2
         cyc(4); move_w(D{1}, D{2});
     AT(0x43702):  // MOVE.W 6(A1,D1.W),D1
-        cyc(14); move_w(mem_read16(node_at(1) + kNodeNextInView), D{1});
+        cyc(14); move_w(mem_read16(indexed(A{1}, D{1}) + kNodeNextInView), D{1});
     AT(0x43706):  // BEQ.S done
         cyc(10); if (cc_eq()) GOTO(0x4371C);
     AT(0x43708):  // CLR.B bbox_valid
         cyc(20); mem_write8(kBboxValid, 0); m68k_flags_logic(0, 1);
     AT(0x4370E):  // MOVE.B 0(A1,D1.W),D0
-        cyc(14); move_b(mem_read8(node_at(1) + kNodeState), D{0});
+        cyc(14); move_b(mem_read8(indexed(A{1}, D{1}) + kNodeState), D{0});
     AT(0x43712):  // BEQ.S next  (drawn)
         cyc(10); if (cc_eq()) GOTO(0x43718);
     AT(0x43714):  // BSR.W scene_node_cases
@@ -345,11 +344,11 @@ static void update_view_part() {
     AT(0x43794):  // MOVE.W D1,D2
         cyc(4); move_w(D{1}, D{2});
     AT(0x43796):  // MOVE.W 6(A1,D1.W),D1
-        cyc(14); move_w(mem_read16(node_at(1) + kNodeNextInView), D{1});
+        cyc(14); move_w(mem_read16(indexed(A{1}, D{1}) + kNodeNextInView), D{1});
     AT(0x4379A):  // BEQ.S draw
         cyc(10); if (cc_eq()) GOTO(0x437BC);
     AT(0x4379C):  // MOVE.B 0(A1,D1.W),D0
-        cyc(14); move_b(mem_read8(node_at(1) + kNodeState), D{0});
+        cyc(14); move_b(mem_read8(indexed(A{1}, D{1}) + kNodeState), D{0});
     AT(0x437A0):  // BEQ.S next  (drawn)
         cyc(10); if (cc_eq()) GOTO(0x437B8);
     AT(0x437A2):  // CMPI.B #2,D0
@@ -434,9 +433,9 @@ static void node_cases_part() {
     AT(0x4395C):  // BRA.S one  (the union)
         cyc(10); BACK_TO(0x4393E);
     AT(0x4395E):  // LEA 0(A1,D1.W),A0
-        cyc(12); cpu.a[0] = node_at(1);
+        cyc(12); cpu.a[0] = indexed(A{1}, D{1});
     AT(0x43962):  // MOVE.W 6(A0),6(A1,D2.W)  (out of the chain)
-        cyc(22); move_w(mem_read16(cpu.a[0] + kNodeNextInView), Mem{node_at(2) + kNodeNextInView});
+        cyc(22); move_w(mem_read16(cpu.a[0] + kNodeNextInView), Mem{indexed(A{1}, D{2}) + kNodeNextInView});
     AT(0x43968):  // BSR.W scene_redraw_rect  (the old rectangle, without it)
         cyc(18); CALL(kSceneRedrawRect, 0x4396C);
     AT(0x4396C):  // BSR.W scene_place_node
@@ -460,15 +459,15 @@ static void node_cases_part() {
     AT(0x43988):  // MOVE.W D1,D2
         cyc(4); move_w(D{1}, D{2});
     AT(0x4398A):  // MOVE.W 6(A1,D1.W),D1
-        cyc(14); move_w(mem_read16(node_at(1) + kNodeNextInView), D{1});
+        cyc(14); move_w(mem_read16(indexed(A{1}, D{1}) + kNodeNextInView), D{1});
     AT(0x4398E):  // BEQ.S gathered
         cyc(10); if (cc_eq()) GOTO(0x439BC);
     AT(0x43990):  // CMP.W $1E(A1,D1.W),D4
-        cyc(14); cmp(mem_read16(node_at(1) + kNodeGroup), cpu.d[4], 2);
+        cyc(14); cmp(mem_read16(indexed(A{1}, D{1}) + kNodeGroup), cpu.d[4], 2);
     AT(0x43994):  // BNE.S next
         cyc(10); if (cc_ne()) GOTO(0x439B8);
     AT(0x43996):  // MOVE.B 0(A1,D1.W),D0
-        cyc(14); move_b(mem_read8(node_at(1) + kNodeState), D{0});
+        cyc(14); move_b(mem_read8(indexed(A{1}, D{1}) + kNodeState), D{0});
     AT(0x4399A):  // BEQ.S next  (drawn)
         cyc(10); if (cc_eq()) GOTO(0x439B8);
     AT(0x4399C):  // CMPI.B #$FF,D0
@@ -543,11 +542,11 @@ static void full_draw_part() {
     AT(0x43A06):  // ADDQ.W #2,D5  (nodes - 1, for DBF)
         cyc(4); add_w(2, D{5});
     AT(0x43A08):  // MOVE.W 6(A1,D1.W),D1
-        cyc(14); move_w(mem_read16(node_at(1) + kNodeNextInView), D{1});
+        cyc(14); move_w(mem_read16(indexed(A{1}, D{1}) + kNodeNextInView), D{1});
     AT(0x43A0C):  // BEQ.S next_view
         cyc(10); if (cc_eq()) GOTO(0x43A32);
     AT(0x43A0E):  // LEA 0(A1,D1.W),A0
-        cyc(12); cpu.a[0] = node_at(1);
+        cyc(12); cpu.a[0] = indexed(A{1}, D{1});
     AT(0x43A12):  // TST.B (A0)
         cyc(8); tst(mem_read8(cpu.a[0] + kNodeState), 1);
     AT(0x43A14):  // BMI.S next
@@ -594,9 +593,9 @@ void scene_place_node() {
     AT(0x43A50):  // BSR.W scene_project_node
         cyc(18); CALL(kSceneProjectNode, 0x43A54);
     AT(0x43A54):  // LEA 0(A1,D1.W),A0
-        cyc(12); cpu.a[0] = node_at(1);
+        cyc(12); cpu.a[0] = indexed(A{1}, D{1});
     AT(0x43A58):  // MOVE.W 6(A0),6(A1,D2.W)  (out of the chain)
-        cyc(22); move_w(mem_read16(cpu.a[0] + kNodeNextInView), Mem{node_at(2) + kNodeNextInView});
+        cyc(22); move_w(mem_read16(cpu.a[0] + kNodeNextInView), Mem{indexed(A{1}, D{2}) + kNodeNextInView});
     AT(0x43A5E):  // MOVE.L projection_result,8(A0)
         cyc(28); move_l(mem_read32(kProjectionResult), Mem{cpu.a[0] + kNodeDrawnImage});
     AT(0x43A66):  // MOVE.L projection_result+4,$C(A0)
@@ -626,9 +625,9 @@ void scene_drop_node() {
     AT(0x43AA0):  // BSR.W scene_bbox_add_node
         cyc(18); CALL(kSceneBboxAddNode, 0x43AA4);
     AT(0x43AA4):  // LEA 0(A1,D1.W),A0
-        cyc(12); cpu.a[0] = node_at(1);
+        cyc(12); cpu.a[0] = indexed(A{1}, D{1});
     AT(0x43AA8):  // MOVE.W 6(A0),6(A1,D2.W)
-        cyc(22); move_w(mem_read16(cpu.a[0] + kNodeNextInView), Mem{node_at(2) + kNodeNextInView});
+        cyc(22); move_w(mem_read16(cpu.a[0] + kNodeNextInView), Mem{indexed(A{1}, D{2}) + kNodeNextInView});
     AT(0x43AAE):  // MOVE.W sprite_free_list,4(A0)
         cyc(20); move_w(mem_read16(kSpriteFreeList), Mem{cpu.a[0] + kNodeNextInObject});
     AT(0x43AB6):  // MOVE.W D1,sprite_free_list

@@ -2,10 +2,9 @@
 // and direction statements, the scheduler's bracket that moves an object's
 // nodes after its run, and the camera step of a view.
 #include "game/scene/scene.h"
-#include "game/scene/scene_ops.h"
+#include "machine/instr.h"
 
 using namespace scene;
-using namespace scene_ops;
 namespace res = scripts_layer;
 
 // Each routine starts where the address plan puts it.

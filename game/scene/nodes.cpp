@@ -11,10 +11,9 @@
 // than the pool has nodes (the laid-out count at $4800C plus 3), so that a
 // list that comes back on itself ends; each saves the register it counts in.
 #include "game/scene/scene.h"
-#include "game/scene/scene_ops.h"
+#include "machine/instr.h"
 
 using namespace scene;
-using namespace scene_ops;
 namespace res = scripts_layer;
 
 // N, Z, V and C clear: "not found" and "no match".

@@ -2,10 +2,9 @@
 // one alias step, and its top-left screen position and depth through its view;
 // image numbers to image-table slots of the object's or the main script.
 #include "game/scene/scene.h"
-#include "game/scene/scene_ops.h"
+#include "machine/instr.h"
 
 using namespace scene;
-using namespace scene_ops;
 namespace res = scripts_layer;
 
 // Each routine starts where the address plan puts it.

@@ -37,7 +37,6 @@
 using namespace frame;
 
 namespace {
-MACHINE_INLINE uint32_t node_at(int dn) { return cpu.a[1] + sext16(cpu.d[dn]); }
 // MOVEM.W d16(An),Dx-Dy with sign extension.
 MACHINE_INLINE void load_words(uint32_t address, int first, int count) {
     cyc(12 + 4 * count);
@@ -48,9 +47,9 @@ MACHINE_INLINE void store_words(uint32_t address, int first, int count) {
     for (int i = 0; i < count; ++i) mem_write16(address + 2 * i, cpu.d[first + i]);
 }
 // The ImageRecord of the slot in the low 24 bits of D0, into A-register an.
-MACHINE_INLINE void record_of_slot(int an) {
-    cpu.a[an] = cpu.d[0] & 0xFFFFFF;
-    cpu.a[an] += mem_read32(cpu.a[an]);
+MACHINE_INLINE void record_of_slot(A an) {
+    cpu.a[an.n] = cpu.d[0] & 0xFFFFFF;
+    cpu.a[an.n] += mem_read32(cpu.a[an.n]);
 }
 }  // namespace
 
@@ -105,11 +104,11 @@ void scene_redraw_rect() {
     AT(0x43CD8):  // BSR.W chain_start  (D1 := the root, D7 := the bound)
         cyc(18); CALL(kSceneRedrawChainStart, 0x43CDC);
     AT(0x43CDC):  // MOVE.W 6(A1,D1.W),D1
-        cyc(14); move_w(mem_read16(node_at(1) + kNodeNextInView), D{1});
+        cyc(14); move_w(mem_read16(indexed(A{1}, D{1}) + kNodeNextInView), D{1});
     AT(0x43CE0):  // BEQ.S next_view
         cyc(10); if (cc_eq()) GOTO(0x43D06);
     AT(0x43CE2):  // LEA 0(A1,D1.W),A0
-        cyc(12); cpu.a[0] = node_at(1);
+        cyc(12); cpu.a[0] = indexed(A{1}, D{1});
     AT(0x43CE6):  // TST.B (A0)
         cyc(8); tst(mem_read8(cpu.a[0] + kNodeState), 1);
     AT(0x43CE8):  // BMI.S next
@@ -171,7 +170,7 @@ void scene_redraw_rect_tail() {
     AT(0x43682):  // MOVE.W cursor_node,D1
         cyc(16); move_w(mem_read16(kCursorNode), D{1});
     AT(0x43688):  // LEA 0(A1,D1.W),A0
-        cyc(12); cpu.a[0] = node_at(1);
+        cyc(12); cpu.a[0] = indexed(A{1}, D{1});
     AT(0x4368C):  // TST.B (A0)
         cyc(8); tst(mem_read8(cpu.a[0] + kNodeState), 1);
     AT(0x4368E):  // BMI.S flush
@@ -221,19 +220,19 @@ void scene_prepare_redraw_rect() {
     AT(0x43D16):  // BNE.S box
         cyc(10); if (cc_ne()) GOTO(0x43D42);
     AT(0x43D18):  // TST.W $10(A1,D1.W)
-        cyc(14); tst(mem_read16(node_at(1) + kNodeDrawnDepth), 2);
+        cyc(14); tst(mem_read16(indexed(A{1}, D{1}) + kNodeDrawnDepth), 2);
     AT(0x43D1C):  // BMI.S nothing
         cyc(10); if (cc_mi()) GOTO(0x43D64);
     AT(0x43D1E):  // MOVEM.W $C(A1,D1.W),D4-D5
-        load_words(node_at(1) + kNodeDrawnX, 4, 2);
+        load_words(indexed(A{1}, D{1}) + kNodeDrawnX, 4, 2);
     AT(0x43D24):  // MOVE.L 8(A1,D1.W),D0
-        cyc(18); move_l(mem_read32(node_at(1) + kNodeDrawnImage), D{0});
+        cyc(18); move_l(mem_read32(indexed(A{1}, D{1}) + kNodeDrawnImage), D{0});
     AT(0x43D28):  // ANDI.L #$FFFFFF,D0
         cyc(16); move_l(cpu.d[0] & 0xFFFFFF, D{0});
     AT(0x43D2E):  // MOVEA.L D0,A0
         cyc(4); cpu.a[0] = cpu.d[0];
     AT(0x43D30):  // ADDA.L (A0),A0
-        cyc(14); record_of_slot(0);
+        cyc(14); record_of_slot(A{0});
     AT(0x43D32):  // MOVEM.W 2(A0),D6-D7
         load_words(cpu.a[0] + 2, 6, 2);
     AT(0x43D38):  // ADD.W D4,D6
@@ -329,7 +328,7 @@ void scene_rects_overlap() {
     AT(0x43DC0):  // MOVEM.L D1-D7,-(A7)
         movem_push(0xFE);
     AT(0x43DC4):  // LEA 0(A1,D1.W),A0
-        cyc(12); cpu.a[0] = node_at(1);
+        cyc(12); cpu.a[0] = indexed(A{1}, D{1});
     AT(0x43DC8):  // TST.W $10(A0)
         cyc(12); tst(mem_read16(cpu.a[0] + kNodeDrawnDepth), 2);
     AT(0x43DCC):  // BMI.S apart
@@ -365,7 +364,7 @@ void scene_rects_overlap_body() {
     AT(0x43810):  // MOVEA.L D0,A5
         cyc(4); cpu.a[5] = cpu.d[0];
     AT(0x43812):  // ADDA.L (A5),A5
-        cyc(14); record_of_slot(5);
+        cyc(14); record_of_slot(A{5});
     AT(0x43814):  // MOVEM.W 2(A5),D3-D4
         load_words(cpu.a[5] + 2, 3, 2);
     AT(0x4381A):  // ADD.W D1,D3
@@ -381,7 +380,7 @@ void scene_rects_overlap_body() {
     AT(0x4382C):  // MOVEA.L D0,A5
         cyc(4); cpu.a[5] = cpu.d[0];
     AT(0x4382E):  // ADDA.L (A5),A5
-        cyc(14); record_of_slot(5);
+        cyc(14); record_of_slot(A{5});
     AT(0x43830):  // MOVEM.W 4(A6),D5-D6
         load_words(cpu.a[6] + 4, 5, 2);
     AT(0x43836):  // MOVEM.W 2(A5),D0/D7

@@ -36,11 +36,10 @@
 //   12(A7)  word  the draw_flip/in_composite word
 // 18 bytes a nesting level with the return address.
 #include "game/scene/scene.h"
-#include "game/scene/scene_ops.h"
+#include "machine/instr.h"
 #include "machine/fatal.h"
 
 using namespace scene;
-using namespace scene_ops;
 namespace res = scripts_layer;
 
 // A number outside the image table (0 to image_count - 1) shows nothing: the
@@ -79,21 +78,21 @@ static void show_plain_operands() {
     switch (cpu.pc) {
     // The plain forms: draw_flip := mirrored, bit 0 inverted by D0; no offset, layer 0.
     AT(0x43336):  // MOVE.B -3(A6),D1
-        cyc(12); mov_d_b(1, mem_read8(cpu.a[6] + kObjMirrored));
+        cyc(12); move_b(mem_read8(cpu.a[6] + kObjMirrored), D{1});
     AT(0x4333A):  // EOR.B D0,D1
-        cyc(4); mov_d_b(1, cpu.d[1] ^ cpu.d[0]);
+        cyc(4); move_b(cpu.d[1] ^ cpu.d[0], D{1});
     AT(0x4333C):  // MOVE.B D1,$47B32
-        cyc(16); mov_m_b(kDrawFlip, cpu.d[1]);
+        cyc(16); move_b(D{1}, Mem{kDrawFlip});
     AT(0x43342):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x43346);
     AT(0x43346):  // LEA $47C30,A0
         cyc(12); cpu.a[0] = kSpriteOffset;
     AT(0x4334C):  // CLR.L (A0)+
-        cyc(20); mov_m_l(cpu.a[0], 0); cpu.a[0] += 4;
+        cyc(20); move_l(0, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x4334E):  // CLR.W (A0)+
-        cyc(12); mov_m_w(cpu.a[0], 0); cpu.a[0] += 2;
+        cyc(12); move_w(0, Mem{cpu.a[0]}); cpu.a[0] += 2;
     AT(0x43350):  // CLR.B (A0)
-        cyc(12); mov_m_b(cpu.a[0], 0);
+        cyc(12); move_b(0, Mem{cpu.a[0]});
     AT(0x43352):  // BRA.W $4341A (scene_show_image)
         cyc(10); JUMP(kSceneShowImage);
     BAD_ENTRY();
@@ -104,9 +103,9 @@ static void show_plain_operands() {
 void op_show_sprite() {
     switch (cpu.pc) {
     AT(0x4331A):  // CLR.B $47B34
-        cyc(20); mov_m_b(kUseMainResources, 0);
+        cyc(20); move_b(0, Mem{kUseMainResources});
     AT(0x43320):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x43322):  // BRA.S $43336
         cyc(10); JUMP(kSceneShowPlainOperands);
     BAD_ENTRY();
@@ -118,9 +117,9 @@ void op_show_sprite() {
 static void show_sprite_at_part() {
     switch (cpu.pc) {
     AT(0x4332A):  // CLR.B $47B34
-        cyc(20); mov_m_b(kUseMainResources, 0);
+        cyc(20); move_b(0, Mem{kUseMainResources});
     AT(0x43330):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x43332):  // BRA.W $433B6
         cyc(10); JUMP(kSceneShowPlacedOperands);
     BAD_ENTRY();
@@ -131,9 +130,9 @@ static void show_sprite_at_part() {
 void op_show_sprite_flipped() {
     switch (cpu.pc) {
     AT(0x4335A):  // CLR.B $47B34
-        cyc(20); mov_m_b(kUseMainResources, 0);
+        cyc(20); move_b(0, Mem{kUseMainResources});
     AT(0x43360):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
+        cyc(4); move_l(1, D{0});
     AT(0x43362):  // BRA.S $43336
         cyc(10); JUMP(kSceneShowPlainOperands);
     BAD_ENTRY();
@@ -144,9 +143,9 @@ void op_show_sprite_flipped() {
 void op_show_sprite_at_flipped() {
     switch (cpu.pc) {
     AT(0x4336A):  // CLR.B $47B34
-        cyc(20); mov_m_b(kUseMainResources, 0);
+        cyc(20); move_b(0, Mem{kUseMainResources});
     AT(0x43370):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
+        cyc(4); move_l(1, D{0});
     AT(0x43372):  // BRA.W $433B6
         cyc(10); JUMP(kSceneShowPlacedOperands);
     BAD_ENTRY();
@@ -157,9 +156,9 @@ void op_show_sprite_at_flipped() {
 void op_show_main_sprite() {
     switch (cpu.pc) {
     AT(0x4339A):  // MOVE.B #1,$47B34
-        cyc(20); mov_m_b(kUseMainResources, 1);
+        cyc(20); move_b(1, Mem{kUseMainResources});
     AT(0x433A2):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x433A4):  // BRA.W $43336
         cyc(10); JUMP(kSceneShowPlainOperands);
     BAD_ENTRY();
@@ -172,29 +171,29 @@ void op_show_main_sprite() {
 void op_show_main_sprite_at() {
     switch (cpu.pc) {
     AT(0x433AA):  // MOVE.B #1,$47B34
-        cyc(20); mov_m_b(kUseMainResources, 1);
+        cyc(20); move_b(1, Mem{kUseMainResources});
     AT(0x433B2):  // MOVEQ #0,D0
-        cyc(4); mov_d_l(0, 0);
+        cyc(4); move_l(0, D{0});
     AT(0x433B4):  // BRA.S placed
         cyc(10); GOTO(0x433B6);
     AT(0x433B6):  // MOVE.B -3(A6),D1
-        cyc(12); mov_d_b(1, mem_read8(cpu.a[6] + kObjMirrored));
+        cyc(12); move_b(mem_read8(cpu.a[6] + kObjMirrored), D{1});
     AT(0x433BA):  // EOR.B D0,D1
-        cyc(4); mov_d_b(1, cpu.d[1] ^ cpu.d[0]);
+        cyc(4); move_b(cpu.d[1] ^ cpu.d[0], D{1});
     AT(0x433BC):  // MOVE.B D1,$47B32
-        cyc(16); mov_m_b(kDrawFlip, cpu.d[1]);
+        cyc(16); move_b(D{1}, Mem{kDrawFlip});
     AT(0x433C2):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x433C6);
     AT(0x433C6):  // MOVE.W D7,-(A7)
-        cyc(8); push_w(cpu.d[7]);
+        cyc(8); push_w(D{7}, A{7});
     AT(0x433C8):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x433CC);
     AT(0x433CC):  // MOVE.W D7,-(A7)
-        cyc(8); push_w(cpu.d[7]);
+        cyc(8); push_w(D{7}, A{7});
     AT(0x433CE):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x433D2);
     AT(0x433D2):  // MOVE.W D7,-(A7)
-        cyc(8); push_w(cpu.d[7]);
+        cyc(8); push_w(D{7}, A{7});
     AT(0x433D4):  // BRA.S $433F6
         cyc(10); JUMP(kSceneShowPlacedRest);
     BAD_ENTRY();
@@ -210,21 +209,21 @@ static void show_placed_rest() {
     AT(0x433F6):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x433FA);
     AT(0x433FA):  // MOVE.W D7,-(A7)
-        cyc(8); push_w(cpu.d[7]);
+        cyc(8); push_w(D{7}, A{7});
     AT(0x433FC):  // BSR.W $45EBA (vm_eval_item)
         cyc(18); CALL(kVmEvalItem, 0x43400);
     AT(0x43400):  // LEA $47C36,A0
         cyc(12); cpu.a[0] = kSpriteLayer;
     AT(0x43406):  // MOVE.B D7,(A0)
-        cyc(8); mov_m_b(cpu.a[0], cpu.d[7]);
+        cyc(8); move_b(D{7}, Mem{cpu.a[0]});
     AT(0x43408):  // MOVE.W (A7)+,D7
-        cyc(8); mov_d_w(7, pop_w());
+        cyc(8); move_w(pop_w(A{7}), D{7});
     AT(0x4340A):  // MOVE.W (A7)+,-(A0)
-        cyc(14); cpu.a[0] -= 2; mov_m_w(cpu.a[0], pop_w());
+        cyc(14); cpu.a[0] -= 2; move_w(pop_w(A{7}), Mem{cpu.a[0]});
     AT(0x4340C):  // MOVE.W (A7)+,-(A0)
-        cyc(14); cpu.a[0] -= 2; mov_m_w(cpu.a[0], pop_w());
+        cyc(14); cpu.a[0] -= 2; move_w(pop_w(A{7}), Mem{cpu.a[0]});
     AT(0x4340E):  // MOVE.W (A7)+,-(A0)
-        cyc(14); cpu.a[0] -= 2; mov_m_w(cpu.a[0], pop_w());
+        cyc(14); cpu.a[0] -= 2; move_w(pop_w(A{7}), Mem{cpu.a[0]});
     AT(0x43410):  // BRA.S $4341A (scene_show_image)
         cyc(10); JUMP(kSceneShowImage);
     BAD_ENTRY();
@@ -235,9 +234,9 @@ static void show_placed_rest() {
 void op_show_main_sprite_flipped() {
     switch (cpu.pc) {
     AT(0x433DA):  // MOVE.B #1,$47B34
-        cyc(20); mov_m_b(kUseMainResources, 1);
+        cyc(20); move_b(1, Mem{kUseMainResources});
     AT(0x433E2):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
+        cyc(4); move_l(1, D{0});
     AT(0x433E4):  // BRA.W $43336
         cyc(10); JUMP(kSceneShowPlainOperands);
     BAD_ENTRY();
@@ -249,9 +248,9 @@ void op_show_main_sprite_flipped() {
 static void show_main_sprite_at_flipped_part() {
     switch (cpu.pc) {
     AT(0x433EA):  // MOVE.B #1,$47B34
-        cyc(20); mov_m_b(kUseMainResources, 1);
+        cyc(20); move_b(1, Mem{kUseMainResources});
     AT(0x433F2):  // MOVEQ #1,D0
-        cyc(4); mov_d_l(0, 1);
+        cyc(4); move_l(1, D{0});
     AT(0x433F4):  // BRA.S $433B6
         cyc(10); JUMP(kSceneShowPlacedOperands);
     BAD_ENTRY();
@@ -277,9 +276,9 @@ void op_show_main_sprite_at_flipped() {
 void scene_show_image() {
     switch (cpu.pc) {
     AT(0x4341A):  // CLR.B $47B33
-        cyc(20); mov_m_b(kInComposite, 0);
+        cyc(20); move_b(0, Mem{kInComposite});
     AT(0x43420):  // MOVEQ #0,D6
-        cyc(4); mov_d_l(6, 0);
+        cyc(4); move_l(0, D{6});
         cpu.pc = kSceneShowImagePart;  // falls into scene_show_image_part
         return;
     BAD_ENTRY();
@@ -308,49 +307,49 @@ void scene_show_image_part() {
         cyc(10); if (cc_pl()) GOTO(0x434E2);
     // A composite: one level deeper, its parts in order.
     AT(0x4343C):  // ADDQ.W #1,D6
-        cyc(4); add_d(6, 1, 2);
+        cyc(4); add_w(1, D{6});
     AT(0x4343E):  // CMPI.W #32,D6
         cyc(8); cmp(kMaxCompositeDepth, cpu.d[6], 2);
     AT(0x43442):  // BHI.W too_deep
         cyc(10); if (cc_hi()) GOTO(0x434E0);
     AT(0x43446):  // MOVEQ #0,D3
-        cyc(4); mov_d_l(3, 0);
+        cyc(4); move_l(0, D{3});
     AT(0x43448):  // MOVE.B 1(A0),D3
-        cyc(12); mov_d_b(3, mem_read8(cpu.a[0] + 1));
+        cyc(12); move_b(mem_read8(cpu.a[0] + 1), D{3});
     AT(0x4344C):  // ADDQ.L #2,A0
         cyc(8); cpu.a[0] += 2;
     AT(0x4344E):  // BRA.W next_part
         cyc(10); GOTO(0x434C8);
     AT(0x43452):  // MOVE.W $47B32,-(A7)
-        cyc(20); push_w(mem_read16(kDrawFlip));
+        cyc(20); push_w(mem_read16(kDrawFlip), A{7});
     AT(0x43458):  // MOVE.W $47C30,-(A7)
-        cyc(20); push_w(mem_read16(kSpriteOffset));
+        cyc(20); push_w(mem_read16(kSpriteOffset), A{7});
     AT(0x4345E):  // MOVE.W $47C32,-(A7)
-        cyc(20); push_w(mem_read16(kSpriteOffset + 2));
+        cyc(20); push_w(mem_read16(kSpriteOffset + 2), A{7});
     AT(0x43464):  // MOVE.W $47C34,-(A7)
-        cyc(20); push_w(mem_read16(kSpriteOffset + 4));
+        cyc(20); push_w(mem_read16(kSpriteOffset + 4), A{7});
     AT(0x4346A):  // MOVE.B #1,$47B33
-        cyc(20); mov_m_b(kInComposite, 1);
+        cyc(20); move_b(1, Mem{kInComposite});
     AT(0x43472):  // MOVE.W (A0)+,D7
-        cyc(8); mov_d_w(7, mem_read16(cpu.a[0])); cpu.a[0] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[0]), D{7}); cpu.a[0] += 2;
     AT(0x43474):  // MOVE.W (A0)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[0])); cpu.a[0] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[0]), D{0}); cpu.a[0] += 2;
     AT(0x43476):  // TST.B $47B32
         cyc(16); tst(mem_read8(kDrawFlip), 1);
     AT(0x4347C):  // BEQ.S dx
         cyc(10); if (cc_eq()) GOTO(0x43480);
     AT(0x4347E):  // NEG.W D0
-        cyc(4); neg_w(0);
+        cyc(4); neg_w(D{0});
     AT(0x43480):  // ADD.W D0,$47C30
-        cyc(20); add_m_w(kSpriteOffset, cpu.d[0]);
+        cyc(20); add_w(D{0}, Mem{kSpriteOffset});
     AT(0x43486):  // MOVE.W (A0)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[0])); cpu.a[0] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[0]), D{0}); cpu.a[0] += 2;
     AT(0x43488):  // ADD.W D0,$47C32
-        cyc(20); add_m_w(kSpriteOffset + 2, cpu.d[0]);
+        cyc(20); add_w(D{0}, Mem{kSpriteOffset + 2});
     AT(0x4348E):  // MOVE.W (A0)+,D0
-        cyc(8); mov_d_w(0, mem_read16(cpu.a[0])); cpu.a[0] += 2;
+        cyc(8); move_w(mem_read16(cpu.a[0]), D{0}); cpu.a[0] += 2;
     AT(0x43490):  // ADD.W D0,$47C34
-        cyc(20); add_m_w(kSpriteOffset + 4, cpu.d[0]);
+        cyc(20); add_w(D{0}, Mem{kSpriteOffset + 4});
     AT(0x43496):  // BCLR #15,D7
         cyc(14); btst(15, cpu.d[7]); cpu.d[7] &= ~0x8000u;
     AT(0x4349A):  // BEQ.S unmirrored
@@ -358,7 +357,7 @@ void scene_show_image_part() {
     AT(0x4349C):  // BCHG #0,$47B32
         cyc(20); mem_write8(kDrawFlip, mem_read8(kDrawFlip) ^ 1);
     AT(0x434A4):  // MOVE.W D3,-(A7)
-        cyc(8); push_w(cpu.d[3]);
+        cyc(8); push_w(D{3}, A{7});
     AT(0x434A6):  // MOVE.L A0,-(A7)
         cyc(14); m68k_push32(cpu.a[0]);
     AT(0x434A8):  // BSR.W part
@@ -366,26 +365,26 @@ void scene_show_image_part() {
     AT(0x434AC):  // MOVEA.L (A7)+,A0
         cyc(12); cpu.a[0] = m68k_pop32();
     AT(0x434AE):  // MOVE.W (A7)+,D3
-        cyc(8); mov_d_w(3, pop_w());
+        cyc(8); move_w(pop_w(A{7}), D{3});
     AT(0x434B0):  // MOVE.W (A7)+,$47C34
-        cyc(20); mov_m_w(kSpriteOffset + 4, pop_w());
+        cyc(20); move_w(pop_w(A{7}), Mem{kSpriteOffset + 4});
     AT(0x434B6):  // MOVE.W (A7)+,$47C32
-        cyc(20); mov_m_w(kSpriteOffset + 2, pop_w());
+        cyc(20); move_w(pop_w(A{7}), Mem{kSpriteOffset + 2});
     AT(0x434BC):  // MOVE.W (A7)+,$47C30
-        cyc(20); mov_m_w(kSpriteOffset, pop_w());
+        cyc(20); move_w(pop_w(A{7}), Mem{kSpriteOffset});
     AT(0x434C2):  // MOVE.W (A7)+,$47B32
-        cyc(20); mov_m_w(kDrawFlip, pop_w());
+        cyc(20); move_w(pop_w(A{7}), Mem{kDrawFlip});
     AT(0x434C8):  // DBF D3,part_loop
-        cyc(10); if (dbf(3)) BACK_TO(0x43452);
+        cyc(10); if (dbf(D{3})) BACK_TO(0x43452);
     AT(0x434CC):  // SUBQ.W #1,D6
-        cyc(4); sub_d(6, 1, 2);
+        cyc(4); sub_w(1, D{6});
     // Inside a composite: done; at top level the stale nodes go.
     AT(0x434CE):  // TST.B $47B33
         cyc(16); tst(mem_read8(kInComposite), 1);
     AT(0x434D4):  // BEQ.W $4328E (scene_show_image_fill: stale)
         cyc(10); if (cc_eq()) JUMP(kSceneShowImageStale);
     AT(0x434D8):  // CLR.B $47C37
-        cyc(20); mov_m_b(kSpriteForceNew, 0);
+        cyc(20); move_b(0, Mem{kSpriteForceNew});
     AT(0x434DE):  // RTS
         cyc(16); RTS();
     // A composite nested beyond any real image: the game stops.
@@ -424,21 +423,21 @@ void scene_show_image_lookup() {
     AT(0x458A4):  // BCC.S none
         cyc(10); if (cc_cc()) GOTO(0x458BA);
     AT(0x458A6):  // MOVEQ #0,D2
-        cyc(4); mov_d_l(2, 0);
+        cyc(4); move_l(0, D{2});
     AT(0x458A8):  // MOVE.W D7,D2
-        cyc(4); mov_d_w(2, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{2});
     AT(0x458AA):  // LSL.L #2,D2
-        cyc(12); asl_d(2, 2, 4);
+        cyc(12); asl_l(2, D{2});
     AT(0x458AC):  // ADD.L (A0),D2  (the image table's offset)
-        cyc(14); add_d(2, mem_read32(cpu.a[0]), 4);
+        cyc(14); add_l(mem_read32(cpu.a[0]), D{2});
     AT(0x458AE):  // ADD.L A0,D2
-        cyc(8); add_d(2, cpu.a[0], 4);
+        cyc(8); add_l(A{0}, D{2});
     AT(0x458B0):  // MOVEA.L D2,A0
         cyc(4); cpu.a[0] = cpu.d[2];
     AT(0x458B2):  // ADDA.L (A0),A0
         cyc(14); cpu.a[0] += mem_read32(cpu.a[0]);
     AT(0x458B4):  // MOVE.L A0,D0
-        cyc(4); mov_d_l(0, cpu.a[0]);
+        cyc(4); move_l(A{0}, D{0});
     AT(0x458B6):  // BRA.W $43426
         cyc(10); JUMP(kSceneShowImageFound);
     AT(0x458BA):  // BRA.W $434D8
@@ -472,11 +471,11 @@ void scene_show_image_node() {
     AT(0x43F24):  // BNE.S alloc
         cyc(10); if (cc_ne()) GOTO(0x43F60);
     AT(0x43F26):  // TST.B 0(A1,D1.W)
-        cyc(14); tst(mem_read8(idx(1, 1, kNodeState)), 1);
+        cyc(14); tst(mem_read8(indexed(A{1}, D{1}, kNodeState)), 1);
     AT(0x43F2A):  // BMI.W $4320C (scene_show_image_fill)
         cyc(10); if (cc_mi()) JUMP(kSceneShowImageFill);
     AT(0x43F2E):  // MOVE.B #2,0(A1,D1.W)
-        cyc(18); mov_m_b(idx(1, 1, kNodeState), kStateChanged);
+        cyc(18); move_b(kStateChanged, Mem{indexed(A{1}, D{1}, kNodeState)});
     AT(0x43F34):  // BRA.W $4320C (scene_show_image_fill)
         cyc(10); JUMP(kSceneShowImageFill);
     AT(0x43F38):  // BSR.W $42FE8 (scene_find_node)
@@ -487,15 +486,15 @@ void scene_show_image_node() {
     // current view from scene_find_node, which nothing reads after it): on
     // one that comes back on itself the new node goes where the walk stops.
     AT(0x43F3E):  // MOVE.W $4800C,D3
-        cyc(16); mov_d_w(3, mem_read16(kLaidOutNodeCount));
+        cyc(16); move_w(mem_read16(kLaidOutNodeCount), D{3});
     AT(0x43F44):  // ADDQ.W #2,D3  (nodes - 1, for DBF)
-        cyc(4); set_word(cpu.d[3], m68k_add(2, cpu.d[3], 2));
+        cyc(4); add_w(2, D{3});
     AT(0x43F46):  // TST.B 0(A1,D1.W)
-        cyc(14); tst(mem_read8(idx(1, 1, kNodeState)), 1);
+        cyc(14); tst(mem_read8(indexed(A{1}, D{1}, kNodeState)), 1);
     AT(0x43F4A):  // BNE.S skip
         cyc(10); if (cc_ne()) GOTO(0x43F56);
     AT(0x43F4C):  // MOVE.B #2,0(A1,D1.W)
-        cyc(18); mov_m_b(idx(1, 1, kNodeState), kStateChanged);
+        cyc(18); move_b(kStateChanged, Mem{indexed(A{1}, D{1}, kNodeState)});
     AT(0x43F52):  // BRA.W $4320C (scene_show_image_fill)
         cyc(10); JUMP(kSceneShowImageFill);
     AT(0x43F56):  // BSR.W $43068 (scene_next_object_node)
@@ -503,7 +502,7 @@ void scene_show_image_node() {
     AT(0x43F5A):  // BNE.S alloc
         cyc(10); if (cc_ne()) GOTO(0x43F60);
     AT(0x43F5C):  // DBF D3,look
-        cyc(10); if (dbf(3)) BACK_TO(0x43F46);
+        cyc(10); if (dbf(D{3})) BACK_TO(0x43F46);
     AT(0x43F60):  // BSR.W $42FA8 (scene_alloc_node)
         cyc(18); CALL(kSceneAllocNode, 0x43F64);
     AT(0x43F64):  // BRA.W $4320C (scene_show_image_fill)
@@ -521,59 +520,59 @@ void scene_show_image_fill() {
     AT(0x4320C):  // BSR.W $42E1A (scene_image_lookup)
         cyc(18); CALL(kSceneImageLookup, 0x43210);
     AT(0x43210):  // MOVE.L D2,$12(A1,D1.W)
-        cyc(18); mov_m_l(idx(1, 1, kNodeImage), cpu.d[2]);
+        cyc(18); move_l(D{2}, Mem{indexed(A{1}, D{1}, kNodeImage)});
     AT(0x43214):  // MOVE.B $47B32,$12(A1,D1.W)
-        cyc(24); mov_m_b(idx(1, 1, kNodeImage), mem_read8(kDrawFlip));
+        cyc(24); move_b(mem_read8(kDrawFlip), Mem{indexed(A{1}, D{1}, kNodeImage)});
     AT(0x4321C):  // MOVE.W -$2A(A6),$1E(A1,D1.W)
-        cyc(24); mov_m_w(idx(1, 1, kNodeGroup), mem_read16(cpu.a[6] + kObjSpriteGroup));
+        cyc(24); move_w(mem_read16(cpu.a[6] + kObjSpriteGroup), Mem{indexed(A{1}, D{1}, kNodeGroup)});
     AT(0x43222):  // MOVE.B -$2C(A6),$22(A1,D1.W)
-        cyc(24); mov_m_b(idx(1, 1, kNodeSnapShift), mem_read8(cpu.a[6] + kObjSnapShift));
+        cyc(24); move_b(mem_read8(cpu.a[6] + kObjSnapShift), Mem{indexed(A{1}, D{1}, kNodeSnapShift)});
     AT(0x43228):  // MOVE.B -$2D(A6),$23(A1,D1.W)
-        cyc(24); mov_m_b(idx(1, 1, kNodeSnapLevel), mem_read8(cpu.a[6] + kObjSnapLevel));
+        cyc(24); move_b(mem_read8(cpu.a[6] + kObjSnapLevel), Mem{indexed(A{1}, D{1}, kNodeSnapLevel)});
     AT(0x4322E):  // MOVE.B -$2B(A6),$20(A1,D1.W)
-        cyc(24); mov_m_b(idx(1, 1, kNodeSortKey), mem_read8(cpu.a[6] + kObjSortKey));
+        cyc(24); move_b(mem_read8(cpu.a[6] + kObjSortKey), Mem{indexed(A{1}, D{1}, kNodeSortKey)});
     // Flat sprites keep the level bias they had.
     AT(0x43234):  // MOVE.B -$25(A6),$1C(A1,D1.W)
-        cyc(24); mov_m_b(idx(1, 1, kNodeScaleShift), mem_read8(cpu.a[6] + kObjFlatSprites));
+        cyc(24); move_b(mem_read8(cpu.a[6] + kObjFlatSprites), Mem{indexed(A{1}, D{1}, kNodeScaleShift)});
     AT(0x4323A):  // BMI.S place
         cyc(10); if (cc_mi()) GOTO(0x4325E);
     AT(0x4323C):  // MOVE.B -$27(A6),$1D(A1,D1.W)
-        cyc(24); mov_m_b(idx(1, 1, kNodeLevelBias), mem_read8(cpu.a[6] + kObjLevelBias));
+        cyc(24); move_b(mem_read8(cpu.a[6] + kObjLevelBias), Mem{indexed(A{1}, D{1}, kNodeLevelBias)});
     AT(0x43242):  // MOVE.B -$26(A6),$1C(A1,D1.W)
-        cyc(24); mov_m_b(idx(1, 1, kNodeScaleShift), mem_read8(cpu.a[6] + kObjScaleShift));
+        cyc(24); move_b(mem_read8(cpu.a[6] + kObjScaleShift), Mem{indexed(A{1}, D{1}, kNodeScaleShift)});
     AT(0x43248):  // BPL.S place
         cyc(10); if (cc_pl()) GOTO(0x4325E);
     AT(0x4324A):  // CLR.B $1D(A1,D1.W)
-        cyc(18); mov_m_b(idx(1, 1, kNodeLevelBias), 0);
+        cyc(18); move_b(0, Mem{indexed(A{1}, D{1}, kNodeLevelBias)});
     AT(0x4324E):  // MOVEA.L $47CAA,A0
         cyc(20); cpu.a[0] = mem_read32(res::kGlobalVars);
     AT(0x43254):  // ADDA.W -$16(A6),A0
         cyc(16); cpu.a[0] += sext16(mem_read16(cpu.a[6] + kObjCurrentView));
     AT(0x43258):  // MOVE.B $1F(A0),$1C(A1,D1.W)
-        cyc(24); mov_m_b(idx(1, 1, kNodeScaleShift), mem_read8(cpu.a[0] + kViewDefaultScaleShift));
+        cyc(24); move_b(mem_read8(cpu.a[0] + kViewDefaultScaleShift), Mem{indexed(A{1}, D{1}, kNodeScaleShift)});
     // The place: sprite_base_position + sprite_offset.
     AT(0x4325E):  // MOVEM.W D4-D5,-(A7)
         cyc(16); cpu.a[7] -= 4; mem_write16(cpu.a[7], cpu.d[4]); mem_write16(cpu.a[7] + 2, cpu.d[5]);
     AT(0x43262):  // LEA $47C30,A0
         cyc(12); cpu.a[0] = kSpriteOffset;
     AT(0x43268):  // MOVE.W 8(A0),D4
-        cyc(12); mov_d_w(4, mem_read16(cpu.a[0] + 8));
+        cyc(12); move_w(mem_read16(cpu.a[0] + 8), D{4});
     AT(0x4326C):  // ADD.W (A0)+,D4
-        cyc(8); add_d(4, mem_read16(cpu.a[0]), 2); cpu.a[0] += 2;
+        cyc(8); add_w(mem_read16(cpu.a[0]), D{4}); cpu.a[0] += 2;
     AT(0x4326E):  // MOVE.W D4,$16(A1,D1.W)
-        cyc(14); mov_m_w(idx(1, 1, kNodeX), cpu.d[4]);
+        cyc(14); move_w(D{4}, Mem{indexed(A{1}, D{1}, kNodeX)});
     AT(0x43272):  // MOVE.W 8(A0),D4
-        cyc(12); mov_d_w(4, mem_read16(cpu.a[0] + 8));
+        cyc(12); move_w(mem_read16(cpu.a[0] + 8), D{4});
     AT(0x43276):  // ADD.W (A0)+,D4
-        cyc(8); add_d(4, mem_read16(cpu.a[0]), 2); cpu.a[0] += 2;
+        cyc(8); add_w(mem_read16(cpu.a[0]), D{4}); cpu.a[0] += 2;
     AT(0x43278):  // MOVE.W D4,$18(A1,D1.W)
-        cyc(14); mov_m_w(idx(1, 1, kNodeY), cpu.d[4]);
+        cyc(14); move_w(D{4}, Mem{indexed(A{1}, D{1}, kNodeY)});
     AT(0x4327C):  // MOVE.W 8(A0),D4
-        cyc(12); mov_d_w(4, mem_read16(cpu.a[0] + 8));
+        cyc(12); move_w(mem_read16(cpu.a[0] + 8), D{4});
     AT(0x43280):  // ADD.W (A0)+,D4
-        cyc(8); add_d(4, mem_read16(cpu.a[0]), 2); cpu.a[0] += 2;
+        cyc(8); add_w(mem_read16(cpu.a[0]), D{4}); cpu.a[0] += 2;
     AT(0x43282):  // MOVE.W D4,$1A(A1,D1.W)
-        cyc(14); mov_m_w(idx(1, 1, kNodeZ), cpu.d[4]);
+        cyc(14); move_w(D{4}, Mem{indexed(A{1}, D{1}, kNodeZ)});
     AT(0x43286):  // MOVEM.W (A7)+,D4-D5
         cyc(20); cpu.d[4] = sext16(mem_read16(cpu.a[7])); cpu.d[5] = sext16(mem_read16(cpu.a[7] + 2)); cpu.a[7] += 4;
     AT(0x4328A):  // BRA.W $434CE
@@ -591,11 +590,11 @@ void scene_show_image_fill() {
     AT(0x43298):  // BNE.S done
         cyc(10); if (cc_ne()) GOTO(0x432C2);
     AT(0x4329A):  // MOVE.W $4800C,D3
-        cyc(16); mov_d_w(3, mem_read16(kLaidOutNodeCount));
+        cyc(16); move_w(mem_read16(kLaidOutNodeCount), D{3});
     AT(0x432A0):  // ADDQ.W #2,D3  (nodes - 1, for DBF)
-        cyc(4); set_word(cpu.d[3], m68k_add(2, cpu.d[3], 2));
+        cyc(4); add_w(2, D{3});
     AT(0x432A2):  // TST.B 0(A1,D1.W)
-        cyc(14); tst(mem_read8(idx(1, 1, kNodeState)), 1);
+        cyc(14); tst(mem_read8(indexed(A{1}, D{1}, kNodeState)), 1);
     AT(0x432A6):  // BNE.S pass
         cyc(10); if (cc_ne()) GOTO(0x432AE);
     AT(0x432A8):  // BSR.W $430C8 (scene_remove_node)
@@ -603,9 +602,9 @@ void scene_show_image_fill() {
     AT(0x432AC):  // BRA.S check
         cyc(10); GOTO(0x432B4);
     AT(0x432AE):  // MOVE.W D1,D2
-        cyc(4); mov_d_w(2, cpu.d[1]);
+        cyc(4); move_w(D{1}, D{2});
     AT(0x432B0):  // MOVE.W 4(A1,D2.W),D1
-        cyc(14); mov_d_w(1, mem_read16(idx(1, 2, kNodeNextInObject)));
+        cyc(14); move_w(mem_read16(indexed(A{1}, D{2}, kNodeNextInObject)), D{1});
     AT(0x432B4):  // TST.W D1
         cyc(4); tst(cpu.d[1], 2);
     AT(0x432B6):  // BEQ.S done
@@ -615,9 +614,9 @@ void scene_show_image_fill() {
     AT(0x432BC):  // BNE.S done
         cyc(10); if (cc_ne()) GOTO(0x432C2);
     AT(0x432BE):  // DBF D3,walk
-        cyc(10); if (dbf(3)) BACK_TO(0x432A2);
+        cyc(10); if (dbf(D{3})) BACK_TO(0x432A2);
     AT(0x432C2):  // CLR.B $47C37
-        cyc(20); mov_m_b(kSpriteForceNew, 0);
+        cyc(20); move_b(0, Mem{kSpriteForceNew});
     AT(0x432C8):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();

@@ -2,10 +2,9 @@
 // views, the statements on the current view, the buffer mode, and the list and
 // matrix routines behind them.
 #include "game/scene/scene.h"
-#include "game/scene/scene_ops.h"
+#include "machine/instr.h"
 
 using namespace scene;
-using namespace scene_ops;
 namespace res = scripts_layer;
 
 // Each routine starts where the address plan puts it.

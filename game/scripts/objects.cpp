@@ -65,7 +65,7 @@ void res_new_object() {
     AT(0x4730C):  // MOVE.W D2,$47C92
         cyc(16); move_w(D{2}, Mem{kFreeObjectEntry});
     AT(0x47312):  // ADDQ.W #1,$47C90
-        cyc(20); mem_write16(kObjectCount, m68k_add(1, mem_read16(kObjectCount), 2));
+        cyc(20); add_w(1, Mem{kObjectCount});
         JUMP(kResCreateObject);
     BAD_ENTRY();
     }
@@ -297,7 +297,7 @@ void res_kill_object() {
     AT(0x4748C):  // MOVE.W D0,$47C92
         cyc(16); move_w(D{0}, Mem{kFreeObjectEntry});
     AT(0x47492):  // SUBQ.W #1,$47C90
-        cyc(20); mem_write16(kObjectCount, m68k_sub(1, mem_read16(kObjectCount), 2));
+        cyc(20); sub_w(1, Mem{kObjectCount});
     AT(0x47498):  // CMP.W D5,D0
         cyc(4); cmp(cpu.d[5], cpu.d[0], 2);
     AT(0x4749A):  // BEQ.S $4749E

@@ -27,7 +27,7 @@ static void start_part() {
     AT(0x49AE4):  // LSL.W #3,D0
         cyc(12); lsl_w(3, D{0});
     AT(0x49AE6):  // SUBQ.W #7,D0
-        cyc(4); set_word(cpu.d[0], m68k_sub(7, cpu.d[0], 2));
+        cyc(4); sub_w(7, D{0});
     AT(0x49AE8):  // MOVEA.L A1,A2
         cyc(4); cpu.a[2] = cpu.a[1];
     AT(0x49AEA):  // LEA instrument_table,A1
@@ -103,7 +103,7 @@ void music_set_tempo() {
     AT(0x49B6A):  // LSL.W #3,D0
         cyc(12); lsl_w(3, D{0});
     AT(0x49B6C):  // SUBQ.W #7,D0
-        cyc(4); set_word(cpu.d[0], m68k_sub(7, cpu.d[0], 2));
+        cyc(4); sub_w(7, D{0});
     AT(0x49B6E):  // MOVE.W D0,driver_tempo
         cyc(16); move_w(D{0}, Mem{kDriverTempo});
     AT(0x49B74):  // RTS

@@ -41,7 +41,6 @@
 #include "machine/instr.h"
 
 namespace {
-MACHINE_INLINE void lsl_w(int n, uint32_t count) { set_word(cpu.d[n], m68k_shift_left(cpu.d[n], count & 63, 2)); }
 
 constexpr uint32_t kPlayOperands = 0x49168;      // in op_play_music
 constexpr uint32_t kInstrumentOperands = 0x49288;  // in op_set_instrument
@@ -53,7 +52,7 @@ static_assert(kOpPlayMainMusic == 0x49080 && kOpPlayMainMusicEnd == 0x49090);
 void op_play_main_music() {
     switch (cpu.pc) {
     AT(0x49080):  // MOVE.B #1,use_main_resources
-        cyc(20); mov_m_b(kUseMainResources, 1);
+        cyc(20); move_b(1, Mem{kUseMainResources});
     AT(0x49088):  // BRA.W $49168
         cyc(10); JUMP(kPlayOperands);
     BAD_ENTRY();
@@ -67,17 +66,17 @@ static_assert(kOpPlayMusic == 0x49162 && kOpPlayMusicEnd == 0x491E2);
 void op_play_music() {
     switch (cpu.pc) {
     AT(0x49162):  // CLR.B use_main_resources
-        cyc(20); mov_m_b(kUseMainResources, 0);
+        cyc(20); move_b(0, Mem{kUseMainResources});
     AT(0x49168):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x4916C);
     AT(0x4916C):  // BSR.W snd_find_resource
         cyc(18); CALL(kSndFindResource, 0x49170);
     AT(0x49170):  // MOVE.L A0,-(A7)
-        cyc(12); push_l(cpu.a[0]);
+        cyc(12); push_l(A{0});
     // Only a song (kind 0, or 3 for the player that plays nothing) counts;
     // for anything else the five operands are read and dropped.
     AT(0x49172):  // MOVE.B (A0),D0
-        cyc(8); mov_d_b(0, mem_read8(cpu.a[0] + kSoundKind));
+        cyc(8); move_b(mem_read8(cpu.a[0] + kSoundKind), D{0});
     AT(0x49174):  // BEQ.S $49186
         cyc(10); if (cc_eq()) GOTO(0x49186);
     AT(0x49176):  // CMPI.B #3,D0
@@ -93,36 +92,36 @@ void op_play_music() {
     AT(0x49186):  // ADDQ.L #6,A0
         cyc(8); cpu.a[0] += 6;
     AT(0x49188):  // MOVE.L A0,music_song_start
-        cyc(20); mov_m_l(kMusicSongStart, cpu.a[0]);
+        cyc(20); move_l(A{0}, Mem{kMusicSongStart});
     // Volume: the target is the byte x 256; the song starts at 0.
     AT(0x4918E):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x49192);
     AT(0x49192):  // LSL.W #8,D7
-        cyc(22); lsl_w(7, 8);
+        cyc(22); lsl_w(8, D{7});
     AT(0x49194):  // MOVE.W D7,music_target_volume
-        cyc(16); mov_m_w(kMusicTargetVolume, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kMusicTargetVolume});
     AT(0x4919A):  // CLR.W music_volume
-        cyc(20); mov_m_w(kMusicVolume, 0);
+        cyc(20); move_w(0, Mem{kMusicVolume});
     AT(0x491A0):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x491A4);
     AT(0x491A4):  // MOVE.B D7,music_tempo
-        cyc(16); mov_m_b(kMusicTempo, cpu.d[7]);
+        cyc(16); move_b(D{7}, Mem{kMusicTempo});
     AT(0x491AA):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x491AE);
     AT(0x491AE):  // ADDQ.W #1,D7
-        cyc(4); set_word(cpu.d[7], m68k_add(1, cpu.d[7], 2));
+        cyc(4); add_w(1, D{7});
     AT(0x491B0):  // MOVE.W D7,music_fade_in_left
-        cyc(16); mov_m_w(kMusicFadeInLeft, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kMusicFadeInLeft});
     AT(0x491B6):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x491BA);
     AT(0x491BA):  // MOVE.W D7,music_hold_left
-        cyc(16); mov_m_w(kMusicHoldLeft, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kMusicHoldLeft});
     AT(0x491C0):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x491C4);
     AT(0x491C4):  // ADDQ.W #1,D7
-        cyc(4); set_word(cpu.d[7], m68k_add(1, cpu.d[7], 2));
+        cyc(4); add_w(1, D{7});
     AT(0x491C6):  // MOVE.W D7,music_fade_out_left
-        cyc(16); mov_m_w(kMusicFadeOutLeft, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kMusicFadeOutLeft});
     AT(0x491CC):  // BSR.W music envelope steps
         cyc(18); CALL(kMusicStepSizes, 0x491D0);
     AT(0x491D0):  // MOVEA.L (A7)+,A1
@@ -133,7 +132,7 @@ void op_play_music() {
         cyc(18); CALL(kPlayMusicCallPlayer, 0x491D8);
     // The envelope cells are complete: the frame tick may take them up.
     AT(0x491D8):  // MOVE.B #1,music_envelope_on
-        cyc(20); mov_m_b(kMusicEnvelopeOn, 1);
+        cyc(20); move_b(1, Mem{kMusicEnvelopeOn});
     AT(0x491E0):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -153,10 +152,10 @@ static void play_music_player_call() {
     AT(0x49268):  // LEA instrument_table,A0
         cyc(12); cpu.a[0] = kInstrumentTable;
     AT(0x4926E):  // MOVE.B music_tempo,D0
-        cyc(16); mov_d_b(0, mem_read8(kMusicTempo));
+        cyc(16); move_b(mem_read8(kMusicTempo), D{0});
     // The volume's high byte, just cleared: every song starts silent.
     AT(0x49274):  // MOVEQ #0,D1
-        cyc(4); mov_d_l(1, 0);
+        cyc(4); move_l(0, D{1});
     AT(0x49276):  // BRA.W music_start
         cyc(10); JUMP(kMusicStart);
     AT(0x4927A):  // NOP
@@ -217,17 +216,17 @@ void op_fade_music() {
     AT(0x491E2):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x491E6);
     AT(0x491E6):  // ADDI.W #16,D7
-        cyc(8); set_word(cpu.d[7], m68k_add(16, cpu.d[7], 2));
+        cyc(8); add_w(16, D{7});
     AT(0x491EA):  // MOVE.W D7,music_fade_out_left
-        cyc(16); mov_m_w(kMusicFadeOutLeft, cpu.d[7]);
+        cyc(16); move_w(D{7}, Mem{kMusicFadeOutLeft});
     AT(0x491F0):  // CLR.W music_fade_in_left
-        cyc(20); mov_m_w(kMusicFadeInLeft, 0);
+        cyc(20); move_w(0, Mem{kMusicFadeInLeft});
     AT(0x491F6):  // MOVE.W #1,music_hold_left
-        cyc(20); mov_m_w(kMusicHoldLeft, 1);
+        cyc(20); move_w(1, Mem{kMusicHoldLeft});
     AT(0x491FE):  // MOVE.W music_volume,D2
-        cyc(16); mov_d_w(2, mem_read16(kMusicVolume));
+        cyc(16); move_w(mem_read16(kMusicVolume), D{2});
     AT(0x49204):  // MOVE.W D7,D1
-        cyc(4); mov_d_w(1, cpu.d[7]);
+        cyc(4); move_w(D{7}, D{1});
     AT(0x49206):  // LEA music_fade_out_step,A1
         cyc(12); cpu.a[1] = kMusicFadeOutStep;
     AT(0x4920C):  // BRA.W the step division
@@ -244,9 +243,9 @@ static void set_music_volume_part() {
     AT(0x49222):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x49226);
     AT(0x49226):  // MOVE.B D7,music_volume
-        cyc(16); mov_m_b(kMusicVolume, cpu.d[7]);
+        cyc(16); move_b(D{7}, Mem{kMusicVolume});
     AT(0x4922C):  // MOVE.B D7,music_target_volume
-        cyc(16); mov_m_b(kMusicTargetVolume, cpu.d[7]);
+        cyc(16); move_b(D{7}, Mem{kMusicTargetVolume});
     AT(0x49232):  // BRA.W music envelope steps
         cyc(10); JUMP(kMusicStepSizes);
     BAD_ENTRY();
@@ -264,9 +263,9 @@ static void set_music_tempo_part() {
     AT(0x49258):  // BNE.S $4925C
         cyc(10); if (cc_ne()) GOTO(0x4925C);
     AT(0x4925A):  // MOVEQ #1,D7
-        cyc(4); mov_d_l(7, 1);
+        cyc(4); move_l(1, D{7});
     AT(0x4925C):  // MOVE.B D7,music_tempo
-        cyc(16); mov_m_b(kMusicTempo, cpu.d[7]);
+        cyc(16); move_b(D{7}, Mem{kMusicTempo});
     AT(0x49262):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
@@ -280,19 +279,19 @@ static void instrument_store() {
     // The instrument entry (number at 4(A7)) := sample A0, transpose at (A7);
     // the three operands dropped.
     AT(0x49236):  // MOVEQ #31,D1
-        cyc(4); mov_d_l(1, 31);
+        cyc(4); move_l(31, D{1});
     AT(0x49238):  // AND.W 4(A7),D1
-        cyc(12); mov_d_w(1, cpu.d[1] & mem_read16(cpu.a[7] + 4));
+        cyc(12); move_w(cpu.d[1] & mem_read16(cpu.a[7] + 4), D{1});
     AT(0x4923C):  // LSL.W #3,D1
-        cyc(12); lsl_w(1, 3);
+        cyc(12); lsl_w(3, D{1});
     AT(0x4923E):  // LEA instrument_table,A1
         cyc(12); cpu.a[1] = kInstrumentTable;
     AT(0x49244):  // ADDA.W D1,A1
         cyc(8); cpu.a[1] += sext16(cpu.d[1]);
     AT(0x49246):  // MOVE.L A0,(A1)
-        cyc(12); mov_m_l(cpu.a[1] + kInstrumentSample, cpu.a[0]);
+        cyc(12); move_l(A{0}, Mem{cpu.a[1] + kInstrumentSample});
     AT(0x49248):  // MOVE.W (A7),4(A1)
-        cyc(16); mov_m_w(cpu.a[1] + kInstrumentTranspose, mem_read16(cpu.a[7]));
+        cyc(16); move_w(mem_read16(cpu.a[7]), Mem{cpu.a[1] + kInstrumentTranspose});
     AT(0x4924C):  // ADDQ.L #6,A7
         cyc(8); cpu.a[7] += 6;
     AT(0x4924E):  // RTS
@@ -310,27 +309,27 @@ static_assert(kOpSetInstrument == 0x49282 && kOpSetInstrumentEnd == 0x492C2);
 void op_set_instrument() {
     switch (cpu.pc) {
     AT(0x49282):  // CLR.B use_main_resources
-        cyc(20); mov_m_b(kUseMainResources, 0);
+        cyc(20); move_b(0, Mem{kUseMainResources});
     AT(0x49288):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x4928C);
     AT(0x4928C):  // MOVE.W D7,-(A7)
-        cyc(8); cpu.a[7] -= 2; mov_m_w(cpu.a[7], cpu.d[7]);
+        cyc(8); cpu.a[7] -= 2; move_w(D{7}, Mem{cpu.a[7]});
     AT(0x4928E):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x49292);
     AT(0x49292):  // MOVE.W D7,-(A7)
-        cyc(8); cpu.a[7] -= 2; mov_m_w(cpu.a[7], cpu.d[7]);
+        cyc(8); cpu.a[7] -= 2; move_w(D{7}, Mem{cpu.a[7]});
     AT(0x49294):  // BSR.W vm_eval_item
         cyc(18); CALL(kVmEvalItem, 0x49298);
     AT(0x49298):  // MOVE.W D7,-(A7)
-        cyc(8); cpu.a[7] -= 2; mov_m_w(cpu.a[7], cpu.d[7]);
+        cyc(8); cpu.a[7] -= 2; move_w(D{7}, Mem{cpu.a[7]});
     AT(0x4929A):  // SUBA.L A0,A0
         cyc(8); cpu.a[0] = 0;
     AT(0x4929C):  // MOVE.W 2(A7),D7
-        cyc(12); mov_d_w(7, mem_read16(cpu.a[7] + 2));
+        cyc(12); move_w(mem_read16(cpu.a[7] + 2), D{7});
     AT(0x492A0):  // BPL.S $492A8
         cyc(10); if (cc_pl()) GOTO(0x492A8);
     AT(0x492A2):  // CLR.W (A7)
-        cyc(12); mov_m_w(cpu.a[7], 0);
+        cyc(12); move_w(0, Mem{cpu.a[7]});
     AT(0x492A4):  // BRA.W $49236
         cyc(10); JUMP(kInstrumentStore);
     AT(0x492A8):  // BSR.W snd_find_resource
@@ -339,17 +338,17 @@ void op_set_instrument() {
     // only such a one plays: a shorter one would give Paula a length of 0,
     // which plays 65,536 words. Anything else drops the three operands.
     AT(0x492AC):  // MOVE.B (A0),D0
-        cyc(8); mov_d_b(0, mem_read8(cpu.a[0] + kSoundKind));
+        cyc(8); move_b(mem_read8(cpu.a[0] + kSoundKind), D{0});
     AT(0x492AE):  // SUBQ.B #1,D0
-        cyc(4); set_byte(cpu.d[0], m68k_sub(1, cpu.d[0], 1));
+        cyc(4); sub_b(1, D{0});
     AT(0x492B0):  // SUBQ.B #2,D0
-        cyc(4); set_byte(cpu.d[0], m68k_sub(2, cpu.d[0], 1));
+        cyc(4); sub_b(2, D{0});
     AT(0x492B2):  // BCC.S $4924C
         cyc(10); if (!cpu.flag_c) JUMP(kInstrumentDrop);
     AT(0x492B4):  // MOVEQ #-18,D0
-        cyc(4); mov_d_l(0, 0xFFFFFFEEu);
+        cyc(4); move_l(0xFFFFFFEEu, D{0});
     AT(0x492B6):  // ADD.L 2(A0),D0
-        cyc(18); cpu.d[0] = m68k_add(mem_read32(cpu.a[0] + kSoundSize), cpu.d[0], 4);
+        cyc(18); add_l(mem_read32(cpu.a[0] + kSoundSize), D{0});
     AT(0x492BA):  // BLT.S $4924C
         cyc(10); if (cc_lt()) JUMP(kInstrumentDrop);
     AT(0x492BC):  // LEA 16(A0),A0
@@ -366,7 +365,7 @@ static_assert(kOpSetMainInstrument == 0x492C2 && kOpSetMainInstrumentEnd == 0x49
 void op_set_main_instrument() {
     switch (cpu.pc) {
     AT(0x492C2):  // MOVE.B #1,use_main_resources
-        cyc(20); mov_m_b(kUseMainResources, 1);
+        cyc(20); move_b(1, Mem{kUseMainResources});
     AT(0x492CA):  // BRA.W $49288
         cyc(10); JUMP(kInstrumentOperands);
     BAD_ENTRY();
