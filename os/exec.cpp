@@ -30,9 +30,9 @@ void open_library() {
         const char* name;
         uint32_t base;
     } kLibraries[] = {{"exec.library", kExecBase},
-                      {"dos.library", kDosBase},
-                      {"graphics.library", kGraphicsBase},
-                      {"intuition.library", kIntuitionBase}};
+                      {"dos.library", kDosLibraryBase},
+                      {"graphics.library", kGraphicsLibraryBase},
+                      {"intuition.library", kIntuitionLibraryBase}};
     for (const auto& lib : kLibraries) {
         if (std::strcmp(name, lib.name) == 0) {
             cpu.d[0] = lib.base;

@@ -33,9 +33,9 @@ constexpr uint32_t kArgumentBuffer = 0xF021F0;
 
 // Library bases; each library's call area is the 4 KB below its base.
 constexpr uint32_t kExecBase = 0xF20000;
-constexpr uint32_t kDosBase = 0xF30000;
-constexpr uint32_t kGraphicsBase = 0xF40000;
-constexpr uint32_t kIntuitionBase = 0xF50000;
+constexpr uint32_t kDosLibraryBase = 0xF30000;
+constexpr uint32_t kGraphicsLibraryBase = 0xF40000;
+constexpr uint32_t kIntuitionLibraryBase = 0xF50000;
 constexpr uint32_t kKeyboardDevice = 0xF60000;  // io_Device of keyboard.device requests
 constexpr uint32_t kCallAreaSize = 0x1000;
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr uint32_t kLibraryBases[4] = {kExecBase, kDosBase, kGraphicsBase, kIntuitionBase};
+constexpr uint32_t kLibraryBases[4] = {kExecBase, kDosLibraryBase, kGraphicsLibraryBase, kIntuitionLibraryBase};
 
 void write_vectors() {
     for (uint32_t v = 0x08; v < 0x100; v += 4) os_put32(v, kExceptionStub);
@@ -36,7 +36,7 @@ void write_library_bases() {
     os_put16(kExecBase + 0x128, 0);   // AttnFlags: plain 68000
     os_put8(kExecBase + 0x212, 50);   // VBlankFrequency
     os_put8(kExecBase + 0x213, 50);   // PowerSupplyFrequency
-    os_put16(kGraphicsBase + 0xCE, 4);  // DisplayFlags: PAL
+    os_put16(kGraphicsLibraryBase + 0xCE, 4);  // DisplayFlags: PAL
 }
 
 void return_from_exception() { m68k_rte(); }
@@ -145,8 +145,8 @@ void os_init() {
     memory_pool.ranges[0].start += kDefaultScreenPlaneBytes;
     os_clear_bytes(kDefaultScreenPlanes, kDefaultScreenPlaneBytes);
     uint32_t screen = os_build_screen(640, 256, 2, kDefaultScreenPlanes, true);
-    os_put32(kIntuitionBase + 0x38, screen);  // ActiveScreen
-    os_put32(kIntuitionBase + 0x3C, screen);  // FirstScreen
+    os_put32(kIntuitionLibraryBase + 0x38, screen);  // ActiveScreen
+    os_put32(kIntuitionLibraryBase + 0x3C, screen);  // FirstScreen
 
     os_put8(kExterServerNode + 0x08, 2);  // ln_Type: interrupt
     os_put32(kExterServerNode + 0x0E, 0);
