@@ -824,65 +824,95 @@ constexpr uint32_t kMusicChannelTables = 0x048C90, kMusicChannelTablesSize = 216
 constexpr uint32_t kNotePeriods = 0x048D68, kNotePeriodsSize = 256;
 
 // ----------------------------------------------------------------------------
-// The scripts layer's fixed routines and data (built by that layer; listed here
-// so that the plan can be checked against them). A fixed routine owns the space
-// up to the next fixed item. file_header ($047FF8, 6 bytes) and
-// main_file_header ($047FFE, 16 bytes) are views of the first bytes of
-// kResultDistances, declared once as that item.
+// The scripts layer's routines and data, in namespace scripts_layer: that
+// layer's headers name its routines and cells unqualified, and other layers
+// reach them as scripts_layer::kSomeName. A fixed routine owns the space up
+// to the next fixed item. file_header ($047FF8, 6 bytes) and main_file_header
+// ($047FFE, 16 bytes) are views of the first bytes of kResultDistances,
+// declared once as that item.
+//
+// Two lists, one per header and map: the loading side (scripts.h,
+// scripts_map.cpp) and the file side (files.h, files_map.cpp); each header
+// names its list's constants unqualified with SCRIPTS_LAYER_USING.
+// file_open_old is written out below the lists: its function,
+// file_open_old_or_delete, holds file_delete's entry as well.
+
+// scripts.h, scripts_map.cpp
+#define SCRIPTS_ROUTINES(X)                                                        \
+    /* routines in $46CAC-$47198: loading, unpacking and unloading */              \
+    X(kResLoadMain,         res_load_main,          0x046CAC, 0x046CC4)            \
+    /* res_layout_main has two entries: kResLayoutMainSecondEntry */               \
+    X(kResLayoutMain,       res_layout_main,        0x046CC4, 0x046DD6)            \
+    X(kResInitSpritePool,   res_init_sprite_pool,   0x046DD6, 0x046E64)            \
+    X(kResLoadScript,       res_load_script,        0x046E64, 0x046F28)            \
+    X(kResUnpack,           res_unpack,             0x046F28, 0x046FA0)            \
+    X(kResUnpackGetByte,    res_unpack_get_byte,    0x046FA0, 0x046FC2)            \
+    X(kResUnpackPutByte,    res_unpack_put_byte,    0x046FC2, 0x046FE6)            \
+    X(kResUnloadScript,     res_unload_script,      0x046FE6, 0x047198)            \
+    /* the start of the unload's walk of a view's chain, in the free room after */ \
+    /* op_load_script_tail */                                                      \
+    X(kResUnloadChainStart, res_unload_chain_start, 0x046C5C, 0x046C6C)            \
+    /* routines in $47198-$474AE: the registry and the object table */             \
+    X(kResFindScript,       res_find_script,        0x047198, 0x0471DE)            \
+    X(kResInitObjectTable,  res_init_object_table,  0x0471DE, 0x04721A)            \
+    X(kResRegisterScript,   res_register_script,    0x04721A, 0x0472E2)            \
+    /* res_new_object falls through into res_create_object */                      \
+    X(kResNewObject,        res_new_object,         0x0472E2, 0x047318)            \
+    X(kResCreateObject,     res_create_object,      0x047318, 0x0473F8)            \
+    X(kResKillObject,       res_kill_object,        0x0473F8, 0x0474AE)            \
+    /* routines in $47848-$47860: the fatal error trap */                          \
+    X(kResFatalError,       res_fatal_error,        0x047848, 0x047860)
+
+// files.h, files_map.cpp
+#define FILE_ROUTINES(X)                                                            \
+    /* routines in $40C9E-$40F46: the conversion after load */                      \
+    X(kResUnpackSamples,      res_unpack_samples,       0x040C9E, 0x040D66)         \
+    X(kResConvertImages,      res_convert_images,       0x040D76, 0x040EF0)         \
+    X(kResExpandSample,       res_expand_sample,        0x040EF0, 0x040F3C)         \
+    X(kResCheckSpan,          res_check_span,           0x040F3C, 0x040F46)         \
+    /* routines in $414CE-$418F2: the dos wrappers, the save-disk prompt and the */ \
+    /* drive queries */                                                             \
+    X(kFileDosOpen,           file_dos_open,            0x0414CE, 0x0414FE)         \
+    X(kFileDosOpenHook,       file_dos_open_hook,       0x0414FE, 0x041502)         \
+    X(kFileDosExists,         file_dos_exists,          0x041502, 0x04154E)         \
+    X(kFileDosClose,          file_dos_close,           0x04154E, 0x0415CE)         \
+    X(kFileDosOpenAlias,      file_dos_open_alias,      0x0415CE, 0x0415D2)         \
+    X(kFileDosCreate,         file_dos_create,          0x0415D2, 0x041602)         \
+    X(kFileDosDelete,         file_dos_delete,          0x041602, 0x041620)         \
+    X(kFileDosRead,           file_dos_read,            0x041620, 0x041642)         \
+    X(kFileDosWrite,          file_dos_write,           0x041642, 0x041672)         \
+    X(kFileWaitWritable,      file_wait_writable,       0x041672, 0x041732)         \
+    X(kFileSavePromptArea,    file_save_prompt_area,    0x0417C0, 0x04180E)         \
+    X(kFileRestorePromptArea, file_restore_prompt_area, 0x04180E, 0x041848)         \
+    X(kFileDriveStub,         file_drive_stub,          0x041848, 0x04184A)         \
+    X(kFileFreeSpace,         file_free_space,          0x04184A, 0x041866)         \
+    X(kFileDriveInfo,         file_drive_info,          0x041866, 0x0418F2)         \
+    /* routines in $458E4-$45986: the file statements ($70-$78) */                  \
+    X(kOpOpenFile,            op_open_file,             0x0458E4, 0x0458F4)         \
+    X(kOpCloseFile,           op_close_file,            0x0458F4, 0x0458F8)         \
+    X(kOpCreateFile,          op_create_file,           0x0458F8, 0x04590E)         \
+    X(kOpDeleteFile,          op_delete_file,           0x04590E, 0x045918)         \
+    X(kOpReadFileWord,        op_read_file_word,        0x045918, 0x04592E)         \
+    X(kOpWriteFileWord,       op_write_file_word,       0x04592E, 0x045946)         \
+    X(kOpWriteFileText,       op_write_file_text,       0x045946, 0x045956)         \
+    X(kOpReadFileBlock,       op_read_file_block,       0x045956, 0x04596E)         \
+    X(kOpWriteFileBlock,      op_write_file_block,      0x04596E, 0x045986)         \
+    /* routines in $474AE-$4760E: the file layer (file_open_old, between */         \
+    /* file_open_new and file_read, is written out below the lists) */              \
+    X(kFileOpen,              file_open,                0x0474AE, 0x047528)         \
+    X(kFileExists,            file_exists,              0x047528, 0x047538)         \
+    X(kFileClose,             file_close,               0x047538, 0x04755E)         \
+    X(kFileOpenNew,           file_open_new,            0x04755E, 0x047584)         \
+    X(kFileRead,              file_read,                0x0475C2, 0x0475E8)         \
+    X(kFileWrite,             file_write,               0x0475E8, 0x04760E)
+
+#define SCRIPTS_LAYER_USING(k, fn, first, end) using scripts_layer::k, scripts_layer::k##End;
+
 namespace scripts_layer {
-constexpr uint32_t kResUnpackSamples = 0x040C9E, kResUnpackSamplesEnd = 0x040D66;
-constexpr uint32_t kResConvertImages = 0x040D76, kResConvertImagesEnd = 0x040EF0;
-constexpr uint32_t kResExpandSample = 0x040EF0, kResExpandSampleEnd = 0x040F3C;
-constexpr uint32_t kResCheckSpan = 0x040F3C, kResCheckSpanEnd = 0x040F46;
-constexpr uint32_t kFileDosOpen = 0x0414CE, kFileDosOpenEnd = 0x0414FE;
-constexpr uint32_t kFileDosOpenHook = 0x0414FE, kFileDosOpenHookEnd = 0x041502;
-constexpr uint32_t kFileDosExists = 0x041502, kFileDosExistsEnd = 0x04154E;
-constexpr uint32_t kFileDosClose = 0x04154E, kFileDosCloseEnd = 0x0415CE;
-constexpr uint32_t kFileDosOpenAlias = 0x0415CE, kFileDosOpenAliasEnd = 0x0415D2;
-constexpr uint32_t kFileDosCreate = 0x0415D2, kFileDosCreateEnd = 0x041602;
-constexpr uint32_t kFileDosDelete = 0x041602, kFileDosDeleteEnd = 0x041620;
-constexpr uint32_t kFileDosRead = 0x041620, kFileDosReadEnd = 0x041642;
-constexpr uint32_t kFileDosWrite = 0x041642, kFileDosWriteEnd = 0x041672;
-constexpr uint32_t kFileWaitWritable = 0x041672, kFileWaitWritableEnd = 0x041732;
-constexpr uint32_t kFileSavePromptArea = 0x0417C0, kFileSavePromptAreaEnd = 0x04180E;
-constexpr uint32_t kFileRestorePromptArea = 0x04180E, kFileRestorePromptAreaEnd = 0x041848;
-constexpr uint32_t kFileDriveStub = 0x041848, kFileDriveStubEnd = 0x04184A;
-constexpr uint32_t kFileFreeSpace = 0x04184A, kFileFreeSpaceEnd = 0x041866;
-constexpr uint32_t kFileDriveInfo = 0x041866, kFileDriveInfoEnd = 0x0418F2;
-constexpr uint32_t kOpOpenFile = 0x0458E4, kOpOpenFileEnd = 0x0458F4;
-constexpr uint32_t kOpCloseFile = 0x0458F4, kOpCloseFileEnd = 0x0458F8;
-constexpr uint32_t kOpCreateFile = 0x0458F8, kOpCreateFileEnd = 0x04590E;
-constexpr uint32_t kOpDeleteFile = 0x04590E, kOpDeleteFileEnd = 0x045918;
-constexpr uint32_t kOpReadFileWord = 0x045918, kOpReadFileWordEnd = 0x04592E;
-constexpr uint32_t kOpWriteFileWord = 0x04592E, kOpWriteFileWordEnd = 0x045946;
-constexpr uint32_t kOpWriteFileText = 0x045946, kOpWriteFileTextEnd = 0x045956;
-constexpr uint32_t kOpReadFileBlock = 0x045956, kOpReadFileBlockEnd = 0x04596E;
-constexpr uint32_t kOpWriteFileBlock = 0x04596E, kOpWriteFileBlockEnd = 0x045986;
-constexpr uint32_t kResLoadMain = 0x046CAC, kResLoadMainEnd = 0x046CC4;
-constexpr uint32_t kResLayoutMain = 0x046CC4, kResLayoutMainEnd = 0x046DD6;
-constexpr uint32_t kResInitSpritePool = 0x046DD6, kResInitSpritePoolEnd = 0x046E64;
-constexpr uint32_t kResLoadScript = 0x046E64, kResLoadScriptEnd = 0x046F28;
-constexpr uint32_t kResUnpack = 0x046F28, kResUnpackEnd = 0x046FA0;
-constexpr uint32_t kResUnpackGetByte = 0x046FA0, kResUnpackGetByteEnd = 0x046FC2;
-constexpr uint32_t kResUnpackPutByte = 0x046FC2, kResUnpackPutByteEnd = 0x046FE6;
-constexpr uint32_t kResUnloadScript = 0x046FE6, kResUnloadScriptEnd = 0x047198;
-// the start of the unload's walk of a view's chain, in the free room after op_load_script_tail
-constexpr uint32_t kResUnloadChainStart = 0x046C5C, kResUnloadChainStartEnd = 0x046C6C;
-constexpr uint32_t kResFindScript = 0x047198, kResFindScriptEnd = 0x0471DE;
-constexpr uint32_t kResInitObjectTable = 0x0471DE, kResInitObjectTableEnd = 0x04721A;
-constexpr uint32_t kResRegisterScript = 0x04721A, kResRegisterScriptEnd = 0x0472E2;
-constexpr uint32_t kResNewObject = 0x0472E2, kResNewObjectEnd = 0x047318;
-constexpr uint32_t kResCreateObject = 0x047318, kResCreateObjectEnd = 0x0473F8;
-constexpr uint32_t kResKillObject = 0x0473F8, kResKillObjectEnd = 0x0474AE;
-constexpr uint32_t kFileOpen = 0x0474AE, kFileOpenEnd = 0x047528;
-constexpr uint32_t kFileExists = 0x047528, kFileExistsEnd = 0x047538;
-constexpr uint32_t kFileClose = 0x047538, kFileCloseEnd = 0x04755E;
-constexpr uint32_t kFileOpenNew = 0x04755E, kFileOpenNewEnd = 0x047584;
+SCRIPTS_ROUTINES(PLAN_CONSTANTS)
+FILE_ROUTINES(PLAN_CONSTANTS)
 constexpr uint32_t kFileOpenOld = 0x047584, kFileOpenOldEnd = 0x0475C2;
 constexpr uint32_t kFileDelete = 0x0475AA;  // a second entry of file_open_old
-constexpr uint32_t kFileRead = 0x0475C2, kFileReadEnd = 0x0475E8;
-constexpr uint32_t kFileWrite = 0x0475E8, kFileWriteEnd = 0x04760E;
-constexpr uint32_t kResFatalError = 0x047848, kResFatalErrorEnd = 0x047860;
 constexpr uint32_t kResLayoutMainSecondEntry = 0x046CD8;
 constexpr uint32_t kNoiseFileName = 0x0409A0, kNoiseFileNameSize = 10;
 constexpr uint32_t kDeltaTable = 0x040D66, kDeltaTableSize = 16;
@@ -1164,57 +1194,11 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"draw_flush_rect", kDrawFlushRect, kDrawFlushRectEnd, PlanLayer::kDrawing},
     {"draw_copy_back_to_screen", kDrawCopyBackToScreen, kDrawCopyBackToScreenEnd, PlanLayer::kDrawing},
     {"draw_copy_back_to_screen_cpu", kDrawCopyBackToScreenCpu, kDrawCopyBackToScreenCpuEnd, PlanLayer::kDrawing},
-    {"res_unpack_samples", scripts_layer::kResUnpackSamples, scripts_layer::kResUnpackSamplesEnd, PlanLayer::kScripts},
-    {"res_convert_images", scripts_layer::kResConvertImages, scripts_layer::kResConvertImagesEnd, PlanLayer::kScripts},
-    {"res_expand_sample", scripts_layer::kResExpandSample, scripts_layer::kResExpandSampleEnd, PlanLayer::kScripts},
-    {"res_check_span", scripts_layer::kResCheckSpan, scripts_layer::kResCheckSpanEnd, PlanLayer::kScripts},
-    {"file_dos_open", scripts_layer::kFileDosOpen, scripts_layer::kFileDosOpenEnd, PlanLayer::kScripts},
-    {"file_dos_open_hook", scripts_layer::kFileDosOpenHook, scripts_layer::kFileDosOpenHookEnd, PlanLayer::kScripts},
-    {"file_dos_exists", scripts_layer::kFileDosExists, scripts_layer::kFileDosExistsEnd, PlanLayer::kScripts},
-    {"file_dos_close", scripts_layer::kFileDosClose, scripts_layer::kFileDosCloseEnd, PlanLayer::kScripts},
-    {"file_dos_open_alias", scripts_layer::kFileDosOpenAlias, scripts_layer::kFileDosOpenAliasEnd, PlanLayer::kScripts},
-    {"file_dos_create", scripts_layer::kFileDosCreate, scripts_layer::kFileDosCreateEnd, PlanLayer::kScripts},
-    {"file_dos_delete", scripts_layer::kFileDosDelete, scripts_layer::kFileDosDeleteEnd, PlanLayer::kScripts},
-    {"file_dos_read", scripts_layer::kFileDosRead, scripts_layer::kFileDosReadEnd, PlanLayer::kScripts},
-    {"file_dos_write", scripts_layer::kFileDosWrite, scripts_layer::kFileDosWriteEnd, PlanLayer::kScripts},
-    {"file_wait_writable", scripts_layer::kFileWaitWritable, scripts_layer::kFileWaitWritableEnd, PlanLayer::kScripts},
-    {"file_save_prompt_area", scripts_layer::kFileSavePromptArea, scripts_layer::kFileSavePromptAreaEnd, PlanLayer::kScripts},
-    {"file_restore_prompt_area", scripts_layer::kFileRestorePromptArea, scripts_layer::kFileRestorePromptAreaEnd, PlanLayer::kScripts},
-    {"file_drive_stub", scripts_layer::kFileDriveStub, scripts_layer::kFileDriveStubEnd, PlanLayer::kScripts},
-    {"file_free_space", scripts_layer::kFileFreeSpace, scripts_layer::kFileFreeSpaceEnd, PlanLayer::kScripts},
-    {"file_drive_info", scripts_layer::kFileDriveInfo, scripts_layer::kFileDriveInfoEnd, PlanLayer::kScripts},
-    {"op_open_file", scripts_layer::kOpOpenFile, scripts_layer::kOpOpenFileEnd, PlanLayer::kScripts},
-    {"op_close_file", scripts_layer::kOpCloseFile, scripts_layer::kOpCloseFileEnd, PlanLayer::kScripts},
-    {"op_create_file", scripts_layer::kOpCreateFile, scripts_layer::kOpCreateFileEnd, PlanLayer::kScripts},
-    {"op_delete_file", scripts_layer::kOpDeleteFile, scripts_layer::kOpDeleteFileEnd, PlanLayer::kScripts},
-    {"op_read_file_word", scripts_layer::kOpReadFileWord, scripts_layer::kOpReadFileWordEnd, PlanLayer::kScripts},
-    {"op_write_file_word", scripts_layer::kOpWriteFileWord, scripts_layer::kOpWriteFileWordEnd, PlanLayer::kScripts},
-    {"op_write_file_text", scripts_layer::kOpWriteFileText, scripts_layer::kOpWriteFileTextEnd, PlanLayer::kScripts},
-    {"op_read_file_block", scripts_layer::kOpReadFileBlock, scripts_layer::kOpReadFileBlockEnd, PlanLayer::kScripts},
-    {"op_write_file_block", scripts_layer::kOpWriteFileBlock, scripts_layer::kOpWriteFileBlockEnd, PlanLayer::kScripts},
-    {"res_load_main", scripts_layer::kResLoadMain, scripts_layer::kResLoadMainEnd, PlanLayer::kScripts},
-    {"res_layout_main", scripts_layer::kResLayoutMain, scripts_layer::kResLayoutMainEnd, PlanLayer::kScripts},
-    {"res_init_sprite_pool", scripts_layer::kResInitSpritePool, scripts_layer::kResInitSpritePoolEnd, PlanLayer::kScripts},
-    {"res_load_script", scripts_layer::kResLoadScript, scripts_layer::kResLoadScriptEnd, PlanLayer::kScripts},
-    {"res_unpack", scripts_layer::kResUnpack, scripts_layer::kResUnpackEnd, PlanLayer::kScripts},
-    {"res_unpack_get_byte", scripts_layer::kResUnpackGetByte, scripts_layer::kResUnpackGetByteEnd, PlanLayer::kScripts},
-    {"res_unpack_put_byte", scripts_layer::kResUnpackPutByte, scripts_layer::kResUnpackPutByteEnd, PlanLayer::kScripts},
-    {"res_unload_script", scripts_layer::kResUnloadScript, scripts_layer::kResUnloadScriptEnd, PlanLayer::kScripts},
-    {"res_unload_chain_start", scripts_layer::kResUnloadChainStart, scripts_layer::kResUnloadChainStartEnd, PlanLayer::kScripts},
-    {"res_find_script", scripts_layer::kResFindScript, scripts_layer::kResFindScriptEnd, PlanLayer::kScripts},
-    {"res_init_object_table", scripts_layer::kResInitObjectTable, scripts_layer::kResInitObjectTableEnd, PlanLayer::kScripts},
-    {"res_register_script", scripts_layer::kResRegisterScript, scripts_layer::kResRegisterScriptEnd, PlanLayer::kScripts},
-    {"res_new_object", scripts_layer::kResNewObject, scripts_layer::kResNewObjectEnd, PlanLayer::kScripts},
-    {"res_create_object", scripts_layer::kResCreateObject, scripts_layer::kResCreateObjectEnd, PlanLayer::kScripts},
-    {"res_kill_object", scripts_layer::kResKillObject, scripts_layer::kResKillObjectEnd, PlanLayer::kScripts},
-    {"file_open", scripts_layer::kFileOpen, scripts_layer::kFileOpenEnd, PlanLayer::kScripts},
-    {"file_exists", scripts_layer::kFileExists, scripts_layer::kFileExistsEnd, PlanLayer::kScripts},
-    {"file_close", scripts_layer::kFileClose, scripts_layer::kFileCloseEnd, PlanLayer::kScripts},
-    {"file_open_new", scripts_layer::kFileOpenNew, scripts_layer::kFileOpenNewEnd, PlanLayer::kScripts},
+#define PLAN_SCRIPTS_ROW(k, fn, first, end) {#fn, scripts_layer::k, scripts_layer::k##End, PlanLayer::kScripts},
+    SCRIPTS_ROUTINES(PLAN_SCRIPTS_ROW)
+    FILE_ROUTINES(PLAN_SCRIPTS_ROW)
+#undef PLAN_SCRIPTS_ROW
     {"file_open_old", scripts_layer::kFileOpenOld, scripts_layer::kFileOpenOldEnd, PlanLayer::kScripts},
-    {"file_read", scripts_layer::kFileRead, scripts_layer::kFileReadEnd, PlanLayer::kScripts},
-    {"file_write", scripts_layer::kFileWrite, scripts_layer::kFileWriteEnd, PlanLayer::kScripts},
-    {"res_fatal_error", scripts_layer::kResFatalError, scripts_layer::kResFatalErrorEnd, PlanLayer::kScripts},
 };
 
 inline constexpr PlannedData kPlannedData[] = {

@@ -13,6 +13,12 @@
 #include "game/scripts/files.h"
 #include "machine/instr.h"
 
+// Each routine starts where the address plan puts it.
+static_assert(kResUnpackSamples == 0x40C9E && kResUnpackSamplesEnd == 0x40D66);
+static_assert(kResConvertImages == 0x40D76 && kResConvertImagesEnd == 0x40EF0);
+static_assert(kResExpandSample == 0x40EF0 && kResExpandSampleEnd == 0x40F3C);
+static_assert(kResCheckSpan == 0x40F3C && kResCheckSpanEnd == 0x40F46);
+
 namespace {
 constexpr uint16_t kAll = 0x7FFF;
 constexpr uint16_t kD6D7A2 = reg_d(6) | reg_d(7) | reg_a(2);

@@ -8,6 +8,20 @@
 #include "game/scripts/files.h"
 #include "machine/instr.h"
 
+// Each routine starts where the address plan puts it.
+static_assert(kFileDosOpen == 0x414CE && kFileDosOpenEnd == 0x414FE);
+static_assert(kFileDosOpenHook == 0x414FE && kFileDosOpenHookEnd == 0x41502);
+static_assert(kFileDosExists == 0x41502 && kFileDosExistsEnd == 0x4154E);
+static_assert(kFileDosClose == 0x4154E && kFileDosCloseEnd == 0x415CE);
+static_assert(kFileDosOpenAlias == 0x415CE && kFileDosOpenAliasEnd == 0x415D2);
+static_assert(kFileDosCreate == 0x415D2 && kFileDosCreateEnd == 0x41602);
+static_assert(kFileDosDelete == 0x41602 && kFileDosDeleteEnd == 0x41620);
+static_assert(kFileDosRead == 0x41620 && kFileDosReadEnd == 0x41642);
+static_assert(kFileDosWrite == 0x41642 && kFileDosWriteEnd == 0x41672);
+static_assert(kFileWaitWritable == 0x41672 && kFileWaitWritableEnd == 0x41732);
+static_assert(kFileSavePromptArea == 0x417C0 && kFileSavePromptAreaEnd == 0x4180E);
+static_assert(kFileRestorePromptArea == 0x4180E && kFileRestorePromptAreaEnd == 0x41848);
+
 namespace {
 constexpr uint16_t kD1D2A0A1 = reg_d(1) | reg_d(2) | reg_a(0) | reg_a(1);
 constexpr uint16_t kD0D1D2A0A1 = reg_d(0) | kD1D2A0A1;

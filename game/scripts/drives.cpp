@@ -4,6 +4,11 @@
 #include "game/scripts/files.h"
 #include "machine/instr.h"
 
+// Each routine starts where the address plan puts it.
+static_assert(kFileDriveStub == 0x41848 && kFileDriveStubEnd == 0x4184A);
+static_assert(kFileFreeSpace == 0x4184A && kFileFreeSpaceEnd == 0x41866);
+static_assert(kFileDriveInfo == 0x41866 && kFileDriveInfoEnd == 0x418F2);
+
 namespace {
 constexpr uint16_t kD1D2A0 = reg_d(1) | reg_d(2) | reg_a(0);
 }

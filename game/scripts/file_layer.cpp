@@ -9,6 +9,15 @@
 #include "game/scripts/files.h"
 #include "machine/instr.h"
 
+// Each routine starts where the address plan puts it.
+static_assert(kFileOpen == 0x474AE && kFileOpenEnd == 0x47528);
+static_assert(kFileExists == 0x47528 && kFileExistsEnd == 0x47538);
+static_assert(kFileClose == 0x47538 && kFileCloseEnd == 0x4755E);
+static_assert(kFileOpenNew == 0x4755E && kFileOpenNewEnd == 0x47584);
+static_assert(kFileOpenOld == 0x47584 && kFileOpenOldEnd == 0x475C2);
+static_assert(kFileRead == 0x475C2 && kFileReadEnd == 0x475E8);
+static_assert(kFileWrite == 0x475E8 && kFileWriteEnd == 0x4760E);
+
 namespace {
 constexpr uint16_t kAll = 0x7FFF;
 }

@@ -6,6 +6,17 @@
 #include "game/scripts/files.h"
 #include "machine/instr.h"
 
+// Each routine starts where the address plan puts it.
+static_assert(kOpOpenFile == 0x458E4 && kOpOpenFileEnd == 0x458F4);
+static_assert(kOpCloseFile == 0x458F4 && kOpCloseFileEnd == 0x458F8);
+static_assert(kOpCreateFile == 0x458F8 && kOpCreateFileEnd == 0x4590E);
+static_assert(kOpDeleteFile == 0x4590E && kOpDeleteFileEnd == 0x45918);
+static_assert(kOpReadFileWord == 0x45918 && kOpReadFileWordEnd == 0x4592E);
+static_assert(kOpWriteFileWord == 0x4592E && kOpWriteFileWordEnd == 0x45946);
+static_assert(kOpWriteFileText == 0x45946 && kOpWriteFileTextEnd == 0x45956);
+static_assert(kOpReadFileBlock == 0x45956 && kOpReadFileBlockEnd == 0x4596E);
+static_assert(kOpWriteFileBlock == 0x4596E && kOpWriteFileBlockEnd == 0x45986);
+
 namespace {
 // Mode bit 9 of file_open: the open of an old file, or of a new one when the
 // name is missing; both are the alias open.

@@ -23,42 +23,11 @@ static_assert(sizeof(prompt_messages) == 4 * (kPromptLineLength + 1));
 const char drive_names[] = "DF0:\0DF1:\0DH0:";
 static_assert(sizeof(drive_names) == 15);
 
+// Every routine of FILE_ROUTINES in the address plan, and file_open_old's
+// routine, which holds file_delete's entry at $475AA as well.
 const MapRoutine routines[] = {
-    {kResUnpackSamples, kDeltaTable, res_unpack_samples, "res_unpack_samples"},
-    {kResConvertImages, kResExpandSample, res_convert_images, "res_convert_images"},
-    {kResExpandSample, kResCheckSpan, res_expand_sample, "res_expand_sample"},
-    {kResCheckSpan, 0x40F46, res_check_span, "res_check_span"},
-    {kFileDosOpen, kFileDosOpenHook, file_dos_open, "file_dos_open"},
-    {kFileDosOpenHook, kFileDosExists, file_dos_open_hook, "file_dos_open_hook"},
-    {kFileDosExists, kFileDosClose, file_dos_exists, "file_dos_exists"},
-    {kFileDosClose, kFileDosOpenAlias, file_dos_close, "file_dos_close"},
-    {kFileDosOpenAlias, kFileDosCreate, file_dos_open_alias, "file_dos_open_alias"},
-    {kFileDosCreate, kFileDosDelete, file_dos_create, "file_dos_create"},
-    {kFileDosDelete, kFileDosRead, file_dos_delete, "file_dos_delete"},
-    {kFileDosRead, kFileDosWrite, file_dos_read, "file_dos_read"},
-    {kFileDosWrite, kFileWaitWritable, file_dos_write, "file_dos_write"},
-    {kFileWaitWritable, kPromptUnprotect, file_wait_writable, "file_wait_writable"},
-    {kFileSavePromptArea, kFileRestorePromptArea, file_save_prompt_area, "file_save_prompt_area"},
-    {kFileRestorePromptArea, kFileDriveStub, file_restore_prompt_area, "file_restore_prompt_area"},
-    {kFileDriveStub, kFileFreeSpace, file_drive_stub, "file_drive_stub"},
-    {kFileFreeSpace, kFileDriveInfo, file_free_space, "file_free_space"},
-    {kFileDriveInfo, kDriveNameDf0, file_drive_info, "file_drive_info"},
-    {kOpOpenFile, kOpCloseFile, op_open_file, "op_open_file"},
-    {kOpCloseFile, kOpCreateFile, op_close_file, "op_close_file"},
-    {kOpCreateFile, kOpDeleteFile, op_create_file, "op_create_file"},
-    {kOpDeleteFile, kOpReadFileWord, op_delete_file, "op_delete_file"},
-    {kOpReadFileWord, kOpWriteFileWord, op_read_file_word, "op_read_file_word"},
-    {kOpWriteFileWord, kOpWriteFileText, op_write_file_word, "op_write_file_word"},
-    {kOpWriteFileText, kOpReadFileBlock, op_write_file_text, "op_write_file_text"},
-    {kOpReadFileBlock, kOpWriteFileBlock, op_read_file_block, "op_read_file_block"},
-    {kOpWriteFileBlock, kOpWriteFileBlockEnd, op_write_file_block, "op_write_file_block"},
-    {kFileOpen, kFileExists, file_open, "file_open"},
-    {kFileExists, kFileClose, file_exists, "file_exists"},
-    {kFileClose, kFileOpenNew, file_close, "file_close"},
-    {kFileOpenNew, kFileOpenOld, file_open_new, "file_open_new"},
-    {kFileOpenOld, kFileRead, file_open_old_or_delete, "file_open_old"},  // and file_delete at $475AA
-    {kFileRead, kFileWrite, file_read, "file_read"},
-    {kFileWrite, kFileLayerEnd, file_write, "file_write"},
+    FILE_ROUTINES(MAP_ROUTINE)
+    {kFileOpenOld, kFileOpenOldEnd, file_open_old_or_delete, "file_open_old"},
 };
 
 const MapData data[] = {

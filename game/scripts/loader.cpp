@@ -6,6 +6,15 @@
 #include "game/scripts/scripts.h"
 #include "machine/instr.h"
 
+// Each routine starts where the address plan puts it.
+static_assert(kResLoadMain == 0x46CAC && kResLoadMainEnd == 0x46CC4);
+static_assert(kResLayoutMain == 0x46CC4 && kResLayoutMainEnd == 0x46DD6);
+static_assert(kResInitSpritePool == 0x46DD6 && kResInitSpritePoolEnd == 0x46E64);
+static_assert(kResLoadScript == 0x46E64 && kResLoadScriptEnd == 0x46F28);
+static_assert(kResUnpack == 0x46F28 && kResUnpackEnd == 0x46FA0);
+static_assert(kResUnpackGetByte == 0x46FA0 && kResUnpackGetByteEnd == 0x46FC2);
+static_assert(kResUnpackPutByte == 0x46FC2 && kResUnpackPutByteEnd == 0x46FE6);
+
 // The main file: its name, a palette upload, then the load for script id 0.
 // range $46CAC-$46CC4
 void res_load_main() {

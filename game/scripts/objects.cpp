@@ -5,6 +5,13 @@
 #include "game/scripts/scripts.h"
 #include "machine/instr.h"
 
+// Each routine starts where the address plan puts it.
+static_assert(kResInitObjectTable == 0x471DE && kResInitObjectTableEnd == 0x4721A);
+static_assert(kResNewObject == 0x472E2 && kResNewObjectEnd == 0x47318);
+static_assert(kResCreateObject == 0x47318 && kResCreateObjectEnd == 0x473F8);
+static_assert(kResKillObject == 0x473F8 && kResKillObjectEnd == 0x474AE);
+static_assert(kResFatalError == 0x47848 && kResFatalErrorEnd == 0x47860);
+
 // range $471DE-$4721A
 void res_init_object_table() {
     switch (cpu.pc) {

@@ -29,6 +29,12 @@
 #include "machine/instr.h"
 #include "machine/fatal.h"
 
+// Each routine starts where the address plan puts it.
+static_assert(kResUnloadScript == 0x46FE6 && kResUnloadScriptEnd == 0x47198);
+static_assert(kResUnloadChainStart == 0x46C5C && kResUnloadChainStartEnd == 0x46C6C);
+static_assert(kResFindScript == 0x47198 && kResFindScriptEnd == 0x471DE);
+static_assert(kResRegisterScript == 0x4721A && kResRegisterScriptEnd == 0x472E2);
+
 // Registers saved around the work: all but A3, which comes back lowered.
 static constexpr uint16_t kUnloadSaved = 0x7FFF & ~reg_a(3);
 // Saved around each kill: all but D0.

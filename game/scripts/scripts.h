@@ -7,27 +7,16 @@
 #pragma once
 #include <cstdint>
 
+#include "game/address_plan.h"
+
 // ---- Routine entry PCs -------------------------------------------------------
-constexpr uint32_t kResLoadMain = 0x46CAC;
-constexpr uint32_t kResLayoutMain = 0x46CC4;
+// kSomeName and kSomeNameEnd of every routine of SCRIPTS_ROUTINES in the
+// address plan, and the PCs inside them that are named here.
+SCRIPTS_ROUTINES(SCRIPTS_LAYER_USING)
 constexpr uint32_t kResLayoutMainById = 0x46CD8;     // second entry: a main file met by id
 constexpr uint32_t kResLayoutFull = 0x46DCE;         // the layout's exit with error 11
-constexpr uint32_t kResInitSpritePool = 0x46DD6;
-constexpr uint32_t kResLoadScript = 0x46E64;
-constexpr uint32_t kResUnpack = 0x46F28;
 constexpr uint32_t kResFixTextMarkerPc = 0x46F9A;    // where the unpacker applies the text fix
-constexpr uint32_t kResUnpackGetByte = 0x46FA0;
-constexpr uint32_t kResUnpackPutByte = 0x46FC2;
-constexpr uint32_t kResUnloadScript = 0x46FE6;
-constexpr uint32_t kResUnloadChainStart = 0x46C5C, kResUnloadChainStartEnd = 0x46C6C;  // the start of the unload's walk of a view's chain, out of line
-constexpr uint32_t kResFindScript = 0x47198;
-constexpr uint32_t kResInitObjectTable = 0x471DE;
-constexpr uint32_t kResRegisterScript = 0x4721A;
-constexpr uint32_t kResNewObject = 0x472E2;
-constexpr uint32_t kResCreateObject = 0x47318;
 constexpr uint32_t kResNewObjectTableFull = 0x473EC;  // res_new_object's stop, behind res_create_object
-constexpr uint32_t kResKillObject = 0x473F8;
-constexpr uint32_t kResFatalError = 0x47848;
 constexpr uint32_t kResFatalDividePc = 0x4784E;      // the dividing instruction, the stacked PC
 
 // ---- Cells in the data area ---------------------------------------------------
@@ -109,30 +98,18 @@ constexpr uint16_t kErrObjectPoolFull = 12;
 constexpr uint16_t kErrRegistryFull = 19;
 
 // ---- Routines and cells of other layers used here -------------------------------------
-constexpr uint32_t kVmNextObject = 0x41F30;          // interpreter: run the object after D5
-constexpr uint32_t kStringAcc = 0x47D0E;             // interpreter: the current string buffer
-constexpr uint32_t kPalRequestUpload = 0x44DB8;      // drawing: upload the palette next frame
-constexpr uint32_t kOpRemoveAllSprites = 0x432CA;    // scene: release the nodes of the object at A6
-constexpr uint32_t kViewList = 0x47CCC;              // scene: offset of the first active view
+// From the address plan: kVmNextObject (interpreter: run the object after D5),
+// kStringAcc (interpreter: the current string buffer), kPalRequestUpload
+// (drawing: upload the palette next frame), kOpRemoveAllSprites (scene:
+// release the nodes of the object at A6) and kViewList (scene: offset of the
+// first active view).
 // The file layer and the conversion after load: game/scripts/files.h.
 
 // ---- The translated routines -------------------------------------------------------
-void res_load_main();
-void res_layout_main();        // both entries
-void res_init_sprite_pool();
-void res_load_script();
-void res_unpack();
-void res_unpack_get_byte();
-void res_unpack_put_byte();
-void res_unload_script();
-void res_unload_chain_start();
-void res_find_script();
-void res_init_object_table();
-void res_register_script();
-void res_new_object();         // falls through into res_create_object
-void res_create_object();
-void res_kill_object();
-void res_fatal_error();
+// A function per row of SCRIPTS_ROUTINES in the address plan: res_layout_main
+// has both of its entries, and res_new_object falls through into
+// res_create_object.
+SCRIPTS_ROUTINES(PLAN_DECLARE)
 
 // The text correction the unpacker applies to what it unpacked: the first
 // "L6:" followed by $14 inside [destination, destination + size) gets $0A.

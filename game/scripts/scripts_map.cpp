@@ -8,24 +8,8 @@
 
 namespace {
 
-const MapRoutine routines[] = {
-    {kResLoadMain, kResLayoutMain, res_load_main, "res_load_main"},
-    {kResLayoutMain, kResInitSpritePool, res_layout_main, "res_layout_main"},
-    {kResInitSpritePool, kResLoadScript, res_init_sprite_pool, "res_init_sprite_pool"},
-    {kResLoadScript, kResUnpack, res_load_script, "res_load_script"},
-    {kResUnpack, kResUnpackGetByte, res_unpack, "res_unpack"},
-    {kResUnpackGetByte, kResUnpackPutByte, res_unpack_get_byte, "res_unpack_get_byte"},
-    {kResUnpackPutByte, kResUnloadScript, res_unpack_put_byte, "res_unpack_put_byte"},
-    {kResUnloadScript, kResFindScript, res_unload_script, "res_unload_script"},
-    {kResUnloadChainStart, kResUnloadChainStartEnd, res_unload_chain_start, "res_unload_chain_start"},
-    {kResFindScript, kResInitObjectTable, res_find_script, "res_find_script"},
-    {kResInitObjectTable, kResRegisterScript, res_init_object_table, "res_init_object_table"},
-    {kResRegisterScript, kResNewObject, res_register_script, "res_register_script"},
-    {kResNewObject, kResCreateObject, res_new_object, "res_new_object"},
-    {kResCreateObject, kResKillObject, res_create_object, "res_create_object"},
-    {kResKillObject, kFileOpen, res_kill_object, "res_kill_object"},
-    {kResFatalError, kStartupSp, res_fatal_error, "res_fatal_error"},
-};
+// Every routine of SCRIPTS_ROUTINES in the address plan.
+const MapRoutine routines[] = {SCRIPTS_ROUTINES(MAP_ROUTINE)};
 
 const MapData data[] = {
     MAP_CELL(kUnpackStep, "unpack_step", 2),
