@@ -427,9 +427,6 @@ constexpr uint32_t kDrawImageAtPen = 0x0456E2, kDrawImageAtPenEnd = 0x045742;
 constexpr uint32_t kDrawImageRecord = 0x045742, kDrawImageRecordEnd = 0x045842;
 // the plain-image end of draw_image_record, out of line after op_unused_d4
 constexpr uint32_t kDrawImageRecordTail = 0x045844, kDrawImageRecordTailEnd = 0x045890;
-// A show's lookup of its image, with the number tested against the image
-// table (scene), in the free room after draw_image_record_tail.
-constexpr uint32_t kSceneShowImageLookup = 0x045890, kSceneShowImageLookupEnd = 0x0458CA;
 // The mirror's plane count and, in place, its test that the bytes it would
 // exchange lie in script memory, in the free room after music_command_table.
 constexpr uint32_t kDrawMirrorPlanes = 0x047F90, kDrawMirrorPlanesEnd = 0x047FD4;
@@ -496,100 +493,128 @@ constexpr uint32_t kBitReverseTable = 0x048788, kBitReverseTableSize = 256;
 // ----------------------------------------------------------------------------
 // Scene and sprites
 
-// routines in $40432-$40442
-constexpr uint32_t kSceneRotateHook = 0x040436, kSceneRotateHookEnd = 0x040438;
-// routines in $4286E-$42FA8
-constexpr uint32_t kOpCreateView = 0x04286E, kOpCreateViewEnd = 0x04292E;
-constexpr uint32_t kOpSelectView = 0x04292E, kOpSelectViewEnd = 0x04294A;
-constexpr uint32_t kOpEnableView = 0x04294A, kOpEnableViewEnd = 0x04297A;
-constexpr uint32_t kOpDisableView = 0x04297A, kOpDisableViewEnd = 0x0429AA;
-constexpr uint32_t kOpSetViewCentre = 0x0429AA, kOpSetViewCentreEnd = 0x0429D2;
-constexpr uint32_t kOpSetViewOrigin = 0x0429D2, kOpSetViewOriginEnd = 0x042A1A;
-constexpr uint32_t kOpSetViewSize = 0x042A1A, kOpSetViewSizeEnd = 0x042A62;
-constexpr uint32_t kOpSetViewAxisX = 0x042A62, kOpSetViewAxisXEnd = 0x042AB2;
-constexpr uint32_t kOpSetViewAxisY = 0x042AB2, kOpSetViewAxisYEnd = 0x042B02;
-constexpr uint32_t kOpSetViewDepth = 0x042B02, kOpSetViewDepthEnd = 0x042B52;
-constexpr uint32_t kOpSetViewScreenShift = 0x042B52, kOpSetViewScreenShiftEnd = 0x042B76;
-constexpr uint32_t kOpSetViewMotion = 0x042B76, kOpSetViewMotionEnd = 0x042BAE;
-constexpr uint32_t kOpMoveViewTo = 0x042BAE, kOpMoveViewToEnd = 0x042BFE;
-constexpr uint32_t kOpDoubleBufferOn = 0x042BFE, kOpDoubleBufferOnEnd = 0x042C0A;
-constexpr uint32_t kOpDoubleBufferOff = 0x042C0A, kOpDoubleBufferOffEnd = 0x042C16;
-constexpr uint32_t kOpUnusedC8 = 0x042C16, kOpUnusedC8End = 0x042C18;
-constexpr uint32_t kOpUnusedC9 = 0x042C18, kOpUnusedC9End = 0x042C1A;
-constexpr uint32_t kSceneSyncViewFlags = 0x042C1A, kSceneSyncViewFlagsEnd = 0x042C4A;
-constexpr uint32_t kSceneAppendView = 0x042C4A, kSceneAppendViewEnd = 0x042C8A;
-constexpr uint32_t kSceneUnlinkView = 0x042C8A, kSceneUnlinkViewEnd = 0x042CCA;
-constexpr uint32_t kSceneComputeAxisC = 0x042CCA, kSceneComputeAxisCEnd = 0x042D2A;
-constexpr uint32_t kSceneRotateViewAxis = 0x042D2A, kSceneRotateViewAxisEnd = 0x042D6A;
-constexpr uint32_t kOpSetSpriteGroup = 0x042D6A, kOpSetSpriteGroupEnd = 0x042D7E;
-constexpr uint32_t kOpSetSpriteScale = 0x042D7E, kOpSetSpriteScaleEnd = 0x042DA6;
-constexpr uint32_t kOpPerspectiveSprites = 0x042DA6, kOpPerspectiveSpritesEnd = 0x042DB6;
-constexpr uint32_t kOpFlatSprites = 0x042DB6, kOpFlatSpritesEnd = 0x042DC6;
-constexpr uint32_t kOpSetSpriteSnap = 0x042DC6, kOpSetSpriteSnapEnd = 0x042E06;
-constexpr uint32_t kOpSetSpriteSortKey = 0x042E06, kOpSetSpriteSortKeyEnd = 0x042E1A;
-constexpr uint32_t kSceneImageLookup = 0x042E1A, kSceneImageLookupEnd = 0x042E5A;
-constexpr uint32_t kSceneObjectImage = 0x042E5A, kSceneObjectImageEnd = 0x042E8A;
-constexpr uint32_t kSceneViewTransform = 0x042E8A, kSceneViewTransformEnd = 0x042EFA;
-// the count of scene_find_node's walk, in the free room before scene_alloc_node
-constexpr uint32_t kSceneFindNodeBound = 0x042F90, kSceneFindNodeBoundEnd = 0x042FA0;
-// routines in $42FA8-$432CA
-constexpr uint32_t kSceneAllocNode = 0x042FA8, kSceneAllocNodeEnd = 0x042FE8;
-constexpr uint32_t kSceneFindNode = 0x042FE8, kSceneFindNodeEnd = 0x043028;
-constexpr uint32_t kSceneFindViewNode = 0x043028, kSceneFindViewNodeEnd = 0x043068;
-constexpr uint32_t kSceneNextObjectNode = 0x043068, kSceneNextObjectNodeEnd = 0x043098;
-constexpr uint32_t kSceneNodeMatches = 0x043098, kSceneNodeMatchesEnd = 0x0430C8;
-constexpr uint32_t kSceneRemoveNode = 0x0430C8, kSceneRemoveNodeEnd = 0x043128;
-constexpr uint32_t kSceneUnlinkFromView = 0x043128, kSceneUnlinkFromViewEnd = 0x043168;
-constexpr uint32_t kOpRemoveLayerSprites = 0x043168, kOpRemoveLayerSpritesEnd = 0x0431A8;
-constexpr uint32_t kOpRemoveViewSprites = 0x0431A8, kOpRemoveViewSpritesEnd = 0x0431E8;
-constexpr uint32_t kOpSetMirror = 0x0431E8, kOpSetMirrorEnd = 0x0431F4;
-constexpr uint32_t kOpClearMirror = 0x0431F4, kOpClearMirrorEnd = 0x043200;
-constexpr uint32_t kOpToggleMirror = 0x043200, kOpToggleMirrorEnd = 0x04320C;
-// routines in $432CA-$43500
-constexpr uint32_t kOpRemoveAllSprites = 0x0432CA, kOpRemoveAllSpritesEnd = 0x04331A;
-constexpr uint32_t kOpShowSprite = 0x04331A, kOpShowSpriteEnd = 0x04332A;
-constexpr uint32_t kOpShowSpriteAt = 0x04332A, kOpShowSpriteAtEnd = 0x04335A;
-constexpr uint32_t kOpShowSpriteFlipped = 0x04335A, kOpShowSpriteFlippedEnd = 0x04336A;
-constexpr uint32_t kOpShowSpriteAtFlipped = 0x04336A, kOpShowSpriteAtFlippedEnd = 0x04339A;
-constexpr uint32_t kOpShowMainSprite = 0x04339A, kOpShowMainSpriteEnd = 0x0433AA;
-constexpr uint32_t kOpShowMainSpriteAt = 0x0433AA, kOpShowMainSpriteAtEnd = 0x0433DA;
-constexpr uint32_t kOpShowMainSpriteFlipped = 0x0433DA, kOpShowMainSpriteFlippedEnd = 0x0433EA;
-constexpr uint32_t kOpShowMainSpriteAtFlipped = 0x0433EA, kOpShowMainSpriteAtFlippedEnd = 0x04341A;
-constexpr uint32_t kSceneShowImage = 0x04341A, kSceneShowImageEnd = 0x043422;
-constexpr uint32_t kSceneShowImagePart = 0x043422, kSceneShowImagePartEnd = 0x0434F2;
-// routines in $43500-$43C00
-constexpr uint32_t kSceneRenderFrame = 0x043500, kSceneRenderFrameEnd = 0x0436D0;
-constexpr uint32_t kSceneUpdateView = 0x0436D0, kSceneUpdateViewEnd = 0x043910;
-constexpr uint32_t kSceneNodeCases = 0x043910, kSceneNodeCasesEnd = 0x043A50;
-constexpr uint32_t kScenePlaceNode = 0x043A50, kScenePlaceNodeEnd = 0x043AA0;
-constexpr uint32_t kSceneDropNode = 0x043AA0, kSceneDropNodeEnd = 0x043AD0;
-constexpr uint32_t kSceneGroupRedraw = 0x043AD0, kSceneGroupRedrawEnd = 0x043AE4;
-constexpr uint32_t kSceneBboxReset = 0x043AE4, kSceneBboxResetEnd = 0x043B00;
-constexpr uint32_t kSceneBboxAddNode = 0x043B00, kSceneBboxAddNodeEnd = 0x043B40;
-constexpr uint32_t kSceneSortInsert = 0x043B40, kSceneSortInsertEnd = 0x043BB0;
-// routines in $43C00-$43F78
-constexpr uint32_t kSceneRecordDirtyRect = 0x043C00, kSceneRecordDirtyRectEnd = 0x043C40;
-constexpr uint32_t kSceneReplayDirtyRects = 0x043C40, kSceneReplayDirtyRectsEnd = 0x043C90;
-constexpr uint32_t kSceneRedrawRect = 0x043C90, kSceneRedrawRectEnd = 0x043D10;
-constexpr uint32_t kScenePrepareRedrawRect = 0x043D10, kScenePrepareRedrawRectEnd = 0x043D70;
-constexpr uint32_t kSceneClipToView = 0x043D70, kSceneClipToViewEnd = 0x043DC0;
-constexpr uint32_t kSceneRectsOverlap = 0x043DC0, kSceneRectsOverlapEnd = 0x043DF0;
-constexpr uint32_t kSceneProjectNode = 0x043DF0, kSceneProjectNodeEnd = 0x043F10;
-// routines after the data area ($48E68-$4ACFE)
-constexpr uint32_t kOpSetPosition = 0x0495A2, kOpSetPositionEnd = 0x0495D2;
-constexpr uint32_t kOpMoveBy = 0x0495D2, kOpMoveByEnd = 0x049622;
-constexpr uint32_t kOpApplyVelocity = 0x049622, kOpApplyVelocityEnd = 0x049662;
-constexpr uint32_t kOpMoveByHotspot = 0x049662, kOpMoveByHotspotEnd = 0x0496A2;
-constexpr uint32_t kOpSetDirection = 0x0496A2, kOpSetDirectionEnd = 0x0496D2;
-constexpr uint32_t kSceneSaveObjectPosition = 0x0496D2, kSceneSaveObjectPositionEnd = 0x0496F6;
-constexpr uint32_t kSceneMoveObjectNodes = 0x0496F6, kSceneMoveObjectNodesEnd = 0x049766;
-constexpr uint32_t kSceneCameraStep = 0x049766, kSceneCameraStepEnd = 0x0497D6;
-constexpr uint32_t kSceneRotateVelocity = 0x0497D6, kSceneRotateVelocityEnd = 0x049816;
-constexpr uint32_t kOpShowCursor = 0x049816, kOpShowCursorEnd = 0x049836;
-constexpr uint32_t kOpHideCursor = 0x049836, kOpHideCursorEnd = 0x049856;
-constexpr uint32_t kOpReadMouse = 0x049856, kOpReadMouseEnd = 0x049896;
-constexpr uint32_t kOpSetCursorImage = 0x049896, kOpSetCursorImageEnd = 0x0498D6;
-constexpr uint32_t kOpMoveCursor = 0x0498D6, kOpMoveCursorEnd = 0x049916;
+// Two lists, one per header and map: the views, sprite nodes, shows,
+// projection and motion (scene.h, scene_map.cpp), and the frame compositor
+// with its redraw rectangles, dirty list and the mouse pointer (compositor.h,
+// compositor_map.cpp). Their ranges interleave; each list keeps the plan's
+// groupings of the ranges its routines lie in.
+
+// scene.h, scene_map.cpp
+#define SCENE_ROUTINES(X)                                                               \
+    /* routines in $40432-$40442 */                                                     \
+    X(kSceneRotateHook,           scene_rotate_hook,              0x040436, 0x040438)   \
+    /* routines in $4286E-$42FA8 */                                                     \
+    X(kOpCreateView,              op_create_view,                 0x04286E, 0x04292E)   \
+    X(kOpSelectView,              op_select_view,                 0x04292E, 0x04294A)   \
+    X(kOpEnableView,              op_enable_view,                 0x04294A, 0x04297A)   \
+    X(kOpDisableView,             op_disable_view,                0x04297A, 0x0429AA)   \
+    X(kOpSetViewCentre,           op_set_view_centre,             0x0429AA, 0x0429D2)   \
+    X(kOpSetViewOrigin,           op_set_view_origin,             0x0429D2, 0x042A1A)   \
+    X(kOpSetViewSize,             op_set_view_size,               0x042A1A, 0x042A62)   \
+    X(kOpSetViewAxisX,            op_set_view_axis_x,             0x042A62, 0x042AB2)   \
+    X(kOpSetViewAxisY,            op_set_view_axis_y,             0x042AB2, 0x042B02)   \
+    X(kOpSetViewDepth,            op_set_view_depth,              0x042B02, 0x042B52)   \
+    X(kOpSetViewScreenShift,      op_set_view_screen_shift,       0x042B52, 0x042B76)   \
+    X(kOpSetViewMotion,           op_set_view_motion,             0x042B76, 0x042BAE)   \
+    X(kOpMoveViewTo,              op_move_view_to,                0x042BAE, 0x042BFE)   \
+    X(kOpDoubleBufferOn,          op_double_buffer_on,            0x042BFE, 0x042C0A)   \
+    X(kOpDoubleBufferOff,         op_double_buffer_off,           0x042C0A, 0x042C16)   \
+    X(kOpUnusedC8,                op_unused_c8,                   0x042C16, 0x042C18)   \
+    X(kOpUnusedC9,                op_unused_c9,                   0x042C18, 0x042C1A)   \
+    X(kSceneSyncViewFlags,        scene_sync_view_flags,          0x042C1A, 0x042C4A)   \
+    X(kSceneAppendView,           scene_append_view,              0x042C4A, 0x042C8A)   \
+    X(kSceneUnlinkView,           scene_unlink_view,              0x042C8A, 0x042CCA)   \
+    X(kSceneComputeAxisC,         scene_compute_axis_c,           0x042CCA, 0x042D2A)   \
+    X(kSceneRotateViewAxis,       scene_rotate_view_axis,         0x042D2A, 0x042D6A)   \
+    X(kOpSetSpriteGroup,          op_set_sprite_group,            0x042D6A, 0x042D7E)   \
+    X(kOpSetSpriteScale,          op_set_sprite_scale,            0x042D7E, 0x042DA6)   \
+    X(kOpPerspectiveSprites,      op_perspective_sprites,         0x042DA6, 0x042DB6)   \
+    X(kOpFlatSprites,             op_flat_sprites,                0x042DB6, 0x042DC6)   \
+    X(kOpSetSpriteSnap,           op_set_sprite_snap,             0x042DC6, 0x042E06)   \
+    X(kOpSetSpriteSortKey,        op_set_sprite_sort_key,         0x042E06, 0x042E1A)   \
+    X(kSceneImageLookup,          scene_image_lookup,             0x042E1A, 0x042E5A)   \
+    X(kSceneObjectImage,          scene_object_image,             0x042E5A, 0x042E8A)   \
+    X(kSceneViewTransform,        scene_view_transform,           0x042E8A, 0x042EFA)   \
+    /* the rest of scene_alloc_node: the new node at the head of its view's */          \
+    /* chain, out of line */                                                            \
+    X(kSceneAllocNodeChain,       scene_alloc_node_chain,         0x042F7A, 0x042F90)   \
+    /* the count of scene_find_node's walk, in the free room before scene_alloc_node */ \
+    X(kSceneFindNodeBound,        scene_find_node_bound,          0x042F90, 0x042FA0)   \
+    /* routines in $42FA8-$432CA */                                                     \
+    X(kSceneAllocNode,            scene_alloc_node,               0x042FA8, 0x042FE8)   \
+    X(kSceneFindNode,             scene_find_node,                0x042FE8, 0x043028)   \
+    X(kSceneFindViewNode,         scene_find_view_node,           0x043028, 0x043068)   \
+    X(kSceneNextObjectNode,       scene_next_object_node,         0x043068, 0x043098)   \
+    X(kSceneNodeMatches,          scene_node_matches,             0x043098, 0x0430C8)   \
+    X(kSceneRemoveNode,           scene_remove_node,              0x0430C8, 0x043128)   \
+    X(kSceneUnlinkFromView,       scene_unlink_from_view,         0x043128, 0x043168)   \
+    X(kOpRemoveLayerSprites,      op_remove_layer_sprites,        0x043168, 0x0431A8)   \
+    X(kOpRemoveViewSprites,       op_remove_view_sprites,         0x0431A8, 0x0431E8)   \
+    X(kOpSetMirror,               op_set_mirror,                  0x0431E8, 0x0431F4)   \
+    X(kOpClearMirror,             op_clear_mirror,                0x0431F4, 0x043200)   \
+    X(kOpToggleMirror,            op_toggle_mirror,               0x043200, 0x04320C)   \
+    /* a show's fill of its node, followed by the removal of the stale nodes of */      \
+    /* a top-level show */                                                              \
+    X(kSceneShowImageFill,        scene_show_image_fill,          0x04320C, 0x0432CA)   \
+    /* routines in $432CA-$43500 */                                                     \
+    X(kOpRemoveAllSprites,        op_remove_all_sprites,          0x0432CA, 0x04331A)   \
+    X(kOpShowSprite,              op_show_sprite,                 0x04331A, 0x04332A)   \
+    X(kOpShowSpriteAt,            op_show_sprite_at,              0x04332A, 0x04335A)   \
+    X(kOpShowSpriteFlipped,       op_show_sprite_flipped,         0x04335A, 0x04336A)   \
+    X(kOpShowSpriteAtFlipped,     op_show_sprite_at_flipped,      0x04336A, 0x04339A)   \
+    X(kOpShowMainSprite,          op_show_main_sprite,            0x04339A, 0x0433AA)   \
+    X(kOpShowMainSpriteAt,        op_show_main_sprite_at,         0x0433AA, 0x0433DA)   \
+    X(kOpShowMainSpriteFlipped,   op_show_main_sprite_flipped,    0x0433DA, 0x0433EA)   \
+    X(kOpShowMainSpriteAtFlipped, op_show_main_sprite_at_flipped, 0x0433EA, 0x04341A)   \
+    X(kSceneShowImage,            scene_show_image,               0x04341A, 0x043422)   \
+    X(kSceneShowImagePart,        scene_show_image_part,          0x043422, 0x0434F2)   \
+    /* routines in $43C00-$43F78, after the compositor's */                             \
+    X(kSceneProjectNode,          scene_project_node,             0x043DF0, 0x043F10)   \
+    /* the choice of a show's node */                                                   \
+    X(kSceneShowImageNode,        scene_show_image_node,          0x043F10, 0x043F78)   \
+    /* a show's lookup of its image, with the number tested against the image */        \
+    /* table, in the free room after draw_image_record_tail */                          \
+    X(kSceneShowImageLookup,      scene_show_image_lookup,        0x045890, 0x0458CA)   \
+    /* routines after the data area ($48E68-$4ACFE) */                                  \
+    X(kOpSetPosition,             op_set_position,                0x0495A2, 0x0495D2)   \
+    X(kOpMoveBy,                  op_move_by,                     0x0495D2, 0x049622)   \
+    X(kOpApplyVelocity,           op_apply_velocity,              0x049622, 0x049662)   \
+    X(kOpMoveByHotspot,           op_move_by_hotspot,             0x049662, 0x0496A2)   \
+    X(kOpSetDirection,            op_set_direction,               0x0496A2, 0x0496D2)   \
+    X(kSceneSaveObjectPosition,   scene_save_object_position,     0x0496D2, 0x0496F6)   \
+    X(kSceneMoveObjectNodes,      scene_move_object_nodes,        0x0496F6, 0x049766)   \
+    X(kSceneCameraStep,           scene_camera_step,              0x049766, 0x0497D6)   \
+    X(kSceneRotateVelocity,       scene_rotate_velocity,          0x0497D6, 0x049816)
+SCENE_ROUTINES(PLAN_CONSTANTS)
+
+// compositor.h, compositor_map.cpp
+#define COMPOSITOR_ROUTINES(X)                                                      \
+    /* routines in $43500-$43C00 */                                                 \
+    X(kSceneRenderFrame,       scene_render_frame,        0x043500, 0x0436D0)       \
+    X(kSceneUpdateView,        scene_update_view,         0x0436D0, 0x043910)       \
+    X(kSceneNodeCases,         scene_node_cases,          0x043910, 0x043A50)       \
+    X(kScenePlaceNode,         scene_place_node,          0x043A50, 0x043AA0)       \
+    X(kSceneDropNode,          scene_drop_node,           0x043AA0, 0x043AD0)       \
+    X(kSceneGroupRedraw,       scene_group_redraw,        0x043AD0, 0x043AE4)       \
+    X(kSceneBboxReset,         scene_bbox_reset,          0x043AE4, 0x043B00)       \
+    X(kSceneBboxAddNode,       scene_bbox_add_node,       0x043B00, 0x043B40)       \
+    X(kSceneSortInsert,        scene_sort_insert,         0x043B40, 0x043BB0)       \
+    /* the rest of scene_bbox_add_node, in the free room after scene_sort_insert */ \
+    X(kSceneBboxGrow,          scene_bbox_grow,           0x043BB0, 0x043BE0)       \
+    /* routines in $43C00-$43F78 */                                                 \
+    X(kSceneRecordDirtyRect,   scene_record_dirty_rect,   0x043C00, 0x043C40)       \
+    X(kSceneReplayDirtyRects,  scene_replay_dirty_rects,  0x043C40, 0x043C90)       \
+    X(kSceneRedrawRect,        scene_redraw_rect,         0x043C90, 0x043D10)       \
+    X(kScenePrepareRedrawRect, scene_prepare_redraw_rect, 0x043D10, 0x043D70)       \
+    X(kSceneClipToView,        scene_clip_to_view,        0x043D70, 0x043DC0)       \
+    X(kSceneRectsOverlap,      scene_rects_overlap,       0x043DC0, 0x043DF0)       \
+    /* routines after the data area ($48E68-$4ACFE): the mouse pointer */           \
+    X(kOpShowCursor,           op_show_cursor,            0x049816, 0x049836)       \
+    X(kOpHideCursor,           op_hide_cursor,            0x049836, 0x049856)       \
+    X(kOpReadMouse,            op_read_mouse,             0x049856, 0x049896)       \
+    X(kOpSetCursorImage,       op_set_cursor_image,       0x049896, 0x0498D6)       \
+    X(kOpMoveCursor,           op_move_cursor,            0x0498D6, 0x049916)
+COMPOSITOR_ROUTINES(PLAN_CONSTANTS)
 
 // cells, buffers and tables
 constexpr uint32_t kSpriteOffset = 0x047C30, kSpriteOffsetSize = 6;
@@ -978,7 +1003,10 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     TARGET_ROUTINES(PLAN_INTERPRETER_ROW)
 #undef PLAN_INTERPRETER_ROW
     {"vm_start", kVmStartFirst, kVmStartEnd, PlanLayer::kInterpreter},
-    {"scene_rotate_hook", kSceneRotateHook, kSceneRotateHookEnd, PlanLayer::kScene},
+#define PLAN_SCENE_ROW(k, fn, first, end) {#fn, k, k##End, PlanLayer::kScene},
+    SCENE_ROUTINES(PLAN_SCENE_ROW)
+    COMPOSITOR_ROUTINES(PLAN_SCENE_ROW)
+#undef PLAN_SCENE_ROW
     {"music_start_alt_player", kMusicStartAltPlayer, kMusicStartAltPlayerEnd, PlanLayer::kSound},
     {"snd_startup", kSndStartup, kSndStartupEnd, PlanLayer::kSound},
     {"snd_shutdown", kSndShutdown, kSndShutdownEnd, PlanLayer::kSound},
@@ -986,78 +1014,7 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"snd_voice_program", kSndVoiceProgram, kSndVoiceProgramEnd, PlanLayer::kSound},
     {"snd_slots_reset", kSndSlotsReset, kSndSlotsResetEnd, PlanLayer::kSound},
     {"snd_slot_clear", kSndSlotClear, kSndSlotClearEnd, PlanLayer::kSound},
-    {"op_create_view", kOpCreateView, kOpCreateViewEnd, PlanLayer::kScene},
-    {"op_select_view", kOpSelectView, kOpSelectViewEnd, PlanLayer::kScene},
-    {"op_enable_view", kOpEnableView, kOpEnableViewEnd, PlanLayer::kScene},
-    {"op_disable_view", kOpDisableView, kOpDisableViewEnd, PlanLayer::kScene},
-    {"op_set_view_centre", kOpSetViewCentre, kOpSetViewCentreEnd, PlanLayer::kScene},
-    {"op_set_view_origin", kOpSetViewOrigin, kOpSetViewOriginEnd, PlanLayer::kScene},
-    {"op_set_view_size", kOpSetViewSize, kOpSetViewSizeEnd, PlanLayer::kScene},
-    {"op_set_view_axis_x", kOpSetViewAxisX, kOpSetViewAxisXEnd, PlanLayer::kScene},
-    {"op_set_view_axis_y", kOpSetViewAxisY, kOpSetViewAxisYEnd, PlanLayer::kScene},
-    {"op_set_view_depth", kOpSetViewDepth, kOpSetViewDepthEnd, PlanLayer::kScene},
-    {"op_set_view_screen_shift", kOpSetViewScreenShift, kOpSetViewScreenShiftEnd, PlanLayer::kScene},
-    {"op_set_view_motion", kOpSetViewMotion, kOpSetViewMotionEnd, PlanLayer::kScene},
-    {"op_move_view_to", kOpMoveViewTo, kOpMoveViewToEnd, PlanLayer::kScene},
-    {"op_double_buffer_on", kOpDoubleBufferOn, kOpDoubleBufferOnEnd, PlanLayer::kScene},
-    {"op_double_buffer_off", kOpDoubleBufferOff, kOpDoubleBufferOffEnd, PlanLayer::kScene},
-    {"op_unused_c8", kOpUnusedC8, kOpUnusedC8End, PlanLayer::kScene},
-    {"op_unused_c9", kOpUnusedC9, kOpUnusedC9End, PlanLayer::kScene},
-    {"scene_sync_view_flags", kSceneSyncViewFlags, kSceneSyncViewFlagsEnd, PlanLayer::kScene},
-    {"scene_append_view", kSceneAppendView, kSceneAppendViewEnd, PlanLayer::kScene},
-    {"scene_unlink_view", kSceneUnlinkView, kSceneUnlinkViewEnd, PlanLayer::kScene},
-    {"scene_compute_axis_c", kSceneComputeAxisC, kSceneComputeAxisCEnd, PlanLayer::kScene},
-    {"scene_rotate_view_axis", kSceneRotateViewAxis, kSceneRotateViewAxisEnd, PlanLayer::kScene},
-    {"op_set_sprite_group", kOpSetSpriteGroup, kOpSetSpriteGroupEnd, PlanLayer::kScene},
-    {"op_set_sprite_scale", kOpSetSpriteScale, kOpSetSpriteScaleEnd, PlanLayer::kScene},
-    {"op_perspective_sprites", kOpPerspectiveSprites, kOpPerspectiveSpritesEnd, PlanLayer::kScene},
-    {"op_flat_sprites", kOpFlatSprites, kOpFlatSpritesEnd, PlanLayer::kScene},
-    {"op_set_sprite_snap", kOpSetSpriteSnap, kOpSetSpriteSnapEnd, PlanLayer::kScene},
-    {"op_set_sprite_sort_key", kOpSetSpriteSortKey, kOpSetSpriteSortKeyEnd, PlanLayer::kScene},
-    {"scene_image_lookup", kSceneImageLookup, kSceneImageLookupEnd, PlanLayer::kScene},
-    {"scene_object_image", kSceneObjectImage, kSceneObjectImageEnd, PlanLayer::kScene},
-    {"scene_view_transform", kSceneViewTransform, kSceneViewTransformEnd, PlanLayer::kScene},
     {"draw_clear_rect", kDrawClearRect, kDrawClearRectEnd, PlanLayer::kDrawing},
-    {"scene_alloc_node", kSceneAllocNode, kSceneAllocNodeEnd, PlanLayer::kScene},
-    {"scene_find_node", kSceneFindNode, kSceneFindNodeEnd, PlanLayer::kScene},
-    {"scene_find_node_bound", kSceneFindNodeBound, kSceneFindNodeBoundEnd, PlanLayer::kScene},
-    {"scene_find_view_node", kSceneFindViewNode, kSceneFindViewNodeEnd, PlanLayer::kScene},
-    {"scene_next_object_node", kSceneNextObjectNode, kSceneNextObjectNodeEnd, PlanLayer::kScene},
-    {"scene_node_matches", kSceneNodeMatches, kSceneNodeMatchesEnd, PlanLayer::kScene},
-    {"scene_remove_node", kSceneRemoveNode, kSceneRemoveNodeEnd, PlanLayer::kScene},
-    {"scene_unlink_from_view", kSceneUnlinkFromView, kSceneUnlinkFromViewEnd, PlanLayer::kScene},
-    {"op_remove_layer_sprites", kOpRemoveLayerSprites, kOpRemoveLayerSpritesEnd, PlanLayer::kScene},
-    {"op_remove_view_sprites", kOpRemoveViewSprites, kOpRemoveViewSpritesEnd, PlanLayer::kScene},
-    {"op_set_mirror", kOpSetMirror, kOpSetMirrorEnd, PlanLayer::kScene},
-    {"op_clear_mirror", kOpClearMirror, kOpClearMirrorEnd, PlanLayer::kScene},
-    {"op_toggle_mirror", kOpToggleMirror, kOpToggleMirrorEnd, PlanLayer::kScene},
-    {"op_remove_all_sprites", kOpRemoveAllSprites, kOpRemoveAllSpritesEnd, PlanLayer::kScene},
-    {"op_show_sprite", kOpShowSprite, kOpShowSpriteEnd, PlanLayer::kScene},
-    {"op_show_sprite_at", kOpShowSpriteAt, kOpShowSpriteAtEnd, PlanLayer::kScene},
-    {"op_show_sprite_flipped", kOpShowSpriteFlipped, kOpShowSpriteFlippedEnd, PlanLayer::kScene},
-    {"op_show_sprite_at_flipped", kOpShowSpriteAtFlipped, kOpShowSpriteAtFlippedEnd, PlanLayer::kScene},
-    {"op_show_main_sprite", kOpShowMainSprite, kOpShowMainSpriteEnd, PlanLayer::kScene},
-    {"op_show_main_sprite_at", kOpShowMainSpriteAt, kOpShowMainSpriteAtEnd, PlanLayer::kScene},
-    {"op_show_main_sprite_flipped", kOpShowMainSpriteFlipped, kOpShowMainSpriteFlippedEnd, PlanLayer::kScene},
-    {"op_show_main_sprite_at_flipped", kOpShowMainSpriteAtFlipped, kOpShowMainSpriteAtFlippedEnd, PlanLayer::kScene},
-    {"scene_show_image", kSceneShowImage, kSceneShowImageEnd, PlanLayer::kScene},
-    {"scene_show_image_part", kSceneShowImagePart, kSceneShowImagePartEnd, PlanLayer::kScene},
-    {"scene_render_frame", kSceneRenderFrame, kSceneRenderFrameEnd, PlanLayer::kScene},
-    {"scene_update_view", kSceneUpdateView, kSceneUpdateViewEnd, PlanLayer::kScene},
-    {"scene_node_cases", kSceneNodeCases, kSceneNodeCasesEnd, PlanLayer::kScene},
-    {"scene_place_node", kScenePlaceNode, kScenePlaceNodeEnd, PlanLayer::kScene},
-    {"scene_drop_node", kSceneDropNode, kSceneDropNodeEnd, PlanLayer::kScene},
-    {"scene_group_redraw", kSceneGroupRedraw, kSceneGroupRedrawEnd, PlanLayer::kScene},
-    {"scene_bbox_reset", kSceneBboxReset, kSceneBboxResetEnd, PlanLayer::kScene},
-    {"scene_bbox_add_node", kSceneBboxAddNode, kSceneBboxAddNodeEnd, PlanLayer::kScene},
-    {"scene_sort_insert", kSceneSortInsert, kSceneSortInsertEnd, PlanLayer::kScene},
-    {"scene_record_dirty_rect", kSceneRecordDirtyRect, kSceneRecordDirtyRectEnd, PlanLayer::kScene},
-    {"scene_replay_dirty_rects", kSceneReplayDirtyRects, kSceneReplayDirtyRectsEnd, PlanLayer::kScene},
-    {"scene_redraw_rect", kSceneRedrawRect, kSceneRedrawRectEnd, PlanLayer::kScene},
-    {"scene_prepare_redraw_rect", kScenePrepareRedrawRect, kScenePrepareRedrawRectEnd, PlanLayer::kScene},
-    {"scene_clip_to_view", kSceneClipToView, kSceneClipToViewEnd, PlanLayer::kScene},
-    {"scene_rects_overlap", kSceneRectsOverlap, kSceneRectsOverlapEnd, PlanLayer::kScene},
-    {"scene_project_node", kSceneProjectNode, kSceneProjectNodeEnd, PlanLayer::kScene},
     // The collision layer's rows, from its two lists.
 #define PLAN_COLLISION_ROW(k, fn, first, end) {#fn, k, k##End, PlanLayer::kCollision},
     COLLISION_ROUTINES(PLAN_COLLISION_ROW)
@@ -1112,7 +1069,6 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"draw_image_at_pen", kDrawImageAtPen, kDrawImageAtPenEnd, PlanLayer::kDrawing},
     {"draw_image_record", kDrawImageRecord, kDrawImageRecordEnd, PlanLayer::kDrawing},
     {"draw_image_record_tail", kDrawImageRecordTail, kDrawImageRecordTailEnd, PlanLayer::kDrawing},
-    {"scene_show_image_lookup", kSceneShowImageLookup, kSceneShowImageLookupEnd, PlanLayer::kScene},
     {"snd_frame_tick", kSndFrameTick, kSndFrameTickEnd, PlanLayer::kSound},
     {"snd_slot_step", kSndSlotStep, kSndSlotStepEnd, PlanLayer::kSound},
     {"music_envelope_step", kMusicEnvelopeStep, kMusicEnvelopeStepEnd, PlanLayer::kSound},
@@ -1136,20 +1092,6 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"op_set_instrument", kOpSetInstrument, kOpSetInstrumentEnd, PlanLayer::kSound},
     {"op_set_main_instrument", kOpSetMainInstrument, kOpSetMainInstrumentEnd, PlanLayer::kSound},
     {"snd_slot_alloc", kSndSlotAlloc, kSndSlotAllocEnd, PlanLayer::kSound},
-    {"op_set_position", kOpSetPosition, kOpSetPositionEnd, PlanLayer::kScene},
-    {"op_move_by", kOpMoveBy, kOpMoveByEnd, PlanLayer::kScene},
-    {"op_apply_velocity", kOpApplyVelocity, kOpApplyVelocityEnd, PlanLayer::kScene},
-    {"op_move_by_hotspot", kOpMoveByHotspot, kOpMoveByHotspotEnd, PlanLayer::kScene},
-    {"op_set_direction", kOpSetDirection, kOpSetDirectionEnd, PlanLayer::kScene},
-    {"scene_save_object_position", kSceneSaveObjectPosition, kSceneSaveObjectPositionEnd, PlanLayer::kScene},
-    {"scene_move_object_nodes", kSceneMoveObjectNodes, kSceneMoveObjectNodesEnd, PlanLayer::kScene},
-    {"scene_camera_step", kSceneCameraStep, kSceneCameraStepEnd, PlanLayer::kScene},
-    {"scene_rotate_velocity", kSceneRotateVelocity, kSceneRotateVelocityEnd, PlanLayer::kScene},
-    {"op_show_cursor", kOpShowCursor, kOpShowCursorEnd, PlanLayer::kScene},
-    {"op_hide_cursor", kOpHideCursor, kOpHideCursorEnd, PlanLayer::kScene},
-    {"op_read_mouse", kOpReadMouse, kOpReadMouseEnd, PlanLayer::kScene},
-    {"op_set_cursor_image", kOpSetCursorImage, kOpSetCursorImageEnd, PlanLayer::kScene},
-    {"op_move_cursor", kOpMoveCursor, kOpMoveCursorEnd, PlanLayer::kScene},
     {"snd_sample_start", kSndSampleStart, kSndSampleStartEnd, PlanLayer::kSound},
     {"snd_sample_program", kSndSampleProgram, kSndSampleProgramEnd, PlanLayer::kSound},
     {"snd_sample_stop", kSndSampleStop, kSndSampleStopEnd, PlanLayer::kSound},

@@ -23,25 +23,17 @@ constexpr uint16_t kErrDirtyListFull = 22;
 }  // namespace frame
 
 // ---- The translated routines ----
-void scene_record_dirty_rect();
-void scene_replay_dirty_rects();
-void scene_clip_to_view();
+// A function per row of COMPOSITOR_ROUTINES in the address plan: the frame
+// and view updates with their node cases, the bounding box and the sort, the
+// redraw rectangles, the dirty list and the mouse pointer. The out-of-line
+// parts of the redraw routines that lie in other ranges are declared below.
+COMPOSITOR_ROUTINES(PLAN_DECLARE)
 
 namespace frame {
 // More SpriteNode fields: state, layer, the chain link, the drawn image and
 // depth, group and sort key.
 constexpr uint32_t kNodeState = 0x00, kNodeLayer = 0x01, kNodeNextInView = 0x06, kNodeDrawnImage = 0x08,
                    kNodeDrawnDepth = 0x10, kNodeGroup = 0x1E, kNodeSortKey = 0x20;
-// The rest of scene_bbox_add_node, in the free room after scene_sort_insert.
-constexpr uint32_t kSceneBboxGrow = 0x043BB0, kSceneBboxGrowEnd = 0x043BE0;
-}  // namespace frame
-
-void scene_bbox_reset();
-void scene_bbox_add_node();
-void scene_bbox_grow();
-void scene_sort_insert();
-
-namespace frame {
 // ViewRecord fields read here.
 constexpr uint32_t kViewFlags = 0x00, kViewMode = 0x01, kViewRootNode = 0x02, kViewNextView = 0x04;
 constexpr int kFlagDisabled = 6, kModeNoClear = 6, kModeNoFlush = 5;
@@ -56,11 +48,8 @@ constexpr uint32_t kSceneRedrawChainStart = 0x0437C0, kSceneRedrawChainStartEnd 
 constexpr uint32_t kScenePrepareTail = 0x043886, kScenePrepareTailEnd = 0x0438EA;
 }  // namespace frame
 
-void scene_redraw_rect();
 void scene_redraw_rect_tail();
-void scene_prepare_redraw_rect();
 void scene_prepare_redraw_tail();
-void scene_rects_overlap();
 void scene_rects_overlap_body();
 void scene_redraw_chain_start();
 
@@ -79,15 +68,3 @@ constexpr uint32_t kSceneNodeCasesOwnEnd = 0x0439D0;
 constexpr uint32_t kSceneFullDraw = 0x0439D0;
 }  // namespace frame
 
-void scene_render_frame();
-void scene_update_view();
-void scene_node_cases();
-void scene_place_node();
-void scene_drop_node();
-void scene_group_redraw();
-
-void op_show_cursor();
-void op_hide_cursor();
-void op_read_mouse();
-void op_set_cursor_image();
-void op_move_cursor();

@@ -43,6 +43,15 @@
 
 using namespace frame;
 
+// Each routine starts where the address plan puts it.
+static_assert(kSceneRenderFrame == 0x43500 && kSceneRenderFrameEnd == 0x436D0);
+static_assert(kSceneUpdateView == 0x436D0 && kSceneDoneUpdate == 0x4371C);
+static_assert(kSceneNodeCases == 0x43910);
+static_assert(kSceneFullDraw == 0x439D0 && kSceneNodeCasesEnd == 0x43A50);
+static_assert(kScenePlaceNode == 0x43A50 && kScenePlaceNodeEnd == 0x43AA0);
+static_assert(kSceneDropNode == 0x43AA0 && kSceneDropNodeEnd == 0x43AD0);
+static_assert(kSceneGroupRedraw == 0x43AD0 && kSceneGroupRedrawEnd == 0x43AE4);
+
 namespace {
 // The node states that a view's chain tells apart: every state but drawn, new
 // and changed is erase.
@@ -54,7 +63,6 @@ MACHINE_INLINE void push_byte(uint32_t v) { cpu.a[7] -= 2; move_b(v, Mem{cpu.a[7
 MACHINE_INLINE void pop_byte_test() { tst(mem_read8(cpu.a[7]), 1); cpu.a[7] += 2; }
 }  // namespace
 
-static_assert(kSceneRenderFrame == 0x43500 && kSceneRenderFrameEnd == 0x436D0);
 // The frame, called by the scheduler when its walk of the ObjectTable wraps.
 // Keeps every register but D0 (its low byte returns holding tick_frames).
 // range $43500-$4367A
@@ -232,7 +240,6 @@ static void render_frame_part() {
     }
 }
 
-static_assert(kSceneUpdateView == 0x436D0 && kSceneDoneUpdate == 0x4371C);
 // A2 = a ViewRecord, D3 = its root node: the camera step when the view or
 // every view is to be re-projected, then the full redraw or the incremental
 // update. Keeps every register.
@@ -373,7 +380,6 @@ static void update_view_part() {
     }
 }
 
-static_assert(kSceneNodeCases == 0x43910);
 // The incremental cases, entered from the walk of scene_update_view with D0 =
 // the node's state (new, changed or erase), D1 = the node, D2 = its
 // predecessor; they return with D1 = that predecessor.
@@ -502,7 +508,6 @@ static void node_cases_part() {
     }
 }
 
-static_assert(kSceneFullDraw == 0x439D0 && kSceneNodeCasesEnd == 0x43A50);
 // The rest of a full redraw, behind the incremental cases: the enabled
 // views' nodes drawn into the viewport (cut to the screen), then in single-
 // buffer mode the copy to the screen. The flag on the stack: the viewport
@@ -583,7 +588,6 @@ static void full_draw_part() {
     }
 }
 
-static_assert(kScenePlaceNode == 0x43A50 && kScenePlaceNodeEnd == 0x43AA0);
 // A1, D1 = node, D2 = predecessor, D3 = root: projected, out of the chain,
 // its new drawn fields, its new rectangle into the bounding box, back into
 // the chain in order; D1 := D2. D0 and A0 change.
@@ -616,7 +620,6 @@ void scene_place_node() {
     }
 }
 
-static_assert(kSceneDropNode == 0x43AA0 && kSceneDropNodeEnd == 0x43AD0);
 // A1, D1 = node, D2 = predecessor: its rectangle into the bounding box, out
 // of the chain, freed; D1 := D2. D0 and A0 change.
 // range $43AA0-$43AD0
@@ -640,7 +643,6 @@ void scene_drop_node() {
     }
 }
 
-static_assert(kSceneGroupRedraw == 0x43AD0 && kSceneGroupRedrawEnd == 0x43AE4);
 // The node's old rectangle into the bounding box, then scene_place_node.
 // range $43AD0-$43AE4
 void scene_group_redraw() {

@@ -8,9 +8,14 @@
 using namespace frame;
 using scene::kLaidOutNodeCount;
 
+// Each routine starts where the address plan puts it.
+static_assert(kSceneBboxReset == 0x43AE4 && kSceneBboxResetEnd == 0x43B00);
+static_assert(kSceneBboxAddNode == 0x43B00 && kSceneBboxAddNodeEnd == 0x43B40);
+static_assert(kSceneBboxGrow == 0x43BB0 && kSceneBboxGrowEnd == 0x43BE0 && kSceneSortInsertEnd <= kSceneBboxGrow);
+static_assert(kSceneSortInsert == 0x43B40 && kSceneSortInsertEnd == 0x43BB0);
+
 // A1 = sprite_pool, D1 = a node: D4 := its group; the bounding box empty.
 // range $43AE4-$43B00
-static_assert(kSceneBboxReset == 0x43AE4 && kSceneBboxResetEnd == 0x43B00);
 void scene_bbox_reset() {
     switch (cpu.pc) {
     AT(0x43AE4):  // MOVE.W $1E(A1,D1.W),D4
@@ -28,7 +33,6 @@ void scene_bbox_reset() {
 // A1 = sprite_pool, D1 = a node: unless its drawn depth is negative, the
 // bounding box grows to take in its drawn rectangle. D0 and A0 change.
 // range $43B00-$43B40
-static_assert(kSceneBboxAddNode == 0x43B00 && kSceneBboxAddNodeEnd == 0x43B40);
 void scene_bbox_add_node() {
     switch (cpu.pc) {
     AT(0x43B00):  // LEA 0(A1,D1.W),A0
@@ -70,7 +74,6 @@ void scene_bbox_add_node() {
 // The rectangle D2-D5 taken into the bounding box (signed minimum and
 // maximum), then the end of scene_bbox_add_node.
 // range $43BB0-$43BE0
-static_assert(kSceneBboxGrow == 0x43BB0 && kSceneBboxGrowEnd == 0x43BE0 && kSceneSortInsertEnd <= kSceneBboxGrow);
 void scene_bbox_grow() {
     switch (cpu.pc) {
     AT(0x43BB0):  // LEA clipped_rect,A0
@@ -115,7 +118,6 @@ void scene_bbox_grow() {
 // The walk goes no further than the pool has nodes; on a chain that comes
 // back on itself the node goes in where it stops.
 // range $43B40-$43BB0
-static_assert(kSceneSortInsert == 0x43B40 && kSceneSortInsertEnd == 0x43BB0);
 void scene_sort_insert() {
     switch (cpu.pc) {
     AT(0x43B40):  // MOVEM.L D3-D7/A0,-(A7)

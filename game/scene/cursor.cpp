@@ -7,6 +7,13 @@
 
 using namespace frame;
 
+// Each routine starts where the address plan puts it.
+static_assert(kOpShowCursor == 0x49816 && kOpShowCursorEnd == 0x49836);
+static_assert(kOpHideCursor == 0x49836 && kOpHideCursorEnd == 0x49856);
+static_assert(kOpReadMouse == 0x49856 && kOpReadMouseEnd == 0x49896);
+static_assert(kOpSetCursorImage == 0x49896 && kOpSetCursorImageEnd == 0x498D6);
+static_assert(kOpMoveCursor == 0x498D6 && kOpMoveCursorEnd == 0x49916);
+
 namespace {
 // MOVEA.L sprite_pool,A1 / MOVE.W cursor_node,D0 / LEA 0(A1,D0.W),A0: the cursor node.
 #define CURSOR_NODE(pc)                                                                   \
@@ -15,7 +22,6 @@ namespace {
     AT_ALSO(pc + 12) cyc(12); cpu.a[0] = cpu.a[1] + sext16(cpu.d[0]);
 }  // namespace
 
-static_assert(kOpShowCursor == 0x49816 && kOpShowCursorEnd == 0x49836);
 // $84: an inactive, new or erase cursor becomes new; drawn and changed stay.
 // range $49816-$49836
 void op_show_cursor() {
@@ -37,7 +43,6 @@ void op_show_cursor() {
     }
 }
 
-static_assert(kOpHideCursor == 0x49836 && kOpHideCursorEnd == 0x49856);
 // $85: a drawn, erase or changed cursor is to be erased; a new one becomes inactive.
 // range $49836-$49856
 void op_hide_cursor() {
@@ -59,7 +64,6 @@ void op_hide_cursor() {
     }
 }
 
-static_assert(kOpReadMouse == 0x49856 && kOpReadMouseEnd == 0x49896);
 // $86 V V V: the mouse x, y and buttons stored in turn.
 // range $49856-$49896
 void op_read_mouse() {
@@ -88,7 +92,6 @@ void op_read_mouse() {
     }
 }
 
-static_assert(kOpSetCursorImage == 0x49896 && kOpSetCursorImageEnd == 0x498D6);
 // $87 E: image E of the object's own script as the cursor, when it is a
 // masked four-plane image; the wanted place goes back to the drawn one.
 // range $49896-$498D6
@@ -123,7 +126,6 @@ void op_set_cursor_image() {
     }
 }
 
-static_assert(kOpMoveCursor == 0x498D6 && kOpMoveCursorEnd == 0x49916);
 // $88 E E: the wanted place := (x, y) unless it is the drawn place.
 // range $498D6-$49916
 void op_move_cursor() {

@@ -5,10 +5,14 @@
 #include "game/scene/compositor.h"
 #include "machine/instr.h"
 
+// Each routine starts where the address plan puts it.
+static_assert(kSceneRecordDirtyRect == 0x43C00 && kSceneRecordDirtyRectEnd == 0x43C40);
+static_assert(kSceneReplayDirtyRects == 0x43C40 && kSceneReplayDirtyRectsEnd == 0x43C90);
+static_assert(kSceneClipToView == 0x43D70 && kSceneClipToViewEnd == 0x43DC0);
+
 // blit_rect and blit_rect_quarter_width appended to dirty_list; with 50
 // entries already there the game stops with fatal error 22. A0 changes.
 // range $43C00-$43C40
-static_assert(kSceneRecordDirtyRect == 0x43C00 && kSceneRecordDirtyRectEnd == 0x43C40);
 void scene_record_dirty_rect() {
     switch (cpu.pc) {
     AT(0x43C00):  // MOVEA.L dirty_list_end,A0
@@ -41,7 +45,6 @@ void scene_record_dirty_rect() {
 // (x2 of blit_rect is left as it was); the list is not emptied. Keeps every
 // register.
 // range $43C40-$43C90
-static_assert(kSceneReplayDirtyRects == 0x43C40 && kSceneReplayDirtyRectsEnd == 0x43C90);
 void scene_replay_dirty_rects() {
     switch (cpu.pc) {
     AT(0x43C40):  // MOVEM.L D0-D7/A0-A6,-(A7)
@@ -79,7 +82,6 @@ void scene_replay_dirty_rects() {
 // bottom lies above its top, meets nothing: no caller draws into an empty
 // window (whose blits would count no rows as 1,024). D0-D7 change.
 // range $43D70-$43DC0
-static_assert(kSceneClipToView == 0x43D70 && kSceneClipToViewEnd == 0x43DC0);
 void scene_clip_to_view() {
     switch (cpu.pc) {
     AT(0x43D70):  // MOVEM.W $C(A1,D1.W),D4-D5  (the root's x1, y1)

@@ -36,6 +36,15 @@
 
 using namespace frame;
 
+// Each routine starts where the address plan puts it.
+static_assert(kSceneRedrawRect == 0x43C90 && kSceneRedrawRectEnd == 0x43D10);
+static_assert(kSceneRedrawChainStart == 0x437C0 && kSceneRedrawChainStartEnd == 0x437D0);
+static_assert(kSceneRedrawTail == 0x4367A && kSceneRedrawTailEnd == 0x436D0);
+static_assert(kScenePrepareRedrawRect == 0x43D10 && kScenePrepareRedrawRectEnd == 0x43D70);
+static_assert(kScenePrepareTail == 0x43886 && kScenePrepareTailEnd == 0x438EA);
+static_assert(kSceneRectsOverlap == 0x43DC0 && kSceneRectsOverlapEnd == 0x43DF0);
+static_assert(kSceneOverlapBody == 0x43800 && kSceneOverlapBodyEnd == 0x43886);
+
 namespace {
 // MOVEM.W d16(An),Dx-Dy with sign extension.
 MACHINE_INLINE void load_words(uint32_t address, int first, int count) {
@@ -57,7 +66,6 @@ MACHINE_INLINE void record_of_slot(A an) {
 // root node that bounds it, D1 = the node whose drawn rectangle is redrawn
 // when bbox_valid is 0. Keeps every register.
 // range $43C90-$43D10
-static_assert(kSceneRedrawRect == 0x43C90 && kSceneRedrawRectEnd == 0x43D10);
 void scene_redraw_rect() {
     switch (cpu.pc) {
     AT(0x43C90):  // BTST #6,(A2)
@@ -142,7 +150,6 @@ void scene_redraw_rect() {
 // The start of scene_redraw_rect's walk of a view's chain: D1 := the view's
 // root, D7 := the pool's nodes - 1 (for DBF).
 // range $437C0-$437D0
-static_assert(kSceneRedrawChainStart == 0x437C0 && kSceneRedrawChainStartEnd == 0x437D0);
 void scene_redraw_chain_start() {
     switch (cpu.pc) {
     AT(0x437C0):  // MOVE.W 2(A3),D1
@@ -160,7 +167,6 @@ void scene_redraw_chain_start() {
 // The rest of scene_redraw_rect: the cursor on top, then the copy to the
 // screen or the record in the dirty list, unless no_flush.
 // range $4367A-$436D0
-static_assert(kSceneRedrawTail == 0x4367A && kSceneRedrawTailEnd == 0x436D0);
 void scene_redraw_rect_tail() {
     switch (cpu.pc) {
     AT(0x4367A):  // TST.B cursor_enabled
@@ -212,7 +218,6 @@ void scene_redraw_rect_tail() {
 // widened to 16-pixel words, with its quarter width; Z set. Z clear when
 // there is nothing to redraw. Keeps D1, D3 and A2.
 // range $43D10-$43D70
-static_assert(kScenePrepareRedrawRect == 0x43D10 && kScenePrepareRedrawRectEnd == 0x43D70);
 void scene_prepare_redraw_rect() {
     switch (cpu.pc) {
     AT(0x43D10):  // TST.B bbox_valid
@@ -264,7 +269,6 @@ void scene_prepare_redraw_rect() {
 // The rest of scene_prepare_redraw_rect: the part inside the root, cut to
 // the screen (the screen root's rectangle), widened to words.
 // range $43886-$438EA
-static_assert(kScenePrepareTail == 0x43886 && kScenePrepareTailEnd == 0x438EA);
 void scene_prepare_redraw_tail() {
     switch (cpu.pc) {
     AT(0x43886):  // MOVEM.L (A7)+,D1/D3
@@ -322,7 +326,6 @@ void scene_prepare_redraw_tail() {
 // clipped_rect := their union. Z set and bbox_valid := 0 when they do not,
 // or when either depth is negative. Keeps D1-D7.
 // range $43DC0-$43DF0
-static_assert(kSceneRectsOverlap == 0x43DC0 && kSceneRectsOverlapEnd == 0x43DF0);
 void scene_rects_overlap() {
     switch (cpu.pc) {
     AT(0x43DC0):  // MOVEM.L D1-D7,-(A7)
@@ -351,7 +354,6 @@ void scene_rects_overlap() {
 
 // The rest of scene_rects_overlap: O into D1-D4, N into D5, D6, D0, D7.
 // range $43800-$43886
-static_assert(kSceneOverlapBody == 0x43800 && kSceneOverlapBodyEnd == 0x43886);
 void scene_rects_overlap_body() {
     constexpr uint32_t kApart = 0x43DDA;
     switch (cpu.pc) {

@@ -57,86 +57,14 @@ constexpr uint16_t kErrNoFreeNode = 10;
 }  // namespace scene
 
 // ---- The translated routines -------------------------------------------------------
-// Views and view statements.
-void op_create_view();
-void op_select_view();
-void op_enable_view();
-void op_disable_view();
-void op_set_view_centre();
-void op_set_view_origin();
-void op_set_view_size();
-void op_set_view_axis_x();
-void op_set_view_axis_y();
-void op_set_view_depth();
-void op_set_view_screen_shift();
-void op_set_view_motion();
-void op_move_view_to();
-void op_double_buffer_on();
-void op_double_buffer_off();
-void op_unused_c8();
-void op_unused_c9();
-void scene_sync_view_flags();
-void scene_append_view();
-void scene_unlink_view();
-void scene_compute_axis_c();
-void scene_rotate_view_axis();
-// Sprite nodes.
-void scene_find_node();
-void scene_find_node_bound();
-void scene_find_view_node();
-void scene_next_object_node();
-void scene_node_matches();
-void scene_alloc_node();
-void scene_remove_node();
-void scene_unlink_from_view();
-void op_remove_layer_sprites();
-void op_remove_view_sprites();
-void op_remove_all_sprites();
-// Showing images as sprites.
-void op_set_mirror();
-void op_clear_mirror();
-void op_toggle_mirror();
-void op_show_sprite();
-void op_show_sprite_at();
-void op_show_sprite_flipped();
-void op_show_sprite_at_flipped();
-void op_show_main_sprite();
-void op_show_main_sprite_at();
-void op_show_main_sprite_flipped();
-void op_show_main_sprite_at_flipped();
-void scene_show_image();
-void scene_show_image_part();
-// Projection and image lookup.
-void scene_project_node();
-void scene_view_transform();
-void scene_rotate_hook();
-void scene_image_lookup();
-void scene_object_image();
-// Object motion and sprite attributes.
-void op_set_sprite_group();
-void op_set_sprite_scale();
-void op_perspective_sprites();
-void op_flat_sprites();
-void op_set_sprite_snap();
-void op_set_sprite_sort_key();
-void op_set_position();
-void op_move_by();
-void op_apply_velocity();
-void op_move_by_hotspot();
-void op_set_direction();
-void scene_save_object_position();
-void scene_move_object_nodes();
-void scene_camera_step();
-void scene_rotate_velocity();
+// A function per row of SCENE_ROUTINES in the address plan: the views and view
+// statements, the sprite nodes, showing images as sprites (with the show's
+// out-of-line parts), projection and image lookup, and object motion and the
+// sprite attributes.
+SCENE_ROUTINES(PLAN_DECLARE)
 
-// ---- Out-of-line parts and second entries ------------------------------------------
+// ---- Entries inside the ranges --------------------------------------------------------
 namespace scene {
-// The rest of scene_alloc_node: the new node at the head of its view's chain.
-constexpr uint32_t kSceneAllocNodeChain = 0x042F7A, kSceneAllocNodeChainEnd = 0x042F90;
-// The choice of a show's node, and its fill followed by the removal of the
-// stale nodes of a top-level show.
-constexpr uint32_t kSceneShowImageNode = 0x043F10, kSceneShowImageNodeEnd = 0x043F78;
-constexpr uint32_t kSceneShowImageFill = 0x04320C, kSceneShowImageFillEnd = 0x0432CA;
 constexpr uint32_t kSceneShowImageStale = 0x04328E;   // inside scene_show_image_fill
 constexpr uint32_t kSceneShowImageStep6 = 0x0434CE;   // inside scene_show_image_part: after a show
 constexpr uint32_t kSceneShowImageFound = 0x043426;     // inside scene_show_image_part: step 1's end
@@ -146,7 +74,3 @@ constexpr uint32_t kSceneShowPlainOperands = 0x043336;    // in op_show_sprite_a
 constexpr uint32_t kSceneShowPlacedOperands = 0x0433B6;   // in op_show_main_sprite_at
 constexpr uint32_t kSceneShowPlacedRest = 0x0433F6;       // in op_show_main_sprite_at_flipped
 }  // namespace scene
-void scene_alloc_node_chain();
-void scene_show_image_node();
-void scene_show_image_fill();
-void scene_show_image_lookup();
