@@ -368,90 +368,109 @@ constexpr uint32_t kStringBuffers = 0x048990, kStringBuffersSize = 768;
 // ----------------------------------------------------------------------------
 // Drawing, text and palette
 
-// routines in $4286E-$42FA8
-constexpr uint32_t kDrawClearRect = 0x042EFA, kDrawClearRectEnd = 0x042F7A;
-// routines in $43F78-$44DB8
-constexpr uint32_t kTextReadLine = 0x044CF0, kTextReadLineEnd = 0x044D90;
-// routines in $44DB8-$458E4
-constexpr uint32_t kPalRequestUpload = 0x044DB8, kPalRequestUploadEnd = 0x044DC2;
-constexpr uint32_t kOpSetPalette = 0x044DC2, kOpSetPaletteEnd = 0x044DF2;
-constexpr uint32_t kOpSetColour = 0x044DF2, kOpSetColourEnd = 0x044E22;
-constexpr uint32_t kOpAdjustColour = 0x044E22, kOpAdjustColourEnd = 0x044E72;
-constexpr uint32_t kOpFadeToPalette = 0x044E72, kOpFadeToPaletteEnd = 0x044EC2;
+// Two lists, one per header and map: the blits, screen rectangles and
+// palettes (drawing.h, drawing_map.cpp), and the drawing at the pen, text
+// output, keyboard input and the pen statements (text.h, text_map.cpp). Their
+// ranges interleave; each list keeps the plan's groupings of the ranges its
+// routines lie in.
+
+// drawing.h, drawing_map.cpp
+#define DRAWING_ROUTINES(X)                                                         \
+    /* routines in $4286E-$42FA8 */                                                 \
+    X(kDrawClearRect,           draw_clear_rect,              0x042EFA, 0x042F7A)   \
+    /* routines in $44DB8-$458E4 */                                                 \
+    X(kPalRequestUpload,        pal_request_upload,           0x044DB8, 0x044DC2)   \
+    X(kOpSetPalette,            op_set_palette,               0x044DC2, 0x044DF2)   \
+    X(kOpSetColour,             op_set_colour,                0x044DF2, 0x044E22)   \
+    X(kOpAdjustColour,          op_adjust_colour,             0x044E22, 0x044E72)   \
+    X(kOpFadeToPalette,         op_fade_to_palette,           0x044E72, 0x044EC2)   \
+    X(kOpFadeToBase,            op_fade_to_base,              0x044EC2, 0x044F02)   \
+    X(kPalInstallRecord,        pal_install_record,           0x044F02, 0x044F42)   \
+    X(kPalFadeStep,             pal_fade_step,                0x044F42, 0x044FA2)   \
+    X(kPalGunAdd,               pal_gun_add,                  0x044FA2, 0x044FCA)   \
+    X(kPalGunSub,               pal_gun_sub,                  0x044FCA, 0x044FF2)   \
+    X(kPalGunUp,                pal_gun_up,                   0x044FF2, 0x04501A)   \
+    X(kPalGunDown,              pal_gun_down,                 0x04501A, 0x045042)   \
+    /* the mirror's plane count and, in place, its test that the bytes it would */  \
+    /* exchange lie in script memory, in the free room after music_command_table */ \
+    X(kDrawMirrorPlanes,        draw_mirror_planes,           0x047F90, 0x047FD4)   \
+    /* routines after the data area ($48E68-$4ACFE) */                              \
+    X(kDrawSpriteNode,          draw_sprite_node,             0x04A426, 0x04A566)   \
+    X(kDrawBlitMasked,          draw_blit_masked,             0x04A566, 0x04A6E6)   \
+    X(kDrawBuildMask,           draw_build_mask,              0x04A6E6, 0x04A786)   \
+    X(kDrawMirrorImage,         draw_mirror_image,            0x04A786, 0x04A886)   \
+    X(kDrawBlitOpaque,          draw_blit_opaque,             0x04A886, 0x04A9A6)   \
+    X(kDrawBlitFill,            draw_blit_fill,               0x04A9A6, 0x04AAA6)   \
+    X(kDrawCopyFrontToBack,     draw_copy_front_to_back,      0x04AAA6, 0x04AB26)   \
+    X(kDrawFlushRect,           draw_flush_rect,              0x04AB26, 0x04ABB6)   \
+    X(kDrawCopyBackToScreen,    draw_copy_back_to_screen,     0x04ABB6, 0x04AC36)   \
+    X(kDrawCopyBackToScreenCpu, draw_copy_back_to_screen_cpu, 0x04AC36, 0x04ACA6)   \
+    /* the rest of draw_mirror_image, out of line in free space */                  \
+    X(kDrawMirrorImageTail,     draw_mirror_image_tail,       0x04ACA6, 0x04ACF0)
+DRAWING_ROUTINES(PLAN_CONSTANTS)
+
+// text.h, text_map.cpp
+#define TEXT_ROUTINES(X)                                                           \
+    /* routines in $43F78-$44DB8 */                                                \
+    X(kTextReadLine,          text_read_line,            0x044CF0, 0x044D90)       \
+    /* routines in $44DB8-$458E4, after the palette's */                           \
+    X(kOpPrintNumber,         op_print_number,           0x045042, 0x045052)       \
+    X(kOpPrintText,           op_print_text,             0x045052, 0x045072)       \
+    X(kOpPrintString,         op_print_string,           0x045072, 0x04508A)       \
+    X(kOpLocate,              op_locate,                 0x04508A, 0x0450BA)       \
+    X(kOpSetColumn,           op_set_column,             0x0450BA, 0x0450DA)       \
+    X(kOpRandomize,           op_randomize,              0x0450DA, 0x0450FA)       \
+    X(kOpHookSendTriple,      op_hook_send_triple,       0x0450FA, 0x04512A)       \
+    X(kOpHookReceiveTriple,   op_hook_receive_triple,    0x04512A, 0x04516A)       \
+    X(kOpGlyphPrintNumber,    op_glyph_print_number,     0x04516A, 0x045182)       \
+    X(kOpGlyphPrintString,    op_glyph_print_string,     0x045182, 0x04519A)       \
+    X(kOpSpritePrintNumber,   op_sprite_print_number,    0x04519A, 0x0451B2)       \
+    X(kOpSpritePrintString,   op_sprite_print_string,    0x0451B2, 0x0451CA)       \
+    X(kOpSetGlyphFont,        op_set_glyph_font,         0x0451CA, 0x04521A)       \
+    X(kOpSetSpriteTextOrigin, op_set_sprite_text_origin, 0x04521A, 0x04525A)       \
+    X(kTextPutChar,           text_put_char,             0x04525A, 0x04535A)       \
+    X(kTextPrintString,       text_print_string,         0x04535A, 0x04538A)       \
+    X(kTextPrintValue,        text_print_value,          0x04538A, 0x0453AA)       \
+    X(kTextPrintNumber,       text_print_number,         0x0453AA, 0x0453CA)       \
+    X(kTextFormatDecimal,     text_format_decimal,       0x0453CA, 0x04542A)       \
+    X(kOpInputLine,           op_input_line,             0x04542A, 0x04545A)       \
+    X(kOpInputNumber,         op_input_number,           0x04545A, 0x04548A)       \
+    X(kTextReadNumber,        text_read_number,          0x04548A, 0x0454CA)       \
+    X(kTextGetKey,            text_get_key,              0x0454CA, 0x0454FA)       \
+    X(kOpPlot,                op_plot,                   0x0454FA, 0x04552A)       \
+    X(kOpDrawLine,            op_draw_line,              0x04552A, 0x04556A)       \
+    X(kOpDrawBox,             op_draw_box,               0x04556A, 0x0455EA)       \
+    X(kOpFillBox,             op_fill_box,               0x0455EA, 0x04562A)       \
+    X(kOpSetPen,              op_set_pen,                0x04562A, 0x045642)       \
+    X(kOpSetBackPen,          op_set_back_pen,           0x045642, 0x04565A)       \
+    X(kOpMovePenTo,           op_move_pen_to,            0x04565A, 0x04567A)       \
+    X(kOpMovePenBy,           op_move_pen_by,            0x04567A, 0x04569A)       \
+    X(kOpSetDrawMode,         op_set_draw_mode,          0x04569A, 0x0456B2)       \
+    X(kOpDrawImage,           op_draw_image,             0x0456B2, 0x0456E2)       \
+    X(kDrawImageAtPen,        draw_image_at_pen,         0x0456E2, 0x045742)       \
+    X(kDrawImageRecord,       draw_image_record,         0x045742, 0x045842)       \
+    /* the plain-image end of draw_image_record, out of line after op_unused_d4 */ \
+    X(kDrawImageRecordTail,   draw_image_record_tail,    0x045844, 0x045890)
+TEXT_ROUTINES(PLAN_CONSTANTS)
+
+// Entries that lie in another routine's range: a part of a routine placed
+// behind another's code, or an entry into such a part.
 constexpr uint32_t kFadeStart = 0x044EAC;  // the start of any fade, behind op_fade_to_palette
-constexpr uint32_t kOpFadeToBase = 0x044EC2, kOpFadeToBaseEnd = 0x044F02;
 // behind op_fade_to_base: fade_start's end, entered at kFadeStartInterval for a fade of one step
 constexpr uint32_t kFadeStartTail = 0x044EE4, kFadeStartInterval = 0x044EEE;
-constexpr uint32_t kPalInstallRecord = 0x044F02, kPalInstallRecordEnd = 0x044F42;
 constexpr uint32_t kPalCopyRecord = 0x044F18;  // a record's colours into a palette, behind pal_install_record
-constexpr uint32_t kPalFadeStep = 0x044F42, kPalFadeStepEnd = 0x044FA2;
-constexpr uint32_t kPalGunAdd = 0x044FA2, kPalGunAddEnd = 0x044FCA;
-constexpr uint32_t kPalGunSub = 0x044FCA, kPalGunSubEnd = 0x044FF2;
-constexpr uint32_t kPalGunUp = 0x044FF2, kPalGunUpEnd = 0x04501A;
 constexpr uint32_t kPalCopyRecordTail = 0x044FF6;  // pal_copy_record's base colours, behind pal_gun_up
-constexpr uint32_t kPalGunDown = 0x04501A, kPalGunDownEnd = 0x045042;
-constexpr uint32_t kOpPrintNumber = 0x045042, kOpPrintNumberEnd = 0x045052;
-constexpr uint32_t kOpPrintText = 0x045052, kOpPrintTextEnd = 0x045072;
-constexpr uint32_t kOpPrintString = 0x045072, kOpPrintStringEnd = 0x04508A;
-constexpr uint32_t kOpLocate = 0x04508A, kOpLocateEnd = 0x0450BA;
-constexpr uint32_t kOpSetColumn = 0x0450BA, kOpSetColumnEnd = 0x0450DA;
-constexpr uint32_t kOpRandomize = 0x0450DA, kOpRandomizeEnd = 0x0450FA;
-constexpr uint32_t kOpHookSendTriple = 0x0450FA, kOpHookSendTripleEnd = 0x04512A;
-constexpr uint32_t kOpHookReceiveTriple = 0x04512A, kOpHookReceiveTripleEnd = 0x04516A;
-constexpr uint32_t kOpGlyphPrintNumber = 0x04516A, kOpGlyphPrintNumberEnd = 0x045182;
-constexpr uint32_t kOpGlyphPrintString = 0x045182, kOpGlyphPrintStringEnd = 0x04519A;
-constexpr uint32_t kOpSpritePrintNumber = 0x04519A, kOpSpritePrintNumberEnd = 0x0451B2;
-constexpr uint32_t kOpSpritePrintString = 0x0451B2, kOpSpritePrintStringEnd = 0x0451CA;
-constexpr uint32_t kOpSetGlyphFont = 0x0451CA, kOpSetGlyphFontEnd = 0x04521A;
-constexpr uint32_t kOpSetSpriteTextOrigin = 0x04521A, kOpSetSpriteTextOriginEnd = 0x04525A;
-constexpr uint32_t kTextPutChar = 0x04525A, kTextPutCharEnd = 0x04535A;
-constexpr uint32_t kTextPrintString = 0x04535A, kTextPrintStringEnd = 0x04538A;
-constexpr uint32_t kTextPrintValue = 0x04538A, kTextPrintValueEnd = 0x0453AA;
-constexpr uint32_t kTextPrintNumber = 0x0453AA, kTextPrintNumberEnd = 0x0453CA;
-constexpr uint32_t kTextFormatDecimal = 0x0453CA, kTextFormatDecimalEnd = 0x04542A;
-constexpr uint32_t kOpInputLine = 0x04542A, kOpInputLineEnd = 0x04545A;
-constexpr uint32_t kOpInputNumber = 0x04545A, kOpInputNumberEnd = 0x04548A;
-constexpr uint32_t kTextReadNumber = 0x04548A, kTextReadNumberEnd = 0x0454CA;
-constexpr uint32_t kTextGetKey = 0x0454CA, kTextGetKeyEnd = 0x0454FA;
-constexpr uint32_t kOpPlot = 0x0454FA, kOpPlotEnd = 0x04552A;
-constexpr uint32_t kOpDrawLine = 0x04552A, kOpDrawLineEnd = 0x04556A;
-constexpr uint32_t kOpDrawBox = 0x04556A, kOpDrawBoxEnd = 0x0455EA;
-constexpr uint32_t kOpFillBox = 0x0455EA, kOpFillBoxEnd = 0x04562A;
-constexpr uint32_t kOpSetPen = 0x04562A, kOpSetPenEnd = 0x045642;
-constexpr uint32_t kOpSetBackPen = 0x045642, kOpSetBackPenEnd = 0x04565A;
-constexpr uint32_t kOpMovePenTo = 0x04565A, kOpMovePenToEnd = 0x04567A;
-constexpr uint32_t kOpMovePenBy = 0x04567A, kOpMovePenByEnd = 0x04569A;
-constexpr uint32_t kOpSetDrawMode = 0x04569A, kOpSetDrawModeEnd = 0x0456B2;
-constexpr uint32_t kOpDrawImage = 0x0456B2, kOpDrawImageEnd = 0x0456E2;
-constexpr uint32_t kDrawImageAtPen = 0x0456E2, kDrawImageAtPenEnd = 0x045742;
-constexpr uint32_t kDrawImageRecord = 0x045742, kDrawImageRecordEnd = 0x045842;
-// the plain-image end of draw_image_record, out of line after op_unused_d4
-constexpr uint32_t kDrawImageRecordTail = 0x045844, kDrawImageRecordTailEnd = 0x045890;
-// The mirror's plane count and, in place, its test that the bytes it would
-// exchange lie in script memory, in the free room after music_command_table.
-constexpr uint32_t kDrawMirrorPlanes = 0x047F90, kDrawMirrorPlanesEnd = 0x047FD4;
-// routines after the data area ($48E68-$4ACFE)
-constexpr uint32_t kDrawSpriteNode = 0x04A426, kDrawSpriteNodeEnd = 0x04A566;
 // two helpers of the image blits, behind draw_sprite_node's own code
 constexpr uint32_t kFirstCleared = 0x04A510;
 constexpr uint32_t kBlitFinish = 0x04A53A;
-constexpr uint32_t kDrawBlitMasked = 0x04A566, kDrawBlitMaskedEnd = 0x04A6E6;
 constexpr uint32_t kBlitSetupMiddle = 0x04A674;  // blit_setup's middle, behind draw_blit_masked
-constexpr uint32_t kDrawBuildMask = 0x04A6E6, kDrawBuildMaskEnd = 0x04A786;
-constexpr uint32_t kDrawMirrorImage = 0x04A786, kDrawMirrorImageEnd = 0x04A886;
-constexpr uint32_t kDrawBlitOpaque = 0x04A886, kDrawBlitOpaqueEnd = 0x04A9A6;
 constexpr uint32_t kBlitSetup = 0x04A906;  // blit_setup, behind draw_blit_opaque
-constexpr uint32_t kDrawBlitFill = 0x04A9A6, kDrawBlitFillEnd = 0x04AAA6;
 // behind draw_blit_fill: blit_setup's end; draw_build_mask's end, entered at
 // kDrawBuildMaskStored too for a mask stored in plane 3
 constexpr uint32_t kBlitSetupTail = 0x04AA6A;
 constexpr uint32_t kDrawBuildMaskTail = 0x04AA72, kDrawBuildMaskStored = 0x04AA82;
-constexpr uint32_t kDrawCopyFrontToBack = 0x04AAA6, kDrawCopyFrontToBackEnd = 0x04AB26;
-constexpr uint32_t kDrawFlushRect = 0x04AB26, kDrawFlushRectEnd = 0x04ABB6;
 // the screen rectangles' clip, behind draw_flush_rect: rect_clip_x2 goes on into rect_clip
 constexpr uint32_t kRectClipX2 = 0x04AB48, kRectClip = 0x04AB60;
-constexpr uint32_t kDrawCopyBackToScreen = 0x04ABB6, kDrawCopyBackToScreenEnd = 0x04AC36;
-constexpr uint32_t kDrawCopyBackToScreenCpu = 0x04AC36, kDrawCopyBackToScreenCpuEnd = 0x04ACA6;
 
 // cells, buffers and tables
 constexpr uint32_t kClipWindow = 0x047A70, kClipWindowSize = 8;
@@ -1014,61 +1033,15 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"snd_voice_program", kSndVoiceProgram, kSndVoiceProgramEnd, PlanLayer::kSound},
     {"snd_slots_reset", kSndSlotsReset, kSndSlotsResetEnd, PlanLayer::kSound},
     {"snd_slot_clear", kSndSlotClear, kSndSlotClearEnd, PlanLayer::kSound},
-    {"draw_clear_rect", kDrawClearRect, kDrawClearRectEnd, PlanLayer::kDrawing},
+#define PLAN_DRAWING_ROW(k, fn, first, end) {#fn, k, k##End, PlanLayer::kDrawing},
+    DRAWING_ROUTINES(PLAN_DRAWING_ROW)
+    TEXT_ROUTINES(PLAN_DRAWING_ROW)
+#undef PLAN_DRAWING_ROW
     // The collision layer's rows, from its two lists.
 #define PLAN_COLLISION_ROW(k, fn, first, end) {#fn, k, k##End, PlanLayer::kCollision},
     COLLISION_ROUTINES(PLAN_COLLISION_ROW)
     QUERY_ROUTINES(PLAN_COLLISION_ROW)
 #undef PLAN_COLLISION_ROW
-    {"text_read_line", kTextReadLine, kTextReadLineEnd, PlanLayer::kDrawing},
-    {"pal_request_upload", kPalRequestUpload, kPalRequestUploadEnd, PlanLayer::kDrawing},
-    {"op_set_palette", kOpSetPalette, kOpSetPaletteEnd, PlanLayer::kDrawing},
-    {"op_set_colour", kOpSetColour, kOpSetColourEnd, PlanLayer::kDrawing},
-    {"op_adjust_colour", kOpAdjustColour, kOpAdjustColourEnd, PlanLayer::kDrawing},
-    {"op_fade_to_palette", kOpFadeToPalette, kOpFadeToPaletteEnd, PlanLayer::kDrawing},
-    {"op_fade_to_base", kOpFadeToBase, kOpFadeToBaseEnd, PlanLayer::kDrawing},
-    {"pal_install_record", kPalInstallRecord, kPalInstallRecordEnd, PlanLayer::kDrawing},
-    {"pal_fade_step", kPalFadeStep, kPalFadeStepEnd, PlanLayer::kDrawing},
-    {"pal_gun_add", kPalGunAdd, kPalGunAddEnd, PlanLayer::kDrawing},
-    {"pal_gun_sub", kPalGunSub, kPalGunSubEnd, PlanLayer::kDrawing},
-    {"pal_gun_up", kPalGunUp, kPalGunUpEnd, PlanLayer::kDrawing},
-    {"pal_gun_down", kPalGunDown, kPalGunDownEnd, PlanLayer::kDrawing},
-    {"op_print_number", kOpPrintNumber, kOpPrintNumberEnd, PlanLayer::kDrawing},
-    {"op_print_text", kOpPrintText, kOpPrintTextEnd, PlanLayer::kDrawing},
-    {"op_print_string", kOpPrintString, kOpPrintStringEnd, PlanLayer::kDrawing},
-    {"op_locate", kOpLocate, kOpLocateEnd, PlanLayer::kDrawing},
-    {"op_set_column", kOpSetColumn, kOpSetColumnEnd, PlanLayer::kDrawing},
-    {"op_randomize", kOpRandomize, kOpRandomizeEnd, PlanLayer::kDrawing},
-    {"op_hook_send_triple", kOpHookSendTriple, kOpHookSendTripleEnd, PlanLayer::kDrawing},
-    {"op_hook_receive_triple", kOpHookReceiveTriple, kOpHookReceiveTripleEnd, PlanLayer::kDrawing},
-    {"op_glyph_print_number", kOpGlyphPrintNumber, kOpGlyphPrintNumberEnd, PlanLayer::kDrawing},
-    {"op_glyph_print_string", kOpGlyphPrintString, kOpGlyphPrintStringEnd, PlanLayer::kDrawing},
-    {"op_sprite_print_number", kOpSpritePrintNumber, kOpSpritePrintNumberEnd, PlanLayer::kDrawing},
-    {"op_sprite_print_string", kOpSpritePrintString, kOpSpritePrintStringEnd, PlanLayer::kDrawing},
-    {"op_set_glyph_font", kOpSetGlyphFont, kOpSetGlyphFontEnd, PlanLayer::kDrawing},
-    {"op_set_sprite_text_origin", kOpSetSpriteTextOrigin, kOpSetSpriteTextOriginEnd, PlanLayer::kDrawing},
-    {"text_put_char", kTextPutChar, kTextPutCharEnd, PlanLayer::kDrawing},
-    {"text_print_string", kTextPrintString, kTextPrintStringEnd, PlanLayer::kDrawing},
-    {"text_print_value", kTextPrintValue, kTextPrintValueEnd, PlanLayer::kDrawing},
-    {"text_print_number", kTextPrintNumber, kTextPrintNumberEnd, PlanLayer::kDrawing},
-    {"text_format_decimal", kTextFormatDecimal, kTextFormatDecimalEnd, PlanLayer::kDrawing},
-    {"op_input_line", kOpInputLine, kOpInputLineEnd, PlanLayer::kDrawing},
-    {"op_input_number", kOpInputNumber, kOpInputNumberEnd, PlanLayer::kDrawing},
-    {"text_read_number", kTextReadNumber, kTextReadNumberEnd, PlanLayer::kDrawing},
-    {"text_get_key", kTextGetKey, kTextGetKeyEnd, PlanLayer::kDrawing},
-    {"op_plot", kOpPlot, kOpPlotEnd, PlanLayer::kDrawing},
-    {"op_draw_line", kOpDrawLine, kOpDrawLineEnd, PlanLayer::kDrawing},
-    {"op_draw_box", kOpDrawBox, kOpDrawBoxEnd, PlanLayer::kDrawing},
-    {"op_fill_box", kOpFillBox, kOpFillBoxEnd, PlanLayer::kDrawing},
-    {"op_set_pen", kOpSetPen, kOpSetPenEnd, PlanLayer::kDrawing},
-    {"op_set_back_pen", kOpSetBackPen, kOpSetBackPenEnd, PlanLayer::kDrawing},
-    {"op_move_pen_to", kOpMovePenTo, kOpMovePenToEnd, PlanLayer::kDrawing},
-    {"op_move_pen_by", kOpMovePenBy, kOpMovePenByEnd, PlanLayer::kDrawing},
-    {"op_set_draw_mode", kOpSetDrawMode, kOpSetDrawModeEnd, PlanLayer::kDrawing},
-    {"op_draw_image", kOpDrawImage, kOpDrawImageEnd, PlanLayer::kDrawing},
-    {"draw_image_at_pen", kDrawImageAtPen, kDrawImageAtPenEnd, PlanLayer::kDrawing},
-    {"draw_image_record", kDrawImageRecord, kDrawImageRecordEnd, PlanLayer::kDrawing},
-    {"draw_image_record_tail", kDrawImageRecordTail, kDrawImageRecordTailEnd, PlanLayer::kDrawing},
     {"snd_frame_tick", kSndFrameTick, kSndFrameTickEnd, PlanLayer::kSound},
     {"snd_slot_step", kSndSlotStep, kSndSlotStepEnd, PlanLayer::kSound},
     {"music_envelope_step", kMusicEnvelopeStep, kMusicEnvelopeStepEnd, PlanLayer::kSound},
@@ -1125,17 +1098,6 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     {"music_cmd_note", kMusicCmdNote, kMusicCmdNoteEnd, PlanLayer::kSound},
     {"music_cmd_instrument", kMusicCmdInstrument, kMusicCmdInstrumentEnd, PlanLayer::kSound},
     {"music_cmd_release", kMusicCmdRelease, kMusicCmdReleaseEnd, PlanLayer::kSound},
-    {"draw_sprite_node", kDrawSpriteNode, kDrawSpriteNodeEnd, PlanLayer::kDrawing},
-    {"draw_blit_masked", kDrawBlitMasked, kDrawBlitMaskedEnd, PlanLayer::kDrawing},
-    {"draw_build_mask", kDrawBuildMask, kDrawBuildMaskEnd, PlanLayer::kDrawing},
-    {"draw_mirror_image", kDrawMirrorImage, kDrawMirrorImageEnd, PlanLayer::kDrawing},
-    {"draw_mirror_planes", kDrawMirrorPlanes, kDrawMirrorPlanesEnd, PlanLayer::kDrawing},
-    {"draw_blit_opaque", kDrawBlitOpaque, kDrawBlitOpaqueEnd, PlanLayer::kDrawing},
-    {"draw_blit_fill", kDrawBlitFill, kDrawBlitFillEnd, PlanLayer::kDrawing},
-    {"draw_copy_front_to_back", kDrawCopyFrontToBack, kDrawCopyFrontToBackEnd, PlanLayer::kDrawing},
-    {"draw_flush_rect", kDrawFlushRect, kDrawFlushRectEnd, PlanLayer::kDrawing},
-    {"draw_copy_back_to_screen", kDrawCopyBackToScreen, kDrawCopyBackToScreenEnd, PlanLayer::kDrawing},
-    {"draw_copy_back_to_screen_cpu", kDrawCopyBackToScreenCpu, kDrawCopyBackToScreenCpuEnd, PlanLayer::kDrawing},
 #define PLAN_SCRIPTS_ROW(k, fn, first, end) {#fn, scripts_layer::k, scripts_layer::k##End, PlanLayer::kScripts},
     SCRIPTS_ROUTINES(PLAN_SCRIPTS_ROW)
     FILE_ROUTINES(PLAN_SCRIPTS_ROW)

@@ -5,33 +5,8 @@
 
 namespace {
 
-const MapRoutine routines[] = {
-    {kDrawSpriteNode, kDrawSpriteNodeEnd, draw_sprite_node, "draw_sprite_node"},
-    {kDrawBlitMasked, kDrawBlitMaskedEnd, draw_blit_masked, "draw_blit_masked"},
-    {kDrawBuildMask, kDrawBuildMaskEnd, draw_build_mask, "draw_build_mask"},
-    {kDrawMirrorImage, kDrawMirrorImageEnd, draw_mirror_image, "draw_mirror_image"},
-    {kDrawMirrorPlanes, kDrawMirrorPlanesEnd, draw_mirror_planes, "draw_mirror_planes"},
-    {kDrawBlitOpaque, kDrawBlitOpaqueEnd, draw_blit_opaque, "draw_blit_opaque"},
-    {kDrawBlitFill, kDrawBlitFillEnd, draw_blit_fill, "draw_blit_fill"},
-    {kDrawCopyFrontToBack, kDrawCopyFrontToBackEnd, draw_copy_front_to_back, "draw_copy_front_to_back"},
-    {kDrawFlushRect, kDrawFlushRectEnd, draw_flush_rect, "draw_flush_rect"},
-    {kDrawCopyBackToScreen, kDrawCopyBackToScreenEnd, draw_copy_back_to_screen, "draw_copy_back_to_screen"},
-    {kDrawCopyBackToScreenCpu, kDrawCopyBackToScreenCpuEnd, draw_copy_back_to_screen_cpu, "draw_copy_back_to_screen_cpu"},
-    {kDrawMirrorImageTail, kDrawMirrorImageTailEnd, draw_mirror_image_tail, "draw_mirror_image_tail"},
-    {kDrawClearRect, kDrawClearRectEnd, draw_clear_rect, "draw_clear_rect"},
-    {kPalRequestUpload, kPalRequestUploadEnd, pal_request_upload, "pal_request_upload"},
-    {kOpSetPalette, kOpSetPaletteEnd, op_set_palette, "op_set_palette"},
-    {kOpSetColour, kOpSetColourEnd, op_set_colour, "op_set_colour"},
-    {kOpAdjustColour, kOpAdjustColourEnd, op_adjust_colour, "op_adjust_colour"},
-    {kOpFadeToPalette, kOpFadeToPaletteEnd, op_fade_to_palette, "op_fade_to_palette"},
-    {kOpFadeToBase, kOpFadeToBaseEnd, op_fade_to_base, "op_fade_to_base"},
-    {kPalInstallRecord, kPalInstallRecordEnd, pal_install_record, "pal_install_record"},
-    {kPalFadeStep, kPalFadeStepEnd, pal_fade_step, "pal_fade_step"},
-    {kPalGunAdd, kPalGunAddEnd, pal_gun_add, "pal_gun_add"},
-    {kPalGunSub, kPalGunSubEnd, pal_gun_sub, "pal_gun_sub"},
-    {kPalGunUp, kPalGunUpEnd, pal_gun_up, "pal_gun_up"},
-    {kPalGunDown, kPalGunDownEnd, pal_gun_down, "pal_gun_down"},
-};
+// Every routine of DRAWING_ROUTINES in the address plan.
+const MapRoutine routines[] = {DRAWING_ROUTINES(MAP_ROUTINE)};
 
 // The whole screen, x 0-319 and y 0-199.
 const uint8_t screen_rect[8] = {0x00, 0x00, 0x00, 0x00, 0x01, 0x3F, 0x00, 0xC7};
