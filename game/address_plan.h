@@ -743,82 +743,105 @@ constexpr uint32_t kResultList = 0x0483F8, kResultListSize = 512;
 // ----------------------------------------------------------------------------
 // Sound and music
 
-// routines in $40432-$40442
-constexpr uint32_t kMusicStartAltPlayer = 0x04043C, kMusicStartAltPlayerEnd = 0x04043E;
+// Two lists, one per header and map: the sound effects, samples, voices and
+// the frame tick (sound.h, sound_map.cpp), and the music statements, player
+// and driver (music.h, music_map.cpp). Their ranges interleave; each list
+// keeps the plan's groupings of the ranges its routines lie in.
+//
+// The four routines whose entries the platform layer names (snd_startup,
+// snd_shutdown, snd_voice_restart, snd_frame_tick) are left out of the lists:
+// the plan adds their End constants, written out below.
+
 // routines in $40906-$409A0
 constexpr uint32_t kSndStartupEnd = 0x0409A0;  // kSndStartup = 0x040906 (platform.h)
 // routines in $409AC-$409FE
 constexpr uint32_t kSndShutdownEnd = 0x0409FE;  // kSndShutdown = 0x0409AC (platform.h)
 // routines in $40ABC-$40C86
 constexpr uint32_t kSndVoiceRestartEnd = 0x040B6C;  // kSndVoiceRestart = 0x040ABC (platform.h)
-constexpr uint32_t kSndVoiceProgram = 0x040B6C, kSndVoiceProgramEnd = 0x040C4C;
-constexpr uint32_t kSndSlotsReset = 0x040C4C, kSndSlotsResetEnd = 0x040C6C;
-constexpr uint32_t kSndSlotClear = 0x040C6C, kSndSlotClearEnd = 0x040C84;
 // routines in $4760E-$47848
 constexpr uint32_t kSndFrameTickEnd = 0x0476BE;  // kSndFrameTick = 0x04760E (platform.h)
-constexpr uint32_t kSndSlotStep = 0x0476BE, kSndSlotStepEnd = 0x04777E;
-constexpr uint32_t kMusicEnvelopeStep = 0x04777E, kMusicEnvelopeStepEnd = 0x04782E;
-// routines after the data area ($48E68-$4ACFE)
-constexpr uint32_t kOpPlayTone = 0x048E68, kOpPlayToneEnd = 0x048EB8;
-constexpr uint32_t kOpPlayToneFade = 0x048EB8, kOpPlayToneFadeEnd = 0x048F08;
-constexpr uint32_t kOpPlayNoiseFade = 0x048F08, kOpPlayNoiseFadeEnd = 0x048F58;
-constexpr uint32_t kOpPlayNoiseFadeAlt = 0x048F58, kOpPlayNoiseFadeAltEnd = 0x048FA8;
-constexpr uint32_t kOpPlaySample = 0x048FA8, kOpPlaySampleEnd = 0x049038;
-constexpr uint32_t kOpPlayMainSample = 0x049038, kOpPlayMainSampleEnd = 0x049048;
-constexpr uint32_t kOpStopSounds = 0x049048, kOpStopSoundsEnd = 0x049058;
-constexpr uint32_t kOpDiscardFour = 0x049058, kOpDiscardFourEnd = 0x049070;
-constexpr uint32_t kOpSetSpareSoundWord = 0x049070, kOpSetSpareSoundWordEnd = 0x049080;
-constexpr uint32_t kOpPlayMainMusic = 0x049080, kOpPlayMainMusicEnd = 0x049090;
-constexpr uint32_t kSndAudioInterrupt = 0x049092, kSndAudioInterruptEnd = 0x049102;
-constexpr uint32_t kSndFindResource = 0x049102, kSndFindResourceEnd = 0x049142;
-constexpr uint32_t kSndFindResourceOwn = 0x049142, kSndFindResourceOwnEnd = 0x049162;
-constexpr uint32_t kOpPlayMusic = 0x049162, kOpPlayMusicEnd = 0x0491E2;
-constexpr uint32_t kOpFadeMusic = 0x0491E2, kOpFadeMusicEnd = 0x049222;
-constexpr uint32_t kOpSetMusicVolume = 0x049222, kOpSetMusicVolumeEnd = 0x049252;
+
+// sound.h, sound_map.cpp
+#define SOUND_ROUTINES(X)                                                \
+    /* routines in $40ABC-$40C86, after snd_voice_restart */             \
+    X(kSndVoiceProgram,     snd_voice_program,       0x040B6C, 0x040C4C) \
+    X(kSndSlotsReset,       snd_slots_reset,         0x040C4C, 0x040C6C) \
+    X(kSndSlotClear,        snd_slot_clear,          0x040C6C, 0x040C84) \
+    /* routines in $4760E-$47848, after snd_frame_tick */                \
+    X(kSndSlotStep,         snd_slot_step,           0x0476BE, 0x04777E) \
+    X(kMusicEnvelopeStep,   music_envelope_step,     0x04777E, 0x04782E) \
+    /* routines after the data area ($48E68-$4ACFE) */                   \
+    X(kOpPlayTone,          op_play_tone,            0x048E68, 0x048EB8) \
+    X(kOpPlayToneFade,      op_play_tone_fade,       0x048EB8, 0x048F08) \
+    X(kOpPlayNoiseFade,     op_play_noise_fade,      0x048F08, 0x048F58) \
+    X(kOpPlayNoiseFadeAlt,  op_play_noise_fade_alt,  0x048F58, 0x048FA8) \
+    X(kOpPlaySample,        op_play_sample,          0x048FA8, 0x049038) \
+    X(kOpPlayMainSample,    op_play_main_sample,     0x049038, 0x049048) \
+    X(kOpStopSounds,        op_stop_sounds,          0x049048, 0x049058) \
+    X(kOpDiscardFour,       op_discard_four,         0x049058, 0x049070) \
+    X(kOpSetSpareSoundWord, op_set_spare_sound_word, 0x049070, 0x049080) \
+    X(kSndAudioInterrupt,   snd_audio_interrupt,     0x049092, 0x049102) \
+    X(kSndFindResource,     snd_find_resource,       0x049102, 0x049142) \
+    X(kSndFindResourceOwn,  snd_find_resource_own,   0x049142, 0x049162) \
+    X(kSndSlotAlloc,        snd_slot_alloc,          0x0492D2, 0x049392) \
+    X(kSndSampleStart,      snd_sample_start,        0x049916, 0x049996) \
+    X(kSndSampleProgram,    snd_sample_program,      0x049996, 0x049A26) \
+    X(kSndSampleStop,       snd_sample_stop,         0x049A26, 0x049A66) \
+    X(kSndStopAll,          snd_stop_all,            0x049A66, 0x049A96) \
+    X(kSndSampleRepeat,     snd_sample_repeat,       0x049A96, 0x049AD6)
+SOUND_ROUTINES(PLAN_CONSTANTS)
+
+// music.h, music_map.cpp
+#define MUSIC_ROUTINES(X)                                                              \
+    /* routines in $40432-$40442 */                                                    \
+    X(kMusicStartAltPlayer,        music_start_alt_player,         0x04043C, 0x04043E) \
+    /* routines after the data area ($48E68-$4ACFE) */                                 \
+    X(kOpPlayMainMusic,            op_play_main_music,             0x049080, 0x049090) \
+    X(kOpPlayMusic,                op_play_music,                  0x049162, 0x0491E2) \
+    X(kOpFadeMusic,                op_fade_music,                  0x0491E2, 0x049222) \
+    X(kOpSetMusicVolume,           op_set_music_volume,            0x049222, 0x049252) \
+    X(kOpSetMusicTempo,            op_set_music_tempo,             0x049252, 0x049282) \
+    X(kOpSetInstrument,            op_set_instrument,              0x049282, 0x0492C2) \
+    X(kOpSetMainInstrument,        op_set_main_instrument,         0x0492C2, 0x0492D2) \
+    X(kMusicStart,                 music_start,                    0x049AD6, 0x049B26) \
+    X(kMusicStop,                  music_stop,                     0x049B26, 0x049B46) \
+    X(kMusicSetVolume,             music_set_volume,               0x049B46, 0x049B66) \
+    X(kMusicSetTempo,              music_set_tempo,                0x049B66, 0x049B86) \
+    X(kMusicDriverStart,           music_driver_start,             0x049B86, 0x049C86) \
+    X(kMusicDriverStop,            music_driver_stop,              0x049C86, 0x049D26) \
+    X(kMusicDriverSetVolume,       music_driver_set_volume,        0x049D26, 0x049D76) \
+    X(kMusicDriverResume,          music_driver_resume,            0x049D76, 0x049DD6) \
+    X(kMusicResumeSaved,           music_resume_saved,             0x049DD6, 0x049DF6) \
+    X(kMusicDriverPlayFreeChannel, music_driver_play_free_channel, 0x049DF6, 0x049E96) \
+    X(kMusicTimerDmaPhase,         music_timer_dma_phase,          0x049E96, 0x049F06) \
+    X(kMusicTimerTickPhase,        music_timer_tick_phase,         0x049F06, 0x049F56) \
+    X(kMusicAudioInterrupt,        music_audio_interrupt,          0x049F56, 0x049FB6) \
+    X(kMusicIrqLoop0,              music_irq_loop_0,               0x049FB6, 0x049FE6) \
+    X(kMusicIrqFirst0,             music_irq_first_0,              0x049FE6, 0x04A016) \
+    X(kMusicIrqEnd0,               music_irq_end_0,                0x04A016, 0x04A046) \
+    X(kMusicIrqLoop1,              music_irq_loop_1,               0x04A046, 0x04A076) \
+    X(kMusicIrqFirst1,             music_irq_first_1,              0x04A076, 0x04A0A6) \
+    X(kMusicIrqEnd1,               music_irq_end_1,                0x04A0A6, 0x04A0D6) \
+    X(kMusicIrqLoop2,              music_irq_loop_2,               0x04A0D6, 0x04A106) \
+    X(kMusicIrqFirst2,             music_irq_first_2,              0x04A106, 0x04A136) \
+    X(kMusicIrqEnd2,               music_irq_end_2,                0x04A136, 0x04A166) \
+    X(kMusicIrqCh3Sample,          music_irq_ch3_sample,           0x04A166, 0x04A1A6) \
+    X(kMusicTick,                  music_tick,                     0x04A1A6, 0x04A2A6) \
+    X(kMusicCmdLoop,               music_cmd_loop,                 0x04A2A6, 0x04A2D6) \
+    X(kMusicCmdNote,               music_cmd_note,                 0x04A2D6, 0x04A396) \
+    X(kMusicCmdInstrument,         music_cmd_instrument,           0x04A396, 0x04A3D6) \
+    X(kMusicCmdRelease,            music_cmd_release,              0x04A3D6, 0x04A426)
+MUSIC_ROUTINES(PLAN_CONSTANTS)
+
+// Entries that lie in another routine's range: a part of a routine placed
+// behind another's code, or an entry into such a part.
 // behind op_set_music_volume's own code: op_set_instrument's store, which
 // drops the instrument statements' operands from kInstrumentDrop
 constexpr uint32_t kInstrumentStore = 0x049236, kInstrumentDrop = 0x04924C;
-constexpr uint32_t kOpSetMusicTempo = 0x049252, kOpSetMusicTempoEnd = 0x049282;
 // behind op_set_music_tempo's own code: op_play_music's call of the player
 constexpr uint32_t kPlayMusicCallPlayer = 0x049264;
-constexpr uint32_t kOpSetInstrument = 0x049282, kOpSetInstrumentEnd = 0x0492C2;
-constexpr uint32_t kOpSetMainInstrument = 0x0492C2, kOpSetMainInstrumentEnd = 0x0492D2;
-constexpr uint32_t kSndSlotAlloc = 0x0492D2, kSndSlotAllocEnd = 0x049392;
-constexpr uint32_t kSndSampleStart = 0x049916, kSndSampleStartEnd = 0x049996;
-constexpr uint32_t kSndSampleProgram = 0x049996, kSndSampleProgramEnd = 0x049A26;
-constexpr uint32_t kSndSampleStop = 0x049A26, kSndSampleStopEnd = 0x049A66;
-constexpr uint32_t kSndStopAll = 0x049A66, kSndStopAllEnd = 0x049A96;
-constexpr uint32_t kSndSampleRepeat = 0x049A96, kSndSampleRepeatEnd = 0x049AD6;
-constexpr uint32_t kMusicStart = 0x049AD6, kMusicStartEnd = 0x049B26;
 // the music statements' envelope step sizes and their division, behind music_start's own code
 constexpr uint32_t kMusicStepSizes = 0x049AFA, kMusicStepDivision = 0x049B16;
-constexpr uint32_t kMusicStop = 0x049B26, kMusicStopEnd = 0x049B46;
-constexpr uint32_t kMusicSetVolume = 0x049B46, kMusicSetVolumeEnd = 0x049B66;
-constexpr uint32_t kMusicSetTempo = 0x049B66, kMusicSetTempoEnd = 0x049B86;
-constexpr uint32_t kMusicDriverStart = 0x049B86, kMusicDriverStartEnd = 0x049C86;
-constexpr uint32_t kMusicDriverStop = 0x049C86, kMusicDriverStopEnd = 0x049D26;
-constexpr uint32_t kMusicDriverSetVolume = 0x049D26, kMusicDriverSetVolumeEnd = 0x049D76;
-constexpr uint32_t kMusicDriverResume = 0x049D76, kMusicDriverResumeEnd = 0x049DD6;
-constexpr uint32_t kMusicResumeSaved = 0x049DD6, kMusicResumeSavedEnd = 0x049DF6;
-constexpr uint32_t kMusicDriverPlayFreeChannel = 0x049DF6, kMusicDriverPlayFreeChannelEnd = 0x049E96;
-constexpr uint32_t kMusicTimerDmaPhase = 0x049E96, kMusicTimerDmaPhaseEnd = 0x049F06;
-constexpr uint32_t kMusicTimerTickPhase = 0x049F06, kMusicTimerTickPhaseEnd = 0x049F56;
-constexpr uint32_t kMusicAudioInterrupt = 0x049F56, kMusicAudioInterruptEnd = 0x049FB6;
-constexpr uint32_t kMusicIrqLoop0 = 0x049FB6, kMusicIrqLoop0End = 0x049FE6;
-constexpr uint32_t kMusicIrqFirst0 = 0x049FE6, kMusicIrqFirst0End = 0x04A016;
-constexpr uint32_t kMusicIrqEnd0 = 0x04A016, kMusicIrqEnd0End = 0x04A046;
-constexpr uint32_t kMusicIrqLoop1 = 0x04A046, kMusicIrqLoop1End = 0x04A076;
-constexpr uint32_t kMusicIrqFirst1 = 0x04A076, kMusicIrqFirst1End = 0x04A0A6;
-constexpr uint32_t kMusicIrqEnd1 = 0x04A0A6, kMusicIrqEnd1End = 0x04A0D6;
-constexpr uint32_t kMusicIrqLoop2 = 0x04A0D6, kMusicIrqLoop2End = 0x04A106;
-constexpr uint32_t kMusicIrqFirst2 = 0x04A106, kMusicIrqFirst2End = 0x04A136;
-constexpr uint32_t kMusicIrqEnd2 = 0x04A136, kMusicIrqEnd2End = 0x04A166;
-constexpr uint32_t kMusicIrqCh3Sample = 0x04A166, kMusicIrqCh3SampleEnd = 0x04A1A6;
-constexpr uint32_t kMusicTick = 0x04A1A6, kMusicTickEnd = 0x04A2A6;
-constexpr uint32_t kMusicCmdLoop = 0x04A2A6, kMusicCmdLoopEnd = 0x04A2D6;
-constexpr uint32_t kMusicCmdNote = 0x04A2D6, kMusicCmdNoteEnd = 0x04A396;
-constexpr uint32_t kMusicCmdInstrument = 0x04A396, kMusicCmdInstrumentEnd = 0x04A3D6;
-constexpr uint32_t kMusicCmdRelease = 0x04A3D6, kMusicCmdReleaseEnd = 0x04A426;
 
 // cells, buffers and tables
 constexpr uint32_t kSavedLevel4Vector = 0x047864;
@@ -1026,13 +1049,14 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     SCENE_ROUTINES(PLAN_SCENE_ROW)
     COMPOSITOR_ROUTINES(PLAN_SCENE_ROW)
 #undef PLAN_SCENE_ROW
-    {"music_start_alt_player", kMusicStartAltPlayer, kMusicStartAltPlayerEnd, PlanLayer::kSound},
+#define PLAN_SOUND_ROW(k, fn, first, end) {#fn, k, k##End, PlanLayer::kSound},
+    SOUND_ROUTINES(PLAN_SOUND_ROW)
+    MUSIC_ROUTINES(PLAN_SOUND_ROW)
+#undef PLAN_SOUND_ROW
     {"snd_startup", kSndStartup, kSndStartupEnd, PlanLayer::kSound},
     {"snd_shutdown", kSndShutdown, kSndShutdownEnd, PlanLayer::kSound},
     {"snd_voice_restart", kSndVoiceRestart, kSndVoiceRestartEnd, PlanLayer::kSound},
-    {"snd_voice_program", kSndVoiceProgram, kSndVoiceProgramEnd, PlanLayer::kSound},
-    {"snd_slots_reset", kSndSlotsReset, kSndSlotsResetEnd, PlanLayer::kSound},
-    {"snd_slot_clear", kSndSlotClear, kSndSlotClearEnd, PlanLayer::kSound},
+    {"snd_frame_tick", kSndFrameTick, kSndFrameTickEnd, PlanLayer::kSound},
 #define PLAN_DRAWING_ROW(k, fn, first, end) {#fn, k, k##End, PlanLayer::kDrawing},
     DRAWING_ROUTINES(PLAN_DRAWING_ROW)
     TEXT_ROUTINES(PLAN_DRAWING_ROW)
@@ -1042,62 +1066,6 @@ inline constexpr PlannedRoutine kPlannedRoutines[] = {
     COLLISION_ROUTINES(PLAN_COLLISION_ROW)
     QUERY_ROUTINES(PLAN_COLLISION_ROW)
 #undef PLAN_COLLISION_ROW
-    {"snd_frame_tick", kSndFrameTick, kSndFrameTickEnd, PlanLayer::kSound},
-    {"snd_slot_step", kSndSlotStep, kSndSlotStepEnd, PlanLayer::kSound},
-    {"music_envelope_step", kMusicEnvelopeStep, kMusicEnvelopeStepEnd, PlanLayer::kSound},
-    {"op_play_tone", kOpPlayTone, kOpPlayToneEnd, PlanLayer::kSound},
-    {"op_play_tone_fade", kOpPlayToneFade, kOpPlayToneFadeEnd, PlanLayer::kSound},
-    {"op_play_noise_fade", kOpPlayNoiseFade, kOpPlayNoiseFadeEnd, PlanLayer::kSound},
-    {"op_play_noise_fade_alt", kOpPlayNoiseFadeAlt, kOpPlayNoiseFadeAltEnd, PlanLayer::kSound},
-    {"op_play_sample", kOpPlaySample, kOpPlaySampleEnd, PlanLayer::kSound},
-    {"op_play_main_sample", kOpPlayMainSample, kOpPlayMainSampleEnd, PlanLayer::kSound},
-    {"op_stop_sounds", kOpStopSounds, kOpStopSoundsEnd, PlanLayer::kSound},
-    {"op_discard_four", kOpDiscardFour, kOpDiscardFourEnd, PlanLayer::kSound},
-    {"op_set_spare_sound_word", kOpSetSpareSoundWord, kOpSetSpareSoundWordEnd, PlanLayer::kSound},
-    {"op_play_main_music", kOpPlayMainMusic, kOpPlayMainMusicEnd, PlanLayer::kSound},
-    {"snd_audio_interrupt", kSndAudioInterrupt, kSndAudioInterruptEnd, PlanLayer::kSound},
-    {"snd_find_resource", kSndFindResource, kSndFindResourceEnd, PlanLayer::kSound},
-    {"snd_find_resource_own", kSndFindResourceOwn, kSndFindResourceOwnEnd, PlanLayer::kSound},
-    {"op_play_music", kOpPlayMusic, kOpPlayMusicEnd, PlanLayer::kSound},
-    {"op_fade_music", kOpFadeMusic, kOpFadeMusicEnd, PlanLayer::kSound},
-    {"op_set_music_volume", kOpSetMusicVolume, kOpSetMusicVolumeEnd, PlanLayer::kSound},
-    {"op_set_music_tempo", kOpSetMusicTempo, kOpSetMusicTempoEnd, PlanLayer::kSound},
-    {"op_set_instrument", kOpSetInstrument, kOpSetInstrumentEnd, PlanLayer::kSound},
-    {"op_set_main_instrument", kOpSetMainInstrument, kOpSetMainInstrumentEnd, PlanLayer::kSound},
-    {"snd_slot_alloc", kSndSlotAlloc, kSndSlotAllocEnd, PlanLayer::kSound},
-    {"snd_sample_start", kSndSampleStart, kSndSampleStartEnd, PlanLayer::kSound},
-    {"snd_sample_program", kSndSampleProgram, kSndSampleProgramEnd, PlanLayer::kSound},
-    {"snd_sample_stop", kSndSampleStop, kSndSampleStopEnd, PlanLayer::kSound},
-    {"snd_stop_all", kSndStopAll, kSndStopAllEnd, PlanLayer::kSound},
-    {"snd_sample_repeat", kSndSampleRepeat, kSndSampleRepeatEnd, PlanLayer::kSound},
-    {"music_start", kMusicStart, kMusicStartEnd, PlanLayer::kSound},
-    {"music_stop", kMusicStop, kMusicStopEnd, PlanLayer::kSound},
-    {"music_set_volume", kMusicSetVolume, kMusicSetVolumeEnd, PlanLayer::kSound},
-    {"music_set_tempo", kMusicSetTempo, kMusicSetTempoEnd, PlanLayer::kSound},
-    {"music_driver_start", kMusicDriverStart, kMusicDriverStartEnd, PlanLayer::kSound},
-    {"music_driver_stop", kMusicDriverStop, kMusicDriverStopEnd, PlanLayer::kSound},
-    {"music_driver_set_volume", kMusicDriverSetVolume, kMusicDriverSetVolumeEnd, PlanLayer::kSound},
-    {"music_driver_resume", kMusicDriverResume, kMusicDriverResumeEnd, PlanLayer::kSound},
-    {"music_resume_saved", kMusicResumeSaved, kMusicResumeSavedEnd, PlanLayer::kSound},
-    {"music_driver_play_free_channel", kMusicDriverPlayFreeChannel, kMusicDriverPlayFreeChannelEnd, PlanLayer::kSound},
-    {"music_timer_dma_phase", kMusicTimerDmaPhase, kMusicTimerDmaPhaseEnd, PlanLayer::kSound},
-    {"music_timer_tick_phase", kMusicTimerTickPhase, kMusicTimerTickPhaseEnd, PlanLayer::kSound},
-    {"music_audio_interrupt", kMusicAudioInterrupt, kMusicAudioInterruptEnd, PlanLayer::kSound},
-    {"music_irq_loop_0", kMusicIrqLoop0, kMusicIrqLoop0End, PlanLayer::kSound},
-    {"music_irq_first_0", kMusicIrqFirst0, kMusicIrqFirst0End, PlanLayer::kSound},
-    {"music_irq_end_0", kMusicIrqEnd0, kMusicIrqEnd0End, PlanLayer::kSound},
-    {"music_irq_loop_1", kMusicIrqLoop1, kMusicIrqLoop1End, PlanLayer::kSound},
-    {"music_irq_first_1", kMusicIrqFirst1, kMusicIrqFirst1End, PlanLayer::kSound},
-    {"music_irq_end_1", kMusicIrqEnd1, kMusicIrqEnd1End, PlanLayer::kSound},
-    {"music_irq_loop_2", kMusicIrqLoop2, kMusicIrqLoop2End, PlanLayer::kSound},
-    {"music_irq_first_2", kMusicIrqFirst2, kMusicIrqFirst2End, PlanLayer::kSound},
-    {"music_irq_end_2", kMusicIrqEnd2, kMusicIrqEnd2End, PlanLayer::kSound},
-    {"music_irq_ch3_sample", kMusicIrqCh3Sample, kMusicIrqCh3SampleEnd, PlanLayer::kSound},
-    {"music_tick", kMusicTick, kMusicTickEnd, PlanLayer::kSound},
-    {"music_cmd_loop", kMusicCmdLoop, kMusicCmdLoopEnd, PlanLayer::kSound},
-    {"music_cmd_note", kMusicCmdNote, kMusicCmdNoteEnd, PlanLayer::kSound},
-    {"music_cmd_instrument", kMusicCmdInstrument, kMusicCmdInstrumentEnd, PlanLayer::kSound},
-    {"music_cmd_release", kMusicCmdRelease, kMusicCmdReleaseEnd, PlanLayer::kSound},
 #define PLAN_SCRIPTS_ROW(k, fn, first, end) {#fn, scripts_layer::k, scripts_layer::k##End, PlanLayer::kScripts},
     SCRIPTS_ROUTINES(PLAN_SCRIPTS_ROW)
     FILE_ROUTINES(PLAN_SCRIPTS_ROW)

@@ -62,42 +62,8 @@ static_assert(kChTablesUsed <= kMusicChannelTablesSize);
 constexpr uint32_t kCommandsPerTick = 48;
 
 // ---- The translated routines ------------------------------------------------------
-void op_play_music();
-void op_play_main_music();
-void op_fade_music();
-void op_set_music_volume();
-void op_set_music_tempo();
-void op_set_instrument();
-void op_set_main_instrument();
+// A function per row of MUSIC_ROUTINES in the address plan.
+MUSIC_ROUTINES(PLAN_DECLARE)
 // The envelope step sizes and their division, shared by the music statements
 // (music_statements.cpp), in music_start's range.
 void music_step_sizes();
-void music_start();
-void music_stop();
-void music_set_volume();
-void music_set_tempo();
-void music_driver_start();
-void music_driver_stop();
-void music_driver_set_volume();
-void music_driver_resume();
-void music_resume_saved();
-void music_driver_play_free_channel();
-void music_timer_dma_phase();
-void music_timer_tick_phase();
-void music_audio_interrupt();
-void music_irq_loop_0();
-void music_irq_first_0();
-void music_irq_end_0();
-void music_irq_loop_1();
-void music_irq_first_1();
-void music_irq_end_1();
-void music_irq_loop_2();
-void music_irq_first_2();
-void music_irq_end_2();
-void music_irq_ch3_sample();
-void music_tick();
-void music_cmd_loop();
-void music_cmd_note();
-void music_cmd_instrument();
-void music_cmd_release();
-void music_start_alt_player();

@@ -6,6 +6,14 @@
 #include "game/sound/music.h"
 #include "machine/instr.h"
 
+// Each routine starts where the address plan puts it.
+static_assert(kMusicDriverStart == 0x49B86 && kMusicDriverStartEnd == 0x49C86);
+static_assert(kMusicDriverStop == 0x49C86 && kMusicDriverStopEnd == 0x49D26);
+static_assert(kMusicDriverSetVolume == 0x49D26 && kMusicDriverSetVolumeEnd == 0x49D76);
+static_assert(kMusicDriverResume == 0x49D76 && kMusicDriverResumeEnd == 0x49DD6);
+static_assert(kMusicResumeSaved == 0x49DD6 && kMusicResumeSavedEnd == 0x49DF6);
+static_assert(kMusicDriverPlayFreeChannel == 0x49DF6 && kMusicDriverPlayFreeChannelEnd == 0x49E96);
+
 namespace {
 constexpr uint32_t kAud3 = kAud0 + 0x30;
 constexpr uint32_t kSlot3 = kAudioIrqSlots + 3 * kIrqSlotSize;
@@ -14,7 +22,6 @@ constexpr uint32_t kSlot3 = kAudioIrqSlots + 3 * kIrqSlotSize;
 // A1 = instrument table, D0 = tempo in wait units, A2 = the song's first event,
 // D1 = master volume. Changes D0, A0 and A1.
 // range $49B86-$49C86
-static_assert(kMusicDriverStart == 0x49B86 && kMusicDriverStartEnd == 0x49C86);
 void music_driver_start() {
     switch (cpu.pc) {
     AT(0x49B86):  // MOVE.L A1,driver_instruments
@@ -120,7 +127,6 @@ void music_driver_start() {
 // D0 low word: positive stops the music, negative the channel-3 sample, zero
 // pauses. Nothing happens while neither flag is set.
 // range $49C86-$49D26
-static_assert(kMusicDriverStop == 0x49C86 && kMusicDriverStopEnd == 0x49D26);
 void music_driver_stop() {
     switch (cpu.pc) {
     AT(0x49C86):  // TST.W driver_flags
@@ -200,7 +206,6 @@ void music_driver_stop() {
 // D0 = volume (at most 100): the master volume of channels 0 to 2 at once; a
 // negative long sets channel 3's volume alone. Changes D0.
 // range $49D26-$49D76
-static_assert(kMusicDriverSetVolume == 0x49D26 && kMusicDriverSetVolumeEnd == 0x49D76);
 void music_driver_set_volume() {
     switch (cpu.pc) {
     AT(0x49D26):  // CMPI.W #100,D0
@@ -240,7 +245,6 @@ void music_driver_set_volume() {
 // After a pause: the driver's level-4 server again, channel 3 and timer A
 // (one-shot, from the count the pause left) as the flags kept aside say.
 // range $49D76-$49DD6
-static_assert(kMusicDriverResume == 0x49D76 && kMusicDriverResumeEnd == 0x49DD6);
 void music_driver_resume() {
     switch (cpu.pc) {
     AT(0x49D76):  // MOVE.L #music_audio_interrupt,$70.W
@@ -270,7 +274,6 @@ void music_driver_resume() {
 
 // The resume with D0, A0 and A1 kept.
 // range $49DD6-$49DF6
-static_assert(kMusicResumeSaved == 0x49DD6 && kMusicResumeSavedEnd == 0x49DF6);
 void music_resume_saved() {
     constexpr uint16_t saved = reg_d(0) | reg_a(0) | reg_a(1);
     switch (cpu.pc) {
@@ -290,7 +293,6 @@ void music_resume_saved() {
 // D2 = rate index, D4 = twice the volume, D0 = repeats (negative: endless,
 // with no interrupt). Changes A0, A3, D2, D3 and D4.
 // range $49DF6-$49E96
-static_assert(kMusicDriverPlayFreeChannel == 0x49DF6 && kMusicDriverPlayFreeChannelEnd == 0x49E96);
 void music_driver_play_free_channel() {
     switch (cpu.pc) {
     AT(0x49DF6):  // TST.B channel-3 flag

@@ -60,45 +60,8 @@ const uint8_t music_command_table[kMusicCommandTableSize] = {
 #undef W
 #undef L
 
-const MapRoutine routines[] = {
-    {kMusicStartAltPlayer, kMusicStartAltPlayerEnd, music_start_alt_player, "music_start_alt_player"},
-    {kOpPlayMainMusic, kOpPlayMainMusicEnd, op_play_main_music, "op_play_main_music"},
-    {kOpPlayMusic, kOpPlayMusicEnd, op_play_music, "op_play_music"},
-    {kOpFadeMusic, kOpFadeMusicEnd, op_fade_music, "op_fade_music"},
-    {kOpSetMusicVolume, kOpSetMusicVolumeEnd, op_set_music_volume, "op_set_music_volume"},
-    {kOpSetMusicTempo, kOpSetMusicTempoEnd, op_set_music_tempo, "op_set_music_tempo"},
-    {kOpSetInstrument, kOpSetInstrumentEnd, op_set_instrument, "op_set_instrument"},
-    {kOpSetMainInstrument, kOpSetMainInstrumentEnd, op_set_main_instrument, "op_set_main_instrument"},
-    {kMusicStart, kMusicStartEnd, music_start, "music_start"},
-    {kMusicStop, kMusicStopEnd, music_stop, "music_stop"},
-    {kMusicSetVolume, kMusicSetVolumeEnd, music_set_volume, "music_set_volume"},
-    {kMusicSetTempo, kMusicSetTempoEnd, music_set_tempo, "music_set_tempo"},
-    {kMusicDriverStart, kMusicDriverStartEnd, music_driver_start, "music_driver_start"},
-    {kMusicDriverStop, kMusicDriverStopEnd, music_driver_stop, "music_driver_stop"},
-    {kMusicDriverSetVolume, kMusicDriverSetVolumeEnd, music_driver_set_volume, "music_driver_set_volume"},
-    {kMusicDriverResume, kMusicDriverResumeEnd, music_driver_resume, "music_driver_resume"},
-    {kMusicResumeSaved, kMusicResumeSavedEnd, music_resume_saved, "music_resume_saved"},
-    {kMusicDriverPlayFreeChannel, kMusicDriverPlayFreeChannelEnd, music_driver_play_free_channel,
-     "music_driver_play_free_channel"},
-    {kMusicTimerDmaPhase, kMusicTimerDmaPhaseEnd, music_timer_dma_phase, "music_timer_dma_phase"},
-    {kMusicTimerTickPhase, kMusicTimerTickPhaseEnd, music_timer_tick_phase, "music_timer_tick_phase"},
-    {kMusicAudioInterrupt, kMusicAudioInterruptEnd, music_audio_interrupt, "music_audio_interrupt"},
-    {kMusicIrqLoop0, kMusicIrqLoop0End, music_irq_loop_0, "music_irq_loop_0"},
-    {kMusicIrqFirst0, kMusicIrqFirst0End, music_irq_first_0, "music_irq_first_0"},
-    {kMusicIrqEnd0, kMusicIrqEnd0End, music_irq_end_0, "music_irq_end_0"},
-    {kMusicIrqLoop1, kMusicIrqLoop1End, music_irq_loop_1, "music_irq_loop_1"},
-    {kMusicIrqFirst1, kMusicIrqFirst1End, music_irq_first_1, "music_irq_first_1"},
-    {kMusicIrqEnd1, kMusicIrqEnd1End, music_irq_end_1, "music_irq_end_1"},
-    {kMusicIrqLoop2, kMusicIrqLoop2End, music_irq_loop_2, "music_irq_loop_2"},
-    {kMusicIrqFirst2, kMusicIrqFirst2End, music_irq_first_2, "music_irq_first_2"},
-    {kMusicIrqEnd2, kMusicIrqEnd2End, music_irq_end_2, "music_irq_end_2"},
-    {kMusicIrqCh3Sample, kMusicIrqCh3SampleEnd, music_irq_ch3_sample, "music_irq_ch3_sample"},
-    {kMusicTick, kMusicTickEnd, music_tick, "music_tick"},
-    {kMusicCmdLoop, kMusicCmdLoopEnd, music_cmd_loop, "music_cmd_loop"},
-    {kMusicCmdNote, kMusicCmdNoteEnd, music_cmd_note, "music_cmd_note"},
-    {kMusicCmdInstrument, kMusicCmdInstrumentEnd, music_cmd_instrument, "music_cmd_instrument"},
-    {kMusicCmdRelease, kMusicCmdReleaseEnd, music_cmd_release, "music_cmd_release"},
-};
+// Every routine of MUSIC_ROUTINES in the address plan.
+const MapRoutine routines[] = {MUSIC_ROUTINES(MAP_ROUTINE)};
 
 const MapData data[] = {
     MAP_CELL(kRunningStatus, "running_status", 1),

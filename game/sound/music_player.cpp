@@ -5,6 +5,12 @@
 #include "game/sound/music.h"
 #include "machine/instr.h"
 
+// Each routine starts where the address plan puts it.
+static_assert(kMusicStart == 0x49AD6 && kMusicStepSizes == 0x49AFA && kMusicStartEnd == 0x49B26);
+static_assert(kMusicStop == 0x49B26 && kMusicStopEnd == 0x49B46);
+static_assert(kMusicSetVolume == 0x49B46 && kMusicSetVolumeEnd == 0x49B66);
+static_assert(kMusicSetTempo == 0x49B66 && kMusicSetTempoEnd == 0x49B86);
+
 namespace {
 constexpr uint16_t kAllRegisters = 0x7FFF;  // D0-D7/A0-A6
 }  // namespace
@@ -45,7 +51,6 @@ static void start_part() {
 // music_start's range: its own steps, then the music statements' envelope
 // step sizes (music_step_sizes, music_statements.cpp).
 // range $49AD6-$49B26
-static_assert(kMusicStart == 0x49AD6 && kMusicStepSizes == 0x49AFA && kMusicStartEnd == 0x49B26);
 void music_start() {
     if (cpu.pc >= kMusicStepSizes) music_step_sizes();
     else start_part();
@@ -53,7 +58,6 @@ void music_start() {
 
 // The music stops if the driver is active. D0 is kept.
 // range $49B26-$49B46
-static_assert(kMusicStop == 0x49B26 && kMusicStopEnd == 0x49B46);
 void music_stop() {
     switch (cpu.pc) {
     AT(0x49B26):  // MOVE.L D0,-(A7)
@@ -73,7 +77,6 @@ void music_stop() {
 // D0 = volume byte: the master volume (b AND 127) / 2 at once. Every register
 // is kept.
 // range $49B46-$49B66
-static_assert(kMusicSetVolume == 0x49B46 && kMusicSetVolumeEnd == 0x49B66);
 void music_set_volume() {
     constexpr uint16_t saved = reg_d(0) | reg_d(1) | reg_a(0);
     switch (cpu.pc) {
@@ -95,7 +98,6 @@ void music_set_volume() {
 
 // D0 = tempo byte: driver_tempo := (b AND 127) x 8 - 7, left in D0's low word.
 // range $49B66-$49B86
-static_assert(kMusicSetTempo == 0x49B66 && kMusicSetTempoEnd == 0x49B86);
 void music_set_tempo() {
     switch (cpu.pc) {
     AT(0x49B66):  // ANDI.W #$7F,D0

@@ -40,6 +40,17 @@
 #include "game/sound/music.h"
 #include "machine/instr.h"
 
+// Each routine starts where the address plan puts it.
+static_assert(kOpPlayMainMusic == 0x49080 && kOpPlayMainMusicEnd == 0x49090);
+static_assert(kOpPlayMusic == 0x49162 && kOpPlayMusicEnd == 0x491E2);
+static_assert(kMusicStepSizes == 0x49AFA && kMusicStepDivision == 0x49B16 && kMusicStartEnd == 0x49B26);
+static_assert(kOpFadeMusic == 0x491E2 && kOpFadeMusicEnd == 0x49222);
+static_assert(kOpSetInstrument == 0x49282 && kOpSetInstrumentEnd == 0x492C2);
+static_assert(kOpSetMainInstrument == 0x492C2 && kOpSetMainInstrumentEnd == 0x492D2);
+static_assert(kOpSetMusicVolume == 0x49222 && kOpSetMusicVolumeEnd == 0x49252);
+static_assert(kInstrumentStore == 0x49236 && kInstrumentDrop == 0x4924C);
+static_assert(kOpSetMusicTempo == 0x49252 && kOpSetMusicTempoEnd == 0x49282 && kPlayMusicCallPlayer == 0x49264);
+
 namespace {
 
 constexpr uint32_t kPlayOperands = 0x49168;      // in op_play_music
@@ -48,7 +59,6 @@ constexpr uint32_t kInstrumentOperands = 0x49288;  // in op_set_instrument
 
 // $AC: as $95 with the main script's sounds.
 // range $49080-$49090
-static_assert(kOpPlayMainMusic == 0x49080 && kOpPlayMainMusicEnd == 0x49090);
 void op_play_main_music() {
     switch (cpu.pc) {
     AT(0x49080):  // MOVE.B #1,use_main_resources
@@ -62,7 +72,6 @@ void op_play_main_music() {
 // $95: sound number, volume, tempo, fade-in, hold and fade-out frames. A song
 // of the current object's script starts silent and its envelope begins.
 // range $49162-$491E2
-static_assert(kOpPlayMusic == 0x49162 && kOpPlayMusicEnd == 0x491E2);
 void op_play_music() {
     switch (cpu.pc) {
     AT(0x49162):  // CLR.B use_main_resources
@@ -169,7 +178,6 @@ static void play_music_player_call() {
 // The envelope step sizes and their division, behind music_start's own code:
 // op_play_music calls them, op_fade_music and op_set_music_volume end in them.
 // range $49AFA-$49B26
-static_assert(kMusicStepSizes == 0x49AFA && kMusicStepDivision == 0x49B16 && kMusicStartEnd == 0x49B26);
 void music_step_sizes() {
     switch (cpu.pc) {
     // The two envelope steps from the target volume: fade-in step by the
@@ -210,7 +218,6 @@ void music_step_sizes() {
 // $96: the song fades out over the operand + 16 frames after one frame held.
 // Behind it, nothing.
 // range $491E2-$49222
-static_assert(kOpFadeMusic == 0x491E2 && kOpFadeMusicEnd == 0x49222);
 void op_fade_music() {
     switch (cpu.pc) {
     AT(0x491E2):  // BSR.W vm_eval_item
@@ -305,7 +312,6 @@ static void instrument_store() {
 // A sound that is no sample, or a sample of fewer than two bytes, changes
 // nothing.
 // range $49282-$492C2
-static_assert(kOpSetInstrument == 0x49282 && kOpSetInstrumentEnd == 0x492C2);
 void op_set_instrument() {
     switch (cpu.pc) {
     AT(0x49282):  // CLR.B use_main_resources
@@ -361,7 +367,6 @@ void op_set_instrument() {
 
 // $CE: as $CD with the main script's sounds.
 // range $492C2-$492D2
-static_assert(kOpSetMainInstrument == 0x492C2 && kOpSetMainInstrumentEnd == 0x492D2);
 void op_set_main_instrument() {
     switch (cpu.pc) {
     AT(0x492C2):  // MOVE.B #1,use_main_resources
@@ -375,14 +380,11 @@ void op_set_main_instrument() {
 // The two ranges that hold parts of other statements, each PC handed to the
 // part that holds it.
 // range $49222-$49252
-static_assert(kOpSetMusicVolume == 0x49222 && kOpSetMusicVolumeEnd == 0x49252);
-static_assert(kInstrumentStore == 0x49236 && kInstrumentDrop == 0x4924C);
 void op_set_music_volume() {
     if (cpu.pc >= kInstrumentStore) instrument_store();
     else set_music_volume_part();
 }
 // range $49252-$49282
-static_assert(kOpSetMusicTempo == 0x49252 && kOpSetMusicTempoEnd == 0x49282 && kPlayMusicCallPlayer == 0x49264);
 void op_set_music_tempo() {
     if (cpu.pc >= kPlayMusicCallPlayer) play_music_player_call();
     else set_music_tempo_part();

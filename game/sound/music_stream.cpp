@@ -18,6 +18,14 @@
 #include "game/sound/music.h"
 #include "machine/instr.h"
 
+// Each routine starts where the address plan puts it.
+static_assert(kMusicTick == 0x4A1A6 && kMusicTickEnd == 0x4A2A6);
+static_assert(kMusicCmdLoop == 0x4A2A6 && kMusicCmdLoopEnd == 0x4A2D6);
+static_assert(kMusicCmdNote == 0x4A2D6 && kMusicCmdNoteEnd == 0x4A396);
+static_assert(kMusicCmdInstrument == 0x4A396 && kMusicCmdInstrumentEnd == 0x4A3D6);
+static_assert(kMusicCmdRelease == 0x4A3D6 && kMusicCmdReleaseEnd == 0x4A426);
+static_assert(kMusicStartAltPlayer == 0x4043C && kMusicStartAltPlayerEnd == 0x4043E);
+
 namespace {
 
 constexpr uint32_t kNextEvent = 0x4A1DC;     // in music_tick
@@ -29,7 +37,6 @@ constexpr uint32_t kReleaseOff = 0x4A40A;    // in music_cmd_release
 
 // One sequencer tick. Keeps D0, and D1, D2, A0, A3, A5 and A6 while it reads.
 // range $4A1A6-$4A2A6
-static_assert(kMusicTick == 0x4A1A6 && kMusicTickEnd == 0x4A2A6);
 void music_tick() {
     constexpr uint16_t saved = reg_d(1) | reg_d(2) | reg_a(0) | reg_a(3) | reg_a(5) | reg_a(6);
     switch (cpu.pc) {
@@ -199,7 +206,6 @@ void music_tick() {
 // one read by running status, which happens only at the song's start, left
 // there.
 // range $4A2A6-$4A2D6
-static_assert(kMusicCmdLoop == 0x4A2A6 && kMusicCmdLoopEnd == 0x4A2D6);
 void music_cmd_loop() {
     switch (cpu.pc) {
     AT(0x4A2A6):  // MOVEA.L music_song_start,A3
@@ -232,7 +238,6 @@ void music_cmd_loop() {
 // note off, else the sample, length, period and volume are set and the start
 // is queued.
 // range $4A2D6-$4A396
-static_assert(kMusicCmdNote == 0x4A2D6 && kMusicCmdNoteEnd == 0x4A396);
 void music_cmd_note() {
     switch (cpu.pc) {
     AT(0x4A2D6):  // MOVEQ #$3C,D1
@@ -362,7 +367,6 @@ void music_cmd_note() {
 // Kind 2: instrument number. The channel's transpose and sample := the
 // entry's; a note that sounds keeps its sample.
 // range $4A396-$4A3D6
-static_assert(kMusicCmdInstrument == 0x4A396 && kMusicCmdInstrumentEnd == 0x4A3D6);
 void music_cmd_instrument() {
     switch (cpu.pc) {
     AT(0x4A396):  // MOVEQ #$3C,D1
@@ -410,7 +414,6 @@ void music_cmd_instrument() {
 // Kind 3: no parameters. A sample without loop_end only stops; one with it
 // plays its tail (in music_tick's range).
 // range $4A3D6-$4A426
-static_assert(kMusicCmdRelease == 0x4A3D6 && kMusicCmdReleaseEnd == 0x4A426);
 void music_cmd_release() {
     switch (cpu.pc) {
     AT(0x4A3D6):  // MOVEQ #$3C,D1
@@ -460,7 +463,6 @@ void music_cmd_release() {
 
 // The player of the second song kind: nothing.
 // range $4043C-$4043E
-static_assert(kMusicStartAltPlayer == 0x4043C && kMusicStartAltPlayerEnd == 0x4043E);
 void music_start_alt_player() {
     switch (cpu.pc) {
     AT(0x4043C):  // RTS

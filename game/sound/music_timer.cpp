@@ -8,6 +8,21 @@
 #include "game/sound/music.h"
 #include "machine/instr.h"
 
+// Each routine starts where the address plan puts it.
+static_assert(kMusicTimerDmaPhase == 0x49E96 && kMusicTimerDmaPhaseEnd == 0x49F06);
+static_assert(kMusicTimerTickPhase == 0x49F06 && kMusicTimerTickPhaseEnd == 0x49F56);
+static_assert(kMusicAudioInterrupt == 0x49F56 && kMusicAudioInterruptEnd == 0x49FB6);
+static_assert(kMusicIrqLoop0 == 0x49FB6 && kMusicIrqLoop0End == 0x49FE6);
+static_assert(kMusicIrqFirst0 == 0x49FE6 && kMusicIrqFirst0End == 0x4A016);
+static_assert(kMusicIrqEnd0 == 0x4A016 && kMusicIrqEnd0End == 0x4A046);
+static_assert(kMusicIrqLoop1 == 0x4A046 && kMusicIrqLoop1End == 0x4A076);
+static_assert(kMusicIrqFirst1 == 0x4A076 && kMusicIrqFirst1End == 0x4A0A6);
+static_assert(kMusicIrqEnd1 == 0x4A0A6 && kMusicIrqEnd1End == 0x4A0D6);
+static_assert(kMusicIrqLoop2 == 0x4A0D6 && kMusicIrqLoop2End == 0x4A106);
+static_assert(kMusicIrqFirst2 == 0x4A106 && kMusicIrqFirst2End == 0x4A136);
+static_assert(kMusicIrqEnd2 == 0x4A136 && kMusicIrqEnd2End == 0x4A166);
+static_assert(kMusicIrqCh3Sample == 0x4A166 && kMusicIrqCh3SampleEnd == 0x4A1A6);
+
 namespace {
 constexpr uint32_t kLoopPartWords = 0x4A18A;  // in music_irq_ch3_sample
 constexpr uint32_t kNextEvent = 0x4A1DC;      // in music_tick
@@ -22,7 +37,6 @@ MACHINE_INLINE uint32_t reg(uint32_t offset) { return cpu.a[0] + offset; }
 // = channel x 4, A0 at the note's first parameter): the channel's start and
 // interrupt queued for the next DMA phase, and reading goes on past the note.
 // range $49E96-$49F06
-static_assert(kMusicTimerDmaPhase == 0x49E96 && kMusicTimerDmaPhaseEnd == 0x49F06);
 void music_timer_dma_phase() {
     switch (cpu.pc) {
     AT(0x49E96):  // TST.B timer flag
@@ -78,7 +92,6 @@ void music_timer_dma_phase() {
 // one-shot of 513 ticks and goes on into the sequencer tick, which points the
 // node at the DMA phase. Does nothing once the music has stopped.
 // range $49F06-$49F56
-static_assert(kMusicTimerTickPhase == 0x49F06 && kMusicTimerTickPhaseEnd == 0x49F56);
 void music_timer_tick_phase() {
     switch (cpu.pc) {
     AT(0x49F06):  // TST.B timer flag
@@ -107,7 +120,6 @@ void music_timer_tick_phase() {
 // A1 = the slot's data; a slot without a routine (a request the effects left
 // pending when the song took the channels) is only acknowledged.
 // range $49F56-$49FB6
-static_assert(kMusicAudioInterrupt == 0x49F56 && kMusicAudioInterruptEnd == 0x49FB6);
 void music_audio_interrupt() {
     constexpr uint16_t saved = reg_d(0) | reg_d(1) | reg_d(2) | reg_a(0) | reg_a(1) | reg_a(5) | reg_a(6);
     switch (cpu.pc) {
@@ -190,7 +202,6 @@ void music_audio_interrupt() {
 // the loop part (loop_start to loop_end or the end of the data) follows the
 // first block and repeats with the channel's interrupt off. A1 = the sample.
 // range $49FB6-$49FE6
-static_assert(kMusicIrqLoop0 == 0x49FB6 && kMusicIrqLoop0End == 0x49FE6);
 void music_irq_loop_0() {
     switch (cpu.pc) {
     AT(0x49FB6):  // BTST #0,3(A0)
@@ -223,7 +234,6 @@ void music_irq_loop_0() {
 // Channel 0, at the interrupt that starts a one-shot block: the next one,
 // at its end, stops the channel.
 // range $49FE6-$4A016
-static_assert(kMusicIrqFirst0 == 0x49FE6 && kMusicIrqFirst0End == 0x4A016);
 void music_irq_first_0() {
     switch (cpu.pc) {
     AT(0x49FE6):  // BTST #0,3(A0)
@@ -244,7 +254,6 @@ void music_irq_first_0() {
 
 // Channel 0, at the end of a one-shot block: DMA and interrupt off.
 // range $4A016-$4A046
-static_assert(kMusicIrqEnd0 == 0x4A016 && kMusicIrqEnd0End == 0x4A046);
 void music_irq_end_0() {
     switch (cpu.pc) {
     AT(0x4A016):  // MOVE.W #$0001,$96(A0)
@@ -266,7 +275,6 @@ void music_irq_end_0() {
 // the loop part (loop_start to loop_end or the end of the data) follows the
 // first block and repeats with the channel's interrupt off. A1 = the sample.
 // range $4A046-$4A076
-static_assert(kMusicIrqLoop1 == 0x4A046 && kMusicIrqLoop1End == 0x4A076);
 void music_irq_loop_1() {
     switch (cpu.pc) {
     AT(0x4A046):  // BTST #1,3(A0)
@@ -299,7 +307,6 @@ void music_irq_loop_1() {
 // Channel 1, at the interrupt that starts a one-shot block: the next one,
 // at its end, stops the channel.
 // range $4A076-$4A0A6
-static_assert(kMusicIrqFirst1 == 0x4A076 && kMusicIrqFirst1End == 0x4A0A6);
 void music_irq_first_1() {
     switch (cpu.pc) {
     AT(0x4A076):  // BTST #1,3(A0)
@@ -320,7 +327,6 @@ void music_irq_first_1() {
 
 // Channel 1, at the end of a one-shot block: DMA and interrupt off.
 // range $4A0A6-$4A0D6
-static_assert(kMusicIrqEnd1 == 0x4A0A6 && kMusicIrqEnd1End == 0x4A0D6);
 void music_irq_end_1() {
     switch (cpu.pc) {
     AT(0x4A0A6):  // MOVE.W #$0002,$96(A0)
@@ -342,7 +348,6 @@ void music_irq_end_1() {
 // the loop part (loop_start to loop_end or the end of the data) follows the
 // first block and repeats with the channel's interrupt off. A1 = the sample.
 // range $4A0D6-$4A106
-static_assert(kMusicIrqLoop2 == 0x4A0D6 && kMusicIrqLoop2End == 0x4A106);
 void music_irq_loop_2() {
     switch (cpu.pc) {
     AT(0x4A0D6):  // BTST #2,3(A0)
@@ -375,7 +380,6 @@ void music_irq_loop_2() {
 // Channel 2, at the interrupt that starts a one-shot block: the next one,
 // at its end, stops the channel.
 // range $4A106-$4A136
-static_assert(kMusicIrqFirst2 == 0x4A106 && kMusicIrqFirst2End == 0x4A136);
 void music_irq_first_2() {
     switch (cpu.pc) {
     AT(0x4A106):  // BTST #2,3(A0)
@@ -396,7 +400,6 @@ void music_irq_first_2() {
 
 // Channel 2, at the end of a one-shot block: DMA and interrupt off.
 // range $4A136-$4A166
-static_assert(kMusicIrqEnd2 == 0x4A136 && kMusicIrqEnd2End == 0x4A166);
 void music_irq_end_2() {
     switch (cpu.pc) {
     AT(0x4A136):  // MOVE.W #$0004,$96(A0)
@@ -418,7 +421,6 @@ void music_irq_end_2() {
 // channel off when the count goes negative. Behind it, the loop routines'
 // length of a loop part.
 // range $4A166-$4A1A6
-static_assert(kMusicIrqCh3Sample == 0x4A166 && kMusicIrqCh3SampleEnd == 0x4A1A6);
 void music_irq_ch3_sample() {
     switch (cpu.pc) {
     AT(0x4A166):  // BTST #3,3(A0)

@@ -5,6 +5,14 @@
 #include "game/sound/sound.h"
 #include "machine/instr.h"
 
+// Each routine starts where the address plan puts it.
+static_assert(kSndSampleStart == 0x49916 && kSndSampleStartEnd == 0x49996);
+static_assert(kSndSampleProgram == 0x49996 && kSndSampleProgramEnd == 0x49A26);
+static_assert(kSndSampleStop == 0x49A26 && kSndSampleStopEnd == 0x49A66);
+static_assert(kSndStopAll == 0x49A66 && kSndStopAllEnd == 0x49A96);
+static_assert(kSndAudioInterrupt == 0x49092 && kSndAudioInterruptEnd == 0x49102);
+static_assert(kSndSampleRepeat == 0x49A96 && kSndSampleRepeatEnd == 0x49AD6);
+
 namespace {
 constexpr uint16_t kAllRegisters = 0x7FFF;  // D0-D7/A0-A6
 }  // namespace
@@ -12,7 +20,6 @@ constexpr uint16_t kAllRegisters = 0x7FFF;  // D0-D7/A0-A6
 // A3 = the chosen SoundSlot; input in sample_request and sound_request.
 // Every register is kept. While the music owns the channels nothing happens.
 // range $49916-$49996
-static_assert(kSndSampleStart == 0x49916 && kSndSampleStartEnd == 0x49996);
 void snd_sample_start() {
     switch (cpu.pc) {
     AT(0x49916):  // MOVEM.L D0-D7/A0-A6,-(A7)
@@ -86,7 +93,6 @@ void snd_sample_start() {
 // D4 = volume byte, A1 = the sample data. Every register is kept. The channel
 // is set up with its DMA and its interrupt off, the interrupt mask at 7.
 // range $49996-$49A26
-static_assert(kSndSampleProgram == 0x49996 && kSndSampleProgramEnd == 0x49A26);
 void snd_sample_program() {
     switch (cpu.pc) {
     AT(0x49996):  // MOVEM.L D0-D7/A0-A6,-(A7)
@@ -181,7 +187,6 @@ void snd_sample_program() {
 // D3 = channel, A3 = its SoundSlot: a sample there stops at once; a tone or
 // noise is left alone. Every register is kept.
 // range $49A26-$49A66
-static_assert(kSndSampleStop == 0x49A26 && kSndSampleStopEnd == 0x49A66);
 void snd_sample_stop() {
     switch (cpu.pc) {
     AT(0x49A26):  // MOVEM.L D0/A0,-(A7)
@@ -226,7 +231,6 @@ void snd_sample_stop() {
 
 // The samples of all four channels stop; tones and noises play on.
 // range $49A66-$49A96
-static_assert(kSndStopAll == 0x49A66 && kSndStopAllEnd == 0x49A96);
 void snd_stop_all() {
     switch (cpu.pc) {
     AT(0x49A66):  // MOVEM.L D3/A3,-(A7)
@@ -256,7 +260,6 @@ void snd_stop_all() {
 // The level-4 server: every channel whose audio interrupt is requested and
 // enabled counts a pass, channel 0 first; then all four requests are cleared.
 // range $49092-$49102
-static_assert(kSndAudioInterrupt == 0x49092 && kSndAudioInterruptEnd == 0x49102);
 void snd_audio_interrupt() {
     constexpr uint16_t saved = reg_d(1) | reg_d(2) | reg_d(3) | reg_a(1) | reg_a(3);
     switch (cpu.pc) {
@@ -302,7 +305,6 @@ void snd_audio_interrupt() {
 // D3 = channel, A3 = its SoundSlot: one pass counted; at the last the sample
 // is over. Changes D1 only.
 // range $49A96-$49AD6
-static_assert(kSndSampleRepeat == 0x49A96 && kSndSampleRepeatEnd == 0x49AD6);
 void snd_sample_repeat() {
     switch (cpu.pc) {
     AT(0x49A96):  // MOVE.L A0,-(A7)

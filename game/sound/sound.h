@@ -82,33 +82,14 @@ constexpr uint32_t kLevel4Vector = 0x70;
 constexpr uint32_t kNoiseBytes = 2000;
 
 // ---- The translated routines ------------------------------------------------------
+// The four whose entries the platform layer names, and a function per row of
+// SOUND_ROUTINES in the address plan.
 void snd_startup();
 void snd_shutdown();
 void snd_voice_restart();
-void snd_voice_program();
 void snd_frame_tick();
-void snd_slot_step();
-void snd_slots_reset();
-void snd_slot_clear();
-void music_envelope_step();
-void snd_slot_alloc();
-void snd_sample_start();
-void snd_sample_program();
-void snd_sample_stop();
-void snd_stop_all();
-void snd_audio_interrupt();
-void snd_sample_repeat();
-void snd_find_resource();
-void snd_find_resource_own();
-void op_play_tone();
-void op_play_tone_fade();
-void op_play_noise_fade();
-void op_play_noise_fade_alt();
-void op_play_sample();
-void op_play_main_sample();
-void op_stop_sounds();
-void op_discard_four();
-void op_set_spare_sound_word();
+SOUND_ROUTINES(PLAN_DECLARE)
+// The music player's routines that the sound routines call (music.h).
 void music_stop();
 void music_set_volume();
 void music_set_tempo();

@@ -21,34 +21,14 @@ const uint8_t sample_rate_periods[kSampleRatePeriodsSize] = {
     0x00, 0xEE, 0x00, 0xD2, 0x00, 0xC6, 0x00, 0xBC, 0x00, 0xB3,  //  238  210  198  188 179
 };
 
+// The four routines whose entries the platform layer names, and every
+// routine of SOUND_ROUTINES in the address plan.
 const MapRoutine routines[] = {
     {kSndStartup, kSndStartupEnd, snd_startup, "snd_startup"},
     {kSndShutdown, kSndShutdownEnd, snd_shutdown, "snd_shutdown"},
     {kSndVoiceRestart, kSndVoiceRestartEnd, snd_voice_restart, "snd_voice_restart"},
-    {kSndVoiceProgram, kSndVoiceProgramEnd, snd_voice_program, "snd_voice_program"},
-    {kSndSlotsReset, kSndSlotsResetEnd, snd_slots_reset, "snd_slots_reset"},
-    {kSndSlotClear, kSndSlotClearEnd, snd_slot_clear, "snd_slot_clear"},
     {kSndFrameTick, kSndFrameTickEnd, snd_frame_tick, "snd_frame_tick"},
-    {kSndSlotStep, kSndSlotStepEnd, snd_slot_step, "snd_slot_step"},
-    {kMusicEnvelopeStep, kMusicEnvelopeStepEnd, music_envelope_step, "music_envelope_step"},
-    {kOpPlayTone, kOpPlayToneEnd, op_play_tone, "op_play_tone"},
-    {kOpPlayToneFade, kOpPlayToneFadeEnd, op_play_tone_fade, "op_play_tone_fade"},
-    {kOpPlayNoiseFade, kOpPlayNoiseFadeEnd, op_play_noise_fade, "op_play_noise_fade"},
-    {kOpPlayNoiseFadeAlt, kOpPlayNoiseFadeAltEnd, op_play_noise_fade_alt, "op_play_noise_fade_alt"},
-    {kOpPlaySample, kOpPlaySampleEnd, op_play_sample, "op_play_sample"},
-    {kOpPlayMainSample, kOpPlayMainSampleEnd, op_play_main_sample, "op_play_main_sample"},
-    {kOpStopSounds, kOpStopSoundsEnd, op_stop_sounds, "op_stop_sounds"},
-    {kOpDiscardFour, kOpDiscardFourEnd, op_discard_four, "op_discard_four"},
-    {kOpSetSpareSoundWord, kOpSetSpareSoundWordEnd, op_set_spare_sound_word, "op_set_spare_sound_word"},
-    {kSndAudioInterrupt, kSndAudioInterruptEnd, snd_audio_interrupt, "snd_audio_interrupt"},
-    {kSndFindResource, kSndFindResourceEnd, snd_find_resource, "snd_find_resource"},
-    {kSndFindResourceOwn, kSndFindResourceOwnEnd, snd_find_resource_own, "snd_find_resource_own"},
-    {kSndSlotAlloc, kSndSlotAllocEnd, snd_slot_alloc, "snd_slot_alloc"},
-    {kSndSampleStart, kSndSampleStartEnd, snd_sample_start, "snd_sample_start"},
-    {kSndSampleProgram, kSndSampleProgramEnd, snd_sample_program, "snd_sample_program"},
-    {kSndSampleStop, kSndSampleStopEnd, snd_sample_stop, "snd_sample_stop"},
-    {kSndStopAll, kSndStopAllEnd, snd_stop_all, "snd_stop_all"},
-    {kSndSampleRepeat, kSndSampleRepeatEnd, snd_sample_repeat, "snd_sample_repeat"},
+    SOUND_ROUTINES(MAP_ROUTINE)
 };
 
 const MapData data[] = {

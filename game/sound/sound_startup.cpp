@@ -5,8 +5,11 @@
 #include "game/sound/sound.h"
 #include "machine/instr.h"
 
-// range $40906-$409A0
+// Each routine starts where the address plan puts it.
 static_assert(kSndStartup == 0x40906 && kSndStartupEnd == 0x409A0);
+static_assert(kSndShutdown == 0x409AC && kSndShutdownEnd == 0x409FE);
+
+// range $40906-$409A0
 void snd_startup() {
     switch (cpu.pc) {
     AT(0x40906):  // MOVE.L $47880,D0
@@ -60,7 +63,6 @@ void snd_startup() {
 }
 
 // range $409AC-$409FE
-static_assert(kSndShutdown == 0x409AC && kSndShutdownEnd == 0x409FE);
 void snd_shutdown() {
     switch (cpu.pc) {
     AT(0x409AC):  // JSR snd_stop_all

@@ -7,10 +7,22 @@
 #include "game/sound/sound.h"
 #include "machine/instr.h"
 
+// Each routine starts where the address plan puts it.
+static_assert(kSndFindResource == 0x49102 && kSndFindResourceEnd == 0x49142);
+static_assert(kSndFindResourceOwn == 0x49142 && kSndFindResourceOwnEnd == 0x49162);
+static_assert(kOpPlayTone == 0x48E68 && kOpPlayToneEnd == 0x48EB8);
+static_assert(kOpPlayToneFade == 0x48EB8 && kOpPlayToneFadeEnd == 0x48F08);
+static_assert(kOpPlayNoiseFade == 0x48F08 && kOpPlayNoiseFadeEnd == 0x48F58);
+static_assert(kOpPlayNoiseFadeAlt == 0x48F58 && kOpPlayNoiseFadeAltEnd == 0x48FA8);
+static_assert(kOpPlaySample == 0x48FA8 && kOpPlaySampleEnd == 0x49038);
+static_assert(kOpPlayMainSample == 0x49038 && kOpPlayMainSampleEnd == 0x49048);
+static_assert(kOpStopSounds == 0x49048 && kOpStopSoundsEnd == 0x49058);
+static_assert(kOpDiscardFour == 0x49058 && kOpDiscardFourEnd == 0x49070);
+static_assert(kOpSetSpareSoundWord == 0x49070 && kOpSetSpareSoundWordEnd == 0x49080);
+
 // D7 = sound number, A6 = the current object. Answers the SoundResource in A0
 // and D0, from the main script's table when use_main_resources is set.
 // range $49102-$49142
-static_assert(kSndFindResource == 0x49102 && kSndFindResourceEnd == 0x49142);
 void snd_find_resource() {
     switch (cpu.pc) {
     AT(0x49102):  // TST.B use_main_resources
@@ -33,7 +45,6 @@ void snd_find_resource() {
 
 // The same lookup in the table of the script of the object in A6.
 // range $49142-$49162
-static_assert(kSndFindResourceOwn == 0x49142 && kSndFindResourceOwnEnd == 0x49162);
 void snd_find_resource_own() {
     switch (cpu.pc) {
     AT(0x49142):  // MOVEA.L -20(A6),A0
@@ -69,7 +80,6 @@ constexpr uint32_t kSampleOperands = 0x48FAE; // in op_play_sample
 
 // $6B: priority, volume, pitch, duration, pitch step; a tone at constant volume.
 // range $48E68-$48EB8
-static_assert(kOpPlayTone == 0x48E68 && kOpPlayToneEnd == 0x48EB8);
 void op_play_tone() {
     switch (cpu.pc) {
     AT(0x48E68):  // MOVE.W -14(A6),req_owner
@@ -111,7 +121,6 @@ void op_play_tone() {
 // the duration. The kind goes on the stack; the operands are read here for all
 // three fading statements.
 // range $48EB8-$48F08
-static_assert(kOpPlayToneFade == 0x48EB8 && kOpPlayToneFadeEnd == 0x48F08);
 void op_play_tone_fade() {
     switch (cpu.pc) {
     AT(0x48EB8):  // MOVE.W #1,-(A7)
@@ -147,7 +156,6 @@ void op_play_tone_fade() {
 
 // $6E: as $6D, a noise. Behind it, the end of the constant tone.
 // range $48F08-$48F58
-static_assert(kOpPlayNoiseFade == 0x48F08 && kOpPlayNoiseFadeEnd == 0x48F58);
 void op_play_noise_fade() {
     switch (cpu.pc) {
     AT(0x48F08):  // MOVE.W #2,-(A7)
@@ -170,7 +178,6 @@ void op_play_noise_fade() {
 // fading statements: the step s = volume x 256 / duration (at least 1), taken
 // off each frame, and the kind from the stack.
 // range $48F58-$48FA8
-static_assert(kOpPlayNoiseFadeAlt == 0x48F58 && kOpPlayNoiseFadeAltEnd == 0x48FA8);
 void op_play_noise_fade_alt() {
     switch (cpu.pc) {
     AT(0x48F58):  // MOVE.W #3,-(A7)
@@ -210,7 +217,6 @@ void op_play_noise_fade_alt() {
 // $9D: sound number, priority, volume, repeats, rate index (0 = the sample's
 // own); a sample of the current object's script.
 // range $48FA8-$49038
-static_assert(kOpPlaySample == 0x48FA8 && kOpPlaySampleEnd == 0x49038);
 void op_play_sample() {
     switch (cpu.pc) {
     AT(0x48FA8):  // CLR.B use_main_resources
@@ -294,7 +300,6 @@ void op_play_sample() {
 
 // $9E: as $9D with the main script's sounds.
 // range $49038-$49048
-static_assert(kOpPlayMainSample == 0x49038 && kOpPlayMainSampleEnd == 0x49048);
 void op_play_main_sample() {
     switch (cpu.pc) {
     AT(0x49038):  // MOVE.B #1,use_main_resources
@@ -307,7 +312,6 @@ void op_play_main_sample() {
 
 // $A1: the samples of all channels stop.
 // range $49048-$49058
-static_assert(kOpStopSounds == 0x49048 && kOpStopSoundsEnd == 0x49058);
 void op_stop_sounds() {
     switch (cpu.pc) {
     AT(0x49048):  // BSR.W snd_stop_all
@@ -320,7 +324,6 @@ void op_stop_sounds() {
 
 // $D3: four operands evaluated, nothing else.
 // range $49058-$49070
-static_assert(kOpDiscardFour == 0x49058 && kOpDiscardFourEnd == 0x49070);
 void op_discard_four() {
     switch (cpu.pc) {
     AT(0x49058):  // BSR.W vm_eval_item
@@ -339,7 +342,6 @@ void op_discard_four() {
 
 // $D5: spare_sound_word := the operand.
 // range $49070-$49080
-static_assert(kOpSetSpareSoundWord == 0x49070 && kOpSetSpareSoundWordEnd == 0x49080);
 void op_set_spare_sound_word() {
     switch (cpu.pc) {
     AT(0x49070):  // BSR.W vm_eval_item

@@ -6,9 +6,15 @@
 #include "game/sound/sound.h"
 #include "machine/instr.h"
 
+// Each routine starts where the address plan puts it.
+static_assert(kSndFrameTick == 0x4760E && kSndFrameTickEnd == 0x476BE);
+static_assert(kSndSlotStep == 0x476BE && kSndSlotStepEnd == 0x4777E);
+static_assert(kSndSlotsReset == 0x40C4C && kSndSlotsResetEnd == 0x40C6C);
+static_assert(kSndSlotClear == 0x40C6C && kSndSlotClearEnd == 0x40C84);
+static_assert(kMusicEnvelopeStep == 0x4777E && kMusicEnvelopeStepEnd == 0x4782E);
+
 // Any register may change (the server saves them all).
 // range $4760E-$476BE
-static_assert(kSndFrameTick == 0x4760E && kSndFrameTickEnd == 0x476BE);
 void snd_frame_tick() {
     switch (cpu.pc) {
     AT(0x4760E):  // MOVE.B #1,$47CC6
@@ -91,7 +97,6 @@ void snd_frame_tick() {
 // D3 = channel, A3 = its SoundSlot: one frame of the slot's duration, volume
 // and pitch, then its channel programmed. Changes D0, D1 and A0.
 // range $476BE-$4777E
-static_assert(kSndSlotStep == 0x476BE && kSndSlotStepEnd == 0x4777E);
 void snd_slot_step() {
     switch (cpu.pc) {
     AT(0x476BE):  // SUBQ.W #1,4(A3)
@@ -151,7 +156,6 @@ void snd_slot_step() {
 
 // Leaves A3 at slot 3.
 // range $40C4C-$40C6C
-static_assert(kSndSlotsReset == 0x40C4C && kSndSlotsResetEnd == 0x40C6C);
 void snd_slots_reset() {
     switch (cpu.pc) {
     AT(0x40C4C):  // LEA sound_slots,A3
@@ -178,7 +182,6 @@ void snd_slots_reset() {
 
 // A3 = a SoundSlot: state, kind, priority, volume and pitch cleared.
 // range $40C6C-$40C84
-static_assert(kSndSlotClear == 0x40C6C && kSndSlotClearEnd == 0x40C84);
 void snd_slot_clear() {
     switch (cpu.pc) {
     AT(0x40C6C):  // CLR.B (A3)
@@ -201,7 +204,6 @@ void snd_slot_clear() {
 // the volume and tempo handed to the player; at the end the music stops.
 // Changes D0 and D1 (and A0 when it stops the music).
 // range $4777E-$4782E
-static_assert(kMusicEnvelopeStep == 0x4777E && kMusicEnvelopeStepEnd == 0x4782E);
 void music_envelope_step() {
     switch (cpu.pc) {
     AT(0x4777E):  // TST.W music_fade_in_left

@@ -4,10 +4,12 @@
 #include "game/sound/sound.h"
 #include "machine/instr.h"
 
+// Each routine starts where the address plan puts it.
+static_assert(kSndVoiceRestart == 0x40ABC && kSndVoiceRestartEnd == 0x40B6C);
+static_assert(kSndVoiceProgram == 0x40B6C && kSndVoiceProgramEnd == 0x40C4C);
 
 // D3 = channel. Every register is kept.
 // range $40ABC-$40B6C
-static_assert(kSndVoiceRestart == 0x40ABC && kSndVoiceRestartEnd == 0x40B6C);
 void snd_voice_restart() {
     switch (cpu.pc) {
     AT(0x40ABC):  // TST.B $47D9C
@@ -79,7 +81,6 @@ void snd_voice_restart() {
 
 // D3 = channel, A3 = its SoundSlot. D0-D7 and A1 are kept; A0 is changed.
 // range $40B6C-$40C4C
-static_assert(kSndVoiceProgram == 0x40B6C && kSndVoiceProgramEnd == 0x40C4C);
 void snd_voice_program() {
     constexpr uint16_t saved = reg_d(0) | reg_d(1) | reg_d(2) | reg_d(4) | reg_a(1);
     switch (cpu.pc) {
