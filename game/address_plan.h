@@ -39,9 +39,9 @@
 // image/address_map.h); a search for kSomeName finds the row of both
 // constants. A routine is then written in its list and as its body; the body's
 // file checks the ranges of its routines against the plan in one block of
-// static_asserts at its top. The sections not yet in this form name each
-// routine in a constant line here, a row of kPlannedRoutines, the map and the
-// header.
+// static_asserts at its top. The few routines left out of the lists
+// (vm_start's, the four whose entries the platform layer names and
+// file_open_old) are written out beside their lists, each section saying why.
 #define PLAN_CONSTANTS(k, fn, first, end) constexpr uint32_t k = first, k##End = end;
 #define PLAN_DECLARE(k, fn, first, end) void fn();
 
