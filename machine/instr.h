@@ -331,12 +331,12 @@ MACHINE_INLINE bool dbcc(bool condition, D d) { return !condition && dbf(d); }
 // exec's base comes from the long at 4 (MOVEA.L $4.W: 12 bytes in all), the
 // others from their cell (MOVEA.L abs.L: 14 bytes). pc is the first instruction.
 #define EXEC_CALL(pc, lvo_offset)                                    \
-    AT(pc) : cyc(14); push_l(A{6});                              \
+    AT(pc) : cyc(14); push_l(A{6});                                  \
     AT_ALSO(pc + 2) cyc(16); cpu.a[6] = mem_read32(0x4);             \
     AT_ALSO(pc + 6) cyc(24); CALL_NEXT(cpu.a[6] + (lvo_offset), pc + 10); \
     AT_ALSO(pc + 10) cyc(12); cpu.a[6] = m68k_pop32();
 #define LIB_CALL(pc, base_cell, lvo_offset)                          \
-    AT(pc) : cyc(14); push_l(A{6});                              \
+    AT(pc) : cyc(14); push_l(A{6});                                  \
     AT_ALSO(pc + 2) cyc(20); cpu.a[6] = mem_read32(base_cell);       \
     AT_ALSO(pc + 8) cyc(24); CALL_NEXT(cpu.a[6] + (lvo_offset), pc + 12); \
     AT_ALSO(pc + 12) cyc(12); cpu.a[6] = m68k_pop32();

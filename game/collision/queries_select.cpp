@@ -187,17 +187,17 @@ namespace {
 // CLR.B query_view_test; the radius item; query_radius_sq := its low word squared.
 #define NEAR_RADIUS(pc)                                                     \
     AT(pc) : cyc(20); mem_write8(kQueryViewTest, 0); m68k_flags_logic(0, 1); \
-    AT_ALSO(pc + 6) cyc(18); CALL_NEXT(kVmEvalItem, pc + 10);                     \
+    AT_ALSO(pc + 6) cyc(18); CALL_NEXT(kVmEvalItem, pc + 10);               \
     AT_ALSO(pc + 10) cyc(54); mulu_w(D{7}, D{7});                           \
     AT_ALSO(pc + 12) cyc(20); move_l(D{7}, Mem{kQueryRadiusSq});
 // MOVE.B #1,query_view_test; the radius item; then the factor item into
 // query_view_factor (30 bytes).
 #define SEEN_RADIUS_FACTOR(pc)                                               \
-    AT(pc) : cyc(20); move_b(1, Mem{kQueryViewTest});                            \
-    AT_ALSO(pc + 8) cyc(18); CALL_NEXT(kVmEvalItem, pc + 12);                     \
-    AT_ALSO(pc + 12) cyc(54); mulu_w(D{7}, D{7});                           \
+    AT(pc) : cyc(20); move_b(1, Mem{kQueryViewTest});                        \
+    AT_ALSO(pc + 8) cyc(18); CALL_NEXT(kVmEvalItem, pc + 12);                \
+    AT_ALSO(pc + 12) cyc(54); mulu_w(D{7}, D{7});                            \
     AT_ALSO(pc + 14) cyc(20); move_l(D{7}, Mem{kQueryRadiusSq});             \
-    AT_ALSO(pc + 20) cyc(18); CALL_NEXT(kVmEvalItem, pc + 24);                    \
+    AT_ALSO(pc + 20) cyc(18); CALL_NEXT(kVmEvalItem, pc + 24);               \
     AT_ALSO(pc + 24) cyc(16); move_w(D{7}, Mem{kQueryViewFactor});
 }  // namespace
 

@@ -225,17 +225,17 @@ namespace {
 // query_point := own position + velocity, each byte sign-extended; the
 // instructions from pc (40 bytes).
 #define AHEAD(pc)                                                                                      \
-    AT(pc) : cyc(12); move_b(mem_read8(cpu.a[6] + kQVelocity), D{0});                                    \
-    AT_ALSO(pc + 4) cyc(4); ext_w(D{0});                                                                  \
-    AT_ALSO(pc + 6) cyc(8); add_w(mem_read16(cpu.a[6] + kQPosX), D{0}); \
+    AT(pc) : cyc(12); move_b(mem_read8(cpu.a[6] + kQVelocity), D{0});                                  \
+    AT_ALSO(pc + 4) cyc(4); ext_w(D{0});                                                               \
+    AT_ALSO(pc + 6) cyc(8); add_w(mem_read16(cpu.a[6] + kQPosX), D{0});                                \
     AT_ALSO(pc + 8) cyc(16); move_w(D{0}, Mem{kQueryPoint});                                           \
-    AT_ALSO(pc + 14) cyc(12); move_b(mem_read8(cpu.a[6] + kQVelocity + 1), D{0});                        \
-    AT_ALSO(pc + 18) cyc(4); ext_w(D{0});                                                                 \
-    AT_ALSO(pc + 20) cyc(12); add_w(mem_read16(cpu.a[6] + kQPosY), D{0}); \
+    AT_ALSO(pc + 14) cyc(12); move_b(mem_read8(cpu.a[6] + kQVelocity + 1), D{0});                      \
+    AT_ALSO(pc + 18) cyc(4); ext_w(D{0});                                                              \
+    AT_ALSO(pc + 20) cyc(12); add_w(mem_read16(cpu.a[6] + kQPosY), D{0});                              \
     AT_ALSO(pc + 24) cyc(16); move_w(D{0}, Mem{kQueryPoint + 2});                                      \
-    AT_ALSO(pc + 30) cyc(12); move_b(mem_read8(cpu.a[6] + kQVelocity + 2), D{0});                        \
-    AT_ALSO(pc + 34) cyc(4); ext_w(D{0});                                                                 \
-    AT_ALSO(pc + 36) cyc(12); add_w(mem_read16(cpu.a[6] + kQPosZ), D{0}); \
+    AT_ALSO(pc + 30) cyc(12); move_b(mem_read8(cpu.a[6] + kQVelocity + 2), D{0});                      \
+    AT_ALSO(pc + 34) cyc(4); ext_w(D{0});                                                              \
+    AT_ALSO(pc + 36) cyc(12); add_w(mem_read16(cpu.a[6] + kQPosZ), D{0});                              \
     AT_ALSO(pc + 40) cyc(16); move_w(D{0}, Mem{kQueryPoint + 4});
 }  // namespace
 

@@ -47,7 +47,7 @@ static_assert(0x049562 == kAdIndexed);
 // The stored text appended to the text at A1, six instructions (16 bytes):
 //   TST.B (A1)+; BNE.S pc; SUBQ.L #1,A1; then COPY_TEXT
 #define APPEND_TEXT(pc)                                                            \
-    AT_ALSO(pc) find_end: cyc(8); tst(mem_read8(cpu.a[1]), 1); cpu.a[1] += 1;     \
+    AT_ALSO(pc) find_end: cyc(8); tst(mem_read8(cpu.a[1]), 1); cpu.a[1] += 1;      \
     AT_ALSO(pc + 2) cyc(10); if (cc_ne()) BACK_TO_LABEL(pc, find_end);             \
     AT_ALSO(pc + 4) cyc(8); cpu.a[1] -= 1;                                         \
     COPY_TEXT(pc + 6)
@@ -63,7 +63,7 @@ static_assert(0x049562 == kAdIndexed);
         switch (cpu.pc) {                                                          \
         read(first, 0)                                                             \
         AT_ALSO(first + read##_LENGTH)  /* ADD.B or ADD.W D7,0(A6,D0.W) */         \
-            cyc(18); add_to_memory(indexed(A{6}, D{0}), size);                           \
+            cyc(18); add_to_memory(indexed(A{6}, D{0}), size);                     \
         AT_ALSO(first + read##_LENGTH + 4)  /* RTS */                              \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
@@ -76,9 +76,9 @@ static_assert(0x049562 == kAdIndexed);
         AT_ALSO(first + read##_LENGTH)  /* BSR.W elem_offset */                    \
             cyc(18); CALL_NEXT(elem_offset, first + read##_LENGTH + 4);            \
         AT_ALSO(first + read##_LENGTH + 4)  /* MOVE.W (A4)+,D7 */                  \
-            cyc(8); move_w(pop_w(A{4}), D{7});                                       \
+            cyc(8); move_w(pop_w(A{4}), D{7});                                     \
         AT_ALSO(first + read##_LENGTH + 6)  /* ADD.B or ADD.W D7,0(A6,D0.W) */     \
-            cyc(18); add_to_memory(indexed(A{6}, D{0}), size);                           \
+            cyc(18); add_to_memory(indexed(A{6}, D{0}), size);                     \
         AT_ALSO(first + read##_LENGTH + 10)  /* RTS */                             \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
@@ -111,7 +111,7 @@ OWN_ELEM_ADD(ad_own_word_elem_short, 0x046A58, OFFSET_BYTE, kVmElemWordOffset, 2
         switch (cpu.pc) {                                                          \
         read(first, 0)                                                             \
         AT_ALSO(first + read##_LENGTH)  /* LEA 0(A6,D0.W),A1 */                    \
-            cyc(12); cpu.a[1] = indexed(A{6}, D{0});                                     \
+            cyc(12); cpu.a[1] = indexed(A{6}, D{0});                               \
         APPEND_TEXT(first + read##_LENGTH + 4)                                     \
         AT_ALSO(first + read##_LENGTH + 20)  /* RTS */                             \
             cyc(16); RTS();                                                        \
@@ -125,7 +125,7 @@ OWN_ELEM_ADD(ad_own_word_elem_short, 0x046A58, OFFSET_BYTE, kVmElemWordOffset, 2
         AT_ALSO(first + read##_LENGTH)  /* BSR.W $0419C8 */                        \
             cyc(18); CALL_NEXT(kVmElemStringOffset, first + read##_LENGTH + 4);    \
         AT_ALSO(first + read##_LENGTH + 4)  /* LEA 0(A6,D0.W),A1 */                \
-            cyc(12); cpu.a[1] = indexed(A{6}, D{0});                                     \
+            cyc(12); cpu.a[1] = indexed(A{6}, D{0});                               \
         APPEND_TEXT(first + read##_LENGTH + 8)                                     \
         AT_ALSO(first + read##_LENGTH + 24)  /* RTS */                             \
             cyc(16); RTS();                                                        \
@@ -154,7 +154,7 @@ OWN_STRING_ELEM_APPEND(ad_own_string_elem_short, 0x0469F0, OFFSET_BYTE)
         AT_ALSO(first + 6)  /* MOVEA.L $047CAA,A0 */                               \
             cyc(20); cpu.a[0] = mem_read32(scripts_layer::kGlobalVars);            \
         AT_ALSO(first + 12)  /* ADD.B or ADD.W D7,0(A0,D0.W) */                    \
-            cyc(18); add_to_memory(indexed(A{0}, D{0}), size);                           \
+            cyc(18); add_to_memory(indexed(A{0}, D{0}), size);                     \
         AT_ALSO(first + 16)  /* RTS */                                             \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
@@ -167,15 +167,15 @@ OWN_STRING_ELEM_APPEND(ad_own_string_elem_short, 0x0469F0, OFFSET_BYTE)
         AT_ALSO(first + 6)  /* MOVEA.L $047CAA,A1 */                               \
             cyc(20); cpu.a[1] = mem_read32(scripts_layer::kGlobalVars);            \
         AT_ALSO(first + 12)  /* EXG A1,A6 */                                       \
-            cyc(6); exg(A{1}, A{6});                                                   \
+            cyc(6); exg(A{1}, A{6});                                               \
         AT_ALSO(first + 14)  /* BSR.W elem_offset */                               \
             cyc(18); CALL_NEXT(elem_offset, first + 18);                           \
         AT_ALSO(first + 18)  /* EXG A1,A6 */                                       \
-            cyc(6); exg(A{1}, A{6});                                                   \
+            cyc(6); exg(A{1}, A{6});                                               \
         AT_ALSO(first + 20)  /* MOVE.W (A4)+,D7 */                                 \
-            cyc(8); move_w(pop_w(A{4}), D{7});                                       \
+            cyc(8); move_w(pop_w(A{4}), D{7});                                     \
         AT_ALSO(first + 22)  /* ADD.B or ADD.W D7,0(A1,D0.W) */                    \
-            cyc(18); add_to_memory(indexed(A{1}, D{0}), size);                           \
+            cyc(18); add_to_memory(indexed(A{1}, D{0}), size);                     \
         AT_ALSO(first + 26)  /* RTS */                                             \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
@@ -245,14 +245,14 @@ void ad_global_string_elem() {
         switch (cpu.pc) {                                                          \
         OFFSET_WORD(first, 0)                                                      \
         AT_ALSO(first + 6)  /* MOVE.W 0(A6,D0.W),D1 */                             \
-            cyc(14); move_w(mem_read16(indexed(A{6}, D{0})), D{1});                        \
+            cyc(14); move_w(mem_read16(indexed(A{6}, D{0})), D{1});                \
         OFFSET_WORD(first + 10, 0)                                                 \
         AT_ALSO(first + 16)  /* BSR.W $046C6C */                                   \
             cyc(18); CALL_NEXT(kVmOtherBase, first + 20);                          \
         AT_ALSO(first + 20)  /* BEQ.S first + 26 */                                \
             cyc(10); if (cc_eq()) goto no_object;                                  \
         AT_ALSO(first + 22)  /* ADD.B or ADD.W D7,0(A1,D0.W) */                    \
-            cyc(18); add_to_memory(indexed(A{1}, D{0}), size);                           \
+            cyc(18); add_to_memory(indexed(A{1}, D{0}), size);                     \
         AT_ALSO(first + 26)  /* RTS */                                             \
         no_object:                                                                 \
             cyc(16); RTS();                                                        \
@@ -265,28 +265,28 @@ void ad_global_string_elem() {
         OFFSET_WORD(first, 0)                                                      \
         OFFSET_WORD(first + 6, 1)                                                  \
         AT_ALSO(first + 12)  /* MOVE.W 0(A6,D1.W),D1 */                            \
-            cyc(14); move_w(mem_read16(indexed(A{6}, D{1})), D{1});                        \
+            cyc(14); move_w(mem_read16(indexed(A{6}, D{1})), D{1});                \
         AT_ALSO(first + 16)  /* BSR.W $046C6C */                                   \
             cyc(18); CALL_NEXT(kVmOtherBase, first + 20);                          \
         AT_ALSO(first + 20)  /* BEQ.S first + 38 */                                \
             cyc(10); if (cc_eq()) goto no_object;                                  \
         AT_ALSO(first + 22)  /* EXG A1,A6 */                                       \
-            cyc(6); exg(A{1}, A{6});                                                   \
+            cyc(6); exg(A{1}, A{6});                                               \
         AT_ALSO(first + 24)  /* BSR.W elem_offset */                               \
             cyc(18); CALL_NEXT(elem_offset, first + 28);                           \
         AT_ALSO(first + 28)  /* EXG A1,A6 */                                       \
-            cyc(6); exg(A{1}, A{6});                                                   \
+            cyc(6); exg(A{1}, A{6});                                               \
         AT_ALSO(first + 30)  /* MOVE.W (A4)+,D7 */                                 \
-            cyc(8); move_w(pop_w(A{4}), D{7});                                       \
+            cyc(8); move_w(pop_w(A{4}), D{7});                                     \
         AT_ALSO(first + 32)  /* ADD.B or ADD.W D7,0(A1,D0.W) */                    \
-            cyc(18); add_to_memory(indexed(A{1}, D{0}), size);                           \
+            cyc(18); add_to_memory(indexed(A{1}, D{0}), size);                     \
         AT_ALSO(first + 36)  /* RTS */                                             \
             cyc(16); RTS();                                                        \
         AT_ALSO(first + 38)  /* MOVE.W (A4)+,D7 */                                 \
         no_object:                                                                 \
-            cyc(8); move_w(pop_w(A{4}), D{7});                                       \
+            cyc(8); move_w(pop_w(A{4}), D{7});                                     \
         AT_ALSO(first + 40)  /* MOVEQ #0,D2 */                                     \
-            cyc(4); move_l(0, D{2});                                                 \
+            cyc(4); move_l(0, D{2});                                               \
         AT_ALSO(first + 42)  /* RTS */                                             \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \

@@ -38,7 +38,7 @@ void op_nop() {
 #define EMPTY_STATEMENT(name, first) \
     void name() {                 \
         switch (cpu.pc) {         \
-        AT(first):  /* RTS */        \
+        AT(first):  /* RTS */     \
             cyc(16); RTS();       \
         BAD_ENTRY();              \
         }                         \
@@ -229,16 +229,16 @@ void op_return() {
 // The zero tests look at the low word of D7 (TST.W D7), the equality tests
 // compare the low words of D6 and D7 (CMP.W D6,D7); then BEQ.W or BNE.W into
 // the jump of the same width, or past the displacement.
-#define CONDITIONAL_JUMP(name, first, test, holds, jump_pc, skip)          \
+#define CONDITIONAL_JUMP(name, first, test, holds, jump_pc, skip)        \
     void name() {                                                        \
         switch (cpu.pc) {                                                \
-        AT(first):  /* TST.W D7 or CMP.W D6,D7 */                           \
+        AT(first):  /* TST.W D7 or CMP.W D6,D7 */                        \
             cyc(4); test;                                                \
-        AT_ALSO(first + 2)  /* BEQ.W or BNE.W jump_pc */                    \
+        AT_ALSO(first + 2)  /* BEQ.W or BNE.W jump_pc */                 \
             cyc(10); if (holds) JUMP(jump_pc);                           \
-        AT_ALSO(first + 6)  /* ADDQ.L #skip,A3 */                           \
+        AT_ALSO(first + 6)  /* ADDQ.L #skip,A3 */                        \
             cyc(8); cpu.a[3] += (skip);                                  \
-        AT_ALSO(first + 8)  /* RTS */                                       \
+        AT_ALSO(first + 8)  /* RTS */                                    \
             cyc(16); RTS();                                              \
         BAD_ENTRY();                                                     \
         }                                                                \
@@ -264,24 +264,24 @@ CONDITIONAL_JUMP(op_jump_if_unequal_far, 0x421EA, COMPARE_D6_D7, cc_ne(), kOpJum
 
 // ---- Loops: -1 added to the add target, back through the displacement while not 0 -------
 // The displacement's address waits in loop_pc while the target is worked.
-#define LOOP_STATEMENT(name, first, width, jump_pc)                                   \
+#define LOOP_STATEMENT(name, first, width, jump_pc)                                \
     void name() {                                                                  \
         switch (cpu.pc) {                                                          \
-        AT(first):  /* MOVE.L A3,$47A52 */                                            \
+        AT(first):  /* MOVE.L A3,$47A52 */                                         \
             cyc(20); move_l(A{3}, Mem{kLoopPc});                                   \
-        AT_ALSO(first + 6)  /* ADDQ.L #width,A3: onto the add target */               \
+        AT_ALSO(first + 6)  /* ADDQ.L #width,A3: onto the add target */            \
             cyc(8); cpu.a[3] += (width);                                           \
-        AT_ALSO(first + 8)  /* MOVEQ #-1,D7 */                                        \
-            cyc(4); move_l(0xFFFFFFFFu, D{7});                                       \
-        AT_ALSO(first + 10)  /* BSR.W $41BA8 (vm_add_result) */                       \
-            cyc(18); CALL_NEXT(kVmAddResult, (first) + 14);                               \
-        AT_ALSO(first + 14)  /* BEQ.S first + 26: the count is 0 */               \
+        AT_ALSO(first + 8)  /* MOVEQ #-1,D7 */                                     \
+            cyc(4); move_l(0xFFFFFFFFu, D{7});                                     \
+        AT_ALSO(first + 10)  /* BSR.W $41BA8 (vm_add_result) */                    \
+            cyc(18); CALL_NEXT(kVmAddResult, (first) + 14);                        \
+        AT_ALSO(first + 14)  /* BEQ.S first + 26: the count is 0 */                \
             cyc(10); if (cc_eq()) goto done;                                       \
-        AT_ALSO(first + 16)  /* MOVEA.L $47A52,A3 */                                  \
+        AT_ALSO(first + 16)  /* MOVEA.L $47A52,A3 */                               \
             cyc(20); cpu.a[3] = mem_read32(kLoopPc);                               \
-        AT_ALSO(first + 22)  /* BRA.W jump_pc */                                      \
+        AT_ALSO(first + 22)  /* BRA.W jump_pc */                                   \
             cyc(10); JUMP(jump_pc);                                                \
-        AT_ALSO(first + 26)  /* RTS */                                                \
+        AT_ALSO(first + 26)  /* RTS */                                             \
         done:                                                                      \
             cyc(16); RTS();                                                        \
         BAD_ENTRY();                                                               \
@@ -306,22 +306,22 @@ LOOP_STATEMENT(op_loop_far, 0x42250, 3, kOpJumpFar)
     AT_ALSO(at + 6)  /* BEQ.W $46C10 (op_divert_event) */                    \
         cyc(10); if (cc_eq()) JUMP(kOpDivertEvent);                          \
     AT_ALSO(at + 10)  /* MOVE.W -$0C(A6),D1 */                               \
-        cyc(12); move_w(mem_read16(cpu.a[6] + kFieldDivertSlot), D{1});        \
+        cyc(12); move_w(mem_read16(cpu.a[6] + kFieldDivertSlot), D{1});      \
     AT_ALSO(at + 14)  /* BEQ.S at + 22 */                                    \
         cyc(10); if (cc_eq()) goto no_divert_pending;                        \
     AT_ALSO(at + 16)  /* MOVE.W D1,D4 */                                     \
-        cyc(4); move_w(D{1}, D{4});                                        \
+        cyc(4); move_w(D{1}, D{4});                                          \
     AT_ALSO(at + 18)  /* MOVEA.L A0,A3 */                                    \
         cyc(4); cpu.a[3] = cpu.a[0];                                         \
     AT_ALSO(at + 20)  /* RTS */                                              \
         cyc(16); RTS();                                                      \
     AT_ALSO(at + 22)  /* SUBQ.W #4,D4 */                                     \
     no_divert_pending:                                                       \
-        cyc(4); sub_w(4, D{4});                                                \
+        cyc(4); sub_w(4, D{4});                                              \
     AT_ALSO(at + 24)  /* MOVE.W D4,-$0C(A6) */                               \
         cyc(12); move_w(D{4}, Mem{cpu.a[6] + kFieldDivertSlot});             \
     AT_ALSO(at + 28)  /* MOVE.L A3,0(A6,D4.W) */                             \
-        cyc(18); move_l(A{3}, Mem{indexed(A{6}, D{4})});                           \
+        cyc(18); move_l(A{3}, Mem{indexed(A{6}, D{4})});                     \
     AT_ALSO(at + 32)  /* MOVEA.L A0,A3 */                                    \
         cyc(4); cpu.a[3] = cpu.a[0];                                         \
     AT_ALSO(at + 34)  /* RTS */                                              \

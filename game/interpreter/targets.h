@@ -57,14 +57,14 @@ MACHINE_INLINE void add_to_memory(uint32_t address, int size) {
 // leaves X alone, where the usual LSL.W #8,Dn would set X to the top bit of
 // the high byte. pc is the first instruction; no native jump targets these.
 #define OFFSET_WORD(pc, n)                                                                  \
-    AT_ALSO(pc) cyc(12); cpu.a[7] -= 2; move_b(read8_postinc(A{3}), Mem{cpu.a[7]});       \
-    AT_ALSO(pc + 2) cyc(8); move_w(mem_read16(cpu.a[7]), D{n}); cpu.a[7] += 2;               \
+    AT_ALSO(pc) cyc(12); cpu.a[7] -= 2; move_b(read8_postinc(A{3}), Mem{cpu.a[7]});         \
+    AT_ALSO(pc + 2) cyc(8); move_w(mem_read16(cpu.a[7]), D{n}); cpu.a[7] += 2;              \
     AT_ALSO(pc + 4) cyc(8); move_b(read8_postinc(A{3}), D{n});
 // The offset byte of a short form (0-255) into Dn, two instructions (4 bytes):
 //   MOVEQ #0,Dn; MOVE.B (A3)+,Dn
 // They keep X too.
 #define OFFSET_BYTE(pc, n)                                                                  \
-    AT_ALSO(pc) cyc(4); move_l(0, D{n});                                                      \
+    AT_ALSO(pc) cyc(4); move_l(0, D{n});                                                    \
     AT_ALSO(pc + 2) cyc(8); move_b(read8_postinc(A{3}), D{n});
 // The bytes each read takes, for the routine forms that start with either.
 #define OFFSET_WORD_LENGTH 6
@@ -82,5 +82,5 @@ MACHINE_INLINE void add_to_memory(uint32_t address, int size) {
 //   MOVEA.L $047D16,A0; MOVE.B (A0)+,(A1)+; BNE.S pc + 6
 #define COPY_TEXT(pc)                                                                       \
     AT_ALSO(pc) cyc(20); cpu.a[0] = mem_read32(kStringStore);                               \
-    AT_ALSO(pc + 6) copy_next: cyc(12); copy_byte(A{0}, A{1});                      \
+    AT_ALSO(pc + 6) copy_next: cyc(12); copy_byte(A{0}, A{1});                              \
     AT_ALSO(pc + 8) cyc(10); if (cc_ne()) BACK_TO_LABEL(pc + 6, copy_next);

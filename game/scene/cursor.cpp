@@ -18,7 +18,7 @@ namespace {
 // MOVEA.L sprite_pool,A1 / MOVE.W cursor_node,D0 / LEA 0(A1,D0.W),A0: the cursor node.
 #define CURSOR_NODE(pc)                                                                   \
     AT(pc) : cyc(20); cpu.a[1] = mem_read32(kSpritePool);                                 \
-    AT_ALSO(pc + 6) cyc(16); move_w(mem_read16(kCursorNode), D{0});                         \
+    AT_ALSO(pc + 6) cyc(16); move_w(mem_read16(kCursorNode), D{0});                       \
     AT_ALSO(pc + 12) cyc(12); cpu.a[0] = cpu.a[1] + sext16(cpu.d[0]);
 }  // namespace
 
