@@ -44,14 +44,6 @@ static_assert(0x049412 == kAdOtherString);
 static_assert(0x049462 == kAdOtherStringElem);
 static_assert(0x049562 == kAdIndexed);
 
-// The stored text appended to the text at A1, six instructions (16 bytes):
-//   TST.B (A1)+; BNE.S pc; SUBQ.L #1,A1; then COPY_TEXT
-#define APPEND_TEXT(pc)                                                            \
-    AT_ALSO(pc) find_end: cyc(8); tst(mem_read8(cpu.a[1]), 1); cpu.a[1] += 1;      \
-    AT_ALSO(pc + 2) cyc(10); if (cc_ne()) BACK_TO_LABEL(pc, find_end);             \
-    AT_ALSO(pc + 4) cyc(8); cpu.a[1] -= 1;                                         \
-    COPY_TEXT(pc + 6)
-
 // ---- Own variables: the low byte or word of D7 added at 0(A6,D0.W) -----------------------------
 // The condition codes of the addition. The offset comes as a word
 // (OFFSET_WORD) or, in the short forms, as a byte (OFFSET_BYTE); the element
@@ -104,44 +96,14 @@ OWN_ELEM_ADD(ad_own_word_elem_short, 0x046A58, OFFSET_BYTE, kVmElemWordOffset, 2
 #undef OWN_ELEM_ADD
 
 // ---- Own strings: the stored text appended to the text at 0(A6,D0.W) ------------------------------
-// The element forms first turn the array offset into the element's
-// (vm_elem_string_offset).
-#define OWN_STRING_APPEND(name, first, read)                                       \
-    void name() {                                                                  \
-        switch (cpu.pc) {                                                          \
-        read(first, 0)                                                             \
-        AT_ALSO(first + read##_LENGTH)  /* LEA 0(A6,D0.W),A1 */                    \
-            cyc(12); cpu.a[1] = indexed(A{6}, D{0});                               \
-        APPEND_TEXT(first + read##_LENGTH + 4)                                     \
-        AT_ALSO(first + read##_LENGTH + 20)  /* RTS */                             \
-            cyc(16); RTS();                                                        \
-        BAD_ENTRY();                                                               \
-        }                                                                          \
-    }
-#define OWN_STRING_ELEM_APPEND(name, first, read)                                  \
-    void name() {                                                                  \
-        switch (cpu.pc) {                                                          \
-        read(first, 0)                                                             \
-        AT_ALSO(first + read##_LENGTH)  /* BSR.W $0419C8 */                        \
-            cyc(18); CALL_NEXT(kVmElemStringOffset, first + read##_LENGTH + 4);    \
-        AT_ALSO(first + read##_LENGTH + 4)  /* LEA 0(A6,D0.W),A1 */                \
-            cyc(12); cpu.a[1] = indexed(A{6}, D{0});                               \
-        APPEND_TEXT(first + read##_LENGTH + 8)                                     \
-        AT_ALSO(first + read##_LENGTH + 24)  /* RTS */                             \
-            cyc(16); RTS();                                                        \
-        BAD_ENTRY();                                                               \
-        }                                                                          \
-    }
 // Target $0A: appends the stored text to the own string. range $0468D8-$046908
-OWN_STRING_APPEND(ad_own_string, 0x0468D8, OFFSET_WORD)
+OWN_STRING_TARGET(ad_own_string, 0x0468D8, OFFSET_WORD, APPEND_TEXT)
 // Target $16: own string, offset byte. range $0469C0-$0469F0
-OWN_STRING_APPEND(ad_own_string_short, 0x0469C0, OFFSET_BYTE)
+OWN_STRING_TARGET(ad_own_string_short, 0x0469C0, OFFSET_BYTE, APPEND_TEXT)
 // Target $0C: appends the stored text to the own string array element. range $046908-$046948
-OWN_STRING_ELEM_APPEND(ad_own_string_elem, 0x046908, OFFSET_WORD)
+OWN_STRING_ELEM_TARGET(ad_own_string_elem, 0x046908, OFFSET_WORD, APPEND_TEXT)
 // Target $18: own string array element, array offset byte. range $0469F0-$046A30
-OWN_STRING_ELEM_APPEND(ad_own_string_elem_short, 0x0469F0, OFFSET_BYTE)
-#undef OWN_STRING_APPEND
-#undef OWN_STRING_ELEM_APPEND
+OWN_STRING_ELEM_TARGET(ad_own_string_elem_short, 0x0469F0, OFFSET_BYTE, APPEND_TEXT)
 
 // ---- Global variables: the block at $047CAA, offset word -------------------------------------------
 // A plain number target adds at 0(A0,D0.W); an element target works out the

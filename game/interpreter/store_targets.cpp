@@ -186,44 +186,14 @@ OWN_ELEM_STORE(st_own_word_elem_short, 0x0465A8, OFFSET_BYTE, kVmElemWordOffset,
 #undef OWN_ELEM_STORE
 
 // ---- Own strings: the stored text copied to 0(A6,D0.W), with its NUL ------------------------------
-// The element forms first turn the array offset into the element's
-// (vm_elem_string_offset).
-#define OWN_STRING_STORE(name, first, read)                                        \
-    void name() {                                                                  \
-        switch (cpu.pc) {                                                          \
-        read(first, 0)                                                             \
-        AT_ALSO(first + read##_LENGTH)  /* LEA 0(A6,D0.W),A1 */                    \
-            cyc(12); cpu.a[1] = indexed(A{6}, D{0});                               \
-        COPY_TEXT(first + read##_LENGTH + 4)                                       \
-        AT_ALSO(first + read##_LENGTH + 14)  /* RTS */                             \
-            cyc(16); RTS();                                                        \
-        BAD_ENTRY();                                                               \
-        }                                                                          \
-    }
-#define OWN_STRING_ELEM_STORE(name, first, read)                                   \
-    void name() {                                                                  \
-        switch (cpu.pc) {                                                          \
-        read(first, 0)                                                             \
-        AT_ALSO(first + read##_LENGTH)  /* BSR.W $0419C8 */                        \
-            cyc(18); CALL_NEXT(kVmElemStringOffset, first + read##_LENGTH + 4);    \
-        AT_ALSO(first + read##_LENGTH + 4)  /* LEA 0(A6,D0.W),A1 */                \
-            cyc(12); cpu.a[1] = indexed(A{6}, D{0});                               \
-        COPY_TEXT(first + read##_LENGTH + 8)                                       \
-        AT_ALSO(first + read##_LENGTH + 18)  /* RTS */                             \
-            cyc(16); RTS();                                                        \
-        BAD_ENTRY();                                                               \
-        }                                                                          \
-    }
 // Target $0A: own string := the stored text. range $046468-$046488
-OWN_STRING_STORE(st_own_string, 0x046468, OFFSET_WORD)
+OWN_STRING_TARGET(st_own_string, 0x046468, OFFSET_WORD, COPY_TEXT)
 // Target $16: own string, offset byte. range $046530-$046550
-OWN_STRING_STORE(st_own_string_short, 0x046530, OFFSET_BYTE)
+OWN_STRING_TARGET(st_own_string_short, 0x046530, OFFSET_BYTE, COPY_TEXT)
 // Target $0C: own string array element := the stored text. range $046488-$0464B8
-OWN_STRING_ELEM_STORE(st_own_string_elem, 0x046488, OFFSET_WORD)
+OWN_STRING_ELEM_TARGET(st_own_string_elem, 0x046488, OFFSET_WORD, COPY_TEXT)
 // Target $18: own string array element, array offset byte. range $046550-$046580
-OWN_STRING_ELEM_STORE(st_own_string_elem_short, 0x046550, OFFSET_BYTE)
-#undef OWN_STRING_STORE
-#undef OWN_STRING_ELEM_STORE
+OWN_STRING_ELEM_TARGET(st_own_string_elem_short, 0x046550, OFFSET_BYTE, COPY_TEXT)
 
 // ---- Global variables: the block at $047CAA, offset word -------------------------------------------
 // A plain number target stores at 0(A0,D0.W); an element target works out

@@ -84,3 +84,44 @@ MACHINE_INLINE void add_to_memory(uint32_t address, int size) {
     AT_ALSO(pc) cyc(20); cpu.a[0] = mem_read32(kStringStore);                               \
     AT_ALSO(pc + 6) copy_next: cyc(12); copy_byte(A{0}, A{1});                              \
     AT_ALSO(pc + 8) cyc(10); if (cc_ne()) BACK_TO_LABEL(pc + 6, copy_next);
+#define COPY_TEXT_LENGTH 10
+
+// The stored text appended to the text at A1, six instructions (16 bytes):
+//   TST.B (A1)+; BNE.S pc; SUBQ.L #1,A1; then COPY_TEXT
+#define APPEND_TEXT(pc)                                                                     \
+    AT_ALSO(pc) find_end: cyc(8); tst(mem_read8(cpu.a[1]), 1); cpu.a[1] += 1;               \
+    AT_ALSO(pc + 2) cyc(10); if (cc_ne()) BACK_TO_LABEL(pc, find_end);                      \
+    AT_ALSO(pc + 4) cyc(8); cpu.a[1] -= 1;                                                  \
+    COPY_TEXT(pc + 6)
+#define APPEND_TEXT_LENGTH 16
+
+// An own string target: the offset read, the string at 0(A6,D0.W), then the
+// text group (COPY_TEXT for a store, APPEND_TEXT for an add) and RTS. The
+// element form first turns the array offset into the element's
+// (vm_elem_string_offset).
+#define OWN_STRING_TARGET(name, first, read, text)                                          \
+    void name() {                                                                           \
+        switch (cpu.pc) {                                                                   \
+        read(first, 0)                                                                      \
+        AT_ALSO(first + read##_LENGTH)  /* LEA 0(A6,D0.W),A1 */                             \
+            cyc(12); cpu.a[1] = indexed(A{6}, D{0});                                        \
+        text(first + read##_LENGTH + 4)                                                     \
+        AT_ALSO(first + read##_LENGTH + 4 + text##_LENGTH)  /* RTS */                       \
+            cyc(16); RTS();                                                                 \
+        BAD_ENTRY();                                                                        \
+        }                                                                                   \
+    }
+#define OWN_STRING_ELEM_TARGET(name, first, read, text)                                     \
+    void name() {                                                                           \
+        switch (cpu.pc) {                                                                   \
+        read(first, 0)                                                                      \
+        AT_ALSO(first + read##_LENGTH)  /* BSR.W $0419C8 */                                 \
+            cyc(18); CALL_NEXT(kVmElemStringOffset, first + read##_LENGTH + 4);             \
+        AT_ALSO(first + read##_LENGTH + 4)  /* LEA 0(A6,D0.W),A1 */                         \
+            cyc(12); cpu.a[1] = indexed(A{6}, D{0});                                        \
+        text(first + read##_LENGTH + 8)                                                     \
+        AT_ALSO(first + read##_LENGTH + 8 + text##_LENGTH)  /* RTS */                       \
+            cyc(16); RTS();                                                                 \
+        BAD_ENTRY();                                                                        \
+        }                                                                                   \
+    }
