@@ -41,6 +41,22 @@ void host_reset_state();
 // A text made safe for a message box: invalid UTF-8 bytes become '?', and the
 // text is cut to at most max_bytes on a character boundary.
 std::string host_box_text(const char* text, uint32_t max_bytes);
+// A box's text with line breaks put in so that no line holds more than
+// `columns` characters (UTF-8 characters, not bytes): a line breaks before a
+// space (the spaces there give way to the break) or after a path's separator
+// ('/' or '\\'), at the last such place that fits; a word with neither is cut
+// at the width, as the last resort that keeps the box on the screen. The line
+// breaks and blank lines already there are kept; nothing else changes.
+std::string host_wrap_box_text(const std::string& text, uint32_t columns);
+// The width of a box's line in characters on a screen `usable_width` pixels
+// wide (0 or less when it is not known: kBoxUnknownScreenWidth is taken), with
+// `character_width` pixels a character and `margin` pixels of the screen left
+// to the box's frame and padding; never more than kBoxMaxColumns (a
+// comfortable line to read) and never fewer than kBoxMinColumns.
+constexpr uint32_t kBoxMaxColumns = 90;
+constexpr uint32_t kBoxMinColumns = 20;
+constexpr int32_t kBoxUnknownScreenWidth = 800;
+uint32_t host_box_columns(int32_t usable_width, int32_t character_width, int32_t margin);
 // A message box in the current theme; `owned` when the window should own it.
 int32_t host_message(const std::string& text, int32_t kind, int32_t owned);
 // Whether the program has been asked to end from outside (SIGTERM, SIGINT).

@@ -30,6 +30,29 @@ SDL_MessageBoxColorScheme box_colours(bool dark) {
     return c;
 }
 
+// SDL's box never breaks a line, so a long path would make it wider than the
+// screen: its text is broken to a width the screen holds. On X11 the box draws
+// in a 12-point X font and is 30 pixels wider than its longest line; under a
+// plain X server that font is the fixed one of 7 pixels a character (measured:
+// 100 characters give a box of 730 pixels, 200 one of 1,430, whatever the
+// letters). Other servers may find a fixed font of 9 pixels or a proportional
+// one of the same size, so a character is taken as 10 pixels, and the box's
+// padding and a window manager's frame as 64 pixels of the screen's width.
+constexpr int32_t kBoxCharacterPixels = 10;
+constexpr int32_t kBoxMarginPixels = 64;
+
+// The line width, in characters, of a box on the display it opens on: its
+// parent's, or without one the first display, on which SDL centres it. When
+// SDL's video is not running, the width of a usual screen is taken.
+uint32_t box_columns(SDL_Window* parent) {
+    int index = parent ? SDL_GetWindowDisplayIndex(parent) : 0;
+    SDL_Rect usable;
+    int32_t width = 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO) && index >= 0 && SDL_GetDisplayUsableBounds(index, &usable) == 0)
+        width = usable.w;
+    return host_box_columns(width, kBoxCharacterPixels, kBoxMarginPixels);
+}
+
 // Shows one box in this process and answers 1 for OK or Yes, 0 for No or a
 // closed box, -1 when no box could be shown.
 int show_box(const char* text, int32_t kind, bool dark, SDL_Window* parent) {
@@ -44,7 +67,9 @@ int show_box(const char* text, int32_t kind, bool dark, SDL_Window* parent) {
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
     };
     bool question = kind == kBoxYesNoWarning;
-    SDL_MessageBoxData data = {flags, parent, kProgramTitle, text, question ? 2 : 1, question ? yes_no : ok, &colours};
+    const std::string lines = host_wrap_box_text(text, box_columns(parent));
+    SDL_MessageBoxData data = {flags, parent, kProgramTitle, lines.c_str(), question ? 2 : 1, question ? yes_no : ok,
+                               &colours};
     int pressed = -1;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) return -1;
     return pressed == 1 ? 1 : 0;
@@ -125,6 +150,10 @@ void box_helper_ended(int sig) {
     sigemptyset(&ended.sa_mask);
     sigaction(SIGTERM, &ended, nullptr);
     sigaction(SIGINT, &ended, nullptr);
+    // SDL's video tells the box's display (the first, where SDL then centres
+    // the box): its width sets the lines'. Without it the box is still shown.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_Init(SDL_INIT_VIDEO);
     int answer = show_box(argv[4], std::atoi(argv[2]), argv[3][0] == '1', nullptr);
     _exit(answer < 0 ? 2 : answer);
 }

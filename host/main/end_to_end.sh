@@ -40,6 +40,9 @@
 # 11. Without a display the program says so on stderr and exits 1, also where
 #    SDL falls back to a video driver that shows nothing; one named in
 #    SDL_VIDEODRIVER is used.
+# 12. A real box whose text holds a 260-character path (a wrong --data folder)
+#    fits the screen it opens on: its window lies inside a display of 1024x768,
+#    and inside one of 640x480.
 # Skips (exit 77) when xvfb-run or xdotool is missing. Every wait is bounded, and
 # generously: a loaded machine (or a sanitizer build) only makes it slower.
 set -uo pipefail
@@ -700,6 +703,65 @@ for driver in offscreen dummy; do
   grep -q '^window open ' "$work/err11" || fail "with SDL_VIDEODRIVER=$driver: no window opened"
   grep -q '^message box (error): The game stopped:$' "$work/err11" || fail "with SDL_VIDEODRIVER=$driver: no stop box"
 done
+
+# --- 12. A box fits the screen ------------------------------------------------------------
+# The real box (no test log) about a --data folder whose path is 260 characters
+# long; without a picker it is the start-up's one box. Its lines are broken to
+# the display's width, so that its window (SDL centres it, and there is no
+# window manager) lies inside the screen. The box is closed with Return.
+long="$work/long"
+while [ ${#long} -lt 260 ]; do long="$long/abcdefghij"; done
+long=${long:0:260}
+cat >"$work/fit.sh" <<EOF
+env PATH="$work/nopicker" "$work/bin/dravone64" --data "$long" &
+pid=\$!
+boxes() { pgrep -f -- "$work/bin/dravone64 --dravone64-message-box" | wc -l; }
+for i in \$(seq 1 600); do [ "\$(boxes)" -gt 0 ] && break; sleep 0.1; done
+[ "\$(boxes)" -gt 0 ] || { echo "no box appeared"; kill -9 \$pid; wait \$pid; exit 3; }
+# The box's window: named with the program's title, which xdotool's name
+# search does not find in the UTF-8 form SDL sets (its getwindowname reads it).
+box=
+for i in \$(seq 1 600); do
+  for w in \$(xdotool search --onlyvisible --class '.*'); do
+    [ "\$(xdotool getwindowname "\$w")" = "Dravone 64rov" ] && box=\$w
+  done
+  [ -n "\$box" ] && break
+  sleep 0.1
+done
+sleep 0.5
+[ -n "\$box" ] || { echo "the box's window was not found"; kill -9 \$pid; wait \$pid; exit 3; }
+xwininfo -root | sed -n 's/^ *Width: *\([0-9]*\)\$/screen_w=\1/p; s/^ *Height: *\([0-9]*\)\$/screen_h=\1/p'
+xwininfo -id "\$box" | sed -n 's/^ *Absolute upper-left X: *\(-*[0-9]*\)\$/box_x=\1/p
+  s/^ *Absolute upper-left Y: *\(-*[0-9]*\)\$/box_y=\1/p
+  s/^ *Width: *\([0-9]*\)\$/box_w=\1/p; s/^ *Height: *\([0-9]*\)\$/box_h=\1/p'
+timeout 30 xdotool windowfocus --sync "\$box" key Return
+for i in \$(seq 1 300); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 \$pid 2>/dev/null; then echo "did not end"; kill -9 \$pid; wait \$pid; exit 4; fi
+wait \$pid
+EOF
+if command -v xwininfo >/dev/null; then
+  for screen in 1024x768 640x480; do
+    rm -f "$work/bin/dravone64.cfg"
+    env -u DRAVONE64_TEST_LOG SDL_AUDIODRIVER=none timeout 120 xvfb-run -a -s "-screen 0 ${screen}x24" \
+      bash "$work/fit.sh" >"$work/out12" 2>"$work/err12"
+    code=$?
+    echo "[a box of a 260-character path on $screen]"
+    cat "$work/out12"
+    [ "$code" -eq 1 ] || fail "the box of a long path on $screen: exit code $code (expected 1)"
+    screen_w= screen_h= box_x= box_y= box_w= box_h=
+    eval "$(grep -E '^(screen|box)_[a-z]=-?[0-9]+$' "$work/out12")"
+    if [ -n "$screen_w" ] && [ -n "$screen_h" ] && [ -n "$box_x" ] && [ -n "$box_y" ] && [ -n "$box_w" ] &&
+      [ -n "$box_h" ]; then
+      echo "the box: ${box_w}x${box_h} at $box_x,$box_y on ${screen_w}x${screen_h}"
+      [ "$box_x" -ge 0 ] && [ "$box_y" -ge 0 ] && [ $((box_x + box_w)) -le "$screen_w" ] &&
+        [ $((box_y + box_h)) -le "$screen_h" ] || fail "the box of a long path does not fit the screen of $screen"
+    else
+      fail "the box of a long path on $screen: no geometry measured"
+    fi
+  done
+else
+  echo "[a box of a long path: xwininfo is missing, skipped]"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

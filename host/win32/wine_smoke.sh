@@ -38,6 +38,9 @@
 #    no game found, the information box comes first and the picker's Cancel
 #    ends the program with exit code 1; so does a picker that cannot be
 #    created, with no further box.
+# 5. A real box (no test hook) about a --data folder named by 300 letters and
+#    no separator fits the screen: its lines are broken by the program, as
+#    Wine's box breaks no word.
 # Before that, the program is checked to import only the system's own DLLs and
 # to hold its icon among its resources.
 # Skips (exit 77) when wine, xvfb-run or xdotool is missing. Every wait is
@@ -230,6 +233,30 @@ run4 none wine "$work/none/dravone64.exe"
 # The picker's class no longer registered: it cannot be created.
 timeout 30 wine reg delete 'HKCR\CLSID\{DC1C5A9C-E88A-4DDE-A5A1-60F82A20AEF7}' /f >/dev/null 2>&1
 run4 nopicker wine "$work/none/dravone64.exe"
+
+# --- 5. A real box of a long name fits the screen ----------------------------------
+# Without the test hook: the box about a --data folder named by 300 letters and
+# no separator. The box's window (with the program's title; the window itself
+# is never opened) is measured, then the program is ended.
+letters="$(printf 'x%.0s' $(seq 1 300))"
+if command -v xwininfo >/dev/null; then
+  env -u DRAVONE64_TEST_LOG wine "$work/none/dravone64.exe" --data "$letters" >/dev/null 2>&1 &
+  pid=$!
+  box=
+  for i in $(seq 1 600); do
+    box=$(xdotool search --onlyvisible --name '^Dravone 64rov$' | tail -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  if [ -n "$box" ]; then
+    sleep 1
+    xwininfo -root | sed -n 's/^ *Width: *\([0-9]*\)$/screen_w=\1/p' >"$work/box5"
+    xwininfo -id "$box" | sed -n 's/^ *Absolute upper-left X: *\(-*[0-9]*\)$/box_x=\1/p
+      s/^ *Width: *\([0-9]*\)$/box_w=\1/p' >>"$work/box5"
+  fi
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+fi
 EOF
 
 timeout 480 xvfb-run -a -s "-screen 0 1280x1024x24 -fbdir $work/fb" bash "$work/inner.sh" "$work"
@@ -495,6 +522,18 @@ grep -qxF "folder picker: Choose the folder of the Amiga game (it holds MAIN.CO)
   fail "the picker was not created and cancelled"
 grep -qxF "folder picker: Choose the folder of the Amiga game (it holds MAIN.CO) (could not be created)" "$work/err_nopicker" ||
   fail "the picker's class was still found after its registration was removed"
+
+# --- 5. ------------------------------------------------------------------------------
+screen_w= box_x= box_w=
+[ -f "$work/box5" ] && eval "$(grep -E '^(screen|box)_[a-z]=-?[0-9]+$' "$work/box5")"
+if ! command -v xwininfo >/dev/null; then
+  echo "[the box of a long name: xwininfo is missing, skipped]"
+elif [ -n "$screen_w" ] && [ -n "$box_x" ] && [ -n "$box_w" ]; then
+  echo "[the box of a 300-letter name: $box_w pixels wide at $box_x on a screen of $screen_w]"
+  [ "$box_x" -ge 0 ] && [ $((box_x + box_w)) -le "$screen_w" ] || fail "the box of a long name does not fit the screen"
+else
+  fail "the box of a long name was not found"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"
