@@ -1,6 +1,15 @@
 // Audio output: the machine's 48 kHz stereo frames are staged and handed to the
 // device in twelve buffers of 512 frames; the number of buffers still queued is
-// the clock that paces the frames while sound is open.
+// the clock that paces the frames while the device plays.
+//
+// The game never waits on a device that is not moving. After the open, and
+// again once a playing device has taken nothing for kStallMs, the device is
+// only watched: what it held is dropped, a few buffers of silence wait at it,
+// the clock paces the frames and their sound is thrown away. Once the device
+// has taken kStartBuffers of that silence, the frames' own sound goes to it
+// again, paced by it. A device that has gone away is closed and opened again
+// every kReopenMs, without a frame waiting for it.
+#include <cstdio>
 #include <cstring>
 
 #include "host/shell.h"
@@ -9,36 +18,93 @@
 AudioOut audio_out;
 uint32_t (*host_audio_source)(int16_t*, uint32_t) = audio_pull_frames;
 
-constexpr uint32_t kStallMs = 1000;  // no buffer finished for this long: the device is stuck
+// A device that takes nothing for this long has stopped. It is longer than the
+// twelve buffers hold (128 ms), so a device that plays at all has finished one
+// by then whatever its own buffering, and three times a sound server's whole
+// latency of 50 ms, so a late turn of the server or of its client thread does
+// not trip it; and short enough that the picture holds only about seven frames.
+constexpr uint32_t kStallMs = 150;
 // Looks further apart than this mean the program itself was not running (the
-// system suspended or the process stopped): the device had no chance to play,
-// so the time in between is not counted as a stall.
-constexpr uint32_t kGapMs = 250;
+// system suspended or the process stopped; the loop looks at least every 20 ms
+// while frames run): the device had no chance to play, so the time in between
+// is not counted.
+constexpr uint32_t kGapMs = 100;
+// A watched device plays again once it has taken this many buffers (107 ms of
+// sound) without standing still for kStallMs between them. A sound server
+// fills the buffer it keeps for a new stream (50 ms here) at once, whether or
+// not its device plays, so a stream whose sink is suspended still takes a few;
+// twice that many have been played.
+constexpr int32_t kStartBuffers = 10;
+constexpr int32_t kWatchBuffers = 3;  // silent buffers kept queued at a watched device
+// A device that has gone away is opened again this often.
+constexpr uint32_t kReopenMs = 3000;
 
-void host_audio_open() {
-    audio_out.open = 0;
-    audio_out.staged_frames = 0;
-    audio_out.paused = 0;
-    audio_out.pulled_frames = 0;
-    audio_out.held_frame_seconds = 0;
-    audio_out.last_hand_over = 0;
-    for (AudioBuffer& b : audio_out.buffers) {
-        std::memset(b.samples, 0, sizeof b.samples);
-        b.done.store(1);
-    }
-    if (!host_platform.audio_open || !host_platform.audio_open()) return;
-    audio_out.open = 1;
-    audio_out.last_queued = 0;
-    audio_out.last_progress_ms = host_platform.tick_ms();
-    audio_out.last_check_ms = audio_out.last_progress_ms;
+static uint32_t ms_since_start(uint32_t now) { return now - start_ms; }
+
+static void all_done() {
+    for (AudioBuffer& b : audio_out.buffers) b.done.store(1);
+    audio_out.in_flight = 0;
 }
 
-void host_audio_close() {
-    if (!audio_out.open) return;
+// Drops what the device has queued (when anything is).
+static void drop_queue() {
+    if (host_audio_queued() > 0) host_platform.audio_reset();
+    all_done();
+}
+
+// Buffers of silence for a device that is watched, up to kWatchBuffers queued:
+// when it takes them, it moves.
+static void queue_watch_buffers() {
+    for (int32_t i = 0; i < kAudioBuffers && host_audio_queued() < kWatchBuffers; ++i) {
+        AudioBuffer& b = audio_out.buffers[i];
+        if (!b.done.load()) continue;
+        std::memset(b.samples, 0, sizeof b.samples);
+        b.done.store(0);
+        if (!host_platform.audio_write(&b)) {
+            b.done.store(1);
+            return;
+        }
+        audio_out.in_flight |= 1u << i;
+    }
+}
+
+static int32_t open_device() {
+    audio_out.open = 0;
+    audio_out.playing = 0;
+    audio_out.paused = 0;
+    audio_out.taken = 0;
+    all_done();
+    if (!host_platform.audio_open || !host_platform.audio_open()) return 0;
+    audio_out.open = 1;
+    audio_out.last_progress_ms = host_platform.tick_ms();
+    audio_out.last_check_ms = audio_out.last_progress_ms;
+    queue_watch_buffers();  // the device may start on them while the window opens
+    return 1;
+}
+
+static void close_device() {
     host_platform.audio_reset();
     host_platform.audio_close();
     audio_out.open = 0;
-    for (AudioBuffer& b : audio_out.buffers) b.done.store(1);
+    audio_out.playing = 0;
+    all_done();
+}
+
+void host_audio_open() {
+    audio_out.staged_frames = 0;
+    audio_out.pulled_frames = 0;
+    audio_out.held_frame_seconds = 0;
+    audio_out.last_hand_over = 0;
+    audio_out.lost = 0;
+    audio_out.silent = 0;
+    for (AudioBuffer& b : audio_out.buffers) std::memset(b.samples, 0, sizeof b.samples);
+    open_device();
+}
+
+void host_audio_close() {
+    audio_out.lost = 0;
+    if (!audio_out.open) return;
+    close_device();
 }
 
 int32_t host_audio_queued() {
@@ -61,19 +127,86 @@ void host_audio_restart() {
     audio_out.last_progress_ms = host_platform.tick_ms();
 }
 
+// The sound has not started (`why` 1) or has stopped (2): one line, once until
+// it plays again (a device that has not started and then goes away has both).
+static void report_silence(int32_t why, const char* what, const char* detail, uint32_t now) {
+    if (audio_out.silent >= why) return;
+    audio_out.silent = why;
+    std::fprintf(stderr, "audio: %s at %u ms%s; the clock paces the frames\n", what,
+                 static_cast<unsigned>(ms_since_start(now)), detail);
+    std::fflush(stderr);
+}
+
+static void report_stall(int32_t why, const char* what, uint32_t now) {
+    char detail[64];
+    std::snprintf(detail, sizeof detail, " (the device took nothing for %u ms)", static_cast<unsigned>(kStallMs));
+    report_silence(why, what, detail, now);
+}
+
+static void stop_playing(uint32_t now) {
+    if (audio_out.playing) frame_deadline = host_platform.counter_now();  // the clock takes over from now
+    audio_out.playing = 0;
+    audio_out.taken = 0;
+    audio_out.staged_frames = 0;
+    audio_out.last_hand_over = 0;
+    audio_out.last_progress_ms = now;
+}
+
 void host_audio_watchdog() {
-    if (!audio_out.open) return;
     uint32_t now = host_platform.tick_ms();
-    int32_t queued = host_audio_queued();
-    if (queued < audio_out.last_queued || queued == 0 || audio_out.paused ||
-        now - audio_out.last_check_ms > kGapMs)
-        audio_out.last_progress_ms = now;
-    audio_out.last_check_ms = now;
-    audio_out.last_queued = queued;
-    if (host_platform.audio_lost() || now - audio_out.last_progress_ms > kStallMs) {
-        host_audio_close();
-        frame_deadline = host_platform.counter_now();  // the clock takes over from now
+    if (!audio_out.open) {
+        if (!audio_out.lost || now - audio_out.lost_ms < kReopenMs) return;
+        audio_out.lost_ms = now;
+        open_device();
+        return;
     }
+    // Asked first: a backend may take the buffers' done flags here.
+    if (host_platform.audio_lost()) {
+        stop_playing(now);
+        close_device();
+        audio_out.lost = 1;
+        audio_out.lost_ms = now;
+        char detail[64];
+        std::snprintf(detail, sizeof detail, " (it is opened again every %u s)", static_cast<unsigned>(kReopenMs / 1000));
+        report_silence(2, "the sound device went away", detail, now);
+        return;
+    }
+    // Buffers written to the device and since finished: it has taken them.
+    int32_t took = 0;
+    for (int32_t i = 0; i < kAudioBuffers; ++i)
+        if ((audio_out.in_flight >> i & 1) && audio_out.buffers[i].done.load()) {
+            audio_out.in_flight &= ~(1u << i);
+            ++took;
+        }
+    if (audio_out.paused || now - audio_out.last_check_ms > kGapMs) audio_out.last_progress_ms = now;
+    audio_out.last_check_ms = now;
+    const bool still = now - audio_out.last_progress_ms > kStallMs;
+    if (took) audio_out.last_progress_ms = now;
+    if (audio_out.playing) {
+        if (took || !still) return;
+        // Stopped: what it holds would play late, if ever; it is only watched now.
+        stop_playing(now);
+        drop_queue();
+        queue_watch_buffers();
+        report_stall(2, "the sound stopped", now);
+        return;
+    }
+    audio_out.taken = still ? took : audio_out.taken + took;
+    if (audio_out.taken >= kStartBuffers) {
+        // It moves: the frames from now on fill it, behind the little silence it
+        // still holds (at most kWatchBuffers).
+        audio_out.playing = 1;
+        audio_out.taken = 0;
+        if (audio_out.silent) {
+            std::fprintf(stderr, "audio: the sound %s at %u ms\n", audio_out.silent == 1 ? "started" : "plays again",
+                         static_cast<unsigned>(ms_since_start(now)));
+            std::fflush(stderr);
+        }
+        audio_out.silent = 0;
+        return;
+    }
+    if (!audio_out.paused) queue_watch_buffers();
+    if (!took && still) report_stall(1, "the sound has not started", now);
 }
 
 static void drop_front(uint64_t frames) {
@@ -84,42 +217,46 @@ static void drop_front(uint64_t frames) {
 
 void host_audio_hand_over() {
     const int64_t now = host_platform.counter_now();
-    if (audio_out.open && audio_out.last_hand_over != 0)
+    // Only a device that plays is given the frames' sound.
+    const bool feeding = audio_out.open && audio_out.playing;
+    if (feeding && audio_out.last_hand_over != 0)
         audio_out.held_frame_seconds += static_cast<double>(audio_out.staged_frames) *
                                         static_cast<double>(now - audio_out.last_hand_over) /
                                         static_cast<double>(qpc_frequency);
-    audio_out.last_hand_over = now;
+    audio_out.last_hand_over = feeding ? now : 0;
     for (;;) {
-        // Without a device everything is pulled and thrown away.
-        if (!audio_out.open) audio_out.staged_frames = 0;
+        // Without a device that plays, everything is pulled and thrown away.
+        if (!feeding) audio_out.staged_frames = 0;
         uint64_t free_frames = kStagingFrames - audio_out.staged_frames;
         if (free_frames == 0) break;
         uint32_t got = host_audio_source(audio_out.staging + audio_out.staged_frames * 2,
                                          static_cast<uint32_t>(free_frames));
         if (got == 0) break;
         audio_out.staged_frames += got > free_frames ? free_frames : got;
-        audio_out.pulled_frames += got > free_frames ? free_frames : got;
+        if (feeding) audio_out.pulled_frames += got > free_frames ? free_frames : got;
     }
-    if (!audio_out.open) {
+    if (!feeding) {
         audio_out.staged_frames = 0;
         return;
     }
     while (audio_out.staged_frames >= kAudioBufferFrames) {
-        AudioBuffer* free_buffer = nullptr;
-        for (AudioBuffer& b : audio_out.buffers)
-            if (b.done.load()) {
-                free_buffer = &b;
+        int32_t free_buffer = -1;
+        for (int32_t i = 0; i < kAudioBuffers; ++i)
+            if (audio_out.buffers[i].done.load()) {
+                free_buffer = i;
                 break;
             }
-        if (!free_buffer) {
+        if (free_buffer < 0) {
             // No free buffer: whole blocks are dropped, the remainder is kept.
             while (audio_out.staged_frames >= kAudioBufferFrames) drop_front(kAudioBufferFrames);
             break;
         }
-        std::memcpy(free_buffer->samples, audio_out.staging, sizeof free_buffer->samples);
+        AudioBuffer& b = audio_out.buffers[free_buffer];
+        std::memcpy(b.samples, audio_out.staging, sizeof b.samples);
         drop_front(kAudioBufferFrames);
-        free_buffer->done.store(0);
+        b.done.store(0);
         // A buffer the device refuses goes back to the free set; its block is dropped.
-        if (!host_platform.audio_write(free_buffer)) free_buffer->done.store(1);
+        if (host_platform.audio_write(&b)) audio_out.in_flight |= 1u << free_buffer;
+        else b.done.store(1);
     }
 }

@@ -7,9 +7,35 @@ Headless headless;
 
 void Headless::play_audio(int32_t n) {
     while (n-- > 0 && !audio_queue.empty()) {
-        audio_queue.front()->done.store(1);
+        AudioBuffer* b = audio_queue.front();
+        bool silent = true;
+        for (int16_t sample : b->samples) silent = silent && sample == 0;
+        audio_played.push_back({audio_written_at.front(), now, silent});
+        b->done.store(1);
         audio_queue.pop_front();
+        audio_written_at.pop_front();
     }
+}
+
+// The real-time device up to the clock time `until`: answers `until`, or the
+// time its front buffer finishes when that comes first (and plays it).
+static int64_t play_in_time(int64_t until) {
+    Headless& h = headless;
+    if (h.audio_stalled || h.audio_paused || h.audio_queue.empty()) {
+        h.audio_run_start = -1;
+        return until;
+    }
+    if (h.audio_run_start < 0) {
+        h.audio_run_start = h.now;
+        h.audio_run_frames = 0;
+    }
+    int64_t end = h.audio_run_start + (h.audio_run_frames + kAudioBufferFrames) * h.frequency / 48000;
+    if (end > until) return until;
+    if (end > h.now) h.now = end;
+    h.audio_run_frames += kAudioBufferFrames;
+    h.play_audio(1);
+    if (h.audio_queue.empty()) h.audio_run_start = -1;  // run dry: the next buffer starts when written
+    return h.now;
 }
 
 void Headless::key(uint32_t scan_index, int32_t pressed, int32_t alt, int32_t repeat) {
@@ -44,7 +70,7 @@ static uint32_t h_tick_ms() { return static_cast<uint32_t>(headless.now / 1000);
 static void h_wait(int32_t timeout_ms) {
     headless.waits.push_back(timeout_ms);
     if (headless.on_wait) headless.on_wait();
-    headless.play_audio(headless.audio_auto_play);
+    if (!headless.audio_stalled) headless.play_audio(headless.audio_auto_play);
     if (!headless.events.empty()) return;
     if (headless.quit_signal && !headless.close_for_signal) return;  // the signal wakes the wait
     if (timeout_ms < 0) {
@@ -53,7 +79,8 @@ static void h_wait(int32_t timeout_ms) {
         headless.close();
         return;
     }
-    headless.now += static_cast<int64_t>(timeout_ms) * 1000;
+    int64_t until = headless.now + static_cast<int64_t>(timeout_ms) * 1000;
+    headless.now = headless.audio_realtime ? play_in_time(until) : until;
 }
 
 static std::string h_exe_folder() { return headless.exe_folder; }
@@ -241,6 +268,8 @@ static int32_t h_audio_open() {
     if (!headless.audio_available) return 0;
     headless.audio_is_open = 1;
     headless.audio_queue.clear();
+    headless.audio_written_at.clear();
+    headless.audio_run_start = -1;
     return 1;
 }
 
@@ -248,6 +277,7 @@ static int32_t h_audio_write(AudioBuffer* b) {
     ++headless.audio_writes;
     if (headless.audio_write_fails) return 0;
     headless.audio_queue.push_back(b);
+    headless.audio_written_at.push_back(headless.now);
     return 1;
 }
 
@@ -259,7 +289,12 @@ static void h_audio_restart() {
     headless.audio_paused = 0;
     ++headless.audio_restarts;
 }
-static void h_audio_reset() { headless.play_audio(static_cast<int32_t>(headless.audio_queue.size())); }
+static void h_audio_reset() {
+    for (AudioBuffer* b : headless.audio_queue) b->done.store(1);
+    headless.audio_queue.clear();
+    headless.audio_written_at.clear();
+    headless.audio_run_start = -1;
+}
 static void h_audio_close() { headless.audio_is_open = 0; }
 static int32_t h_audio_lost() { return headless.audio_device_lost; }
 

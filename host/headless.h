@@ -90,7 +90,26 @@ struct Headless {
     int32_t audio_device_lost = 0;
     int32_t audio_pauses = 0, audio_restarts = 0, audio_writes = 0;
     int32_t audio_auto_play = 0;  // each wait plays this many queued buffers
+    // With audio_realtime the device plays its queue at 48 kHz of the clock, one
+    // buffer after the other from the wait after the first write, and a wait
+    // ends early when a buffer finishes (the device wakes it), as a real device
+    // does. While audio_stalled is set the device takes nothing: no wait plays a
+    // buffer (by either rule), and when it moves again it starts on the front
+    // buffer afresh.
+    int32_t audio_realtime = 0;
+    int32_t audio_stalled = 0;
     std::deque<AudioBuffer*> audio_queue;
+    std::deque<int64_t> audio_written_at;  // the clock at each queued buffer's write
+    // Every buffer played, in order: when it was written and when it finished,
+    // and whether it held only silence.
+    struct PlayedBuffer {
+        int64_t written;
+        int64_t finished;
+        bool silent;
+    };
+    std::vector<PlayedBuffer> audio_played;
+    int64_t audio_run_start = -1;  // when the device started playing without a break (-1: idle)
+    int64_t audio_run_frames = 0;  // frames it has played since then
 
     int32_t theme_is_dark = 0;
     std::vector<std::string> urls;

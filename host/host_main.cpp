@@ -15,6 +15,7 @@ int32_t minimized;
 uint8_t stopped;
 int64_t qpc_frequency = 1;
 int64_t frame_deadline;
+uint32_t start_ms;
 int32_t window_open;
 int32_t quit_requested;
 int32_t close_pending;
@@ -57,9 +58,14 @@ void host_reset_state() {
     about_dark = 0;
     about_open = 0;
     audio_out.open = 0;
+    audio_out.playing = 0;
     audio_out.staged_frames = 0;
     audio_out.paused = 0;
+    audio_out.in_flight = 0;
+    audio_out.lost = 0;
+    audio_out.silent = 0;
     for (AudioBuffer& b : audio_out.buffers) b.done.store(1);
+    start_ms = 0;
 }
 
 std::string host_box_text(const char* text, uint32_t max_bytes) {
@@ -97,6 +103,7 @@ int32_t host_message(const std::string& text, int32_t kind, int32_t owned) {
 int32_t host_quit_signalled() { return host_platform.quit_signalled && host_platform.quit_signalled() ? 1 : 0; }
 
 int host_main(int argc, char** argv, HostInstallFn install) {
+    start_ms = host_platform.tick_ms();
     HostOptions options;
     host_parse_options(argc, argv, &options);
     exe_folder = host_platform.exe_folder();

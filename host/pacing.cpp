@@ -1,5 +1,6 @@
-// The idle tick: runs up to four emulated frames, paced by the audio queue when
-// sound is open and by the clock when it is not, then shows the newest picture.
+// The idle tick: runs up to four emulated frames, paced by the audio queue while
+// the device plays and by the clock when it does not (or there is none), then
+// shows the newest picture.
 #include <string>
 
 #include "host/shell.h"
@@ -38,9 +39,9 @@ void host_idle_tick() {
     if (modal_depth > 0 || minimized || (stopped & 1)) return;
     host_pad_poll();
     host_audio_watchdog();
+    host_audio_restart();
     int32_t frames = 0;
-    if (audio_out.open) {
-        host_audio_restart();
+    if (audio_out.open && audio_out.playing) {
         for (;;) {
             if (host_audio_queued() > host_platform.audio_buffers_ahead) break;
             if (host_platform.audio_wanted && !host_platform.audio_wanted()) break;
@@ -65,7 +66,7 @@ void host_idle_wait() {
     if (close_pending || quit_requested) return;
     if (modal_depth > 0 || minimized || (stopped & 1)) {
         host_platform.wait(-1);
-    } else if (audio_out.open) {
+    } else if (audio_out.open && audio_out.playing) {
         host_platform.wait(kLongestWaitMs);
     } else {
         // The time left is rounded up to whole milliseconds, so that the last

@@ -184,7 +184,9 @@ struct HostPlatform {
     // 48 kHz, 16-bit stereo. open answers 0 on failure; without it there is no
     // sound, and the others are never called. write queues one buffer (its done
     // flag already clear) and answers 0 when the device refused it. lost answers
-    // 1 once the device has gone away.
+    // 1 once the device has gone away; the shell then closes it and calls open
+    // again every few seconds. A device that merely stops taking buffers is not
+    // lost: the shell keeps it open and watches it.
     int32_t (*audio_open)();                     // optional
     int32_t (*audio_write)(AudioBuffer* buffer);  // required with audio_open
     void (*audio_pause)();                       // required with audio_open

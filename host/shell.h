@@ -31,6 +31,7 @@ extern int32_t minimized;
 extern uint8_t stopped;
 extern int64_t qpc_frequency;
 extern int64_t frame_deadline;
+extern uint32_t start_ms;  // the millisecond tick at the start, for the times in the log lines
 extern int32_t window_open;     // the one window exists
 extern int32_t quit_requested;  // the window has been destroyed: leave the loop
 extern int32_t close_pending;   // a close has been posted to the window
@@ -148,13 +149,20 @@ constexpr int32_t kAudioBuffers = 12;
 constexpr uint32_t kStagingFrames = 16384;
 struct AudioOut {
     int32_t open;
+    // The device plays: the frames' sound goes to it and its queue paces them.
+    // Clear after the open and after a stall, while it is only watched.
+    int32_t playing;
     AudioBuffer buffers[kAudioBuffers];
     int16_t staging[kStagingFrames * 2];
     uint64_t staged_frames;
     uint8_t paused;
-    int32_t last_queued;         // queued count at the last look
-    uint32_t last_progress_ms;   // tick of the last buffer seen finishing (or of the start)
+    uint32_t in_flight;          // bit i: buffer i was written and not yet seen finished
+    int32_t taken;               // buffers a watched device has taken since it last stood still
+    uint32_t last_progress_ms;   // tick of the last buffer seen finishing (or of the open)
     uint32_t last_check_ms;      // tick of the last look
+    int32_t lost;                // the device went away: it is opened again from time to time
+    uint32_t lost_ms;            // tick of the loss or of the last try to open it again
+    int32_t silent;              // a line said the sound has not started (1) or stopped (2)
     // Figures for a test log: frames pulled from the machine, and the seconds
     // each frame was held in staging for a later hand-over (the start of a block
     // whose rest the next frame brings), summed over the frames.
@@ -172,8 +180,11 @@ void host_audio_restart();  // when open and paused: restart
 void host_audio_hand_over();
 // Where the hand-over takes the frames from: the machine's audio ring.
 extern uint32_t (*host_audio_source)(int16_t* destination, uint32_t max_frames);
-// Closes audio when the device is gone or no buffer has finished for a second
-// while sound plays; pacing then falls back to the clock.
+// Looked at before each tick's frames: a playing device that has taken nothing
+// for a while, or one that has gone away, hands the pacing to the clock; a
+// watched device that takes its buffer plays again; a lost one is opened again
+// every few seconds. Writes a line on stderr when the sound stops and when it
+// plays again.
 void host_audio_watchdog();
 
 // ---- Window, menu, full screen ---------------------------------------------------

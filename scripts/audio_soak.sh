@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Audio soak benchmark: audio_soak.sh SECONDS [--load] [--server-as-user] [--build DIR]
+# Audio soak benchmark: audio_soak.sh SECONDS [--load] [--server-as-user] [--suspend TIMES] [--build DIR]
 #
 # Plays a steady tone through the emulated audio channels for SECONDS, through a
 # real sound server, and counts what went wrong on the way:
@@ -13,6 +13,12 @@
 #    a machine that plays one looped sine on all four channels) in a window under
 #    Xvfb, with SDL's pulseaudio driver; its CPU use and frame rate are reported.
 # --load runs stress-ng with one CPU worker per core for the whole time.
+# --suspend TIMES (seconds after the program's stream appeared, comma-separated,
+# rising) suspends the sink at the first time, resumes it at the second, and so
+# on; a first time of 0 suspends it before the program starts. Each change is
+# printed ("sink suspended at 7.0 s"), and the recording is judged from its
+# start (the suspended sink records nothing, so the recording begins when it
+# first plays).
 #
 # The program runs as an ordinary user, so its audio thread has no raised
 # priority (nice 0, no real-time scheduling), as for a player without root or
@@ -29,17 +35,19 @@
 # xdotool and (for --load) stress-ng, which scripts/setup.sh installs.
 set -uo pipefail
 
-usage() { echo "usage: audio_soak.sh SECONDS [--load] [--server-as-user] [--build DIR]" >&2; exit 2; }
+usage() { echo "usage: audio_soak.sh SECONDS [--load] [--server-as-user] [--suspend TIMES] [--build DIR]" >&2; exit 2; }
 [ $# -ge 1 ] || usage
 seconds="$1"; shift
 [[ "$seconds" =~ ^[0-9]+$ ]] && [ "$seconds" -ge 5 ] || usage
 load=0
 server_as_user=0
+suspend=""
 build="$(cd "$(dirname "$0")/.." && pwd)/build"
 while [ $# -gt 0 ]; do
   case "$1" in
     --load) load=1 ;;
     --server-as-user) server_as_user=1 ;;
+    --suspend) shift; [[ "${1:-}" =~ ^[0-9]+(\.[0-9]+)?(,[0-9]+(\.[0-9]+)?)*$ ]] || usage; suspend="$1" ;;
     --build) shift; [ $# -gt 0 ] || usage; build="$(cd "$1" && pwd)" ;;
     *) usage ;;
   esac
@@ -69,6 +77,7 @@ if [ "$(id -u)" -eq 0 ] && [ -z "${AUDIO_SOAK_AS_USER:-}" ]; then
   args=("$seconds")
   [ "$load" -eq 1 ] && args+=(--load)
   [ "$server_as_user" -eq 1 ] && args+=(--server-as-user)
+  [ -n "$suspend" ] && args+=(--suspend "$suspend")
   server_dir=""
   server_pid=""
   if [ "$server_as_user" -eq 0 ]; then
@@ -176,16 +185,37 @@ pacat --playback --raw --format=s16le --rate=48000 --channels=2 --latency-msec=1
   --client-name=soak-keeper --stream-name=keeper /dev/zero >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
+IFS=, read -r -a flips <<<"$suspend"
+first_flip=0
+if [ "${#flips[@]}" -gt 0 ] && awk -v t="${flips[0]}" 'BEGIN { exit !(t == 0) }'; then
+  pactl suspend-sink soak 1
+  echo "sink suspended at 0.0 s" >"$work/flips"
+  first_flip=1
+fi
 DRAVONE64_TEST_LOG=1 SDL_AUDIODRIVER=pulseaudio \
   xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/run.sh" >"$work/run.out" 2>"$work/run.err" &
 runner=$!
-for i in $(seq 1 200); do
-  [ -n "$(pactl list short sink-inputs 2>/dev/null)" ] && break
+# The program's stream: other streams than the keeper (which is there already).
+for i in $(seq 1 600); do
+  [ "$(pactl list short sink-inputs 2>/dev/null | wc -l)" -gt 1 ] && break
   sleep 0.05
 done
 parec -d soak.monitor --raw --format=s16le --rate=48000 --channels=2 --latency-msec=20 \
   >"$work/capture.raw" 2>"$work/parec.err" &
 recorder=$!
+if [ "${#flips[@]}" -gt "$first_flip" ]; then
+  ( t0=$(date +%s.%N)
+    state=$first_flip
+    for ((k = first_flip; k < ${#flips[@]}; k++)); do
+      at="${flips[$k]}"
+      left=$(awk -v t0="$t0" -v at="$at" -v now="$(date +%s.%N)" 'BEGIN { d = t0 + at - now; print (d > 0 ? d : 0) }')
+      sleep "$left"
+      state=$((1 - state))
+      pactl suspend-sink soak "$state"
+      echo "sink $([ "$state" -eq 1 ] && echo suspended || echo resumed) at $at s" >>"$work/flips"
+    done ) &
+  pids+=($!)
+fi
 wait $runner
 code=$?
 kill $recorder 2>/dev/null
@@ -193,6 +223,7 @@ wait $recorder 2>/dev/null
 
 # --- Figures ----------------------------------------------------------------------------
 echo "audio soak: $seconds s$([ "$load" -eq 1 ] && echo ", stress-ng --cpu $(nproc)"), as user $(id -un), server $server $server_kind"
+[ -f "$work/flips" ] && cat "$work/flips"
 [ "$code" -eq 0 ] || { echo "the program failed (exit $code):"; cat "$work/run.out" "$work/run.err"; exit 1; }
 grep -q '^audio: ' "$work/run.err" && grep '^audio: ' "$work/run.err"
 frames=$(sed -n 's/^window closed after \([0-9]*\) emulated and [0-9]* presented frames in [0-9]* ms$/\1/p' "$work/run.err")
@@ -224,4 +255,4 @@ held_ms=$(sed -n 's/^audio: \([0-9.]*\) ms of sound held for the next frame on a
 echo "latency: ${held_ms:-?} ms held for the next frame + ${queue_ms:-?} ms in the program's queue on average" \
   "+ ${server_ms:-?} ms in the server" \
   "= $(awk -v h="$held_ms" -v a="$queue_ms" -v b="$server_ms" 'BEGIN { printf "%.0f", h + a + b }') ms"
-"$checker" "$work/capture.raw" --skip 2 --gap-ms 1
+"$checker" "$work/capture.raw" --skip "$([ -n "$suspend" ] && echo 0 || echo 2)" --gap-ms 1

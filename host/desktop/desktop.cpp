@@ -250,7 +250,10 @@ void desktop_shutdown() {
         }
     }
     desk.events_alive = false;
-    SDL_Quit();
+    // A device that would not close holds the audio subsystem's shutdown as it
+    // held the close: the rest is shut down, and the process's end takes it.
+    if (desk.audio_abandoned) SDL_QuitSubSystem(SDL_INIT_EVERYTHING & ~static_cast<Uint32>(SDL_INIT_AUDIO));
+    else SDL_Quit();
     if (desk.wake_fd >= 0) close(desk.wake_fd);
     desk.wake_fd = -1;
 }

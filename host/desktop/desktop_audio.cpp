@@ -51,7 +51,36 @@ void quiet_alsa() {
     if (set_handler) set_handler(alsa_silent);
 }
 
+// Closing the device waits for its thread. With PulseAudio that thread waits in
+// the server's library for the server's next request, and a suspended sink
+// makes none: the close, and so the program's end, would wait until the sink
+// plays again, however long. The close runs on a thread of its own, and the
+// device is given up when it has not closed within kCloseWaitMs.
+constexpr int kCloseWaitMs = 500;
+
+bool close_device(SDL_AudioDeviceID device) {
+    struct Closing {
+        std::mutex lock;
+        std::condition_variable ended;
+        bool done = false;
+    };
+    auto closing = std::make_shared<Closing>();
+    std::thread closer([device, closing] {
+        SDL_CloseAudioDevice(device);  // waits for the callback to finish
+        std::lock_guard<std::mutex> guard(closing->lock);
+        closing->done = true;
+        closing->ended.notify_all();
+    });
+    std::unique_lock<std::mutex> guard(closing->lock);
+    bool done = closing->ended.wait_for(guard, std::chrono::milliseconds(kCloseWaitMs), [&] { return closing->done; });
+    guard.unlock();
+    if (done) closer.join();
+    else closer.detach();
+    return done;
+}
+
 int32_t d_audio_open() {
+    if (desk.audio_abandoned) return 0;
     // The sound server's own buffer, the whole latency from our writes to the
     // speaker: read by the PulseAudio client library (also when the server is
     // PipeWire's); a value the user set is kept. The server keeps a quarter of it
@@ -124,9 +153,16 @@ void d_audio_reset() { device_queue_reset(audio_queue); }
 void d_audio_close() {
     if (!desk.audio) return;
     device_queue_close(audio_queue);
-    SDL_CloseAudioDevice(desk.audio);  // waits for the callback to finish
+    // A device given up on takes no more from the queue: it is paused first
+    // (a paused device's thread calls no callback).
+    SDL_PauseAudioDevice(desk.audio, 1);
+    if (!close_device(desk.audio)) desk.audio_abandoned = true;
     desk.audio = 0;
     d_audio_reset();
+    if (desk.test_log && desk.audio_abandoned) {
+        std::fprintf(stderr, "audio: the device did not close within %d ms (its thread waits on the sound server); "
+                             "it is left to the program's end\n", kCloseWaitMs);
+    }
     if (desk.test_log) {
         const DeviceQueue& q = audio_queue;
         std::fprintf(stderr, "audio: closed after %u ms; %.1f ms of sound waited in the queue on average\n",

@@ -15,12 +15,14 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -53,6 +55,10 @@ struct Desktop {
     SDL_GameController* pads[4] = {};
     SDL_AudioDeviceID audio = 0;
     std::atomic<bool> audio_gone{false};
+    // A close of the device did not end in time (its thread waits inside the
+    // sound server's library): the device is left to the program's end, no
+    // other is opened, and the audio subsystem is not shut down.
+    bool audio_abandoned = false;
     std::atomic<bool> wake_pending{false};
     uint32_t wake_event = 0;
     // On X11 the main thread waits on the window's connection and on this

@@ -4,9 +4,14 @@
 # A short run of the audio soak (its own PulseAudio with a null sink, the tone
 # program under Xvfb): the program takes SDL's PulseAudio driver, runs each
 # frame when the device asks for more and has its take wait for it, keeps the
-# PAL rate, plays its tone into the sink and closes normally. Underruns and
-# gaps are not counted here (a loaded test machine has its own); the soak
-# benchmark measures them. Skipped (77) without the soak's tools.
+# PAL rate, plays its tone into the sink and closes normally. The sink is
+# suspended when the program starts, until 3 s after its stream appeared,
+# again from 7 s to 11 s, and from 15 s on, so that the program closes while it
+# is suspended: the program says when its sound stopped and when it played
+# again, keeps the rate meanwhile, its tone is back in the sink within 2 s of
+# each resume and stays, and it still closes at once. Underruns and short gaps
+# are not counted here (a loaded test machine has its own); the soak benchmark
+# measures them. Skipped (77) without the soak's tools.
 set -uo pipefail
 soak="$1"
 build="$2"
@@ -19,7 +24,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 out="$(mktemp)"
 trap 'rm -f "$out"' EXIT
-timeout 300 bash "$soak" 12 --build "$build" >"$out" 2>&1
+timeout 300 bash "$soak" 16 --suspend 0,3,7,11,15 --build "$build" >"$out" 2>&1
 code=$?
 cat "$out"
 fail() { echo "FAIL: $*"; exit 1; }
@@ -33,4 +38,16 @@ awk -v r="$rate" 'BEGIN { exit !(r >= 45 && r <= 50.2) }' || fail "frame rate $r
 peak=$(sed -n 's/.*(tone peak \([0-9]*\))$/\1/p' "$out")
 [ -n "$peak" ] && [ "$peak" -gt 10000 ] || fail "the tone did not reach the sink (peak ${peak:-none})"
 grep -q '^latency: [0-9.]* ms held' "$out" || fail "no latency figures"
+# The sound stopped (or had not started) and played again, in turn: three
+# times stopped, and twice again at least (a loaded machine may add a pair).
+turns=$(sed -n 's/^audio: the sound \(stopped\|has not started\) at [0-9]* ms.*/S/p;
+                s/^audio: the sound \(plays again\|started\) at [0-9]* ms$/B/p' "$out" | tr -d '\n')
+[[ "$turns" =~ ^S(BS)+$ ]] && [ "${#turns}" -ge 5 ] ||
+  fail "the lines on the sound stopping and playing again came as $turns (expected SBSBS)"
+# Every gap in the recording (which begins when the sink first plays and ends
+# when it is suspended at the end) is shorter than 2 s: the tone came back
+# after each resume and stayed.
+longest=$(sed -n 's/^gaps [0-9]* longest \([0-9.]*\) ms .*/\1/p' "$out")
+[ -n "$longest" ] || fail "no gaps line from the recording"
+awk -v l="$longest" 'BEGIN { exit !(l < 2000) }' || fail "the tone was missing for $longest ms in the recording"
 echo "pulse smoke: passed"

@@ -56,6 +56,7 @@ int32_t w_audio_open() {
         audio_out.buffers[i].done.store(1);
     }
     w32.reset_since_write = false;
+    w32.write_failed = false;
     w32.written = w32.played = w32.resets = 0;
     if (w32.test_log) {
         std::fprintf(stderr, "wave-out open: event callback, %d headers of %u bytes prepared\n", kHeaders,
@@ -71,8 +72,14 @@ int32_t w_audio_write(AudioBuffer* buffer) {
     if (i < 0 || i >= kHeaders) return 0;
     WAVEHDR& h = w32.headers[i];
     h.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
-    if (waveOutWrite(w32.wave_out, &h, sizeof h) != MMSYSERR_NOERROR) {
+    MMRESULT result = waveOutWrite(w32.wave_out, &h, sizeof h);
+    if (result != MMSYSERR_NOERROR) {
         h.dwFlags |= WHDR_DONE;
+        w32.write_failed = true;
+        if (w32.test_log) {
+            std::fprintf(stderr, "wave-out: a write was refused (%u)\n", static_cast<unsigned>(result));
+            std::fflush(stderr);
+        }
         return 0;
     }
     w32.reset_since_write = false;
@@ -116,10 +123,12 @@ void w_audio_close() {
     }
 }
 
-// Each idle tick asks this first: the buffers' done flags are taken then.
+// Each idle tick asks this first: the buffers' done flags are taken then. A
+// device that stops playing without an error is not lost: the shell watches it
+// (it takes no buffer) until it plays again.
 int32_t w_audio_lost() {
     take_done_flags();
-    return w32.wave_out ? 0 : 1;
+    return w32.wave_out && !w32.write_failed ? 0 : 1;
 }
 
 }  // namespace win32_backend

@@ -85,6 +85,9 @@ struct Win32 {
     // device is open.
     WAVEHDR headers[kHeaders] = {};
     bool reset_since_write = false;  // a reset has marked every header done since the last write
+    // A write was refused (the device was removed, its driver gone): the device
+    // is reported lost, so that the shell closes it and opens the default one again.
+    bool write_failed = false;
     // Figures for the test log.
     uint64_t written = 0, played = 0, resets = 0;
     // Theme.

@@ -26,8 +26,27 @@ protected:
         host_audio_source = fake_source;
         host_audio_open();
         ASSERT_EQ(audio_out.open, 1);
+        device_starts();
     }
 };
+
+// The looks of a running program: every 20 ms for `ms`.
+static void look_for(int64_t ms) {
+    for (int64_t t = 0; t < ms; t += 20) {
+        headless.now += 20000;
+        host_audio_watchdog();
+    }
+}
+
+// Whether the fake device's queue holds the three buffers of silence a device
+// is watched with, and nothing else.
+static bool watched_by_silence() {
+    if (headless.audio_queue.size() != 3 || host_audio_queued() != 3) return false;
+    for (const AudioBuffer* b : headless.audio_queue)
+        for (int16_t sample : b->samples)
+            if (sample != 0) return false;
+    return true;
+}
 
 TEST_F(AudioTest, BlocksOf512GoToTheLowestFreeBuffers) {
     pending = 1200;
@@ -72,31 +91,58 @@ TEST_F(AudioTest, WithoutDeviceTheRingIsDrained) {
     EXPECT_EQ(audio_out.staged_frames, 0u);
 }
 
-TEST_F(AudioTest, StuckDeviceFallsBackToTheClock) {
-    start_shell();
+TEST_F(AudioTest, AStoppedDeviceIsWatchedWhileTheClockPaces) {
+    start_shell();  // opens the device again: it is watched until it takes a buffer
+    EXPECT_EQ(audio_out.playing, 0);
+    EXPECT_TRUE(watched_by_silence());
+    device_starts();
     pending = 512 * 3;
     host_audio_hand_over();
     ASSERT_EQ(host_audio_queued(), 3);
-    // The running program looks every 20 ms.
-    auto look_for = [](int64_t ms) {
-        for (int64_t t = 0; t < ms && audio_out.open; t += 20) {
-            headless.now += 20000;
-            host_audio_watchdog();
-        }
-    };
+    testing::internal::CaptureStderr();
     host_audio_watchdog();
-    look_for(900);
-    EXPECT_EQ(audio_out.open, 1);  // under a second
+    look_for(140);
+    EXPECT_EQ(audio_out.playing, 1);  // under 150 ms
     headless.play_audio(1);
-    look_for(900);
-    EXPECT_EQ(audio_out.open, 1);  // a buffer finished: progress
-    look_for(200);
-    EXPECT_EQ(audio_out.open, 0);  // nothing finished for over a second
-    EXPECT_EQ(headless.audio_is_open, 0);
+    look_for(140);
+    EXPECT_EQ(audio_out.playing, 1);  // a buffer finished: progress
+    look_for(40);
+    EXPECT_EQ(audio_out.playing, 0);  // nothing finished for over 150 ms
+    // Still open, its old sound dropped, watched by three buffers of silence.
+    EXPECT_EQ(headless.audio_is_open, 1);
+    EXPECT_TRUE(watched_by_silence());
     EXPECT_EQ(frame_deadline, headless.now);
     uint64_t calls = idle_calls;
     host_idle_tick();  // clock-paced now: one frame due
     EXPECT_EQ((idle_calls - calls) / 313, 1u);
+    pending = 5000;  // the frames' sound meanwhile is thrown away
+    host_audio_hand_over();
+    EXPECT_EQ(pending, 0u);
+    EXPECT_TRUE(watched_by_silence());
+    look_for(1000);  // stopped for a second: still watched, no second line
+    EXPECT_TRUE(watched_by_silence());
+    // Taking a few does not make it play: a server fills its own buffer so.
+    headless.play_audio(3);
+    look_for(20);
+    headless.play_audio(3);
+    look_for(200);
+    EXPECT_EQ(audio_out.playing, 0);
+    EXPECT_TRUE(watched_by_silence());
+    // Taking ten without standing still does: it plays again, and the next
+    // frames' sound goes to it.
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(audio_out.playing, 0);
+        headless.play_audio(3);
+        look_for(20);
+    }
+    EXPECT_EQ(audio_out.playing, 1);
+    EXPECT_EQ(host_audio_queued(), 0);
+    pending = 1024;
+    host_audio_hand_over();
+    EXPECT_EQ(host_audio_queued(), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "audio: the sound stopped at 320 ms (the device took nothing for 150 ms); the clock paces the frames\n"
+              "audio: the sound plays again at 1620 ms\n");
 }
 
 TEST_F(AudioTest, TimeTheProgramWasNotRunningIsNotAStall) {
@@ -107,18 +153,17 @@ TEST_F(AudioTest, TimeTheProgramWasNotRunningIsNotAStall) {
     host_audio_watchdog();
     headless.now += 5000000;
     host_audio_watchdog();
-    EXPECT_EQ(audio_out.open, 1);
-    // Still nothing finishing while the program runs on: a stuck device.
-    for (int i = 0; i < 50; ++i) {
-        headless.now += 20000;
-        host_audio_watchdog();
-    }
-    EXPECT_EQ(audio_out.open, 1);  // one second
-    for (int i = 0; i < 10 && audio_out.open; ++i) {
-        headless.now += 20000;
-        host_audio_watchdog();
-    }
-    EXPECT_EQ(audio_out.open, 0);
+    EXPECT_EQ(audio_out.playing, 1);
+    // So is a look 120 ms late (the program held up); 20 ms apart they count.
+    headless.now += 120000;
+    host_audio_watchdog();
+    EXPECT_EQ(audio_out.playing, 1);
+    testing::internal::CaptureStderr();
+    look_for(140);
+    EXPECT_EQ(audio_out.playing, 1);
+    look_for(60);
+    EXPECT_EQ(audio_out.playing, 0);
+    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(AudioTest, PausedSoundIsNotAStall) {
@@ -127,13 +172,73 @@ TEST_F(AudioTest, PausedSoundIsNotAStall) {
     host_audio_pause();
     headless.now += 5000000;
     host_audio_watchdog();
-    EXPECT_EQ(audio_out.open, 1);
+    EXPECT_EQ(audio_out.playing, 1);
 }
 
-TEST_F(AudioTest, LostDeviceFallsBackToTheClock) {
+// A device that has not started is watched the same way, and says so once.
+TEST_F(AudioTest, ADeviceThatHasNotStartedIsWatched) {
+    host_audio_close();
+    start_shell();
+    testing::internal::CaptureStderr();
+    look_for(2000);
+    EXPECT_EQ(audio_out.playing, 0);
+    EXPECT_TRUE(watched_by_silence());
+    device_starts();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "audio: the sound has not started at 160 ms (the device took nothing for 150 ms); the clock paces "
+              "the frames\n"
+              "audio: the sound started at 2000 ms\n");
+}
+
+// A device that refuses every write never plays: the clock goes on pacing.
+TEST_F(AudioTest, ADeviceThatRefusesEveryWriteNeverPlays) {
+    host_audio_close();
+    headless.audio_write_fails = 1;
+    start_shell();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 50; ++i) {
+        look_for(20);
+        headless.play_audio(1);
+    }
+    EXPECT_EQ(audio_out.playing, 0);
+    EXPECT_EQ(host_audio_queued(), 0);
+    EXPECT_GE(headless.audio_writes, 50);  // tried at every look
+    testing::internal::GetCapturedStderr();
+}
+
+// A device that went away is closed at once, and opened again every 3 s
+// without a frame waiting for it; once it takes its buffer it plays again.
+TEST_F(AudioTest, LostDeviceIsOpenedAgainEveryThreeSeconds) {
+    start_shell();
+    device_starts();
+    pending = 512 * 3;
+    host_audio_hand_over();
+    testing::internal::CaptureStderr();
+    headless.now += 500000;
     headless.audio_device_lost = 1;
     host_audio_watchdog();
     EXPECT_EQ(audio_out.open, 0);
+    EXPECT_EQ(headless.audio_is_open, 0);
+    EXPECT_EQ(frame_deadline, headless.now);
+    headless.audio_available = 0;  // not there yet
+    headless.audio_device_lost = 0;
+    look_for(2980);
+    EXPECT_EQ(audio_out.open, 0);
+    look_for(20);  // 3 s: tried, in vain
+    EXPECT_EQ(audio_out.open, 0);
+    headless.audio_available = 1;
+    look_for(2980);
+    EXPECT_EQ(audio_out.open, 0);
+    look_for(20);  // 6 s: open again, watched
+    EXPECT_EQ(audio_out.open, 1);
+    EXPECT_EQ(audio_out.playing, 0);
+    EXPECT_TRUE(watched_by_silence());
+    look_for(20);
+    device_starts();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "audio: the sound device went away at 500 ms (it is opened again every 3 s); the clock paces the "
+              "frames\n"
+              "audio: the sound plays again at 6520 ms\n");
 }
 
 TEST_F(AudioTest, PauseAndRestartOnlyOnce) {

@@ -48,6 +48,7 @@ void HostTest::TearDown() {
 void HostTest::reset_machine() { ASSERT_EQ(harness.reset(), 0); }
 
 void HostTest::start_shell() {
+    start_ms = host_platform.tick_ms();
     exe_folder = exe_dir().string();
     host_locate_settings();
     host_build_key_map();
@@ -56,6 +57,20 @@ void HostTest::start_shell() {
     qpc_frequency = host_platform.counter_frequency();
     frame_deadline = host_platform.counter_now();
     ASSERT_EQ(host_create_window(), 1);
+}
+
+void HostTest::device_starts() {
+    ASSERT_EQ(audio_out.open, 1);
+    ASSERT_EQ(audio_out.playing, 0);
+    for (int i = 0; i < 12 && !audio_out.playing; ++i) {
+        ASSERT_FALSE(headless.audio_queue.empty());
+        headless.play_audio(static_cast<int32_t>(headless.audio_queue.size()));
+        host_audio_watchdog();
+    }
+    ASSERT_EQ(audio_out.playing, 1);
+    ASSERT_EQ(host_audio_queued(), 0);
+    headless.audio_writes = 0;
+    headless.audio_played.clear();
 }
 
 int HostTest::run_main(std::vector<std::string> args) {

@@ -30,6 +30,10 @@ protected:
     // Prepares what host_main does before its loop, without the folder search:
     // key map, window, clock. Audio is opened when the fake device is available.
     void start_shell();
+    // The fake device takes the silence it is watched with (at once) until it
+    // plays: from then on the frames' sound goes to it and its queue paces them.
+    // The counts of writes and of buffers played start again from 0.
+    void device_starts();
     // Runs host_main with the given arguments (the program name is added).
     int run_main(std::vector<std::string> args);
 

@@ -270,6 +270,7 @@ TEST_F(OutputTest, AMenuClosedWithoutARedrawGoesAtTheNextFrame) {
 TEST_F(OutputTest, TheMachineCountsOnlyChangedPictures) {
     host_audio_source = [](int16_t*, uint32_t) -> uint32_t { return 0; };  // the queue never fills
     start_shell();
+    device_starts();
     host_idle_tick();
     uint64_t writes = video_front_writes();
     int32_t presents = headless.presents;

@@ -1,5 +1,11 @@
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "host_fixture.h"
 #include "machine/chips.h"
+#include "machine/host_interface.h"
 
 using PacingTest = HostTest;
 
@@ -9,7 +15,7 @@ static int frames_from_calls(uint64_t calls) { return static_cast<int>(calls / k
 
 TEST_F(PacingTest, AudioFirstTickRunsFramesUntilMoreThanTwoBlocksWait) {
     start_shell();
-    ASSERT_EQ(audio_out.open, 1);
+    device_starts();
     int presents = headless.presents;
     host_idle_tick();
     // About 961 sound frames a frame: one block after the first, three after the second.
@@ -21,12 +27,14 @@ TEST_F(PacingTest, AudioFirstTickRunsFramesUntilMoreThanTwoBlocksWait) {
 TEST_F(PacingTest, AudioTickRunsAtMostFourFrames) {
     host_audio_source = [](int16_t*, uint32_t) -> uint32_t { return 0; };  // the queue never fills
     start_shell();
+    device_starts();
     host_idle_tick();
     EXPECT_EQ(frames_from_calls(idle_calls), 4);
 }
 
 TEST_F(PacingTest, AudioThreeQueuedRunsNothing) {
     start_shell();
+    device_starts();
     for (int i = 0; i < 3; ++i) audio_out.buffers[i].done.store(0);
     int presents = headless.presents;
     uint64_t calls = idle_calls;
@@ -42,6 +50,7 @@ TEST_F(PacingTest, AudioThreeQueuedRunsNothing) {
 // still run with three waiting and stop with six.
 TEST_F(PacingTest, AudioBuffersAheadIsTheBackendsChoice) {
     start_shell();
+    device_starts();
     host_platform.audio_buffers_ahead = 5;
     for (int i = 0; i < 3; ++i) audio_out.buffers[i].done.store(0);
     uint64_t calls = idle_calls;
@@ -60,6 +69,7 @@ TEST_F(PacingTest, AudioBuffersAheadIsTheBackendsChoice) {
 static int32_t device_wants;
 TEST_F(PacingTest, AFrameRunsWhenTheDeviceWantsMore) {
     start_shell();
+    device_starts();
     host_platform.audio_buffers_ahead = 0;
     host_platform.audio_wanted = [] { return device_wants; };
     device_wants = 0;
@@ -79,6 +89,29 @@ TEST_F(PacingTest, AFrameRunsWhenTheDeviceWantsMore) {
     host_idle_tick();
     EXPECT_EQ(idle_calls, calls);
     host_platform.audio_wanted = nullptr;
+}
+
+// Until the device has taken the silence it is watched with, the clock paces
+// the frames, and their sound is not queued behind it.
+TEST_F(PacingTest, ClockPacesUntilTheDeviceTakesItsFirstBuffer) {
+    start_shell();
+    ASSERT_EQ(audio_out.open, 1);
+    host_idle_tick();
+    EXPECT_EQ(frames_from_calls(idle_calls), 1);  // due at once
+    host_idle_tick();
+    EXPECT_EQ(frames_from_calls(idle_calls), 1);  // not yet due
+    EXPECT_EQ(host_audio_queued(), 3);  // silence only
+    headless.waits.clear();
+    host_idle_wait();
+    EXPECT_EQ(headless.waits, std::vector<int32_t>{20});  // to the deadline
+    headless.now += 20032;
+    host_idle_tick();
+    EXPECT_EQ(frames_from_calls(idle_calls), 2);
+    EXPECT_EQ(host_audio_queued(), 3);
+    device_starts();
+    host_idle_tick();  // the device moves: its queue paces from now
+    EXPECT_EQ(frames_from_calls(idle_calls), 4);
+    EXPECT_EQ(host_audio_queued(), 3);
 }
 
 TEST_F(PacingTest, ClockRunsOneFramePerPeriod) {
@@ -165,8 +198,114 @@ TEST_F(PacingTest, StopInTheSecondFrameShowsOneBoxAndClosesWithExitCode0) {
     EXPECT_EQ(headless.boxes[0].text.rfind(
                   "The game stopped:\n\nThe game jumped to $040100, which is not recompiled code.\n\nPC=$040100", 0),
               0u);
-    EXPECT_EQ(headless.presents, 0);  // the frame that stopped is not presented
+    // The first frame (paced by the clock until the device plays) is shown;
+    // the frame that stopped is not.
+    EXPECT_EQ(headless.presents, 1);
     EXPECT_EQ(headless.audio_paused, 1);
     EXPECT_EQ(headless.auto_closes, 0);  // the program closed itself
     EXPECT_TRUE(fs::exists(exe_dir() / "dravone64.cfg"));
+}
+
+// ---- A device that starts late or stops a while, through the real start-up ----
+
+// The machine's sound with every sample made 1000, so that the game's sound is
+// told apart from the silence a stopped device is watched with.
+static uint32_t marked_audio(int16_t* destination, uint32_t max_frames) {
+    uint32_t got = audio_pull_frames(destination, max_frames);
+    for (uint32_t i = 0; i < got * 2; ++i) destination[i] = 1000;
+    return got;
+}
+
+struct DeviceStill {
+    const char* name;
+    int64_t from_ms, until_ms;  // the device takes nothing in this time (from the start)
+    int64_t longest_hold_ms;    // the longest time between two frames
+    int64_t stopped_line_ms;    // when the line says the sound stopped (or has not started)
+};
+struct FramePoint {
+    int64_t ms;
+    uint64_t frames;
+};
+static std::vector<FramePoint> frame_points;
+static const DeviceStill* still;
+constexpr int64_t kRunMs = 10000;
+
+// The device takes its first buffer 3 s late, or stops for 4 s while it plays.
+// The frames keep the PAL rate by the clock meanwhile, held only for the 150 ms
+// it takes to see that a playing device stopped; once it moves it plays the
+// sound of the frames run from then on, and nothing that waited while it stood.
+TEST_F(PacingTest, ADeviceThatStandsStillHoldsNoFrameAndPlaysTheGameAgainOnceItMoves) {
+    const DeviceStill cases[] = {
+        {"first buffer 3 s late", 0, 3000, 25, 160},
+        {"still for 4 s while playing", 2000, 6000, 150 + 25, 2160},
+    };
+    for (const DeviceStill& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless_install();
+        host_reset_state();
+        headless.exe_folder = exe_dir().string();
+        headless.config_home = (root() / "config").string();
+        reset_machine();
+        idle_calls = 0;
+        headless.audio_realtime = 1;
+        host_audio_source = marked_audio;
+        frame_points.clear();
+        still = &c;
+        headless.on_wait = [] {
+            int64_t ms = (headless.now - 1000000) / 1000;
+            headless.audio_stalled = ms >= still->from_ms && ms < still->until_ms;
+            if (frame_points.empty() || frame_points.back().frames != frames_run) frame_points.push_back({ms, frames_run});
+            if (ms >= kRunMs) headless.close();
+        };
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(run_main({"--data", harness.game_folder().string()}), 0);
+        std::string log = testing::internal::GetCapturedStderr();
+        host_audio_source = audio_pull_frames;
+
+        // The pace: 49.92 frames in every second, but the one in which the
+        // stop was seen; no frame held longer than the time it takes to see it.
+        int64_t longest = 0;
+        for (size_t i = 1; i < frame_points.size(); ++i)
+            longest = std::max(longest, frame_points[i].ms - frame_points[i - 1].ms);
+        EXPECT_LE(longest, c.longest_hold_ms);
+        auto frames_by = [](int64_t ms) {
+            uint64_t n = 0;
+            for (const FramePoint& p : frame_points)
+                if (p.ms <= ms) n = p.frames;
+            return static_cast<int64_t>(n);
+        };
+        for (int64_t s = 0; s < kRunMs / 1000; ++s) {
+            int64_t n = frames_by(s * 1000 + 1000) - frames_by(s * 1000);
+            bool saw_stop = c.stopped_line_ms >= s * 1000 && c.stopped_line_ms < s * 1000 + 1000 && c.from_ms > 0;
+            EXPECT_GE(n, saw_stop ? 40 : 48) << "second " << s;
+            EXPECT_LE(n, 52) << "second " << s;
+        }
+
+        // The sound: what the device plays after it moved was written after
+        // that (besides silence), and the game's sound comes within 2 s.
+        const int64_t moved = 1000000 + c.until_ms * 1000;
+        int64_t back = -1;
+        for (const Headless::PlayedBuffer& b : headless.audio_played) {
+            if (b.finished < moved) continue;
+            EXPECT_TRUE(b.silent || b.written >= moved) << "old sound played at " << b.finished;
+            if (back < 0 && !b.silent) back = b.finished - moved;
+        }
+        ASSERT_GE(back, 0) << "the game's sound never came back";
+        EXPECT_LE(back, 2000000);
+        RecordProperty(c.from_ms == 0 ? "sound_back_us_after_late_start" : "sound_back_us_after_stall",
+                       static_cast<int>(back));
+
+        // One line when the sound stopped, one when it came back.
+        unsigned stopped = 0, again = 0;
+        const char* first = c.from_ms == 0 ? "audio: the sound has not started at %u ms" : "audio: the sound stopped at %u ms";
+        const char* second = c.from_ms == 0 ? "audio: the sound started at %u ms" : "audio: the sound plays again at %u ms";
+        size_t line2 = log.find('\n') + 1;
+        EXPECT_EQ(std::sscanf(log.c_str(), first, &stopped), 1) << log;
+        EXPECT_EQ(std::sscanf(log.c_str() + line2, second, &again), 1) << log;
+        EXPECT_GE(stopped, c.stopped_line_ms - 10);
+        EXPECT_LE(stopped, c.stopped_line_ms + 25);
+        EXPECT_GE(again, c.until_ms);
+        EXPECT_LE(again, c.until_ms + 200);
+        EXPECT_EQ(log.find('\n', line2), log.size() - 1) << log;  // two lines
+    }
 }

@@ -88,6 +88,7 @@ TEST_F(AboutTest, EscEnterAndTheCloseBoxEndIt) {
 
 TEST_F(AboutTest, HoldsFramesPausesSoundAndOpensTheLink) {
     start_shell();
+    device_starts();  // the sound plays: its queue paces the frames
     host_idle_tick();
     uint64_t calls = idle_calls;
     headless.on_wait = [&] {
@@ -260,6 +261,7 @@ static DialogSeen dialog_seen;
 
 TEST_F(AboutTest, ABackendsOwnDialogRunsInsteadOfTheDrawnBox) {
     start_shell();
+    device_starts();  // the sound plays: its queue paces the frames
     host_idle_tick();
     host_handle_event(HostEvent{kEventKey, 0x1E, 1, 0, 0, 0, 0, 0, 0, 0, 0});  // A held
     ASSERT_NE(key_state[0x1E], 0);
