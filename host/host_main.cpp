@@ -114,6 +114,7 @@ int host_main(int argc, char** argv, HostInstallFn install) {
     std::string folder;
     if (!host_find_game_folder(options, &folder)) return 1;
     host_keep_saves_apart(folder);
+    host_check_saves();
     if (!settings_unwritable.empty()) {
         host_message(settings_unwritable, kBoxOkWarning, 0);
         if (host_quit_signalled()) return 1;

@@ -1,8 +1,10 @@
 // Command-line options and the settings file "dravone64.cfg".
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -87,38 +89,29 @@ static bool settings_folder_writable(const std::string& path) {
     return true;
 }
 
-// The warning when no folder for the settings and saves can be written; the
-// folders tried are named, one a line.
-static void note_unwritable(std::string tried) {
-    while (!tried.empty() && tried.back() == '\n') tried.pop_back();
-    settings_unwritable = std::string(kProgramTitle) +
-                          " cannot write in any folder for its settings and the game's saves";
-    if (tried.empty())
-        settings_unwritable += ": neither the program's folder nor a configuration folder is known.";
-    else
-        settings_unwritable += ". It tried:\n\n" + tried;
-    settings_unwritable +=
-        "\n\nThe game's saves and the settings cannot be kept. You can play, but when the game saves, it "
-        "stops with an error.";
-}
+// What host_locate_settings found, for the warning host_check_saves gives: the
+// folders tried for the settings (one a line) when none could be written.
+static bool settings_kept = true;
+static std::string settings_tried;
 
 void host_locate_settings() {
+    settings_kept = true;
+    settings_tried.clear();
     settings_unwritable.clear();
-    std::string tried;
     // With the executable's folder unknown, nothing goes to the current folder
     // (which may be anything): only the configuration folder is used.
     if (!exe_folder.empty()) {
         settings_path = host_join_path(exe_folder, "dravone64.cfg");
         saves_path = host_join_path(exe_folder, "saves");
         if (settings_folder_writable(settings_path)) return;
-        tried = exe_folder + "\n";
+        settings_tried = exe_folder + "\n";
     } else {
         settings_path.clear();
         saves_path.clear();
     }
     std::string home = host_platform.config_home ? host_platform.config_home() : std::string();
     if (home.empty()) {
-        note_unwritable(tried);
+        settings_kept = false;
         return;
     }
     std::string folder = host_join_path(home, kProgramTitle);
@@ -128,7 +121,145 @@ void host_locate_settings() {
     saves_path = host_join_path(folder, "saves");
     // The fallback is tested as the first folder was: a folder that cannot be
     // written would lose the settings at exit and stop the game at its first save.
-    if (!settings_folder_writable(settings_path)) note_unwritable(tried + folder + "\n");
+    if (!settings_folder_writable(settings_path)) {
+        settings_kept = false;
+        settings_tried += folder + "\n";
+    }
+}
+
+// Whether the game can create files in its saves folder: the folder takes a new
+// file, or, when it is not there yet, the folder that is to hold it does (the
+// game makes it at its first save).
+static bool saves_folder_writable(const std::string& saves, bool* exists) {
+    std::error_code ec;
+    std::filesystem::path folder = host_utf8_path(saves);
+    *exists = std::filesystem::is_directory(folder, ec);
+    if (!*exists) {
+        if (std::filesystem::exists(std::filesystem::symlink_status(folder, ec))) return false;  // a file, say
+        folder = folder.parent_path();
+    }
+    std::string probe;
+    int fd = create_beside(host_join_path(host_path_text(folder), ".dravone64-probe"), &probe);
+    if (fd < 0) return false;
+    close(fd);
+    std::remove(probe.c_str());
+    return true;
+}
+
+// The entries of the saves folder that the game cannot open as it opens its
+// saves, for reading and writing. A saved copy the game cannot open so stops it
+// (the game folder's older file is never a stand-in), so each plain file is
+// opened that way, as the game would open it (never through a link), and
+// closed again unchanged. Subfolders are looked into, never through a link. A
+// link, or any entry but a plain file or a folder, the game refuses whenever it
+// opens that name.
+namespace {
+struct Unopenable {
+    std::vector<std::string> named;  // the first few: the host path and why
+    size_t count = 0;
+    size_t looked = 0;  // entries looked at, bounded so a huge folder cannot hold the start-up
+};
+constexpr size_t kUnopenableNamed = 10;
+constexpr size_t kSavesLookLimit = 10000;
+constexpr int kSavesDepthLimit = 16;
+}  // namespace
+
+static void find_unopenable(int folder, const std::string& path, int depth, Unopenable* u) {
+    int copy = fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR* listing = copy >= 0 ? fdopendir(copy) : nullptr;
+    if (!listing) {
+        if (copy >= 0) close(copy);
+        return;
+    }
+    std::vector<std::string> names;
+    while (dirent* e = readdir(listing)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (u->looked + names.size() >= kSavesLookLimit) break;
+        names.push_back(name);
+    }
+    closedir(listing);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        if (u->looked++ >= kSavesLookLimit) return;  // the entries of subfolders count too
+        std::string entry = host_join_path(path, name);
+        struct stat st;
+        if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
+        if (S_ISDIR(st.st_mode)) {
+            if (depth >= kSavesDepthLimit) continue;
+            // A folder that cannot be opened, the game cannot walk into either:
+            // the names in it are missing for the game, never a failure.
+            int inner = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (inner < 0) continue;
+            find_unopenable(inner, entry, depth + 1, u);
+            close(inner);
+            continue;
+        }
+        std::string why;
+        if ((st.st_mode & S_IFMT) == S_IFLNK) {
+            why = "a symbolic link, which the game never follows";
+        } else if (!S_ISREG(st.st_mode)) {
+            why = "not a plain file";
+        } else {
+            errno = 0;
+            int fd = openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                close(fd);
+                continue;
+            }
+            why = errno == ELOOP ? "a symbolic link, which the game never follows" : std::strerror(errno);
+        }
+        if (u->named.size() < kUnopenableNamed) u->named.push_back(entry + " (" + why + ")");
+        ++u->count;
+    }
+}
+
+void host_check_saves() {
+    settings_unwritable.clear();
+    bool saves_exist = false;
+    bool saves_ok = !saves_path.empty() && saves_folder_writable(saves_path, &saves_exist);
+    Unopenable unopenable;
+    if (saves_exist) {
+        int folder = open(saves_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            find_unopenable(folder, saves_path, 0, &unopenable);
+            close(folder);
+        }
+    }
+    if (settings_kept && saves_ok && unopenable.count == 0) return;
+
+    std::string& text = settings_unwritable;
+    if (!settings_kept) {
+        std::string tried = settings_tried;
+        while (!tried.empty() && tried.back() == '\n') tried.pop_back();
+        text = std::string(kProgramTitle) + " cannot write in any folder for its settings" +
+               (saves_ok ? "" : " and the game's saves");
+        if (tried.empty()) text += ": neither the program's folder nor a configuration folder is known.";
+        else text += ". It tried:\n\n" + tried;
+        text += saves_ok ? "\n\nThe settings cannot be kept."
+                         : "\n\nThe game's saves and the settings cannot be kept.";
+    } else if (!saves_ok) {
+        text = std::string(kProgramTitle) + " cannot create files in the game's saves folder:\n\n" + saves_path;
+    }
+    // Where the saves folder holds files already, those can still be saved over.
+    const char* saving = saves_exist ? "when the game saves a file that is not in the saves folder yet"
+                                     : "when the game saves";
+    if (unopenable.count == 0) {
+        if (!saves_ok)
+            text += std::string(settings_kept ? "\n\nYou" : " You") + " can play, but " + saving +
+                    ", it stops with an error.";
+        return;
+    }
+    bool one = unopenable.count == 1;
+    text += text.empty() ? std::string(kProgramTitle) + " cannot" : "\n\nIt also cannot";
+    text += one ? " open this file in the game's saves folder for reading and writing:\n\n"
+                : " open these files in the game's saves folder for reading and writing:\n\n";
+    for (size_t i = 0; i < unopenable.named.size(); ++i) text += (i ? "\n" : "") + unopenable.named[i];
+    if (unopenable.count > unopenable.named.size())
+        text += "\nand " + std::to_string(unopenable.count - unopenable.named.size()) + " more";
+    text += "\n\nThe game opens its saves for reading and writing: it stops with an error when it opens ";
+    text += one ? "that file" : "one of them";
+    text += saves_ok ? "." : std::string(", and ") + saving + ".";
 }
 
 // The saves folder may not lie in the game's folder (the machine refuses that,

@@ -101,11 +101,16 @@ void host_parse_options(int argc, char** argv, HostOptions* options);
 // known and writable, else in "Dravone 64rov" under the configuration folder;
 // both are left empty when neither is known (nothing is then read or written).
 void host_locate_settings();
-// Set by host_locate_settings when no folder it tried can be written: the text
-// of the warning that the settings and the game's saves cannot be kept.
+// Set by host_check_saves when the settings or the game's saves cannot be kept,
+// or a saved file cannot be opened as the game opens it: the text of the warning.
 extern std::string settings_unwritable;
 // Moves saves_path to the configuration folder when it lies in the game folder.
 void host_keep_saves_apart(const std::string& game_folder);
+// Once saves_path is settled (after host_keep_saves_apart): tries whether the
+// game can create files in the saves folder and open every file already in it
+// for reading and writing (each closed again unchanged), and sets
+// settings_unwritable with what host_locate_settings found.
+void host_check_saves();
 void host_read_settings(const HostOptions& options);
 // Reads one settings file into `settings` (zeroed first); no overrides.
 void host_read_settings_file(const std::string& path);

@@ -1,10 +1,14 @@
 // What the shell adds to the game's own words when something about its files is
 // wrong: the lines of the stop box that name the file at fault and say what the
 // game's error code means, and the check of MAIN.CO before the game starts.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "game/scripts/scripts.h"
 #include "host/shell.h"
@@ -42,6 +46,31 @@ std::string saves_place() {
     return saves_path.empty() ? std::string("the saves folder") : "the saves folder " + saves_path;
 }
 
+// The saves folder named, and why it could not be made (after "... NAME in"):
+// the host's reason, and for a parent folder that cannot be written or is not
+// there, that folder.
+std::string unmade_saves_place(int error_number) {
+    std::string text = saves_place() + ", which could not be made";
+    std::filesystem::path parent = host_utf8_path(saves_path).parent_path();
+    if (!parent.has_relative_path()) return text + reason(error_number);
+    if (error_number == EACCES || error_number == EPERM || error_number == EROFS)
+        return text + ", as its parent folder " + host_path_text(parent) + " cannot be written" +
+               reason(error_number);
+    if (error_number != ENOENT) return text + reason(error_number);
+    text += ", as its parent folder " + host_path_text(parent) + " does not exist";
+    // The nearest folder above it that is there, when that is what cannot be
+    // written (the parent could not be made in it either).
+    std::error_code ec;
+    std::filesystem::path above = parent.parent_path();
+    while (above.has_relative_path() && !std::filesystem::exists(above, ec)) above = above.parent_path();
+    if (!std::filesystem::is_directory(above, ec)) return text;
+    std::string folder = host_path_text(above);
+    int refused = access(folder.c_str(), W_OK) == 0 ? 0 : errno;
+    if (refused == EACCES || refused == EPERM || refused == EROFS)
+        text += " and the folder " + folder + " above it cannot be written" + reason(refused);
+    return text;
+}
+
 std::string failure_line(const DosFailure& f) {
     std::string name = std::string("\"") + f.name + "\"";
     const char* folder = f.in_saves ? "the saves folder" : "the game folder";
@@ -63,6 +92,8 @@ std::string failure_line(const DosFailure& f) {
             return "The game could not create " + name + " in the saves folder: the name meets a symbolic link.";
         if (f.cause == kDosCauseBadName)
             return "The game could not create " + name + ": that is not the name of a file in the game's folders.";
+        if (f.folder_error)
+            return "The game could not create " + name + " in " + unmade_saves_place(f.folder_error) + ".";
         return "The game could not create " + name + " in " + saves_place() + reason(f.error_number) + ".";
     case kDosFailRead:
         if (f.cause == kDosCauseBadHandle) return "The game tried to read from a file that was not open.";
@@ -71,7 +102,8 @@ std::string failure_line(const DosFailure& f) {
         if (f.cause == kDosCauseBadHandle) return "The game tried to write to a file that was not open.";
         if (f.cause == kDosCauseCopy)
             return "The game could not write " + name + ": it could not be copied from the game folder into " +
-                   saves_place() + reason(f.error_number) + ".";
+                   (f.folder_error ? unmade_saves_place(f.folder_error) : saves_place() + reason(f.error_number)) +
+                   ".";
         return "The game could not write " + name + " in " + saves_place() + reason(f.error_number) + ".";
     default: return std::string();
     }

@@ -226,9 +226,11 @@ Walk walk(const char* root, const std::vector<std::string>& components, bool cre
     return e.exists ? Walk::kFound : Walk::kMissing;
 }
 
-// The saves folder itself is made on the first use that may write.
-void make_saves_folder() {
-    if (saves_folder[0] != 0) mkdir(saves_folder, 0777);
+// The saves folder itself is made on the first use that may write. Answers 0
+// when it is there, else the host's reason why it could not be made.
+int make_saves_folder() {
+    if (saves_folder[0] == 0 || mkdir(saves_folder, 0777) == 0 || errno == EEXIST) return 0;
+    return errno ? errno : EIO;
 }
 
 // Writable streams go unbuffered, so that every Write reaches the file at once
@@ -317,12 +319,14 @@ uint32_t clip_transfer(uint32_t buffer, uint32_t length) {
 }
 
 // Notes a call the dos layer could not carry out (see DosFailure).
-void note_failure(int32_t op, int32_t cause, const char* name, int32_t in_saves, int32_t error_number = 0) {
+void note_failure(int32_t op, int32_t cause, const char* name, int32_t in_saves, int32_t error_number = 0,
+                  int32_t folder_error = 0) {
     DosFailure& f = dos_last_failure;
     f.op = op;
     f.cause = cause;
     f.in_saves = in_saves;
     f.error_number = error_number;
+    f.folder_error = folder_error;
     std::memset(f.name, 0, sizeof f.name);
     if (name) std::strncpy(f.name, name, sizeof f.name - 1);
 }
@@ -417,10 +421,11 @@ void dos_open() {
     int32_t cause = kDosCauseBadName;
     int32_t in_saves = mode == kModeNewFile;
     int error_number = 0;
+    int folder_error = 0;
     if (name_fits && parse_name(name, components) == NameKind::kPath) {
         if (mode == kModeNewFile) {
+            int made = make_saves_folder();
             errno = 0;
-            make_saves_folder();
             HostEntry e;
             Walk w = walk(saves_folder, components, true, e);
             int walk_errno = errno;
@@ -439,6 +444,7 @@ void dos_open() {
             } else {
                 cause = w == Walk::kRefused ? kDosCauseLink : kDosCauseSystem;
                 error_number = walk_errno == EEXIST ? 0 : walk_errno;
+                if (w != Walk::kRefused) folder_error = made;  // the folder was not there to walk into
             }
         } else {
             file = open_for_game(components, host, copy_on_write, cause, in_saves, error_number);
@@ -447,7 +453,7 @@ void dos_open() {
     emu_trace("dos Open \"%s\" %u -> %s", name, mode, file ? host.c_str() : "(fail)");
     if (!file) {
         note_failure(mode == kModeNewFile ? kDosFailCreate : kDosFailOpen, cause, name, in_saves,
-                     cause == kDosCauseSystem ? error_number : 0);
+                     cause == kDosCauseSystem ? error_number : 0, folder_error);
         return;
     }
     DosStream& s = dos_streams[slot];
@@ -491,13 +497,20 @@ void dos_read() {
 // Moves a game-folder file to the saves folder: the whole file is copied and put
 // in place complete (or not at all); a saves copy that appeared meanwhile is used
 // as it is. On failure nothing is left in the saves folder and the slot keeps the
-// game-folder stream at its position.
-bool move_to_saves(DosStream& s) {
+// game-folder stream at its position; `folder_error` says why the saves folder
+// could not be made when that was the failure.
+bool move_to_saves(DosStream& s, int& folder_error) {
+    folder_error = 0;
     std::vector<std::string> components;
     if (parse_name(s.name, components) != NameKind::kPath) return false;
-    make_saves_folder();
+    int made = make_saves_folder();
+    errno = 0;
     HostEntry e;
-    if (walk(saves_folder, components, true, e) == Walk::kRefused || e.folder < 0) return false;
+    Walk w = walk(saves_folder, components, true, e);
+    if (w == Walk::kRefused || e.folder < 0) {
+        if (w != Walk::kRefused) folder_error = made;
+        return false;
+    }
     long position = std::ftell(s.file);
     if (position < 0) return false;
     FILE* copy = nullptr;
@@ -536,8 +549,9 @@ void dos_write() {
         return;
     }
     errno = 0;
-    if (s->copy_on_write && !move_to_saves(*s)) {
-        note_failure(kDosFailWrite, kDosCauseCopy, s->name, 1, errno);
+    int folder_error = 0;
+    if (s->copy_on_write && !move_to_saves(*s, folder_error)) {
+        note_failure(kDosFailWrite, kDosCauseCopy, s->name, 1, errno, folder_error);
         cpu.d[0] = static_cast<uint32_t>(-1);
         return;
     }

@@ -129,6 +129,8 @@ struct DosFailure {
     int32_t cause;
     int32_t in_saves;      // the file was the saves folder's (or would be created there)
     int32_t error_number;  // the host's errno for kDosCauseSystem and kDosCauseCopy, else 0
+    int32_t folder_error;  // why the saves folder itself could not be made (the host's errno), when that
+                           // kept a file from being created or copied there; else 0
     char name[256];        // the name as the game gave it
 };
 extern DosFailure dos_last_failure;

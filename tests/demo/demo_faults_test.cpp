@@ -2,7 +2,7 @@
 // are not as they should be, through the real program on the headless backend:
 // the stop box names the game file at fault and what the game's error code
 // means, a cut-short MAIN.CO is refused before the game starts, and folders
-// that cannot be written are told before the game starts.
+// and saved files that cannot be written are told before the game starts.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <map>
 
 #include "demo_builder.h"
+#include "harness/plain_user.h"
 #include "host/headless.h"
 #include "host/shell.h"
 #include "image/address_map.h"
@@ -235,6 +236,117 @@ TEST_F(DemoFaultTest, NowhereToWriteIsToldBeforeTheGameAndTheSaveStopNamesTheFil
         std::ifstream in(game() / name, std::ios::binary);
         EXPECT_EQ(scriptfile::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes)
             << name;
+    }
+}
+
+// As an ordinary user, for whom permissions hold: folders and a saved score
+// that cannot be written. The warning before the game says what will stop it:
+// a saved file the game cannot open for reading and writing is named, and then
+// the game is never said to be playable; the stop itself names the file, or
+// the folder that kept the saves folder from being made.
+TEST_F(DemoFaultTest, ReadOnlyFoldersAndSavesAreToldTruthfullyToAnOrdinaryUser) {
+    const struct {
+        const char* label;
+        bool exe_writable;     // the program's folder can be written, and the saves are there
+        bool own_folder;       // a read-only "Dravone 64rov" in the configuration folder; else that folder
+                               // itself is read-only
+        bool saved_score;      // a read-only SCORE.DAT lies in the saves folder
+        const char* warning;   // how the warning ends
+        const char* stop;      // the stop box's file line
+    } cases[] = {
+        {"both folders and the saved score read-only", false, true, true,
+         "The game's saves and the settings cannot be kept.\n\nIt also cannot open this file in the game's saves "
+         "folder for reading and writing:\n\n@SAVES/SCORE.DAT (Permission denied)\n\nThe game opens its saves "
+         "for reading and writing: it stops with an error when it opens that file, and when the game saves a file "
+         "that is not in the saves folder yet.",
+         "The game could not open \"SCORE.DAT\" in the saves folder (Permission denied)."},
+        {"only the saved score read-only", true, false, true,
+         "Dravone 64rov cannot open this file in the game's saves folder for reading and writing:\n\n"
+         "@SAVES/SCORE.DAT (Permission denied)\n\nThe game opens its saves for reading and writing: it stops "
+         "with an error when it opens that file.",
+         "The game could not open \"SCORE.DAT\" in the saves folder (Permission denied)."},
+        {"both folders read-only, the saves folder not made", false, true, false,
+         "The game's saves and the settings cannot be kept. You can play, but when the game saves, it stops with "
+         "an error.",
+         "The game could not write \"SCORE.DAT\": it could not be copied from the game folder into the saves "
+         "folder @SAVES, which could not be made, as its parent folder @OWN cannot be written (Permission "
+         "denied)."},
+        {"the configuration folder read-only, its own folder not made", false, false, false,
+         "The game's saves and the settings cannot be kept. You can play, but when the game saves, it stops with "
+         "an error.",
+         "The game could not write \"SCORE.DAT\": it could not be copied from the game folder into the saves "
+         "folder @SAVES, which could not be made, as its parent folder @OWN does not exist and the folder @CONFIG "
+         "above it cannot be written (Permission denied)."},
+    };
+    auto fill = [](std::string text, const std::map<std::string, std::string>& paths) {
+        for (const auto& [key, path] : paths)
+            for (size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), path);
+        return text;
+    };
+    auto read_only = [](const fs::path& p) {
+        fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TearDown();
+        SetUp();
+        const fs::path config = root_ / "config", own = config / "Dravone 64rov";
+        fs::create_directories(config);
+        if (c.own_folder) fs::create_directories(own);
+        const fs::path saves = c.exe_writable ? exe() / "saves" : own / "saves";
+        if (c.saved_score) {
+            fs::create_directories(saves);
+            write(saves / "SCORE.DAT", files_["SCORE.DAT"]);
+        }
+        // Read-only for everyone, from the innermost out.
+        if (c.saved_score) read_only(saves / "SCORE.DAT");
+        if (!c.exe_writable && c.saved_score) read_only(saves);
+        read_only(c.own_folder ? own : config);
+        if (!c.exe_writable) read_only(exe());
+        std::string answer, skipped;
+        bool ran = run_as_plain_user({exe(), config}, [&] {
+            run();
+            std::string boxes;
+            for (const HeadlessBox& b : headless.boxes) boxes += std::to_string(b.kind) + "\x1f" + b.text + "\x1e";
+            return boxes;
+        }, &answer, &skipped);
+        for (const fs::path& p : {exe(), config, own, saves, saves / "SCORE.DAT"}) {
+            std::error_code ec;
+            fs::permissions(p, fs::perms::owner_all, fs::perm_options::add, ec);
+        }
+        if (!ran) GTEST_SKIP() << skipped;
+
+        std::vector<std::pair<int, std::string>> boxes;
+        for (size_t at = 0, end; (end = answer.find('\x1e', at)) != std::string::npos; at = end + 1) {
+            std::string box = answer.substr(at, end - at);
+            size_t cut = box.find('\x1f');
+            boxes.emplace_back(std::stoi(box.substr(0, cut)), box.substr(cut + 1));
+        }
+        ASSERT_EQ(boxes.size(), 2u) << answer;
+        const std::map<std::string, std::string> paths = {
+            {"@SAVES", saves.string()}, {"@OWN", own.string()}, {"@CONFIG", config.string()}};
+        EXPECT_EQ(boxes[0].first, kBoxOkWarning);
+        const std::string& warning = boxes[0].second;
+        std::string want = fill(c.warning, paths);
+        EXPECT_EQ(warning.substr(warning.size() - std::min(warning.size(), want.size())), want) << warning;
+        if (!c.exe_writable)
+            EXPECT_EQ(warning.rfind("Dravone 64rov cannot write in any folder for its settings and the game's saves. "
+                                    "It tried:\n\n" + exe().string() + "\n" + own.string() + "\n\n",
+                                    0),
+                      0u)
+                << warning;
+        if (c.saved_score) EXPECT_EQ(warning.find("can play"), std::string::npos) << warning;
+
+        EXPECT_EQ(boxes[1].first, kBoxOkError);
+        EXPECT_NE(boxes[1].second.find("\n\n" + fill(c.stop, paths) + "\n"), std::string::npos) << boxes[1].second;
+        // Nothing was written over the saved score, nor in the game folder.
+        auto bytes_of = [](const fs::path& p) {
+            std::ifstream in(p, std::ios::binary);
+            return scriptfile::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        };
+        if (c.saved_score) EXPECT_EQ(bytes_of(saves / "SCORE.DAT"), files_["SCORE.DAT"]);
+        for (const auto& [name, bytes] : files_) EXPECT_EQ(bytes_of(game() / name), bytes) << name;
     }
 }
 

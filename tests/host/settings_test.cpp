@@ -1,9 +1,11 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 
 #include <functional>
 
+#include "harness/plain_user.h"
 #include "host_fixture.h"
 
 using SettingsTest = HostTest;
@@ -277,4 +279,119 @@ TEST_F(SettingsTest, StartWithAnUnknownExecutableFolderSavesInTheConfigFolder) {
     }));
     EXPECT_NE(read_file(folder / "dravone64.cfg").find("data=" + harness.game_folder().string() + "\r\n"),
               std::string::npos);
+}
+
+// The write test at the start also tries the saves folder as the game will use
+// it: the folder must take new files, and each file already in it must open for
+// reading and writing, as the game opens its saves (a saved copy it cannot open
+// so stops it). What would stop the game is named in the warning; what passes
+// is left as it was.
+TEST_F(SettingsTest, TheSavesFolderAndEachSavedFileAreTriedAsTheGameUsesThem) {
+    const fs::path outside = root() / "outside";
+    write_file(outside, "precious");
+    const struct {
+        const char* label;
+        std::function<void(const fs::path& saves)> make;
+        const char* warning;  // with @ for the saves folder; "" for none
+    } cases[] = {
+        {"plain files, also in a subfolder",
+         [&](const fs::path& s) {
+             write_file(s / "SCORE.DAT", "12");
+             write_file(s / "SUB" / "SLOT1", "34");
+         },
+         ""},
+        {"a link",
+         [&](const fs::path& s) {
+             fs::create_directories(s);
+             fs::create_symlink(outside, s / "SCORE.DAT");
+         },
+         "Dravone 64rov cannot open this file in the game's saves folder for reading and writing:\n\n"
+         "@/SCORE.DAT (a symbolic link, which the game never follows)\n\nThe game opens its saves for reading and "
+         "writing: it stops with an error when it opens that file."},
+        {"a pipe in a subfolder and a link to a folder, never looked into",
+         [&](const fs::path& s) {
+             fs::create_directories(s / "SUB");
+             ASSERT_EQ(mkfifo((s / "SUB" / "PIPE").c_str(), 0666), 0);
+             fs::create_directory_symlink(root(), s / "UP");
+         },
+         "Dravone 64rov cannot open these files in the game's saves folder for reading and writing:\n\n"
+         "@/SUB/PIPE (not a plain file)\n@/UP (a symbolic link, which the game never follows)\n\nThe game opens its "
+         "saves for reading and writing: it stops with an error when it opens one of them."},
+        {"a dozen links: ten are named",
+         [&](const fs::path& s) {
+             fs::create_directories(s);
+             for (char c = 'A'; c < 'A' + 12; ++c) fs::create_symlink(outside, s / std::string(1, c));
+         },
+         "Dravone 64rov cannot open these files in the game's saves folder for reading and writing:\n\n"
+         "@/A (a symbolic link, which the game never follows)\n@/B (a symbolic link, which the game never follows)\n"
+         "@/C (a symbolic link, which the game never follows)\n@/D (a symbolic link, which the game never follows)\n"
+         "@/E (a symbolic link, which the game never follows)\n@/F (a symbolic link, which the game never follows)\n"
+         "@/G (a symbolic link, which the game never follows)\n@/H (a symbolic link, which the game never follows)\n"
+         "@/I (a symbolic link, which the game never follows)\n@/J (a symbolic link, which the game never follows)\n"
+         "and 2 more\n\nThe game opens its saves for reading and writing: it stops with an error when it opens one "
+         "of them."},
+        {"a plain file in the saves folder's place", [&](const fs::path& s) { write_file(s, "x"); },
+         "Dravone 64rov cannot create files in the game's saves folder:\n\n@\n\nYou can play, but when the game "
+         "saves, it stops with an error."},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path folder = root() / ("case" + std::to_string(n++)), saves = folder / "saves";
+        fs::create_directories(folder);
+        c.make(saves);
+        std::vector<std::pair<fs::path, fs::file_time_type>> files;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(saves, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->is_regular_file()) files.emplace_back(it->path(), fs::last_write_time(it->path()));
+        exe_folder = folder.string();
+        host_locate_settings();
+        ASSERT_EQ(saves_path, saves.string());
+        host_check_saves();
+        std::string want = c.warning;
+        for (size_t at; (at = want.find('@')) != std::string::npos;) want.replace(at, 1, saves.string());
+        EXPECT_EQ(settings_unwritable, want);
+        for (const auto& [path, time] : files) EXPECT_EQ(fs::last_write_time(path), time) << path;
+        if (fs::is_directory(saves)) {  // the probe of the folder left nothing behind
+            for (const auto& e : fs::directory_iterator(saves))
+                EXPECT_EQ(e.path().filename().string().rfind(".dravone64", 0), std::string::npos) << e.path();
+        }
+    }
+    EXPECT_EQ(read_file(root() / "case0" / "saves" / "SCORE.DAT"), "12");
+    EXPECT_EQ(read_file(outside), "precious");
+}
+
+// As an ordinary user: a saves folder that takes no new files, and saved files
+// that cannot be opened for reading and writing (one that can only be written
+// counts: the game also reads its saves).
+TEST_F(SettingsTest, ReadOnlySavesAreToldToAnOrdinaryUser) {
+    const fs::path a = root() / "a", b = root() / "b";
+    write_file(a / "saves" / "SCORE.DAT", "12");
+    write_file(b / "saves" / "SCORE.DAT", "12");
+    write_file(b / "saves" / "SLOT1", "34");
+    fs::permissions(a / "saves", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(b / "saves" / "SCORE.DAT", fs::perms::owner_read);
+    fs::permissions(b / "saves" / "SLOT1", fs::perms::owner_write);
+    std::string answer, skipped;
+    bool ran = run_as_plain_user({a, b}, [&] {
+        std::string texts;
+        for (const fs::path& folder : {a, b}) {
+            exe_folder = folder.string();
+            host_locate_settings();
+            host_check_saves();
+            texts += settings_unwritable + "\x1e";
+        }
+        return texts;
+    }, &answer, &skipped);
+    fs::permissions(a / "saves", fs::perms::owner_all);
+    if (!ran) GTEST_SKIP() << skipped;
+    const std::string sa = (a / "saves").string(), sb = (b / "saves").string();
+    EXPECT_EQ(answer, "Dravone 64rov cannot create files in the game's saves folder:\n\n" + sa +
+                          "\n\nYou can play, but when the game saves a file that is not in the saves folder yet, it "
+                          "stops with an error.\x1e"
+                          "Dravone 64rov cannot open these files in the game's saves folder for reading and writing:"
+                          "\n\n" + sb + "/SCORE.DAT (Permission denied)\n" + sb +
+                          "/SLOT1 (Permission denied)\n\nThe game opens its saves for reading and writing: it stops "
+                          "with an error when it opens one of them.\x1e");
 }

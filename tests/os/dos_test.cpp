@@ -2,7 +2,10 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/dispatch.h"
 #include "machine/fatal.h"
 #include "os_test_util.h"
 
@@ -287,6 +291,46 @@ TEST_F(DosTest, CopyOnWriteOfAFileInASubfolderCreatesTheFolder) {
     // The folder and file take the spelling the game used.
     EXPECT_EQ(read_host(saves("SUB/INNER.DAT")), std::vector<uint8_t>({7, 8, 9, 0x55}));
     EXPECT_EQ(read_host(game("Sub/Inner.dat")), std::vector<uint8_t>({7, 8, 9}));
+}
+
+// A new file or a copy that fails because the saves folder itself could not be
+// made notes why it could not (for the stop box to say), and only then.
+TEST_F(DosTest, ASavesFolderThatCannotBeMadeIsNotedWithItsReason) {
+    const std::string kept = saves_folder;
+    write_host(h.saves_folder().parent_path() / "plain", {1});
+    write_host(saves("a"), {2});  // a plain file where the game folder has a folder
+    const struct {
+        const char* label;
+        bool below_a_file;  // the saves folder lies below a plain file, so it cannot be made
+        bool copy;          // a game file's first Write; else a new file
+        const char* name;
+        int32_t folder_error;
+    } cases[] = {
+        {"new file", true, false, "NEW", ENOTDIR},
+        {"copy", true, true, "MAIN.CO", ENOTDIR},
+        {"new file below a plain file in the saves folder", false, false, "a/NEW", 0},
+        {"copy below a plain file in the saves folder", false, true, "a/x", 0},
+    };
+    write_host(game("a") / "x", {3});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string folder = c.below_a_file ? (h.saves_folder().parent_path() / "plain" / "saves").string() : kept;
+        std::snprintf(saves_folder, sizeof saves_folder, "%s", folder.c_str());
+        std::memset(&dos_last_failure, 0, sizeof dos_last_failure);
+        if (c.copy) {
+            uint32_t handle = dos_open(std::string("DF0:") + c.name);
+            ASSERT_NE(handle, 0u);
+            EXPECT_EQ(dos_write(handle, kBuffer, 1), kFail);
+            dos_close(handle);
+            EXPECT_EQ(dos_last_failure.cause, kDosCauseCopy);
+        } else {
+            EXPECT_EQ(dos_open(std::string("DF0:") + c.name, 1006), 0u);
+            EXPECT_EQ(dos_last_failure.op, kDosFailCreate);
+        }
+        EXPECT_EQ(dos_last_failure.folder_error, c.folder_error);
+    }
+    std::snprintf(saves_folder, sizeof saves_folder, "%s", kept.c_str());
+    EXPECT_FALSE(fs::exists(h.saves_folder().parent_path() / "plain" / "saves"));
 }
 
 TEST_F(DosTest, ASavesCopyThatAppearedBeforeTheFirstWriteIsKept) {
