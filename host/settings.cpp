@@ -94,7 +94,12 @@ static bool settings_folder_writable(const std::string& path) {
 static bool settings_kept = true;
 static std::string settings_tried;
 
+// Set when the saves folder is left inside the game's folder (no configuration
+// folder to move it to): the machine refuses it, and nothing there is probed.
+static bool saves_in_game_folder = false;
+
 void host_locate_settings() {
+    saves_in_game_folder = false;
     settings_kept = true;
     settings_tried.clear();
     settings_unwritable.clear();
@@ -217,7 +222,9 @@ static void find_unopenable(int folder, const std::string& path, int depth, Unop
 void host_check_saves() {
     settings_unwritable.clear();
     bool saves_exist = false;
-    bool saves_ok = !saves_path.empty() && saves_folder_writable(saves_path, &saves_exist);
+    // Inside the game's folder nothing is probed or opened for writing (the
+    // machine refuses that folder as it starts).
+    bool saves_ok = saves_in_game_folder || (!saves_path.empty() && saves_folder_writable(saves_path, &saves_exist));
     Unopenable unopenable;
     if (saves_exist) {
         int folder = open(saves_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -277,6 +284,7 @@ static bool path_within(const std::filesystem::path& inner, const std::filesyste
 }
 
 void host_keep_saves_apart(const std::string& game_folder) {
+    saves_in_game_folder = false;
     if (saves_path.empty() || game_folder.empty()) return;
     std::error_code ec;
     std::filesystem::path game = std::filesystem::weakly_canonical(host_utf8_path(game_folder), ec);
@@ -284,7 +292,10 @@ void host_keep_saves_apart(const std::string& game_folder) {
     std::filesystem::path saves = std::filesystem::weakly_canonical(host_utf8_path(saves_path), ec);
     if (ec || !path_within(saves, game)) return;
     std::string home = host_platform.config_home ? host_platform.config_home() : std::string();
-    if (home.empty()) return;  // the machine's refusal says what is wrong
+    if (home.empty()) {
+        saves_in_game_folder = true;  // the machine's refusal says what is wrong
+        return;
+    }
     std::string folder = host_join_path(home, kProgramTitle);
     std::filesystem::create_directories(host_utf8_path(folder), ec);
     saves_path = host_join_path(folder, "saves");

@@ -362,6 +362,28 @@ TEST_F(SettingsTest, TheSavesFolderAndEachSavedFileAreTriedAsTheGameUsesThem) {
     EXPECT_EQ(read_file(outside), "precious");
 }
 
+// With no configuration folder to move them to, saves beside an executable kept
+// in the game's folder stay there, and the machine refuses them as it starts:
+// nothing in the game's folder is probed or opened for writing before that.
+TEST_F(SettingsTest, SavesLeftInTheGameFolderAreNotProbed) {
+    const fs::path game = root() / "game", saves = game / "saves";
+    write_file(saves / "SCORE.DAT", "12");
+    headless.config_home.clear();
+    exe_folder = game.string();
+    host_locate_settings();
+    host_keep_saves_apart(game.string());
+    ASSERT_EQ(saves_path, saves.string());
+    // An hour back, so that a probe file made and removed there would show.
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(saves, old);
+    fs::last_write_time(saves / "SCORE.DAT", old);
+    const auto folder_time = fs::last_write_time(saves), file_time = fs::last_write_time(saves / "SCORE.DAT");
+    host_check_saves();
+    EXPECT_EQ(settings_unwritable, "");
+    EXPECT_EQ(fs::last_write_time(saves), folder_time);  // no probe file made and removed there
+    EXPECT_EQ(fs::last_write_time(saves / "SCORE.DAT"), file_time);
+}
+
 // As an ordinary user: a saves folder that takes no new files, and saved files
 // that cannot be opened for reading and writing (one that can only be written
 // counts: the game also reads its saves).
