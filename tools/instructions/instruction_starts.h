@@ -1,7 +1,7 @@
 // The instruction starts of the translated routines, sorted by PC: the table
 // that instruction_table writes at build time from the preprocessed game
-// sources, for tools/pc_name and its tests. Empty (a count of 0) where the
-// build has no preprocessor to run (a compiler other than g++ or clang).
+// sources, for tools/pc_name and its tests. Empty (a count of 0) in a cross
+// build and with a compiler other than g++ or clang.
 #pragma once
 #include <cstdint>
 
