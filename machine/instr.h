@@ -79,6 +79,9 @@ MACHINE_INLINE void push_w(Src s, A an) {
     cpu.a[an.n] -= 2;
     move_w(s, Mem{cpu.a[an.n]});
 }
+// The step of An in a byte (An)+ or -(An): 1, but 2 for A7, which the 68000
+// keeps even as the stack pointer.
+MACHINE_INLINE uint32_t byte_step(A an) { return an.n == 7 ? 2 : 1; }
 // The source operands (An)+ of a word and of a byte.
 MACHINE_INLINE uint32_t pop_w(A an) {
     uint32_t v = mem_read16(cpu.a[an.n]);
@@ -87,14 +90,15 @@ MACHINE_INLINE uint32_t pop_w(A an) {
 }
 MACHINE_INLINE uint32_t read8_postinc(A an) {
     uint32_t v = mem_read8(cpu.a[an.n]);
-    cpu.a[an.n] += 1;
+    cpu.a[an.n] += byte_step(an);
     return v;
 }
-// MOVE.B (As)+,(Ad)+.
+// MOVE.B (As)+,(Ad)+: the source's step comes first, so that with As = Ad the
+// byte is written at the stepped address.
 MACHINE_INLINE void copy_byte(A as, A ad) {
     uint32_t v = read8_postinc(as);
     move_b(v, Mem{cpu.a[ad.n]});
-    cpu.a[ad.n] += 1;
+    cpu.a[ad.n] += byte_step(ad);
 }
 // EXG.
 MACHINE_INLINE void exg(A x, A y) {
@@ -219,7 +223,8 @@ MACHINE_INLINE void not_w(D d) {
 // The count is an immediate or a register, taken modulo 64. A count of 0 sets
 // N and Z, clears V and C and keeps X.
 
-// LSL.W and LSR.W: the last bit shifted out into C and X, V cleared.
+// LSL.W, LSL.L and LSR.W: the last bit shifted out into C and X, V cleared
+// (where ASL sets V when the sign bit changed).
 MACHINE_INLINE void lsl_w(Src count, D d) {
     uint32_t k = count.v & 63;
     uint32_t w = cpu.d[d.n] & 0xFFFF;
@@ -231,6 +236,19 @@ MACHINE_INLINE void lsl_w(Src count, D d) {
     uint32_t r = k < 16 ? (w << k) & 0xFFFF : 0;
     set_word(cpu.d[d.n], r);
     m68k_flags_logic(r, 2);
+    cpu.flag_c = cpu.flag_x = out;
+}
+MACHINE_INLINE void lsl_l(Src count, D d) {
+    uint32_t k = count.v & 63;
+    uint32_t v = cpu.d[d.n];
+    if (k == 0) {
+        m68k_flags_logic(v, 4);
+        return;
+    }
+    uint8_t out = k <= 32 ? (v >> (32 - k)) & 1 : 0;
+    uint32_t r = k < 32 ? v << k : 0;
+    cpu.d[d.n] = r;
+    m68k_flags_logic(r, 4);
     cpu.flag_c = cpu.flag_x = out;
 }
 MACHINE_INLINE void lsr_w(Src count, D d) {

@@ -1,11 +1,17 @@
 // pc_name: names what lies at a PC of the program image by the image's maps:
 // the routine and the offset into it, its range and its layer's map, or the
-// data item, or the routines on either side of a gap. For the PCs that the
-// message of a stopped run gives.
+// data item, or the routines on either side of a gap; by the routines'
+// instruction starts (tools/instructions/) also the part function that holds
+// it and, for a PC that is no instruction start, the instruction it lies
+// inside. For the PCs that the message of a stopped run gives; and the free
+// room of the translated range, for placing new code.
 //
 //   pc_name PC...    each PC in hex, as $04784E, 04784E or 0x04784E
 //   pc_name -        every $-address of five or more hex digits in the text on
 //                    the standard input (a stop message pasted whole)
+//   pc_name --free   the stretches of the translated range that no routine and
+//                    no data item holds, and those inside the routines' ranges
+//                    that no instruction covers, under their layers' maps
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +22,7 @@
 #include <vector>
 
 #include "image/pc_names.h"
+#include "tools/instructions/instruction_starts.h"
 
 namespace {
 
@@ -50,8 +57,13 @@ std::vector<uint32_t> addresses_in(const std::string& text) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: pc_name PC...   or   pc_name - < message\n");
+        std::fprintf(stderr, "usage: pc_name PC...   or   pc_name - < message   or   pc_name --free\n");
         return 2;
+    }
+    const InstructionStarts starts{kInstructionStarts, kInstructionStartCount};
+    if (argc == 2 && std::strcmp(argv[1], "--free") == 0) {
+        std::fputs(image_describe_free_room(image_maps(), starts).c_str(), stdout);
+        return 0;
     }
     std::vector<uint32_t> pcs;
     for (int i = 1; i < argc; ++i) {
@@ -67,6 +79,6 @@ int main(int argc, char** argv) {
         }
         pcs.push_back(pc);
     }
-    for (uint32_t pc : pcs) std::printf("%s\n", image_describe_pc(image_maps(), pc).c_str());
+    for (uint32_t pc : pcs) std::printf("%s\n", image_describe_pc(image_maps(), pc, starts).c_str());
     return 0;
 }

@@ -110,11 +110,11 @@ void op_call_far() {
     AT(0x42074):  // EXT.L D0
         cyc(4); ext_l(D{0});
     AT(0x42076):  // LSL.L #8,D0
-        cyc(24); cpu.d[0] = m68k_shift_left(cpu.d[0], 8, 4);
+        cyc(24); lsl_l(8, D{0});
     AT(0x42078):  // MOVE.B (A3)+,D0
         cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x4207A):  // LSL.L #8,D0
-        cyc(24); cpu.d[0] = m68k_shift_left(cpu.d[0], 8, 4);
+        cyc(24); lsl_l(8, D{0});
     AT(0x4207C):  // MOVE.B (A3)+,D0
         cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x4207E):  // SUBQ.W #4,D4
@@ -177,11 +177,11 @@ void op_jump_far() {
     AT(0x420AE):  // EXT.L D0
         cyc(4); ext_l(D{0});
     AT(0x420B0):  // LSL.L #8,D0
-        cyc(24); cpu.d[0] = m68k_shift_left(cpu.d[0], 8, 4);
+        cyc(24); lsl_l(8, D{0});
     AT(0x420B2):  // MOVE.B (A3)+,D0
         cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x420B4):  // LSL.L #8,D0
-        cyc(24); cpu.d[0] = m68k_shift_left(cpu.d[0], 8, 4);
+        cyc(24); lsl_l(8, D{0});
     AT(0x420B6):  // MOVE.B (A3)+,D0
         cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x420B8):  // ADDA.L D0,A3
@@ -371,11 +371,11 @@ void op_divert_far() {
     AT(0x42332):  // EXT.L D0
         cyc(4); ext_l(D{0});
     AT(0x42334):  // LSL.L #8,D0
-        cyc(24); cpu.d[0] = m68k_shift_left(cpu.d[0], 8, 4);
+        cyc(24); lsl_l(8, D{0});
     AT(0x42336):  // MOVE.B (A3)+,D0
         cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x42338):  // LSL.L #8,D0
-        cyc(24); cpu.d[0] = m68k_shift_left(cpu.d[0], 8, 4);
+        cyc(24); lsl_l(8, D{0});
     AT(0x4233A):  // MOVE.B (A3)+,D0
         cyc(8); move_b(read8_postinc(A{3}), D{0});
     AT(0x4233C):  // LEA 0(A3,D0.L),A0

@@ -343,7 +343,7 @@ void sys_set_cursor() {
     AT(0x41288):  // MOVE.W D0,$47AAE
         cyc(16); move_w(D{0}, Mem{kConsoleX});
     AT(0x4128E):  // LSL.W #3,D1
-        cyc(12); set_word(cpu.d[1], m68k_shift_left(cpu.d[1], 3, 2)); cpu.flag_v = 0;
+        cyc(12); lsl_w(3, D{1});
     AT(0x41290):  // MOVE.W D1,$47AB0
         cyc(16); move_w(D{1}, Mem{kConsoleY});
     AT(0x41296):  // MOVEM.L (A7)+,D0/D1

@@ -72,9 +72,7 @@ void sys_time_seed() {
         CHECK_IO(0x40F52);
         cyc(16); move_b(mem_read8(0xBFE801), D{0});
     AT(0x40F58):  // LSL.W #8,D0
-        cyc(22);
-        set_word(cpu.d[0], m68k_shift_left(cpu.d[0], 8, 2));
-        cpu.flag_v = 0;
+        cyc(22); lsl_w(8, D{0});
     AT(0x40F5A):  // MOVE.B $BFE901,D0
         CHECK_IO(0x40F5A);
         cyc(16); move_b(mem_read8(0xBFE901), D{0});

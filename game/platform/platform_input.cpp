@@ -182,7 +182,7 @@ void sys_read_key() {
     AT(0x4135C):  // BRA.S $41356
         cyc(10); BACK_TO(0x41356);
     AT(0x4135E):  // LSL.W #3,D1
-        cyc(12); set_word(cpu.d[1], m68k_shift_left(cpu.d[1], 3, 2)); cpu.flag_v = 0;
+        cyc(12); lsl_w(3, D{1});
     AT(0x41360):  // ADD.W D4,D1
         cyc(4); add_w(D{4}, D{1});
     AT(0x41362):  // LEA $47AC8,A1

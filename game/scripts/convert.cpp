@@ -252,7 +252,7 @@ void res_convert_images() {
     AT(0x40E10):  // MOVE.L D4,D1
         cyc(4); move_l(D{4}, D{1});
     AT(0x40E12):  // LSL.L #3,D1
-        cyc(14); cpu.d[1] = m68k_shift_left(cpu.d[1], 3, 4); cpu.flag_v = 0;
+        cyc(14); lsl_l(3, D{1});
     AT(0x40E14):  // MOVEQ #14,D2
         cyc(4); move_l(14, D{2});
     AT(0x40E16):  // ADD.L D2,D1

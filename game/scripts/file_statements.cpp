@@ -31,8 +31,7 @@ void take_operand_byte(int n) {
 // LSL.W #8,Dn
 void shift_word_left_8(int n) {
     cyc(22);
-    set_word(cpu.d[n], m68k_shift_left(cpu.d[n], 8, 2));
-    cpu.flag_v = 0;
+    lsl_w(8, D{n});
 }
 // TST.B (A3)+
 void skip_text_byte() {

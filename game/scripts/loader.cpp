@@ -79,7 +79,7 @@ void res_layout_main() {
         cyc(16); move_w(0, Mem{base + 0x3C});
     // The object table after 4 x max_scripts bytes.
     AT(0x46D00):  // LSL.L #2,D1
-        cyc(12); cpu.d[1] = m68k_shift_left(cpu.d[1], 2, 4);
+        cyc(12); lsl_l(2, D{1});
     AT(0x46D02):  // ADD.L D1,D0
         cyc(8); add_l(D{1}, D{0});
     AT(0x46D04):  // MOVE.L D0,$42(A0)
@@ -156,7 +156,7 @@ void res_layout_main() {
     AT(0x46D6E):  // MOVE.L $3B8(A0),D0
         cyc(16); move_l(mem_read32(base + 0x3B8), D{0});
     AT(0x46D72):  // LSL.L #8,D0
-        cyc(24); cpu.d[0] = m68k_shift_left(cpu.d[0], 8, 4);
+        cyc(24); lsl_l(8, D{0});
     AT(0x46D74):  // LSR.L #8,D0
         cyc(24); cpu.d[0] = m68k_shift_right(cpu.d[0], 8, 4);
     AT(0x46D76):  // MOVEQ #22,D1
@@ -380,7 +380,7 @@ void res_load_script() {
     AT(0x46ED4):  // MOVE.L (A1),D1
         cyc(12); move_l(mem_read32(cpu.a[1]), D{1});
     AT(0x46ED6):  // LSL.L #8,D1
-        cyc(24); cpu.d[1] = m68k_shift_left(cpu.d[1], 8, 4);
+        cyc(24); lsl_l(8, D{1});
     AT(0x46ED8):  // LSR.L #8,D1
         cyc(24); cpu.d[1] = m68k_shift_right(cpu.d[1], 8, 4);
     AT(0x46EDA):  // SUBQ.L #6,D1

@@ -367,7 +367,7 @@ void res_find_script() {
     AT(0x471B2):  // MOVE.W D4,D0
         cyc(4); move_w(D{4}, D{0});
     AT(0x471B4):  // LSL.L #2,D0
-        cyc(12); cpu.d[0] = m68k_shift_left(cpu.d[0], 2, 4);
+        cyc(12); lsl_l(2, D{0});
     AT(0x471B6):  // MOVEA.L $47C6E,A1
         cyc(20); cpu.a[1] = mem_read32(kScriptRegistry);
     AT(0x471BC):  // MOVEA.L 0(A1,D0.L),A1

@@ -174,7 +174,7 @@ void music_audio_interrupt() {
     AT(0x49F94):  // SUBQ.W #7,D0
         cyc(4); sub_w(7, D{0});
     AT(0x49F96):  // LSL.W #3,D0
-        cyc(12); set_word(cpu.d[0], m68k_shift_left(cpu.d[0], 3, 2));
+        cyc(12); lsl_w(3, D{0});
     AT(0x49F98):  // LEA audio_irq_slots,A1
         cyc(12); cpu.a[1] = kAudioIrqSlots;
     AT(0x49F9E):  // MOVEA.L 4(A1,D0.W),A5

@@ -191,7 +191,7 @@ void op_play_noise_fade_alt() {
     AT(0x48F68):  // MOVE.B req_volume,D0
         cyc(16); move_b(mem_read8(kReqVolume), D{0});
     AT(0x48F6E):  // LSL.L #8,D0
-        cyc(24); cpu.d[0] = m68k_shift_left(cpu.d[0], 8, 4);
+        cyc(24); lsl_l(8, D{0});
     AT(0x48F70):  // DIVU req_duration,D0
         cyc(156); DIVU_W(0, mem_read16(kReqDuration), 0x48F70);
     AT(0x48F76):  // BNE.S $48F7A
