@@ -391,9 +391,10 @@ constexpr uint32_t kStringBuffers = 0x048990, kStringBuffersSize = 768;
     X(kPalGunSub,               pal_gun_sub,                  0x044FCA, 0x044FF2)   \
     X(kPalGunUp,                pal_gun_up,                   0x044FF2, 0x04501A)   \
     X(kPalGunDown,              pal_gun_down,                 0x04501A, 0x045042)   \
-    /* the mirror's plane count and, in place, its test that the bytes it would */  \
-    /* exchange lie in script memory, in the free room after music_command_table */ \
-    X(kDrawMirrorPlanes,        draw_mirror_planes,           0x047F90, 0x047FD4)   \
+    /* the mirror's charge to the part budget, its plane count and, in place, */    \
+    /* its test that the bytes it would exchange lie in script memory, in the */    \
+    /* free room after music_command_table */                                       \
+    X(kDrawMirrorPlanes,        draw_mirror_planes,           0x047F90, 0x047FE8)   \
     /* routines after the data area ($48E68-$4ACFE) */                              \
     X(kDrawSpriteNode,          draw_sprite_node,             0x04A426, 0x04A566)   \
     X(kDrawBlitMasked,          draw_blit_masked,             0x04A566, 0x04A6E6)   \
@@ -507,6 +508,9 @@ constexpr uint32_t kPenY = 0x047C04;
 constexpr uint32_t kConsoleCursor = 0x047C06;
 constexpr uint32_t kPowersOfTen = 0x047C08, kPowersOfTenSize = 40;
 constexpr uint32_t kPaletteState = 0x047D50;
+// The composite parts that the running statement's drawing at the pen may still
+// take, in the free room after work_area_end.
+constexpr uint32_t kPartBudget = 0x047C48;
 constexpr uint32_t kBitReverseTable = 0x048788, kBitReverseTableSize = 256;
 
 // ----------------------------------------------------------------------------
@@ -1176,6 +1180,7 @@ inline constexpr PlannedData kPlannedData[] = {
     {"pending_dmacon", kPendingDmacon, 2, PlanLayer::kSound},
     {"pending_intena", kPendingIntena, 2, PlanLayer::kSound},
     {"palette_state", kPaletteState, 1, PlanLayer::kDrawing},
+    {"part_budget", kPartBudget, 2, PlanLayer::kDrawing},
     {"noise_volume_table", kNoiseVolumeTable, kNoiseVolumeTableSize, PlanLayer::kSound},
     {"timer_interrupt_node", kTimerInterruptNode, 4, PlanLayer::kSound},
     {"saved_audio_vector", kSavedAudioVector, 4, PlanLayer::kSound},

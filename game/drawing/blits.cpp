@@ -14,9 +14,10 @@
 //                    copy; BRA $4AA6A
 //   $4A6E6-$4A77E  draw_build_mask's own steps, then BRA $4AA72
 //   $4A786-$4A858  draw_mirror_image's own steps, then BRA $47F90
-//   $47F90-$47FCE    draw_mirror_planes: the plane count; in place, the test
-//                    that the bytes to exchange lie in script memory (else
-//                    JMP $4ACD0: nothing is mirrored); BRA $4A864
+//   $47F90-$47FDC    draw_mirror_planes: the charge to the part budget, the
+//                    plane count; in place, the test that the bytes to
+//                    exchange lie in script memory (else JMP $4ACD0: nothing
+//                    is mirrored); BRA $4A864
 //   $4A864-$4A882  draw_mirror_image, the plane and row steps; BRA $4ACA6
 //   $4A886-$4A902  draw_blit_opaque's own steps (blit_opaque_part), then BRA
 //                  to blit_finish
@@ -69,6 +70,8 @@ static_assert(kDrawMirrorImageTail == 0x4ACA6 && kDrawMirrorImageTailEnd >= 0x4A
 static_assert(kBlitSetup == 0x4A906 && kBlitSetupMiddle == 0x4A674 && kBlitSetupTail == 0x4AA6A);
 static_assert(kDrawBuildMaskTail == 0x4AA72 && kDrawBuildMaskStored == 0x4AA82);
 static_assert(kFirstCleared == 0x4A510 && kBlitFinish == 0x4A53A);
+static_assert(kDrawMirrorPlanes == 0x47F90 && kDrawMirrorPlanesEnd >= 0x47FE2);
+static_assert(kMirrorCopyPlaneSize == 0x47A92 && kPartBudget == 0x47C48);
 
 // blit_setup, with which both image blits begin (draw_blit_masked and
 // draw_blit_opaque call it), in three parts behind three blits' own code:
@@ -846,7 +849,14 @@ void draw_mirror_image() {
     }
 }
 
-// draw_mirror_image's plane count, D3 := 3 (planes 0-3) or 4 (plane 4 of a
+// draw_mirror_image's charge to part_budget: the bytes a plane it turns
+// (mirror_copy_plane_size), 16 to a part, so that the parts of a composite
+// drawn at the pen that are mirrored count for the time their mirror takes (a
+// mirror takes far longer than a blit: a full-screen image mirrored in place,
+// turned and turned back, some 500 parts, and as long as some 700 plain
+// ones). Sprites mirrored by the compositor charge it too, between
+// statements, which no statement sees: each that draws at the pen sets the
+// budget first. Then the plane count, D3 := 3 (planes 0-3) or 4 (plane 4 of a
 // five-plane image too); then, for a mirror in place, the test that every
 // byte it would exchange and exchange back lies in script memory, where the
 // record is: from A0 (plane 0's first visible row) to D3 planes of P (A4)
@@ -854,54 +864,61 @@ void draw_mirror_image() {
 // sizes promise more than it holds, or the row offset wraps the address
 // space) is not mirrored: the image is drawn as stored. Changes D0, D1 and
 // D4, which the row steps set anew.
-// range $47F90-$47FD4
+// range $47F90-$47FE8
 void draw_mirror_planes() {
     switch (cpu.pc) {
-    AT(0x47F90):  // MOVEQ #3,D3
+    // The charge: the bytes a plane, 16 to a part.
+    AT(0x47F90):  // MOVE.W $47A92,D0
+        cyc(16); move_w(mem_read16(kMirrorCopyPlaneSize), D{0});
+    AT(0x47F96):  // LSR.W #4,D0
+        cyc(14); lsr_w(4, D{0});
+    AT(0x47F98):  // SUB.W D0,$47C48
+        cyc(20); sub_w(D{0}, Mem{kPartBudget});
+    AT(0x47F9E):  // MOVEQ #3,D3
         cyc(4); move_l(3, D{3});
-    AT(0x47F92):  // TST.B $47A80
+    AT(0x47FA0):  // TST.B $47A80
         cyc(16); tst(mem_read8(kFivePlaneMode), 1);
-    AT(0x47F98):  // BEQ.S $47F9C
-        cyc(10); if (cc_eq()) GOTO(0x47F9C);
-    AT(0x47F9A):  // MOVEQ #4,D3
+    AT(0x47FA6):  // BEQ.S $47FAA
+        cyc(10); if (cc_eq()) GOTO(0x47FAA);
+    AT(0x47FA8):  // MOVEQ #4,D3
         cyc(4); move_l(4, D{3});
     // A copy only reads the record.
-    AT(0x47F9C):  // TST.B $47A94
+    AT(0x47FAA):  // TST.B $47A94
         cyc(16); tst(mem_read8(kMirrorCopyMade), 1);
-    AT(0x47FA2):  // BNE.S $47FCA
-        cyc(10); if (cc_ne()) GOTO(0x47FCA);
-    AT(0x47FA4):  // MOVE.L A0,D0
+    AT(0x47FB0):  // BNE.S $47FD8
+        cyc(10); if (cc_ne()) GOTO(0x47FD8);
+    AT(0x47FB2):  // MOVE.L A0,D0
         cyc(4); move_l(A{0}, D{0});
-    AT(0x47FA6):  // CMP.L $47C72,D0
+    AT(0x47FB4):  // CMP.L $47C72,D0
         cyc(22); cmp(mem_read32(scripts_layer::kScriptMemoryStart), cpu.d[0], 4);
-    AT(0x47FAC):  // BCS.S $47FCE
-        cyc(10); if (cc_cs()) GOTO(0x47FCE);
-    AT(0x47FAE):  // MOVE.W D3,D4
+    AT(0x47FBA):  // BCS.S $47FDC
+        cyc(10); if (cc_cs()) GOTO(0x47FDC);
+    AT(0x47FBC):  // MOVE.W D3,D4
         cyc(4); move_w(D{3}, D{4});
-    AT(0x47FB0):  // BRA.S $47FB6
-        cyc(10); GOTO(0x47FB6);
-    AT(0x47FB2):  // ADD.L A4,D0
+    AT(0x47FBE):  // BRA.S $47FC4
+        cyc(10); GOTO(0x47FC4);
+    AT(0x47FC0):  // ADD.L A4,D0
         cyc(8); add_l(A{4}, D{0});
-    AT(0x47FB4):  // BCS.S $47FCE
-        cyc(10); if (cc_cs()) GOTO(0x47FCE);
-    AT(0x47FB6):  // DBF D4,$47FB2
-        cyc(10); if (dbf(D{4})) BACK_TO(0x47FB2);
-    AT(0x47FBA):  // MOVE.W D6,D1
+    AT(0x47FC2):  // BCS.S $47FDC
+        cyc(10); if (cc_cs()) GOTO(0x47FDC);
+    AT(0x47FC4):  // DBF D4,$47FC0
+        cyc(10); if (dbf(D{4})) BACK_TO(0x47FC0);
+    AT(0x47FC8):  // MOVE.W D6,D1
         cyc(4); move_w(D{6}, D{1});
-    AT(0x47FBC):  // MULU.W D5,D1
+    AT(0x47FCA):  // MULU.W D5,D1
         cyc(70); mulu_w(D{5}, D{1});
-    AT(0x47FBE):  // ADD.L D1,D0
+    AT(0x47FCC):  // ADD.L D1,D0
         cyc(8); add_l(D{1}, D{0});
-    AT(0x47FC0):  // BCS.S $47FCE
-        cyc(10); if (cc_cs()) GOTO(0x47FCE);
-    AT(0x47FC2):  // CMP.L $47C76,D0
+    AT(0x47FCE):  // BCS.S $47FDC
+        cyc(10); if (cc_cs()) GOTO(0x47FDC);
+    AT(0x47FD0):  // CMP.L $47C76,D0
         cyc(22); cmp(mem_read32(scripts_layer::kScriptMemoryEnd), cpu.d[0], 4);
-    AT(0x47FC8):  // BHI.S $47FCE
-        cyc(10); if (cc_hi()) GOTO(0x47FCE);
-    AT(0x47FCA):  // BRA.W $4A864
+    AT(0x47FD6):  // BHI.S $47FDC
+        cyc(10); if (cc_hi()) GOTO(0x47FDC);
+    AT(0x47FD8):  // BRA.W $4A864
         cyc(10); JUMP(kDrawMirrorImagePlane);
     // Out of script memory: nothing is mirrored.
-    AT(0x47FCE):  // JMP $4ACD0
+    AT(0x47FDC):  // JMP $4ACD0
         cyc(12); JUMP(kDrawMirrorImageDone);
     BAD_ENTRY();
     }

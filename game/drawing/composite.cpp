@@ -6,7 +6,13 @@
 // the pen. Numbers outside the script's image table, alias targets outside it,
 // parts that name an image whose parts are being drawn (a cycle), parts
 // nested more than kCompositeDepthLimit deep and the parts past the first
-// kCompositePartBudget of one drawing at the pen draw nothing.
+// kCompositePartBudget of one statement draw nothing. The statements that draw
+// at the pen (draw_image, and the glyph texts for all their glyphs) set
+// part_budget to kCompositePartBudget, and each part of any level counts it
+// down, so the glyphs of one text share one budget; a mirrored part counts
+// for its mirror's work too (draw_mirror_planes takes 1 for each 16 bytes a
+// plane that it turns). Once the budget is spent, a composite goes back out at
+// once, through every level, rather than passing over its parts one by one.
 #include "game/drawing/drawing.h"
 #include "machine/instr.h"
 #include "game/drawing/text.h"
@@ -20,9 +26,12 @@ static_assert(kDrawImageAtPen == 0x456E2 && kDrawImageAtPenEnd == 0x45742);
 static_assert(kDrawImageRecord == 0x45742 && kDrawImageRecordEnd == 0x45842);
 static_assert(kDrawImageRecordTail == 0x45844 && kDrawImageRecordTailEnd == 0x45890);
 static_assert(kInComposite == kDrawFlip + 1, "draw_flip and the next byte are saved as one word");
-// Past the budget, the parts still left at each level are counted on: the
-// count stays negative.
-static_assert(kCompositePartBudget + 256 * (kCompositeDepthLimit + 1) < 0x8000);
+static_assert(kPartBudget == 0x47C48 && kCompositeDepthLimit == 16);
+// The budget is a positive word. A count that runs out goes below 0 by at
+// most one mirrored part's charge (twice $FFFF / 16), then by one part for
+// each drawing at the pen that finds it spent (one a glyph, 255 at most): far
+// from wrapping.
+static_assert(kCompositePartBudget > 0 && kCompositePartBudget < 0x8000 && 2 * (0xFFFF / 16) + 256 < 0x8000);
 
 namespace {
 constexpr uint16_t kD1D3D7A1 = 0x028A;   // MOVEM.L D1/D3/D7/A1
@@ -34,7 +43,8 @@ constexpr uint32_t kResourcesOffset = 0x0E;  // ScriptHeader: the ResourceBlock'
 constexpr uint32_t kImageCount = 0x04;       // ResourceBlock: image_table slots
 }  // namespace
 
-// The whole screen as rectangle and clip window, no part offset; then the image in D7.
+// The whole screen as rectangle and clip window, no part offset; then the image
+// in D7, with the parts that part_budget leaves to the statement.
 // range $456E2-$45742
 void draw_image_at_pen() {
     switch (cpu.pc) {
@@ -50,9 +60,9 @@ void draw_image_at_pen() {
         cyc(36); move_l(mem_read32(kScreenRect + 4), Mem{kClipWindow + 4});
     AT(0x45710):  // MOVE.W #80,$47B30
         cyc(20); move_w(80, Mem{kBlitRectQuarterWidth});
-    AT(0x45718):  // MOVE.L #$10000010,D3  (the part budget, the levels)
-        cyc(12); move_l(static_cast<uint32_t>(kCompositePartBudget) << 16 | kCompositeDepthLimit, D{3});
-    AT(0x4571E):  // BRA.W $45742
+    AT(0x45718):  // MOVEQ #16,D3  (the levels)
+        cyc(4); move_l(kCompositeDepthLimit, D{3});
+    AT(0x4571A):  // BRA.W $45742
         cyc(10); JUMP(kDrawImageRecord);
     BAD_ENTRY();
     }
@@ -60,7 +70,7 @@ void draw_image_at_pen() {
 
 // Image D7 of the current object's script (of object 0's when
 // use_main_resources is set); D3 = how many levels of parts may still follow,
-// its high word how many parts the drawing at the pen may still take.
+// part_budget how many parts the statement's drawing may still take.
 // range $45742-$45842
 void draw_image_record() {
     switch (cpu.pc) {
@@ -93,8 +103,8 @@ void draw_image_record() {
         cyc(10); if (cpu.flag_z) JUMP(kPalInstallRecord);
     AT(0x45770):  // TST.B D0
         cyc(4); tst(cpu.d[0], 1);
-    AT(0x45772):  // BPL.S $457E8
-        cyc(10); if (!cpu.flag_n) GOTO(0x457E8);
+    AT(0x45772):  // BPL.S $457EA
+        cyc(10); if (!cpu.flag_n) GOTO(0x457EA);
     // A composite: each part from the composite's own position and mirror.
     AT(0x45774):  // MOVEQ #0,D1
         cyc(4); move_l(0, D{1});
@@ -102,8 +112,8 @@ void draw_image_record() {
         cyc(12); move_b(mem_read8(cpu.a[0] + 1), D{1});
     AT(0x4577A):  // LEA 2(A0),A1
         cyc(8); cpu.a[1] = cpu.a[0] + 2;
-    AT(0x4577E):  // BRA.S $457E2
-        cyc(10); GOTO(0x457E2);
+    AT(0x4577E):  // BRA.S $457E4
+        cyc(10); GOTO(0x457E4);
     AT(0x45780):  // MOVEM.L D1/D3/D7/A1,-(A7)
         movem_push(kD1D3D7A1);
     AT(0x45784):  // MOVE.W $47B32,-(A7)
@@ -137,89 +147,87 @@ void draw_image_record() {
             m68k_flags_logic(v, 1);
             mem_write8(kDrawFlip, v);
         }
-    // One part more of the budget (D3's high word), then one level more.
-    AT(0x457BA):  // SUBI.L #$10000,D3
-        cyc(16); sub_l(0x10000, D{3});
+    // One part more of the budget, then one level more.
+    AT(0x457BA):  // SUBQ.W #1,$47C48
+        cyc(20); sub_w(1, Mem{kPartBudget});
     AT(0x457C0):  // BMI.S $457CA
         cyc(10); if (cpu.flag_n) GOTO(0x457CA);
     AT(0x457C2):  // SUBQ.W #1,D3
         cyc(4); sub_w(1, D{3});
     AT(0x457C4):  // BMI.S $457CA
         cyc(10); if (cpu.flag_n) GOTO(0x457CA);
-    AT(0x457C6):  // BRA.W $45822
-        cyc(10); GOTO(0x45822);
-    // The composite's own position, mirror and level back; the budget as the
-    // part's drawing left it.
+    AT(0x457C6):  // BRA.W $45826
+        cyc(10); GOTO(0x45826);
+    // The composite's own position, mirror and level back; with the budget
+    // spent the composite ends, as its parts left would draw nothing.
     AT(0x457CA):  // MOVE.L (A7)+,$47A9A
         cyc(28); move_l(m68k_pop32(), Mem{kPartOffset});
     AT(0x457D0):  // MOVE.W (A7)+,$47B32
         cyc(20); move_w(mem_read16(cpu.a[7]), Mem{kDrawFlip}); cpu.a[7] += 2;
-    AT(0x457D6):  // MOVE.L D3,D0
-        cyc(4); move_l(D{3}, D{0});
-    AT(0x457D8):  // MOVEM.L (A7)+,D1/D3/D7/A1
+    AT(0x457D6):  // MOVEM.L (A7)+,D1/D3/D7/A1
         movem_pop(kD1D3D7A1);
-    AT(0x457DC):  // MOVE.W D3,D0
-        cyc(4); move_w(D{3}, D{0});
-    AT(0x457DE):  // MOVE.L D0,D3
-        cyc(4); move_l(D{0}, D{3});
-    AT(0x457E0):  // ADDQ.L #8,A1
+    AT(0x457DA):  // TST.W $47C48
+        cyc(16); tst(mem_read16(kPartBudget), 2);
+    AT(0x457E0):  // BLE.S $457E8
+        cyc(10); if (cc_le()) GOTO(0x457E8);
+    AT(0x457E2):  // ADDQ.L #8,A1
         cyc(8); cpu.a[1] += 8;
-    AT(0x457E2):  // DBF D1,$45780
+    AT(0x457E4):  // DBF D1,$45780
         cyc(10); if (dbf(D{1})) BACK_TO(0x45780);
-    AT(0x457E6):  // RTS
+    AT(0x457E8):  // RTS
         cyc(16); RTS();
     // A plain image or an alias: its place is the pen plus the part offset.
-    AT(0x457E8):  // MOVE.W $47C02,D1
+    AT(0x457EA):  // MOVE.W $47C02,D1
         cyc(16); move_w(mem_read16(kPenX), D{1});
-    AT(0x457EE):  // ADD.W $47A9A,D1
+    AT(0x457F0):  // ADD.W $47A9A,D1
         cyc(16); add_w(mem_read16(kPartOffset), D{1});
-    AT(0x457F4):  // MOVE.W $47C04,D3
+    AT(0x457F6):  // MOVE.W $47C04,D3
         cyc(16); move_w(mem_read16(kPenY), D{3});
-    AT(0x457FA):  // ADD.W $47A9C,D3
+    AT(0x457FC):  // ADD.W $47A9C,D3
         cyc(16); add_w(mem_read16(kPartOffset + 2), D{3});
-    AT(0x45800):  // CMPI.B #3,D0
+    AT(0x45802):  // CMPI.B #3,D0
         cyc(8); m68k_flags_cmp(kKindAlias, cpu.d[0], 1);
-    AT(0x45804):  // BNE.S $4581E
-        cyc(10); if (!cpu.flag_z) GOTO(0x4581E);
+    AT(0x45806):  // BNE.S $45822
+        cyc(10); if (!cpu.flag_z) GOTO(0x45822);
     // An alias: its offsets, then the slot its delta names, if the table holds it.
-    AT(0x45806):  // ADD.W 4(A0),D1
+    AT(0x45808):  // ADD.W 4(A0),D1
         cyc(12); add_w(mem_read16(cpu.a[0] + 4), D{1});
-    AT(0x4580A):  // ADD.W 6(A0),D3
+    AT(0x4580C):  // ADD.W 6(A0),D3
         cyc(12); add_w(mem_read16(cpu.a[0] + 6), D{3});
-    AT(0x4580E):  // MOVE.W 2(A0),D0
+    AT(0x45810):  // MOVE.W 2(A0),D0
         cyc(12); move_w(mem_read16(cpu.a[0] + 2), D{0});
-    AT(0x45812):  // ADD.W D0,D7
+    AT(0x45814):  // ADD.W D0,D7
         cyc(4); add_w(D{0}, D{7});
-    AT(0x45814):  // CMP.W 4(A1),D7
+    AT(0x45816):  // CMP.W 4(A1),D7
         cyc(12); m68k_flags_cmp(mem_read16(cpu.a[1] + kImageCount), cpu.d[7], 2);
-    AT(0x45818):  // BCC.S $45760
+    AT(0x4581A):  // BCC.W $45760
         cyc(10); if (cc_cc()) BACK_TO(0x45760);
     // The target's slot and record, by its number, as any image's.
-    AT(0x4581A):  // BSR.W $42E1A
-        cyc(18); CALL(kSceneImageLookup, 0x4581E);
-    AT(0x4581E):  // BRA.W $45844
+    AT(0x4581E):  // BSR.W $42E1A
+        cyc(18); CALL(kSceneImageLookup, 0x45822);
+    AT(0x45822):  // BRA.W $45844
         cyc(10); JUMP(kDrawImageRecordTail);
     // A part: drawn unless it names an image whose parts are being drawn, in
     // this composite or in one around it (a cycle). The frames of the parts
     // being drawn lie one above the other on the stack, kCompositeDepthLimit - D3
     // of them, the innermost at A7.
-    AT(0x45822):  // MOVEA.L A7,A0
+    AT(0x45826):  // MOVEA.L A7,A0
         cyc(4); cpu.a[0] = cpu.a[7];
-    AT(0x45824):  // MOVEQ #15,D0
+    AT(0x45828):  // MOVEQ #15,D0
         cyc(4); move_l(kCompositeDepthLimit - 1, D{0});
-    AT(0x45826):  // SUB.W D3,D0
+    AT(0x4582A):  // SUB.W D3,D0
         cyc(4); sub_w(D{3}, D{0});
-    AT(0x45828):  // CMP.W 16(A0),D7
+    AT(0x4582C):  // CMP.W 16(A0),D7
         cyc(12); m68k_flags_cmp(mem_read16(cpu.a[0] + kFrameImage), cpu.d[7], 2);
-    AT(0x4582C):  // BEQ.S $4583A
-        cyc(10); if (cpu.flag_z) GOTO(0x4583A);
-    AT(0x4582E):  // LEA 26(A0),A0
+    AT(0x45830):  // BEQ.S $4583E
+        cyc(10); if (cpu.flag_z) GOTO(0x4583E);
+    AT(0x45832):  // LEA 26(A0),A0
         cyc(8); cpu.a[0] += kFrameSize;
-    AT(0x45832):  // DBF D0,$45828
-        cyc(10); if (dbf(D{0})) BACK_TO(0x45828);
-    AT(0x45836):  // BSR.W $45742
-        cyc(18); CALL_BACK(0x45742, 0x4583A);
-    AT(0x4583A):  // BRA.W $457CA
+    AT(0x45836):  // DBF D0,$4582C
+        cyc(10); if (dbf(D{0})) BACK_TO(0x4582C);
+    AT(0x4583A):  // BSR.W $45742
+        cyc(18); CALL_BACK(0x45742, 0x4583E);
+    AT(0x4583E):  // BRA.W $457CA
         cyc(10); BACK_TO(0x457CA);
     BAD_ENTRY();
     }

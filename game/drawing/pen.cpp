@@ -12,6 +12,7 @@ static_assert(kOpPlot == 0x454FA && kOpDrawLine == 0x4552A && kOpDrawBox == 0x45
 static_assert(kOpFillBox == 0x455EA && kOpSetPen == 0x4562A && kOpSetBackPen == 0x45642);
 static_assert(kOpMovePenTo == 0x4565A && kOpMovePenBy == 0x4567A && kOpSetDrawMode == 0x4569A);
 static_assert(kOpDrawImage == 0x456B2 && kOpDrawImageEnd == 0x456E2);
+static_assert(kPartBudget == 0x47C48 && kCompositePartBudget == 4096);
 static_assert(kSysPlot == 0x40FE8 && kSysDrawLine == 0x4100E && kSysFillRect == 0x4104A);
 static_assert(kSysSetForePen == 0x410C2 && kSysSetBackPen == 0x410EA && kSysSetDrawMode == 0x41112);
 
@@ -243,7 +244,7 @@ void op_set_draw_mode() {
 }
 
 // Statement $81: one of the running object's images at the pen, mirrored as
-// the object is.
+// the object is, with a whole budget of composite parts.
 // range $456B2-$456E2
 void op_draw_image() {
     switch (cpu.pc) {
@@ -253,7 +254,9 @@ void op_draw_image() {
         cyc(18); CALL(kVmEvalItem, 0x456BC);
     AT(0x456BC):  // MOVE.B -3(A6),$47B32
         cyc(24); move_b(mem_read8(cpu.a[6] + kObjMirrored), Mem{kDrawFlip});
-    AT(0x456C4):  // BRA.W $456E2
+    AT(0x456C4):  // MOVE.W #4096,$47C48
+        cyc(20); move_w(kCompositePartBudget, Mem{kPartBudget});
+    AT(0x456CC):  // BRA.W $456E2
         cyc(10); JUMP(kDrawImageAtPen);
     BAD_ENTRY();
     }

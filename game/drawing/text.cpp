@@ -21,6 +21,7 @@ static_assert(kSysPutChar == 0x41162 && kSysSetCursor == 0x4126C && kSysTimeSeed
 static_assert(kVmStoreResult == 0x422EE && kVmEvalNext == 0x45EB8 && kVmEvalItem == 0x45EBA);
 static_assert(kVmEvalSecond == 0x45A80 && kVmEvalStringRight == 0x45A98);
 static_assert(kDrawImageAtPen == 0x456E2 && kSceneShowImage == 0x4341A);
+static_assert(kPartBudget == 0x47C48 && kCompositePartBudget == 4096);
 
 namespace {
 constexpr uint16_t kD0A0 = 0x0101;
@@ -202,29 +203,35 @@ void op_hook_receive_triple() {
     }
 }
 
-// Statement $B6: a number as glyph images at the pen.
+// Statement $B6: a number as glyph images at the pen, all its glyphs with one
+// budget of composite parts.
 // range $4516A-$45182
 void op_glyph_print_number() {
     switch (cpu.pc) {
     AT(0x4516A):  // MOVE.B #1,$47BF9
         cyc(20); move_b(1, Mem{kTextMode});
-    AT(0x45172):  // BSR.W $45EB8
-        cyc(18); CALL(kVmEvalNext, 0x45176);
-    AT(0x45176):  // BRA.W $4538A
+    AT(0x45172):  // MOVE.W #4096,$47C48
+        cyc(20); move_w(kCompositePartBudget, Mem{kPartBudget});
+    AT(0x4517A):  // BSR.W $45EB8
+        cyc(18); CALL(kVmEvalNext, 0x4517E);
+    AT(0x4517E):  // BRA.W $4538A
         cyc(10); JUMP(kTextPrintValue);
     BAD_ENTRY();
     }
 }
 
-// Statement $B7: a string as glyph images at the pen.
+// Statement $B7: a string as glyph images at the pen, all its glyphs with one
+// budget of composite parts.
 // range $45182-$4519A
 void op_glyph_print_string() {
     switch (cpu.pc) {
     AT(0x45182):  // MOVE.B #1,$47BF9
         cyc(20); move_b(1, Mem{kTextMode});
-    AT(0x4518A):  // BSR.W $45A98
-        cyc(18); CALL(kVmEvalStringRight, 0x4518E);
-    AT(0x4518E):  // BRA.W $4535A
+    AT(0x4518A):  // MOVE.W #4096,$47C48
+        cyc(20); move_w(kCompositePartBudget, Mem{kPartBudget});
+    AT(0x45192):  // BSR.W $45A98
+        cyc(18); CALL(kVmEvalStringRight, 0x45196);
+    AT(0x45196):  // BRA.W $4535A
         cyc(10); JUMP(kTextPrintString);
     BAD_ENTRY();
     }

@@ -10,10 +10,14 @@
 // Composite nesting: parts deeper than this below the image drawn at the pen
 // draw nothing (a composite that names itself would otherwise never end).
 constexpr int kCompositeDepthLimit = 16;
-// Composite parts: one image drawn at the pen takes at most this many parts at
-// all levels together (counted in the high word of D3); the parts past them
-// draw nothing, so that composites that fan out (a few records of many parts
-// of many parts) end in a few frames. No real picture has near so many.
+// Composite parts: one statement's drawing at the pen (a draw_image, or all the
+// glyphs of one text in glyph mode) takes at most this many parts at all
+// levels together, a mirrored image 1 more for each 16 bytes a plane that its
+// mirror turns; the parts past them draw nothing, so that composites that fan
+// out (a few records of many parts of many parts, or of large mirrored parts)
+// end within a few seconds however many glyphs share them. The statement sets
+// part_budget to it and each part counts it down. No real picture has near so
+// many.
 constexpr int kCompositePartBudget = 4096;
 
 // Entries inside the line editor that the number editor shares.

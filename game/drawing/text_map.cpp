@@ -18,11 +18,14 @@ const uint8_t powers_of_ten[40] = {
 };
 // No glyph font until a script sets one.
 const uint8_t glyph_base_image[2] = {0xFF, 0xFF};
+// A whole budget of parts before any statement has set one.
+const uint8_t part_budget[2] = {kCompositePartBudget >> 8, kCompositePartBudget & 0xFF};
 
 const MapData data[] = {
     MAP_CELL(kPartOffset, "part_offset", 4),
     MAP_CELL(kDrawFlip, "draw_flip", 1),
     MAP_CELL(kInComposite, "in_composite", 1),
+    MAP_BYTES(kPartBudget, "part_budget", part_budget),
     MAP_CELL(kTextMode, "text_mode", 1),
     MAP_CELL(kGlyphFirstChar, "glyph_first_char", 2),
     MAP_BYTES(kGlyphBaseImage, "glyph_base_image", glyph_base_image),

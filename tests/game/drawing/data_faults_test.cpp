@@ -1,7 +1,9 @@
 // Image data that a script file can hold but no image of the game has, drawn
 // through the statements' real entries on a machine after the real start-up
 // with a MAIN.CO from the assembler's text form: records with no size, records
-// whose planes would leave script memory, cyclic composites, and image numbers of 8,192 and more (up to 65,535). Each draws what the rules
+// whose planes would leave script memory, cyclic composites, composites that
+// fan out (in one image, in the glyphs of a text, in large mirrored parts) and
+// image numbers of 8,192 and more (up to 65,535). Each draws what the rules
 // give for the real parts of the data and nothing else; memory outside the
 // places the statement may change is compared before and after.
 #include "game/interpreter/vm_test_util.h"
@@ -385,6 +387,150 @@ TEST(DataFaultsTest, CompositesThatFanOutEndWithinTheirPartBudget) {
         EXPECT_EQ(mem_peek32(kPartOffset), 0u) << c.what;
         std::vector<uint32_t> stray = g.stray_writes(before);
         EXPECT_TRUE(stray.empty()) << c.what << ": " << hex(stray);
+    }
+}
+
+namespace {
+
+// The start of a script whose statements wait until the test sets own_word
+// $42, then run `body` and set own_word $40 to 1.
+std::string after_go(const std::string& body) {
+    return "wait:   yield\n"
+           "        eval ( own_word $42 eq lit_byte 0 )\n"
+           "        jump_if_nonzero_short wait\n" +
+           body +
+           "        assign lit_byte 1, own_word $40\n"
+           "forever: yield\n"
+           "        jump_short forever\n";
+}
+
+Planes blank_planes() {
+    Planes out = noise_planes(0);
+    for (auto& plane : out.p) std::fill(plane.begin(), plane.end(), 0);
+    return out;
+}
+
+// Runs frames from the test's go until own_word $40 is set (at most `frames`):
+// answers the cycles taken, with the back planes cleared first.
+uint64_t run_until_done(Game& g, int frames) {
+    write_planes(mem_peek32(kBackPlanes), blank_planes());
+    mem_poke16(g.object0 + 0x42, 1);
+    const uint64_t start = cpu.cycles;
+    for (int f = 0; f < frames && run_state == kRunning && mem_peek16(g.object0 + 0x40) != 1; ++f) g.h.run_frame();
+    return cpu.cycles - start;
+}
+
+}  // namespace
+
+// A text statement of letters whose glyphs fan out (255 parts of 7 of 7 of 7
+// images each, 87,465 images a letter) through the real start-up: all eight
+// letters together take one budget of 4,096 parts, so the statement ends
+// within that budget's cycles (about 100 frames, where a budget a letter took
+// more than 800), with the first letter's first parts drawn, the later ones
+// drawing nothing and the pen moved on past all eight.
+TEST(DataFaultsTest, TextOfFanningOutGlyphsEndsWithinOneBudget) {
+    // 0 plain; 1-8 the glyphs 'A' to 'H', each 255 x image 9; 9 = 7 x 10,
+    // 10 = 7 x 11, 11 = 7 x image 0.
+    std::vector<Image> images = {Image::solid(16, 8, 5, 2)};
+    for (int i = 1; i <= 8; ++i) images.push_back(composite(std::vector<Part>(255, {9, 0, 0})));
+    images.push_back(composite(std::vector<Part>(7, {10, 0, 0})));
+    images.push_back(composite(std::vector<Part>(7, {11, 0, 0})));
+    images.push_back(composite(std::vector<Part>(7, {0, 0, 0})));
+    Game g(images, 0x10000, after_go(R"(
+        set_glyph_font lit_byte 'A' lit_byte 1 lit_byte 20 lit_byte 9 lit_byte 8
+        move_pen_to lit_word 20 lit_word 100
+        glyph_print_string lit_string "ABCDEFGH"
+)"));
+    ASSERT_TRUE(g.started) << g.h.error();
+    const uint64_t cycles = run_until_done(g, 1200);
+    ASSERT_EQ(run_state, kRunning) << g.h.error();
+    ASSERT_EQ(mem_peek16(g.object0 + 0x40), 1) << "the statement did not end in 1,200 frames";
+    EXPECT_LT(cycles, 120 * kFrameCycles);
+    EXPECT_EQ(static_cast<int16_t>(mem_peek16(kPenX)), 20 + 8 * 20);
+    Planes want = blank_planes();
+    model_draw(want, Record::read(g.records[0], 4), 20 - 7, 100 - 3, false, {0, 0, 319, 199});
+    Planes got = read_planes(mem_peek32(kBackPlanes));
+    EXPECT_TRUE(want == got) << first_differences(want, got);
+}
+
+// One budget for each statement that draws at the pen, shared by all the
+// glyphs of a text: parts of composite glyphs, 4,096 in all, draw as before; a
+// part past them draws nothing, and the next statement (text, draw_image or a
+// number in glyphs) has a budget of its own. Glyph '0' is 255 empty
+// composites; '1' is image 0, 14 empty composites, then image 1 at +40 (16
+// parts); '2' is image 0 alone.
+TEST(DataFaultsTest, OneStatementsGlyphsShareOnePartBudget) {
+    std::vector<Image> images = {Image::solid(16, 8, 5, 2), Image::solid(16, 8, 9, 2)};
+    images.push_back(composite(std::vector<Part>(255, {5, 0, 0})));
+    std::vector<Part> one = {{0, 0, 0}};
+    for (int i = 0; i < 14; ++i) one.push_back({5, 0, 0});
+    one.push_back({1, 40, 0});
+    images.push_back(composite(one));
+    images.push_back(composite({{0, 0, 0}}));
+    images.push_back(composite({}));
+    Game g(images, 0x10000, after_go(R"(
+        set_glyph_font lit_byte '0' lit_byte 2 lit_byte 8 lit_byte 9 lit_byte 3
+        move_pen_to lit_word 20 lit_word 30
+        glyph_print_string lit_string "00000000000000001"
+        move_pen_to lit_word 20 lit_word 70
+        glyph_print_string lit_string "000000000000000021"
+        move_pen_to lit_word 148 lit_word 110
+        draw_image lit_byte 3
+        move_pen_to lit_word 20 lit_word 150
+        glyph_print_string lit_string "000000000000000021"
+        move_pen_to lit_word 148 lit_word 185
+        glyph_print_number lit_byte 1
+)"));
+    ASSERT_TRUE(g.started) << g.h.error();
+    run_until_done(g, 400);
+    ASSERT_EQ(run_state, kRunning) << g.h.error();
+    ASSERT_EQ(mem_peek16(g.object0 + 0x40), 1);
+    struct Drawn {
+        int image, x, y;
+    } drawn[] = {
+        {0, 148, 30},  {1, 188, 30},    // 16 x 255 + 16 = 4,096 parts: all drawn
+        {0, 148, 70},  {0, 156, 70},    // 4,097: the last part (image 1 at 196) draws nothing
+        {0, 148, 110}, {1, 188, 110},   // draw_image after it: a budget of its own
+        {0, 148, 150}, {0, 156, 150},   // 4,097 again
+        {0, 148, 185}, {1, 188, 185},   // a number in glyphs after it: a budget of its own
+    };
+    Planes want = blank_planes();
+    for (const Drawn& d : drawn)
+        model_draw(want, Record::read(g.records[d.image], 4), d.x - 7, d.y - 3, false, {0, 0, 319, 199});
+    Planes got = read_planes(mem_peek32(kBackPlanes));
+    EXPECT_TRUE(want == got) << first_differences(want, got);
+}
+
+// A mirrored part takes one part more for each 16 bytes a plane that the
+// mirror turns: a composite of 255 parts of 160 x 160 (some 1.4 million
+// cycles each when mirrored, 1,600 bytes a plane turned and turned back)
+// draws 21 of them mirrored (201 parts each) and ends within some 200 frames,
+// where all 255 took 2,500; unmirrored, all 255 are drawn. Part 20 is of
+// another colour than those before it and those after it, so the picture
+// shows which was drawn last.
+TEST(DataFaultsTest, MirroredPartsTakeTheBytesTheyTurnFromTheBudget) {
+    std::vector<Image> images = {Image::solid(160, 160, 5, 2), Image::solid(160, 160, 9, 2),
+                                 Image::solid(160, 160, 12, 2)};
+    std::vector<Part> parts(20, {0, 0, 0});
+    parts.push_back({1, 0, 0});
+    parts.resize(255, {2, 0, 0});
+    images.push_back(composite(parts));
+    Game g(images, 0x40000);
+    ASSERT_TRUE(g.started) << g.h.error();
+    const uint32_t back = mem_peek32(kBackPlanes);
+    for (bool mirrored : {true, false}) {
+        write_planes(back, noise_planes(3));
+        Planes want = noise_planes(3);
+        model_draw(want, Record::read(g.records[mirrored ? 1 : 2], 4), 160 - 79, 100 - 79, mirrored, {0, 0, 319, 199});
+        Game::Snapshot before;
+        const uint64_t start = cpu.cycles;
+        ASSERT_TRUE(g.draw_image(3, 160, 100, mirrored)) << g.h.error();
+        EXPECT_LT(cpu.cycles - start, 250 * kFrameCycles) << mirrored;
+        EXPECT_EQ(run_state, kRunning);
+        Planes got = read_planes(back);
+        EXPECT_TRUE(want == got) << mirrored << first_differences(want, got);
+        std::vector<uint32_t> stray = g.stray_writes(before);
+        EXPECT_TRUE(stray.empty()) << mirrored << ": " << hex(stray);
     }
 }
 
