@@ -43,11 +43,15 @@ void host_reset_state();
 // text is cut to at most max_bytes on a character boundary.
 std::string host_box_text(const char* text, uint32_t max_bytes);
 // A box's text with line breaks put in so that no line holds more than
-// `columns` characters (UTF-8 characters, not bytes): a line breaks before a
-// space (the spaces there give way to the break) or after a path's separator
-// ('/' or '\\'), at the last such place that fits; a word with neither is cut
-// at the width, as the last resort that keeps the box on the screen. The line
-// breaks and blank lines already there are kept; nothing else changes.
+// `columns` characters (UTF-8 characters, not bytes, a combining mark counted
+// with the letter it is drawn on and never parted from it): a line breaks
+// before a space (the spaces there give way to the break, and never make a
+// line of their own) or after a path's separator ('/' or '\\') inside a word,
+// at the last such place that fits. An option and the value it is given with
+// ("--data FOLDER") part only where nothing else fits; a word with no place
+// is cut at the width, as the last resort that keeps the box on the screen.
+// The line breaks and blank lines already there are kept; nothing else
+// changes but for spaces that cannot fit at a line's start.
 std::string host_wrap_box_text(const std::string& text, uint32_t columns);
 // The width of a box's line in characters on a screen `usable_width` pixels
 // wide (0 or less when it is not known: kBoxUnknownScreenWidth is taken), with

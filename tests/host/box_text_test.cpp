@@ -57,6 +57,35 @@ TEST(BoxWrap, BreaksAtSpacesAndSeparatorsAndKeepsTheLinesGiven) {
     for (const WrapCase& c : cases) EXPECT_EQ(host_wrap_box_text(c.text, c.columns), c.wrapped) << c.name;
 }
 
+// A combining mark (U+0301 here, U+0323 U+0302 stacked) is drawn on the letter
+// before it: it takes no column and stays with its letter. Spaces give way to a
+// break at the end of a line and at its start, and never make a line of their
+// own. An option stays with the value it is given with; a path after it still
+// breaks at its separators, and an option named in a sentence breaks as a word.
+TEST(BoxWrap, KeepsMarksWithLettersSpacesOutOfLinesAndOptionsWithValues) {
+    const WrapCase cases[] = {
+        {"a mark takes no column", "cafe\xCC\x81 ok", 7, "cafe\xCC\x81 ok"},
+        {"decomposed letters", "e\xCC\x81te\xCC\x81 e\xCC\x81te\xCC\x81", 4,
+         "e\xCC\x81te\xCC\x81\ne\xCC\x81te\xCC\x81"},
+        {"a mark stays with its letter at a cut", "abce\xCC\x81" "fgh", 4, "abce\xCC\x81\nfgh"},
+        {"stacked marks", "xe\xCC\xA3\xCC\x82y", 2, "xe\xCC\xA3\xCC\x82\ny"},
+        {"a mark after a separator", "ab/\xCC\x81" "cd/ef", 4, "ab/\xCC\x81" "c\nd/ef"},
+        {"a space before the line end", "abcde \nfghij ", 5, "abcde\nfghij"},
+        {"spaces before the line end", "ab cd   \nef", 5, "ab cd\nef"},
+        {"a line of spaces wider than the box", "        \nab", 4, "\nab"},
+        {"spaces at the line's start", "      ab", 4, "ab"},
+        {"the option and its value", "Start it with the folder given: --data FOLDER", 20,
+         "Start it with the\nfolder given:\n--data FOLDER"},
+        {"an option before a path", "start with --data /home/player/games", 20,
+         "start with\n--data /home/player/\ngames"},
+        {"an option before a Windows path", "use --data C:\\Games\\Dravone", 12,
+         "use\n--data C:\\\nGames\\\nDravone"},
+        {"an option named in a sentence", "given with --data does not", 17, "given with --data\ndoes not"},
+        {"an option and value wider than the box", "--data FOLDER", 8, "--data\nFOLDER"},
+    };
+    for (const WrapCase& c : cases) EXPECT_EQ(host_wrap_box_text(c.text, c.columns), c.wrapped) << c.name;
+}
+
 // The box of a --data folder with a 260-character path: every line fits, the
 // path breaks only at its separators, and nothing but line breaks is added.
 TEST(BoxWrap, LongDataPathFitsAndKeepsItsText) {

@@ -10,8 +10,10 @@
 // the function whose switch holds it (the routine's own, or a part that the
 // routine's range hands the PC to) and the instruction's text from the comment
 // beside the label in the source, where the label is written there as
-// AT(<its PC>). Fails on a case label that is not such a sum, on a label
-// outside any function and on a PC that two functions label.
+// AT(<its PC>). The labels of any other switch (on a value of the game's data,
+// inside a routine or in a helper of its own) are not read. Fails on a label of
+// a switch on cpu.pc that is not such a sum or lies outside any function, and
+// on a PC that two functions label.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -126,8 +128,74 @@ std::string instruction_text(const std::string& file, int line, uint32_t pc) {
     return "";
 }
 
+// Where a scan of the preprocessed text stands between the words it looks at:
+// the braces open around it, what each opened, and a `switch` whose body's
+// brace is still to come.
+struct Scope {
+    enum Kind { kBlock, kSwitch, kPcSwitch };
+    std::vector<Kind> braces;
+    // A switch read up to its condition ("(", then the condition to its ")"),
+    // and then up to the brace that opens its body.
+    enum Pending { kNone, kCondition, kInCondition, kBody };
+    Pending pending = kNone;
+    int parentheses = 0;
+    std::string condition;
+    bool pc_condition = false;
+    // The end of a raw string literal that a line left open (")delimiter\"").
+    std::string raw_end;
+
+    // Whether a case label here belongs to a switch on cpu.pc: the innermost
+    // switch around it is one (a switch on anything else inside a routine, or
+    // in a function of its own, has labels that are no PCs).
+    bool in_pc_switch() const {
+        for (auto kind = braces.rbegin(); kind != braces.rend(); ++kind)
+            if (*kind != kBlock) return *kind == kPcSwitch;
+        return false;
+    }
+};
+
+// At s[i], the opening quote of a string or character literal: the index just
+// past its end on this line (the line's end for one left open, which does not
+// happen in code that compiles, but for a raw string whose end is then kept).
+size_t skip_literal(const std::string& s, size_t i, Scope& scope) {
+    const char quote = s[i];
+    if (quote == '"' && i > 0 && s[i - 1] == 'R') {
+        size_t open = s.find('(', i + 1);
+        if (open == std::string::npos) return s.size();
+        scope.raw_end = ")" + s.substr(i + 1, open - i - 1) + "\"";
+        size_t close = s.find(scope.raw_end, open + 1);
+        if (close == std::string::npos) return s.size();
+        size_t after = close + scope.raw_end.size();
+        scope.raw_end.clear();
+        return after;
+    }
+    for (++i; i < s.size(); ++i) {
+        if (s[i] == '\\') {
+            ++i;
+        } else if (s[i] == quote) {
+            return i + 1;
+        }
+    }
+    return s.size();
+}
+
+// Whether the ' at s[i] is a digit separator (0x1'0000) rather than the start
+// of a character literal: it follows a word that is a number.
+bool digit_separator(const std::string& s, size_t i) {
+    size_t word = i;
+    while (word > 0 && is_word(s[word - 1])) --word;
+    return word < i && std::isdigit(static_cast<unsigned char>(s[word]));
+}
+
+bool word_at(const std::string& s, size_t i, const char* word, size_t length) {
+    return s.compare(i, length, word) == 0 && (i + length >= s.size() || !is_word(s[i + length]));
+}
+
 // The labels of one preprocessed source, outside the system headers. A line
-// marker `# N "file" flags` says that the next line is line N of file.
+// marker `# N "file" flags` says that the next line is line N of file. The
+// braces are followed through the text (the literals skipped), so that only
+// the case labels of a switch on cpu.pc are read: every routine enters by
+// one, and every label of one is an instruction start.
 bool read_preprocessed(const char* path, std::vector<Start>& starts) {
     std::ifstream in(path);
     if (!in) {
@@ -137,8 +205,10 @@ bool read_preprocessed(const char* path, std::vector<Start>& starts) {
     std::string s, file, function;
     int line = 0;
     bool system_header = false;
+    Scope scope;
     while (std::getline(in, s)) {
-        if (s.size() > 2 && s[0] == '#' && s[1] == ' ' && std::isdigit(static_cast<unsigned char>(s[2]))) {
+        if (scope.raw_end.empty() && s.size() > 2 && s[0] == '#' && s[1] == ' ' &&
+            std::isdigit(static_cast<unsigned char>(s[2]))) {
             line = std::atoi(s.c_str() + 2);
             size_t q = s.find('"'), q2 = q == std::string::npos ? q : s.find('"', q + 1);
             if (q2 != std::string::npos) {
@@ -152,13 +222,63 @@ bool read_preprocessed(const char* path, std::vector<Start>& starts) {
             ++line;
             continue;
         }
-        for (size_t i = 0; i < s.size(); ++i) {
-            if (!is_word(s[i]) || (i > 0 && is_word(s[i - 1]))) continue;
-            if (s.compare(i, 4, "void") == 0 && (i + 4 >= s.size() || !is_word(s[i + 4]))) {
+        size_t i = 0;
+        if (!scope.raw_end.empty()) {  // the rest of a raw string that a line before opened
+            size_t close = s.find(scope.raw_end);
+            if (close == std::string::npos) {
+                ++line;
+                continue;
+            }
+            i = close + scope.raw_end.size();
+            scope.raw_end.clear();
+        }
+        for (; i < s.size(); ++i) {
+            const char c = s[i];
+            if (c == '"' || (c == '\'' && !digit_separator(s, i))) {
+                i = skip_literal(s, i, scope) - 1;
+                continue;
+            }
+            if (scope.pending == Scope::kInCondition) {
+                if (c == '(') {
+                    ++scope.parentheses;
+                } else if (c == ')' && --scope.parentheses == 0) {
+                    scope.pc_condition = scope.condition == "cpu.pc";
+                    scope.pending = Scope::kBody;
+                    continue;
+                }
+                if (!std::isspace(static_cast<unsigned char>(c))) scope.condition += c;
+                continue;
+            }
+            if (c == '{') {
+                Scope::Kind kind = Scope::kBlock;
+                if (scope.pending == Scope::kBody) kind = scope.pc_condition ? Scope::kPcSwitch : Scope::kSwitch;
+                scope.braces.push_back(kind);
+                scope.pending = Scope::kNone;
+                continue;
+            }
+            if (c == '}') {
+                if (!scope.braces.empty()) scope.braces.pop_back();
+                continue;
+            }
+            if (std::isspace(static_cast<unsigned char>(c))) continue;
+            if (scope.pending == Scope::kCondition) {
+                // "switch" then its condition; anything else was no statement.
+                scope.pending = c == '(' ? Scope::kInCondition : Scope::kNone;
+                scope.parentheses = 1;
+                scope.condition.clear();
+                continue;
+            }
+            // A switch whose body is a single statement, without braces, has
+            // no labels that this scan gives to it.
+            if (scope.pending == Scope::kBody) scope.pending = Scope::kNone;
+            if (!is_word(c) || (i > 0 && is_word(s[i - 1]))) continue;
+            if (word_at(s, i, "void", 4)) {
                 std::string name = function_definition_at(s, i + 4);
                 if (!name.empty()) function = name;
-            } else if (s.compare(i, 4, "case") == 0 && (i + 4 >= s.size() || !is_word(s[i + 4]))) {
-                // The routines' switches are all on cpu.pc, so every case label is an instruction start.
+            } else if (word_at(s, i, "switch", 6)) {
+                scope.pending = Scope::kCondition;
+                i += 5;
+            } else if (word_at(s, i, "case", 4) && scope.in_pc_switch()) {
                 long pc = 0;
                 if (!case_value(s, i + 4, &pc) || pc < 0 || pc > 0xFFFFFF) {
                     std::fprintf(stderr, "instruction_table: %s:%d: a case label that is not a PC\n", file.c_str(),
