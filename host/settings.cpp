@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#include <sys/vfs.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -132,6 +136,90 @@ void host_locate_settings() {
     }
 }
 
+// The start-up check asks the system whether the game could write its saves
+// rather than trying: opening each save for writing and making a file in the
+// folder would change the folder's time and show every save as written to a
+// watcher (a sync or backup tool). Where the system's answer is not as sure as
+// trying, the check tries instead.
+//
+// On Linux the kernel answers an access question (faccessat with the effective
+// ids, as an open uses them) with the same checks an open makes: permissions,
+// access lists, the superuser's rights, a read-only mount, an immutable file.
+// It leaves out an append-only file, which cannot be opened for writing except
+// to append: that flag is read apart. The answer is the open's only where the
+// kernel decides, on a local disk file system; on FUSE and network file systems
+// the server decides at the open (a FUSE file system may grant every access
+// question). With the real and effective ids apart, an older system's C library
+// answers from the mode bits alone.
+#ifdef __linux__
+static bool access_decided_here(const char* path, int folder) {
+    struct statfs fs;
+    if ((folder >= 0 ? fstatfs(folder, &fs) : statfs(path, &fs)) != 0) return false;
+    if (getuid() != geteuid() || getgid() != getegid()) return false;
+    static const unsigned long kLocal[] = {
+        0xEF53,      // ext2, ext3, ext4
+        0x58465342,  // xfs
+        0x9123683E,  // btrfs
+        0xF2F52010,  // f2fs
+        0x2FC12FC1,  // zfs
+        0xCA451A4E,  // bcachefs
+        0x3153464A,  // jfs
+        0x52654973,  // reiserfs
+        0x3434,      // nilfs2
+        0x01021994,  // tmpfs
+        0x858458F6,  // ramfs
+        0x794C7630,  // overlayfs
+        0x4D44,      // vfat, msdos
+        0x2011BAB0,  // exfat
+        0x7366746E,  // ntfs3
+        0x482B,      // hfsplus
+        0x73717368,  // squashfs
+        0xE0F5E1E2,  // erofs
+        0x9660,      // iso9660
+        0x15013346,  // udf
+    };
+    unsigned long type = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFUL;
+    return std::find(std::begin(kLocal), std::end(kLocal), type) != std::end(kLocal);
+}
+#endif
+
+// Whether the entry `name` of `folder` (or the path `name` when `folder` is
+// AT_FDCWD), of the type `type`, may be opened for reading and writing (a plain
+// file) or take new files and folders (a folder), as the system answers without
+// anything being opened or made: 1 yes, 0 no with the reason in errno, -1 where
+// the answer would not be as sure as trying.
+static int writable_as_answered(int folder, const char* name, mode_t type) {
+    int mode = S_ISDIR(type) ? W_OK | X_OK : R_OK | W_OK;
+#if defined(__linux__)
+    if (!access_decided_here(name, folder == AT_FDCWD ? -1 : folder)) return -1;
+    struct statx st {};
+    if (!S_ISDIR(type)) {
+        // Still that file, on the folder's file system (not one mounted over the
+        // file alone), whose append-only flag that file system reports.
+        struct stat in;
+        if (fstat(folder, &in) != 0 || statx(folder, name, AT_SYMLINK_NOFOLLOW, STATX_TYPE, &st) != 0) return -1;
+        if ((st.stx_mode & S_IFMT) != (type & S_IFMT) || makedev(st.stx_dev_major, st.stx_dev_minor) != in.st_dev ||
+            !(st.stx_attributes_mask & STATX_ATTR_APPEND))
+            return -1;
+    }
+    if (faccessat(folder, name, mode, AT_EACCESS) != 0) return 0;
+    if (st.stx_attributes & STATX_ATTR_APPEND) {
+        errno = EPERM;  // as the open answers, after the permissions
+        return 0;
+    }
+    return 1;
+#elif defined(_WIN32)
+    // The attributes and access rights of the entry and its volume; ENOSYS
+    // where they cannot tell (a network drive, a security that cannot be read).
+    (void)type;
+    if (faccessat(folder, name, mode, AT_EACCESS) == 0) return 1;
+    return errno == ENOSYS ? -1 : 0;
+#else
+    (void)folder, (void)name, (void)type, (void)mode;
+    return -1;
+#endif
+}
+
 // Whether the game can create files in its saves folder: the folder takes a new
 // file, or, when it is not there yet, the folder that is to hold it does (the
 // game makes it at its first save).
@@ -143,8 +231,12 @@ static bool saves_folder_writable(const std::string& saves, bool* exists) {
         if (std::filesystem::exists(std::filesystem::symlink_status(folder, ec))) return false;  // a file, say
         folder = folder.parent_path();
     }
+    std::string text = host_path_text(folder);
+    int answer = writable_as_answered(AT_FDCWD, text.c_str(), S_IFDIR);
+    if (answer >= 0) return answer == 1;
+    // Tried instead: a new file made there and removed again.
     std::string probe;
-    int fd = create_beside(host_join_path(host_path_text(folder), ".dravone64-probe"), &probe);
+    int fd = create_beside(host_join_path(text, ".dravone64-probe"), &probe);
     if (fd < 0) return false;
     close(fd);
     std::remove(probe.c_str());
@@ -153,9 +245,10 @@ static bool saves_folder_writable(const std::string& saves, bool* exists) {
 
 // The entries of the saves folder that the game cannot open as it opens its
 // saves, for reading and writing. A saved copy the game cannot open so stops it
-// (the game folder's older file is never a stand-in), so each plain file is
-// opened that way, as the game would open it (never through a link), and
-// closed again unchanged. Subfolders are looked into, never through a link. A
+// (the game folder's older file is never a stand-in), so the system is asked
+// about each plain file; where its answer is not as sure, the file is opened
+// that way, as the game would open it (never through a link), and closed again
+// unchanged. Subfolders are looked into, never through a link. A
 // link, or any entry but a plain file or a folder, the game refuses whenever it
 // opens that name.
 namespace {
@@ -207,7 +300,9 @@ static void find_unopenable(int folder, const std::string& path, int depth, Unop
             why = "not a plain file";
         } else {
             errno = 0;
-            int fd = openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            int answer = writable_as_answered(folder, name.c_str(), st.st_mode);
+            if (answer == 1) continue;
+            int fd = answer == 0 ? -1 : openat(folder, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (fd >= 0) {
                 close(fd);
                 continue;

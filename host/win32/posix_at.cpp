@@ -181,6 +181,75 @@ int dv_fstatat(int dir, const char* name, struct stat* st, int) {
     return 0;
 }
 
+int dv_faccessat(int dir, const char* name, int mode, int) {
+    std::string path;
+    if (dir == AT_FDCWD) path = name;
+    else if (!join(dir, name, &path)) return -1;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!entry_attributes(path, &data)) return -1;
+    bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    std::wstring w = win32_wide(path);
+    // The volume: a network drive's server decides at the open, beyond what
+    // this system knows of its rights.
+    std::vector<wchar_t> volume(w.size() + MAX_PATH + 1);
+    if (w.empty() || !GetVolumePathNameW(w.c_str(), volume.data(), static_cast<DWORD>(volume.size()))) {
+        errno = ENOSYS;
+        return -1;
+    }
+    UINT drive = GetDriveTypeW(volume.data());
+    DWORD volume_flags = 0;
+    if (drive == DRIVE_REMOTE || drive == DRIVE_UNKNOWN || drive == DRIVE_NO_ROOT_DIR ||
+        !GetVolumeInformationW(volume.data(), nullptr, 0, nullptr, nullptr, &volume_flags, nullptr, 0)) {
+        errno = ENOSYS;
+        return -1;
+    }
+    if ((mode & W_OK) && (volume_flags & FILE_READ_ONLY_VOLUME)) {
+        errno = EROFS;
+        return -1;
+    }
+    // A read-only file refuses every open for writing (a folder's read-only
+    // attribute means nothing to what may be made in it).
+    if ((mode & W_OK) && !folder && (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+        errno = EACCES;
+        return -1;
+    }
+    // The access rights: the entry's security (with its integrity label) against
+    // this process's token, as the open is checked.
+    DWORD wanted = 0;
+    if (mode & R_OK) wanted |= folder ? FILE_LIST_DIRECTORY : FILE_GENERIC_READ;
+    if (mode & W_OK) wanted |= folder ? FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY : FILE_GENERIC_WRITE;
+    if (!wanted) return 0;
+    const SECURITY_INFORMATION info =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION | LABEL_SECURITY_INFORMATION;
+    DWORD size = 0;
+    GetFileSecurityW(w.c_str(), info, nullptr, 0, &size);
+    std::vector<BYTE> security(size ? size : 1);
+    HANDLE token = nullptr, impersonation = nullptr;
+    bool answered = false;
+    BOOL granted = FALSE;
+    if (size && GetFileSecurityW(w.c_str(), info, security.data(), size, &size) &&
+        OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &token) &&
+        DuplicateToken(token, SecurityImpersonation, &impersonation)) {
+        GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE, FILE_ALL_ACCESS};
+        MapGenericMask(&wanted, &mapping);
+        PRIVILEGE_SET privileges;
+        DWORD privileges_size = sizeof privileges, access = 0;
+        answered = AccessCheck(security.data(), impersonation, wanted, &mapping, &privileges, &privileges_size,
+                               &access, &granted) != 0;
+    }
+    if (impersonation) CloseHandle(impersonation);
+    if (token) CloseHandle(token);
+    if (!answered) {
+        errno = ENOSYS;
+        return -1;
+    }
+    if (!granted) {
+        errno = EACCES;
+        return -1;
+    }
+    return 0;
+}
+
 int dv_fcntl(int fd, int command, ...) {
     if (command == F_DUPFD_CLOEXEC) {
         std::string path;

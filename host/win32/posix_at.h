@@ -59,11 +59,19 @@
 #define F_DUPFD_CLOEXEC 1030
 #define F_GETFL 3
 #define F_SETFL 4
+#define AT_FDCWD (-100)
+#define AT_EACCESS 0x200
 
 int dv_open(const char* path, int flags, ...);
 int dv_openat(int dir, const char* name, int flags, ...);
 int dv_close(int fd);
 int dv_fstatat(int dir, const char* name, struct stat* st, int flags);
+// Whether this process may open the entry with the access `mode` asks (R_OK,
+// W_OK; W_OK on a folder: make files and folders in it), from its attributes,
+// its volume and its access rights, without opening it. Fails with ENOSYS where
+// those cannot tell (a network drive, rights that cannot be read): only trying
+// tells then. `dir` may be AT_FDCWD for a path.
+int dv_faccessat(int dir, const char* name, int mode, int flags);
 int dv_fcntl(int fd, int command, ...);
 DIR* dv_fdopendir(int fd);
 int dv_mkdirat(int dir, const char* name, int mode);
@@ -83,6 +91,7 @@ int dv_remove(const char* path);
 #define openat(...) dv_openat(__VA_ARGS__)
 #define close(fd) dv_close(fd)
 #define fstatat dv_fstatat
+#define faccessat dv_faccessat
 #define fcntl(...) dv_fcntl(__VA_ARGS__)
 #define fdopendir dv_fdopendir
 #define mkdirat dv_mkdirat

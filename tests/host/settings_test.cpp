@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -416,4 +421,108 @@ TEST_F(SettingsTest, ReadOnlySavesAreToldToAnOrdinaryUser) {
                           "\n\n" + sb + "/SCORE.DAT (Permission denied)\n" + sb +
                           "/SLOT1 (Permission denied)\n\nThe game opens its saves for reading and writing: it stops "
                           "with an error when it opens one of them.\x1e");
+}
+
+// The check at the start asks the system about the saves folder and each save
+// rather than trying them: a start with a writable saves folder holding saves
+// makes, removes, opens, writes or touches nothing there, so a watcher (a sync
+// or backup tool) sees no save written and the folder keeps its time.
+TEST_F(SettingsTest, AStartLeavesWritableSavesUntouched) {
+    const fs::path saves = exe_dir() / "saves";
+    write_file(saves / "SCORE.DAT", "12");
+    write_file(saves / "SUB" / "SLOT1", "34");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const fs::path& p : {saves / "SCORE.DAT", saves / "SUB" / "SLOT1", saves / "SUB", saves})
+        fs::last_write_time(p, old);
+    int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const uint32_t events = IN_OPEN | IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVE;
+    ASSERT_GE(inotify_add_watch(watch, saves.c_str(), events), 0);
+    ASSERT_GE(inotify_add_watch(watch, (saves / "SUB").c_str(), events), 0);
+    headless.on_wait = [] {
+        if (headless.waits.size() == 10) headless.close();
+    };
+    EXPECT_EQ(run_main({"--data", harness.game_folder().string()}), 0);
+    EXPECT_TRUE(headless.boxes.empty());  // no warning
+    std::vector<std::string> seen;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            // A folder is opened for reading its names; nothing else is opened.
+            if (!(e->mask & IN_ISDIR) || (e->mask & ~(IN_OPEN | IN_ISDIR)))
+                seen.push_back(std::string(e->len ? e->name : "(folder)") + " " + std::to_string(e->mask));
+            p += sizeof(inotify_event) + e->len;
+        }
+    close(watch);
+    EXPECT_TRUE(seen.empty()) << ::testing::PrintToString(seen);
+    for (const fs::path& p : {saves / "SCORE.DAT", saves / "SUB" / "SLOT1", saves / "SUB", saves})
+        EXPECT_EQ(fs::last_write_time(p), old) << p;
+    EXPECT_EQ(read_file(saves / "SCORE.DAT"), "12");
+}
+
+// What only trying would have told before is still found, as the game's open
+// would answer: a save on a read-only mount, an append-only save (which cannot
+// be opened for writing as the game opens it) and an immutable one, even for
+// the superuser. Each needs the right to mount or to set a file's flags here.
+static bool set_file_flag(const fs::path& file, int flag, bool on) {
+    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | flag : flags & ~flag;
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return ok;
+}
+
+TEST_F(SettingsTest, SavesTheSystemRefusesAreNamedAsTheOpenWould) {
+    const std::string one_file =
+        "open this file in the game's saves folder for reading and writing:\n\n@/SCORE.DAT (%)\n\nThe game opens its "
+        "saves for reading and writing: it stops with an error when it opens that file";
+    const struct {
+        const char* label;
+        std::function<bool(const fs::path& saves, bool on)> condition;  // false: cannot be made here
+        std::string warning;  // @ the saves folder, % the reason
+        const char* reason;
+    } cases[] = {
+        {"a read-only mount",
+         [](const fs::path& s, bool on) {
+             if (!on) return umount(s.c_str()) == 0;
+             if (mount(s.c_str(), s.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+             if (mount(nullptr, s.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0) return true;
+             umount(s.c_str());
+             return false;
+         },
+         "Dravone 64rov cannot create files in the game's saves folder:\n\n@\n\nIt also cannot " + one_file +
+             ", and when the game saves a file that is not in the saves folder yet.",
+         "Read-only file system"},
+        {"an append-only file",
+         [](const fs::path& s, bool on) { return set_file_flag(s / "SCORE.DAT", FS_APPEND_FL, on); },
+         "Dravone 64rov cannot " + one_file + ".", "Operation not permitted"},
+        {"an immutable file",
+         [](const fs::path& s, bool on) { return set_file_flag(s / "SCORE.DAT", FS_IMMUTABLE_FL, on); },
+         "Dravone 64rov cannot " + one_file + ".", "Operation not permitted"},
+    };
+    int n = 0, skipped = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path folder = root() / ("case" + std::to_string(n++)), saves = folder / "saves";
+        write_file(saves / "SCORE.DAT", "12");
+        if (!c.condition(saves, true)) {
+            ++skipped;
+            continue;
+        }
+        exe_folder = folder.string();
+        host_locate_settings();
+        host_check_saves();
+        const std::string text = settings_unwritable;
+        EXPECT_TRUE(c.condition(saves, false));
+        std::string want = c.warning;
+        for (size_t at; (at = want.find('@')) != std::string::npos;) want.replace(at, 1, saves.string());
+        want.replace(want.find('%'), 1, c.reason);
+        EXPECT_EQ(text, want);
+        EXPECT_EQ(read_file(saves / "SCORE.DAT"), "12");
+    }
+    if (skipped == n) GTEST_SKIP() << "neither a mount nor a file's flags can be made here";
 }
