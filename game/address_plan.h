@@ -563,6 +563,9 @@ constexpr uint32_t kBitReverseTable = 0x048788, kBitReverseTableSize = 256;
     X(kSceneAllocNodeChain,       scene_alloc_node_chain,         0x042F7A, 0x042F90)   \
     /* the count of scene_find_node's walk, in the free room before scene_alloc_node */ \
     X(kSceneFindNodeBound,        scene_find_node_bound,          0x042F90, 0x042FA0)   \
+    /* the stop of a walk of the view list that goes past the views the global */       \
+    /* variables hold, in the free room before scene_alloc_node */                      \
+    X(kSceneViewRingStop,         scene_view_ring_stop,           0x042FA0, 0x042FA8)   \
     /* routines in $42FA8-$432CA */                                                     \
     X(kSceneAllocNode,            scene_alloc_node,               0x042FA8, 0x042FE8)   \
     X(kSceneFindNode,             scene_find_node,                0x042FE8, 0x043028)   \
@@ -650,6 +653,12 @@ constexpr uint32_t kClipNonempty = 0x047CBA;
 constexpr uint32_t kDirtyListEnd = 0x047CBC;
 constexpr uint32_t kReprojectAll = 0x047CC7;
 constexpr uint32_t kViewList = 0x047CCC;
+// The views lie in object 0's variable area, each at the signed word offset
+// that names it: at most 683 of them (32,768 offsets / 48 bytes, rounded up)
+// fit there apart from each other, so no well-formed view list is longer, and
+// a walk of the list that would take one view more stops the game
+// (kSceneViewRingStop): the list has come back on itself.
+constexpr uint32_t kMaxViews = 683;
 constexpr uint32_t kDoubleBuffer = 0x047CF5;
 constexpr uint32_t kDirtyList = 0x0485F8, kDirtyListSize = 400;
 
@@ -923,6 +932,9 @@ constexpr uint32_t kNotePeriods = 0x048D68, kNotePeriodsSize = 256;
     /* the start of the unload's walk of a view's chain, in the free room after */ \
     /* op_load_script_tail */                                                      \
     X(kResUnloadChainStart, res_unload_chain_start, 0x046C5C, 0x046C6C)            \
+    /* the unload's steps from view to view, with their count, in the free room */ \
+    /* after scene_bbox_grow */                                                    \
+    X(kResUnloadViews,      res_unload_views,       0x043BE0, 0x043C00)            \
     /* routines in $47198-$474AE: the registry and the object table */             \
     X(kResFindScript,       res_find_script,        0x047198, 0x0471DE)            \
     X(kResInitObjectTable,  res_init_object_table,  0x0471DE, 0x04721A)            \

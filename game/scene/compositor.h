@@ -42,16 +42,23 @@ constexpr uint32_t kProjX = kProjectionResult + 4, kProjY = kProjectionResult + 
                    kProjDepth = kProjectionResult + 8;
 // Out-of-line parts of the redraw routines, in the frame routine's and the
 // view update's ranges behind their own code.
-constexpr uint32_t kSceneRedrawTail = 0x04367A, kSceneRedrawTailEnd = 0x0436D0;
+constexpr uint32_t kSceneRedrawTail = 0x043678, kSceneRedrawTailEnd = 0x0436D0;
 constexpr uint32_t kSceneOverlapBody = 0x043800, kSceneOverlapBodyEnd = 0x043886;
 constexpr uint32_t kSceneRedrawChainStart = 0x0437C0, kSceneRedrawChainStartEnd = 0x0437D0;
 constexpr uint32_t kScenePrepareTail = 0x043886, kScenePrepareTailEnd = 0x0438EA;
+// The redraw's steps from view to view, in the view update's range; the
+// first is entered with D0 to be read, the test with D0 read; the view loop
+// and the walk's end inside scene_redraw_rect and its tail.
+constexpr uint32_t kSceneRedrawViews = 0x0438EA, kSceneRedrawViewTest = 0x0438F0,
+                   kSceneRedrawViewsEnd = 0x0438FE;
+constexpr uint32_t kSceneRedrawView = 0x043CAC;
 }  // namespace frame
 
 void scene_redraw_rect_tail();
 void scene_prepare_redraw_tail();
 void scene_rects_overlap_body();
 void scene_redraw_chain_start();
+void scene_redraw_views();
 
 namespace frame {
 using scripts_layer::kSpriteFreeList;
@@ -66,5 +73,12 @@ constexpr uint32_t kSceneUpdateViewOwnEnd = kSceneRedrawChainStart;
 constexpr uint32_t kSceneDoneUpdate = 0x04371C;
 constexpr uint32_t kSceneNodeCasesOwnEnd = 0x0439D0;
 constexpr uint32_t kSceneFullDraw = 0x0439D0;
+// The frame's and the full redraw's steps from view to view, in the view
+// update's range behind the redraw's chain start, and the places they go back
+// to: each view, and the end of the walk.
+constexpr uint32_t kSceneRenderViews = 0x0437D0, kSceneRenderNextView = 0x0437D8;
+constexpr uint32_t kSceneRenderView = 0x043542, kSceneRenderAfterViews = 0x043558;
+constexpr uint32_t kSceneFullDrawViews = 0x0437E8, kSceneFullDrawViewTest = 0x0437EE, kSceneFullDrawViewsEnd = 0x0437FC;
+constexpr uint32_t kSceneFullDrawView = 0x0439DE, kSceneFullDrawViewsDone = 0x043A3A;
 }  // namespace frame
 

@@ -11,19 +11,28 @@
 // PC of their range to the part that holds it. PCs of the first and the last
 // instruction:
 //   scene_render_frame, range $43500-$436D0:
-//     $43500-$43674  its own steps (render_frame_part)
-//     $4367A-$436CE  scene_redraw_rect's tail: the cursor, the flush or the
-//                    dirty record, its registers back; RTS
+//     $43500-$43674  its own steps (render_frame_part); its walk of the views
+//                    goes on in render_views_part ($4353E and $43552 jump
+//                    there; it comes back to $43542 for each view, $43558 at
+//                    the end)
+//     $43678-$436CE  scene_redraw_rect's tail: the walk's count dropped, the
+//                    cursor, the flush or the dirty record, its registers
+//                    back; RTS
 //   scene_update_view, range $436D0-$43910:
 //     $436D0-$437BC  its own steps (update_view_part); the end of every
 //                    update is at $4371C (done_update); a full redraw leaves
 //                    with BRA $439D0
 //     $437C0-$437CC  the start of scene_redraw_rect's walk of a chain
+//     $437D0-$437E4  the frame's steps from view to view (render_views_part)
+//     $437E8-$437F8  the full redraw's steps from view to view
+//                    (full_draw_views_part; back to $439DE or $43A3A)
 //     $43800-$43882  scene_rects_overlap's body (BRA $43DDA when apart)
 //     $43886-$438E6  scene_prepare_redraw_rect's tail
+//     $438EA-$438FA  scene_redraw_rect's steps from view to view (back to
+//                    $43CAC, or to its tail at $43678)
 //   scene_node_cases, range $43910-$43A50:
 //     $43910-$439C2  its own steps (node_cases_part)
-//     $439D0-$43A46  the full redraw's end (full_draw_part): the views' nodes
+//     $439D0-$43A4A  the full redraw's end (full_draw_part): the views' nodes
 //                    drawn into the viewport, the copy in single-buffer mode;
 //                    back to done_update, $4371C, by jumps
 //   scene_place_node $43A50-$43A88, scene_drop_node $43AA0-$43ABE and
@@ -34,6 +43,8 @@
 //     (after the pacing) and at $436D0.
 //   full redraw, $43774-$439D0: 0(A7) holds clip_nonempty, a byte in a word
 //     (the viewport meets the screen); full_draw_part pops it first.
+//   full redraw's walk of the views, $439DA-$43A3A: 0(A7) the views it may
+//     still take, less one (a word); dropped at $43A3A.
 //   scene_node_cases: 0(A7) the node (D1), 2(A7) its predecessor (D2); the
 //     predecessor is popped into D1 for the return.
 #include "game/platform/platform.h"
@@ -46,6 +57,10 @@ using namespace frame;
 // Each routine starts where the address plan puts it.
 static_assert(kSceneRenderFrame == 0x43500 && kSceneRenderFrameEnd == 0x436D0);
 static_assert(kSceneUpdateView == 0x436D0 && kSceneDoneUpdate == 0x4371C);
+static_assert(kSceneRenderViews == 0x437D0 && kSceneRenderNextView == 0x437D8 && kSceneFullDrawViews == 0x437E8);
+static_assert(kSceneFullDrawViewTest == 0x437EE && kSceneFullDrawViewsEnd == 0x437FC);
+static_assert(kSceneRenderView == 0x43542 && kSceneRenderAfterViews == 0x43558);
+static_assert(kSceneFullDrawView == 0x439DE && kSceneFullDrawViewsDone == 0x43A3A);
 static_assert(kSceneNodeCases == 0x43910);
 static_assert(kSceneFullDraw == 0x439D0 && kSceneNodeCasesEnd == 0x43A50);
 static_assert(kScenePlaceNode == 0x43A50 && kScenePlaceNodeEnd == 0x43AA0);
@@ -64,8 +79,10 @@ MACHINE_INLINE void pop_byte_test() { tst(mem_read8(cpu.a[7]), 1); cpu.a[7] += 2
 }  // namespace
 
 // The frame, called by the scheduler when its walk of the ObjectTable wraps.
-// Keeps every register but D0 (its low byte returns holding tick_frames).
-// range $43500-$4367A
+// Keeps every register but D0 (its low byte returns holding tick_frames). The
+// walk of view_list takes no more views than the global variables hold: one
+// more stops the game (the list has come back on itself).
+// range $43500-$43678
 static void render_frame_part() {
     switch (cpu.pc) {
     AT(0x43500):  // TST.B double_buffer
@@ -92,10 +109,11 @@ static void render_frame_part() {
         cyc(18); CALL(kSceneReplayDirtyRects, 0x43530);
     AT(0x43530):  // MOVE.L #dirty_list,dirty_list_end
         cyc(28); move_l(kDirtyList, Mem{kDirtyListEnd});
-    AT(0x4353A):  // MOVE.W view_list,D0
-        cyc(16); move_w(mem_read16(kViewList), D{0});
-    AT(0x43540):  // BEQ.S after
-        cyc(10); if (cc_eq()) GOTO(0x43558);
+    // The views, no more of them than the global variables hold (D6).
+    AT(0x4353A):  // MOVE.W #683,D6
+        cyc(8); move_w(kMaxViews, D{6});
+    AT(0x4353E):  // BRA.W first_view
+        cyc(10); JUMP(kSceneRenderViews);
     AT(0x43542):  // MOVEA.L global_vars,A2
         cyc(20); cpu.a[2] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x43548):  // ADDA.W D0,A2
@@ -104,10 +122,8 @@ static void render_frame_part() {
         cyc(12); move_w(mem_read16(cpu.a[2] + kViewRootNode), D{3});
     AT(0x4354E):  // BSR.W scene_update_view
         cyc(18); CALL(kSceneUpdateView, 0x43552);
-    AT(0x43552):  // MOVE.W 4(A2),D0
-        cyc(12); move_w(mem_read16(cpu.a[2] + kViewNextView), D{0});
-    AT(0x43556):  // BNE.S view
-        cyc(10); if (cc_ne()) BACK_TO(0x43542);
+    AT(0x43552):  // BRA.W next_view
+        cyc(10); JUMP(kSceneRenderNextView);
     AT(0x43558):  // CLR.B reproject_all
         cyc(20); mem_write8(kReprojectAll, 0); m68k_flags_logic(0, 1);
     AT(0x4355E):  // TST.B cursor_enabled
@@ -519,10 +535,12 @@ static void full_draw_part() {
         cyc(8); pop_byte_test();
     AT(0x439D2):  // BEQ.W done
         cyc(10); if (cc_eq()) JUMP(kSceneDoneUpdate);
-    AT(0x439D6):  // MOVE.W view_list,D0
-        cyc(16); move_w(mem_read16(kViewList), D{0});
-    AT(0x439DC):  // BEQ.S flush
-        cyc(10); if (cc_eq()) GOTO(0x43A38);
+    // The views, no more of them than the global variables hold (counted
+    // in a word on the stack).
+    AT(0x439D6):  // MOVE.W #683,-(A7)
+        cyc(12); push_w(kMaxViews, A{7});
+    AT(0x439DA):  // BRA.W first_view
+        cyc(10); JUMP(kSceneFullDrawViews);
     AT(0x439DE):  // MOVEA.L global_vars,A3
         cyc(20); cpu.a[3] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x439E4):  // ADDA.W D0,A3
@@ -574,15 +592,17 @@ static void full_draw_part() {
         cyc(10); if (dbf(D{5})) BACK_TO(0x43A08);
     AT(0x43A32):  // MOVE.W 4(A3),D0
         cyc(12); move_w(mem_read16(cpu.a[3] + kViewNextView), D{0});
-    AT(0x43A36):  // BNE.S view
-        cyc(10); if (cc_ne()) BACK_TO(0x439DE);
-    AT(0x43A38):  // TST.B double_buffer
+    AT(0x43A36):  // BRA.W view_test
+        cyc(10); JUMP(kSceneFullDrawViewTest);
+    AT(0x43A3A):  // ADDQ.L #2,A7  (the count of views goes)
+        cyc(8); cpu.a[7] += 2;
+    AT(0x43A3C):  // TST.B double_buffer
         cyc(16); tst(mem_read8(kDoubleBuffer), 1);
-    AT(0x43A3E):  // BNE.W done
+    AT(0x43A42):  // BNE.W done
         cyc(10); if (cc_ne()) JUMP(kSceneDoneUpdate);
-    AT(0x43A42):  // BSR.W draw_flush_rect
-        cyc(18); CALL(kDrawFlushRect, 0x43A46);
-    AT(0x43A46):  // BRA.W done
+    AT(0x43A46):  // BSR.W draw_flush_rect
+        cyc(18); CALL(kDrawFlushRect, 0x43A4A);
+    AT(0x43A4A):  // BRA.W done
         cyc(10); JUMP(kSceneDoneUpdate);
     BAD_ENTRY();
     }
@@ -657,13 +677,59 @@ void scene_group_redraw() {
 
 // Each range holds its routine and, behind it, the out-of-line parts of
 // neighbouring routines.
+// The frame's steps from view to view, behind the view update's own code:
+// D0 := the first view or the next one; at the end of the list, on with the
+// frame; else the view while D6 lasts, and past it the game stops.
+// range $437D0-$437E8
+static void render_views_part() {
+    switch (cpu.pc) {
+    AT(0x437D0):  // MOVE.W view_list,D0
+        cyc(16); move_w(mem_read16(kViewList), D{0});
+    AT(0x437D6):  // BRA.S test
+        cyc(10); GOTO(0x437DC);
+    AT(0x437D8):  // MOVE.W 4(A2),D0
+        cyc(12); move_w(mem_read16(cpu.a[2] + kViewNextView), D{0});
+    AT(0x437DC):  // BEQ.W after
+        cyc(10); if (cc_eq()) JUMP(kSceneRenderAfterViews);
+    AT(0x437E0):  // DBF D6,view
+        cyc(10); if (dbf(D{6})) JUMP(kSceneRenderView);
+    AT(0x437E4):  // BRA.W scene_view_ring_stop
+        cyc(10); JUMP(kSceneViewRingStop);
+    BAD_ENTRY();
+    }
+}
+
+// The full redraw's steps from view to view, behind the frame's: D0 := the
+// first view (or, entered at the test, the next one); at the end of the list,
+// the count is dropped and the viewport copied; else the view while the count
+// on the stack lasts, and past it the game stops.
+// range $437E8-$437FC
+static void full_draw_views_part() {
+    switch (cpu.pc) {
+    AT(0x437E8):  // MOVE.W view_list,D0
+        cyc(16); move_w(mem_read16(kViewList), D{0});
+    AT(0x437EE):  // BEQ.W views_done
+        cyc(10); if (cc_eq()) JUMP(kSceneFullDrawViewsDone);
+    AT(0x437F2):  // SUBQ.W #1,(A7)
+        cyc(12); sub_w(1, Mem{cpu.a[7]});
+    AT(0x437F4):  // BCC.W view
+        cyc(10); if (cc_cc()) JUMP(kSceneFullDrawView);
+    AT(0x437F8):  // BRA.W scene_view_ring_stop
+        cyc(10); JUMP(kSceneViewRingStop);
+    BAD_ENTRY();
+    }
+}
+
 void scene_render_frame() {
     if (cpu.pc >= kSceneRedrawTail) scene_redraw_rect_tail();
     else render_frame_part();
 }
 void scene_update_view() {
-    if (cpu.pc >= kScenePrepareTail) scene_prepare_redraw_tail();
+    if (cpu.pc >= kSceneRedrawViews) scene_redraw_views();
+    else if (cpu.pc >= kScenePrepareTail) scene_prepare_redraw_tail();
     else if (cpu.pc >= kSceneOverlapBody) scene_rects_overlap_body();
+    else if (cpu.pc >= kSceneFullDrawViews) full_draw_views_part();
+    else if (cpu.pc >= kSceneRenderViews) render_views_part();
     else if (cpu.pc >= kSceneRedrawChainStart) scene_redraw_chain_start();
     else update_view_part();
 }

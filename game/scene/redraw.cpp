@@ -9,12 +9,19 @@
 // own range and goes on by a jump in the spare room behind the frame
 // routine's or the view update's own code (compositor_frame.cpp). PCs of the
 // first and the last instruction:
-//   scene_redraw_rect          $43C90-$43D0C, ending in BRA $4367A; the start
-//                              of its walk of a view's chain is the
-//                              subroutine scene_redraw_chain_start,
-//                              $437C0-$437CC, in scene_update_view's range
-//   scene_redraw_rect_tail     $4367A-$436CE, in scene_render_frame's range:
-//                              the cursor on top, the flush or the dirty
+//   scene_redraw_rect          $43C90-$43D0A; the start of its walk of a
+//                              view's chain is the subroutine
+//                              scene_redraw_chain_start, $437C0-$437CC, in
+//                              scene_update_view's range; its steps from
+//                              view to view are scene_redraw_views
+//   scene_redraw_views         $438EA-$438FA, in scene_update_view's range:
+//                              entered at $438EA for the first view and at
+//                              $438F0 with the next one read (BRA from
+//                              $43CA8 and $43D0A); back to $43CAC for each
+//                              view, to the tail at the end
+//   scene_redraw_rect_tail     $43678-$436CE, in scene_render_frame's range:
+//                              the walk's count dropped, the cursor on top,
+//                              the flush or the dirty
 //                              record; "done" ($436CA) restores the registers
 //                              and $436CE returns; scene_redraw_rect jumps to
 //                              $436CE for a disabled view and to $436CA when
@@ -28,7 +35,8 @@
 //                              it jumps back to "apart" when the rectangles
 //                              do not meet, else returns itself
 // Stack: scene_redraw_rect saves D0-D7/A0-A6 at $43C98 and its tail restores
-// them; scene_rects_overlap saves D1-D7 at $43DC0, restored at "apart" or by
+// them; above them, from $43CA4 until the tail's first instruction, a word
+// counts down the views the walk may still take; scene_rects_overlap saves D1-D7 at $43DC0, restored at "apart" or by
 // the body.
 #include "game/scene/compositor.h"
 #include "game/scene/scene.h"
@@ -39,7 +47,9 @@ using namespace frame;
 // Each routine starts where the address plan puts it.
 static_assert(kSceneRedrawRect == 0x43C90 && kSceneRedrawRectEnd == 0x43D10);
 static_assert(kSceneRedrawChainStart == 0x437C0 && kSceneRedrawChainStartEnd == 0x437D0);
-static_assert(kSceneRedrawTail == 0x4367A && kSceneRedrawTailEnd == 0x436D0);
+static_assert(kSceneRedrawTail == 0x43678 && kSceneRedrawTailEnd == 0x436D0);
+static_assert(kSceneRedrawViews == 0x438EA && kSceneRedrawViewTest == 0x438F0 && kSceneRedrawViewsEnd == 0x438FE);
+static_assert(kSceneRedrawView == 0x43CAC);
 static_assert(kScenePrepareRedrawRect == 0x43D10 && kScenePrepareRedrawRectEnd == 0x43D70);
 static_assert(kScenePrepareTail == 0x43886 && kScenePrepareTailEnd == 0x438EA);
 static_assert(kSceneRectsOverlap == 0x43DC0 && kSceneRectsOverlapEnd == 0x43DF0);
@@ -64,7 +74,8 @@ MACHINE_INLINE void record_of_slot(A an) {
 
 // A1 = sprite_pool, A2 = the ViewRecord that governs the redraw, D3 = the
 // root node that bounds it, D1 = the node whose drawn rectangle is redrawn
-// when bbox_valid is 0. Keeps every register.
+// when bbox_valid is 0. Keeps every register. The walk of view_list takes no
+// more views than the global variables hold: one more stops the game.
 // range $43C90-$43D10
 void scene_redraw_rect() {
     switch (cpu.pc) {
@@ -78,10 +89,12 @@ void scene_redraw_rect() {
         cyc(18); CALL(kScenePrepareRedrawRect, 0x43CA0);
     AT(0x43CA0):  // BNE.W done
         cyc(10); if (cc_ne()) JUMP(kSceneRedrawTailEnd - 6);
-    AT(0x43CA4):  // MOVE.W view_list,D0
-        cyc(16); move_w(mem_read16(kViewList), D{0});
-    AT(0x43CAA):  // BEQ.S cursor
-        cyc(10); if (cc_eq()) GOTO(0x43D0C);
+    // The views, no more of them than the global variables hold (counted
+    // in a word on the stack, which the tail drops).
+    AT(0x43CA4):  // MOVE.W #683,-(A7)
+        cyc(12); push_w(kMaxViews, A{7});
+    AT(0x43CA8):  // BRA.W first_view
+        cyc(10); JUMP(kSceneRedrawViews);
     AT(0x43CAC):  // MOVEA.L global_vars,A3
         cyc(20); cpu.a[3] = mem_read32(scripts_layer::kGlobalVars);
     AT(0x43CB2):  // ADDA.W D0,A3
@@ -139,10 +152,29 @@ void scene_redraw_rect() {
         cyc(10); if (dbf(D{7})) BACK_TO(0x43CDC);
     AT(0x43D06):  // MOVE.W 4(A3),D0
         cyc(12); move_w(mem_read16(cpu.a[3] + kViewNextView), D{0});
-    AT(0x43D0A):  // BNE.S loop
-        cyc(10); if (cc_ne()) BACK_TO(0x43CAC);
-    AT(0x43D0C):  // BRA.W cursor
-        cyc(10); JUMP(kSceneRedrawTail);
+    AT(0x43D0A):  // BRA.W view_test
+        cyc(10); JUMP(kSceneRedrawViewTest);
+    BAD_ENTRY();
+    }
+}
+
+// scene_redraw_rect's steps from view to view: D0 := the first view (or,
+// entered at the test, the next one); at the end of the list, on to the tail,
+// which drops the count; else the view while the count on the stack lasts,
+// and past it the game stops.
+// range $438EA-$438FE
+void scene_redraw_views() {
+    switch (cpu.pc) {
+    AT(0x438EA):  // MOVE.W view_list,D0
+        cyc(16); move_w(mem_read16(kViewList), D{0});
+    AT(0x438F0):  // BEQ.W tail
+        cyc(10); if (cc_eq()) JUMP(kSceneRedrawTail);
+    AT(0x438F4):  // SUBQ.W #1,(A7)
+        cyc(12); sub_w(1, Mem{cpu.a[7]});
+    AT(0x438F6):  // BCC.W loop
+        cyc(10); if (cc_cc()) JUMP(kSceneRedrawView);
+    AT(0x438FA):  // BRA.W scene_view_ring_stop
+        cyc(10); JUMP(kSceneViewRingStop);
     BAD_ENTRY();
     }
 }
@@ -166,9 +198,11 @@ void scene_redraw_chain_start() {
 
 // The rest of scene_redraw_rect: the cursor on top, then the copy to the
 // screen or the record in the dirty list, unless no_flush.
-// range $4367A-$436D0
+// range $43678-$436D0
 void scene_redraw_rect_tail() {
     switch (cpu.pc) {
+    AT(0x43678):  // ADDQ.L #2,A7  (the walk's count of views goes)
+        cyc(8); cpu.a[7] += 2;
     AT(0x4367A):  // TST.B cursor_enabled
         cyc(16); tst(mem_read8(kCursorEnabled), 1);
     AT(0x43680):  // BEQ.S flush

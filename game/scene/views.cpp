@@ -1,7 +1,10 @@
 // Views and the view statements: creating, selecting, enabling and disabling
 // views, the statements on the current view, the buffer mode, and the list and
 // matrix routines behind them.
+#include <vector>
+
 #include "game/scene/scene.h"
+#include "machine/fatal.h"
 #include "machine/instr.h"
 
 using namespace scene;
@@ -30,6 +33,7 @@ static_assert(kSceneAppendView == 0x42C4A && kSceneAppendViewEnd == 0x42C8A);
 static_assert(kSceneUnlinkView == 0x42C8A && kSceneUnlinkViewEnd == 0x42CCA);
 static_assert(kSceneComputeAxisC == 0x42CCA && kSceneComputeAxisCEnd == 0x42D2A);
 static_assert(kSceneRotateViewAxis == 0x42D2A && kSceneRotateViewAxisEnd == 0x42D6A);
+static_assert(kSceneViewRingStop == 0x42FA0 && kSceneViewRingStopEnd == 0x42FA8);
 
 // op_create_view: the ViewRecord at global_vars + w from the bytecode, a
 // root node from the free list, appended at the end of view_list. A view that
@@ -572,7 +576,10 @@ void scene_sync_view_flags() {
 }
 
 // scene_append_view: A0 = global_vars, D0 = a view offset that is not in the
-// list; the view becomes the last of view_list. D1 and D2 change.
+// list; the view becomes the last of view_list. D1 and D2 change. The walk to
+// the last view takes no more views than the global variables hold (D3 counts
+// them and comes back as it was): a list that goes on past them has come back
+// on itself, and the game stops.
 // range $42C4A-$42C8A
 void scene_append_view() {
     switch (cpu.pc) {
@@ -586,29 +593,39 @@ void scene_append_view() {
         cyc(16); move_w(D{0}, Mem{kViewList});
     AT(0x42C5C):  // RTS
         cyc(16); RTS();
-    AT(0x42C5E):  // MOVE.W D1,D2
+    AT(0x42C5E):  // MOVE.W D3,-(A7)
+        cyc(8); push_w(D{3}, A{7});
+    AT(0x42C60):  // MOVE.W #682,D3  (the views after the head, for DBEQ)
+        cyc(8); move_w(kMaxViews - 1, D{3});
+    AT(0x42C64):  // MOVE.W D1,D2
         cyc(4); move_w(D{1}, D{2});
-    AT(0x42C60):  // MOVE.W 4(A0,D2.W),D1
+    AT(0x42C66):  // MOVE.W 4(A0,D2.W),D1
         cyc(14); move_w(mem_read16(indexed(A{0}, D{2}, kViewNextView)), D{1});
-    AT(0x42C64):  // BNE.S walk
-        cyc(10); if (cc_ne()) BACK_TO(0x42C5E);
-    AT(0x42C66):  // MOVE.W D0,4(A0,D2.W)
+    AT(0x42C6A):  // DBEQ D3,walk
+        cyc(10); if (dbcc(cc_eq(), D{3})) BACK_TO(0x42C64);
+    AT(0x42C6E):  // BNE.W scene_view_ring_stop  (views beyond the count)
+        cyc(10); if (cc_ne()) JUMP(kSceneViewRingStop);
+    AT(0x42C72):  // MOVE.W (A7)+,D3
+        cyc(8); move_w(pop_w(A{7}), D{3});
+    AT(0x42C74):  // MOVE.W D0,4(A0,D2.W)
         cyc(14); move_w(D{0}, Mem{indexed(A{0}, D{2}, kViewNextView)});
-    AT(0x42C6A):  // RTS
+    AT(0x42C78):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }
 }
 
 // scene_unlink_view: A0 = global_vars, D0 = a view offset; the view leaves
-// view_list (a view not in it changes nothing). D1 and D2 change.
+// view_list (a view not in it changes nothing). D1 and D2 change. The walk
+// takes no more views than the global variables hold (D3 counts them and
+// comes back as it was); past them the game stops, as in scene_append_view.
 // range $42C8A-$42CCA
 void scene_unlink_view() {
     switch (cpu.pc) {
     AT(0x42C8A):  // MOVE.W $47CCC,D1
         cyc(16); move_w(mem_read16(kViewList), D{1});
     AT(0x42C90):  // BEQ.S done
-        cyc(10); if (cc_eq()) GOTO(0x42CB2);
+        cyc(10); if (cc_eq()) GOTO(0x42CC0);
     AT(0x42C92):  // CMP.W D0,D1
         cyc(4); cmp(cpu.d[0], cpu.d[1], 2);
     AT(0x42C94):  // BNE.S walk
@@ -617,19 +634,27 @@ void scene_unlink_view() {
         cyc(26); move_w(mem_read16(indexed(A{0}, D{0}, kViewNextView)), Mem{kViewList});
     AT(0x42C9E):  // RTS
         cyc(16); RTS();
-    AT(0x42CA0):  // MOVE.W D1,D2
+    AT(0x42CA0):  // MOVE.W D3,-(A7)
+        cyc(8); push_w(D{3}, A{7});
+    AT(0x42CA2):  // MOVE.W #682,D3  (the views after the head, for DBEQ)
+        cyc(8); move_w(kMaxViews - 1, D{3});
+    AT(0x42CA6):  // MOVE.W D1,D2
         cyc(4); move_w(D{1}, D{2});
-    AT(0x42CA2):  // MOVE.W 4(A0,D2.W),D1
+    AT(0x42CA8):  // MOVE.W 4(A0,D2.W),D1
         cyc(14); move_w(mem_read16(indexed(A{0}, D{2}, kViewNextView)), D{1});
-    AT(0x42CA6):  // BEQ.S done
-        cyc(10); if (cc_eq()) GOTO(0x42CB2);
-    AT(0x42CA8):  // CMP.W D0,D1
+    AT(0x42CAC):  // BEQ.S restore
+        cyc(10); if (cc_eq()) GOTO(0x42CBE);
+    AT(0x42CAE):  // CMP.W D0,D1
         cyc(4); cmp(cpu.d[0], cpu.d[1], 2);
-    AT(0x42CAA):  // BNE.S walk
-        cyc(10); if (cc_ne()) BACK_TO(0x42CA0);
-    AT(0x42CAC):  // MOVE.W 4(A0,D1.W),4(A0,D2.W)
+    AT(0x42CB0):  // DBEQ D3,walk
+        cyc(10); if (dbcc(cc_eq(), D{3})) BACK_TO(0x42CA6);
+    AT(0x42CB4):  // BNE.W scene_view_ring_stop  (views beyond the count)
+        cyc(10); if (cc_ne()) JUMP(kSceneViewRingStop);
+    AT(0x42CB8):  // MOVE.W 4(A0,D1.W),4(A0,D2.W)
         cyc(24); move_w(mem_read16(indexed(A{0}, D{1}, kViewNextView)), Mem{indexed(A{0}, D{2}, kViewNextView)});
-    AT(0x42CB2):  // RTS
+    AT(0x42CBE):  // MOVE.W (A7)+,D3
+        cyc(8); move_w(pop_w(A{7}), D{3});
+    AT(0x42CC0):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }
@@ -754,6 +779,39 @@ void scene_rotate_view_axis() {
         cyc(12); move_b(D{3}, Mem{cpu.a[0] + kViewAxisA + 2});
     AT(0x42D66):  // RTS
         cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// A walk of view_list has met one view more than the global variables hold:
+// the list has come back on itself (a script wrote a view's next_view). The
+// game stops, naming the view whose link closes the ring and the view it
+// links back to, found by following the list from its head.
+[[gnu::cold]] static void view_list_ring() {
+    const uint32_t vars = mem_read32(res::kGlobalVars);
+    std::vector<bool> seen(0x10000);
+    uint32_t view = mem_read16(kViewList), before = 0;
+    for (uint32_t n = 0; view != 0 && n <= kMaxViews; ++n) {
+        if (seen[view]) {
+            emu_fatal_error("The view list comes back on itself: view $%04X links to view $%04X, which is earlier "
+                            "in the list.", static_cast<unsigned>(before), static_cast<unsigned>(view));
+            return;
+        }
+        seen[view] = true;
+        before = view;
+        view = mem_read16(vars + sext16(view) + kViewNextView);
+    }
+    emu_fatal_error("The view list holds more than the %u views that the global variables can hold.",
+                    static_cast<unsigned>(kMaxViews));
+}
+
+// scene_view_ring_stop: reached by every walk of view_list when its count of
+// views runs out; the game stops.
+// range $42FA0-$42FA8
+void scene_view_ring_stop() {
+    switch (cpu.pc) {
+    AT(0x42FA0):  // ILLEGAL
+        cyc(34); view_list_ring(); return;
     BAD_ENTRY();
     }
 }

@@ -13,14 +13,19 @@
 //                  registry entry removed, the scripts above lowered, the
 //                  objects' script pointers and call stacks, the image slots
 //                  of the chain nodes (each chain no further than the pool
-//                  has nodes, counted in D7); at the end of the chains BRA
-//                  $47160; from $47154 the running bytecode pointer (A3), the
-//                  registers back, RTS at $4715E
+//                  has nodes, counted in D7; the views no more than the
+//                  global variables hold, counted in D5, with the steps from
+//                  view to view out of line: BRA from $470F2 and $4714E);
+//                  at the end of the views $47160; from $47154 the running
+//                  bytecode pointer (A3), the registers back, RTS at $4715E
 //   $47160-$47192  the cursor node's image slots (the cursor switched off
 //                  when its image lay in the unloaded script); BRA $47154
 //   $46C5C-$46C68  res_unload_chain_start, in the free room after
 //                  op_load_script_tail: a chain's root and count, called at
 //                  $47104
+//   $43BE0-$43BF4  res_unload_views, in the free room after scene_bbox_grow:
+//                  the first view ($43BE0) or the next ($43BE8); back to
+//                  $470F6 for each view, to $47160 at the end
 // Stack: D0-D7/A0-A2/A4-A6 saved at $46FF6 and restored at $4715A (A3 comes
 // back lowered); D1-D7/A0-A6 saved around each kill.
 #include "game/platform/platform.h"
@@ -32,6 +37,7 @@
 // Each routine starts where the address plan puts it.
 static_assert(kResUnloadScript == 0x46FE6 && kResUnloadScriptEnd == 0x47198);
 static_assert(kResUnloadChainStart == 0x46C5C && kResUnloadChainStartEnd == 0x46C6C);
+static_assert(kResUnloadViews == 0x43BE0 && kResUnloadViewsEnd == 0x43C00 && kResUnloadNextView == 0x43BE8);
 static_assert(kResFindScript == 0x47198 && kResFindScriptEnd == 0x471DE);
 static_assert(kResRegisterScript == 0x4721A && kResRegisterScriptEnd == 0x472E2);
 
@@ -217,11 +223,13 @@ void res_unload_script() {
         cyc(20); sub_l(D{4}, Mem{cpu.a[0]}); cpu.a[0] += 4;
     AT(0x470EC):  // BRA.S $470E6
         cyc(10); BACK_TO(0x470E6);
-    // The image slots of the nodes in the active views' chains.
-    AT(0x470EE):  // MOVE.W $47CCC,D0
-        cyc(16); move_w(mem_read16(kViewList), D{0});
-    AT(0x470F4):  // BEQ.S $47160 (the cursor)
-        cyc(10); if (cc_eq()) GOTO(0x47160);
+    // The image slots of the nodes in the active views' chains, no more views
+    // than the global variables hold (D5; res_unload_views takes the steps
+    // from view to view).
+    AT(0x470EE):  // MOVE.W #683,D5
+        cyc(8); move_w(kMaxViews, D{5});
+    AT(0x470F2):  // BRA.W res_unload_views (the first view)
+        cyc(10); JUMP(kResUnloadViews);
     AT(0x470F6):  // MOVEA.L $47CAA,A0
         cyc(20); cpu.a[0] = mem_read32(kGlobalVars);
     AT(0x470FC):  // ADDA.W D0,A0
@@ -268,10 +276,8 @@ void res_unload_script() {
         cyc(12); move_w(mem_read16(cpu.a[2] + kSpriteNodeNextInView), D{1});
     AT(0x4714A):  // DBF D7,$4710C (the flags stay those of the MOVE)
         cyc(10); if (dbf(D{7})) BACK_TO(0x4710C);
-    AT(0x4714E):  // MOVE.W 4(A0),D0
-        cyc(12); move_w(mem_read16(cpu.a[0] + kViewNextView), D{0});
-    AT(0x47152):  // BRA.S $470F4
-        cyc(10); BACK_TO(0x470F4);
+    AT(0x4714E):  // BRA.W res_unload_views (the next view)
+        cyc(10); JUMP(kResUnloadNextView);
     // The running bytecode pointer.
     AT(0x47154):  // CMPA.L A5,A3
         cyc(6); cmp(cpu.a[5], cpu.a[3], 4);
@@ -337,6 +343,30 @@ void res_unload_chain_start() {
         cyc(4); add_w(2, D{7});
     AT(0x46C68):  // RTS
         cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// res_unload_views, out of line: the unload's steps along view_list. Entered
+// at its start for the first view and at kResUnloadNextView for the one after
+// the view at A0: at the end of the list, on to the cursor's slots; else the
+// view while D5 lasts. A list that goes on past the views the global
+// variables hold has come back on itself: the game stops.
+// range $43BE0-$43C00
+void res_unload_views() {
+    switch (cpu.pc) {
+    AT(0x43BE0):  // MOVE.W $47CCC,D0
+        cyc(16); move_w(mem_read16(kViewList), D{0});
+    AT(0x43BE6):  // BRA.S $43BEC
+        cyc(10); GOTO(0x43BEC);
+    AT(0x43BE8):  // MOVE.W 4(A0),D0
+        cyc(12); move_w(mem_read16(cpu.a[0] + kViewNextView), D{0});
+    AT(0x43BEC):  // BEQ.W $47160 (the cursor)
+        cyc(10); if (cc_eq()) JUMP(kResUnloadCursor);
+    AT(0x43BF0):  // DBF D5,$470F6 (the view)
+        cyc(10); if (dbf(D{5})) JUMP(kResUnloadView);
+    AT(0x43BF4):  // BRA.W scene_view_ring_stop
+        cyc(10); JUMP(kSceneViewRingStop);
     BAD_ENTRY();
     }
 }

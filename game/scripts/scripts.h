@@ -17,6 +17,10 @@ constexpr uint32_t kResLayoutMainById = 0x46CD8;     // second entry: a main fil
 constexpr uint32_t kResLayoutFull = 0x46DCE;         // the layout's exit with error 11
 constexpr uint32_t kResFixTextMarkerPc = 0x46F9A;    // where the unpacker applies the text fix
 constexpr uint32_t kResNewObjectTableFull = 0x473EC;  // res_new_object's stop, behind res_create_object
+// Inside res_unload_script: a view's chain (the view in D0), the cursor's
+// slots; and res_unload_views' step to the view after the one at A0.
+constexpr uint32_t kResUnloadView = 0x470F6, kResUnloadCursor = 0x47160;
+constexpr uint32_t kResUnloadNextView = 0x43BE8;
 constexpr uint32_t kResFatalDividePc = 0x4784E;      // the dividing instruction, the stacked PC
 
 // ---- Cells in the data area ---------------------------------------------------
