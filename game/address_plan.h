@@ -508,8 +508,8 @@ constexpr uint32_t kPenY = 0x047C04;
 constexpr uint32_t kConsoleCursor = 0x047C06;
 constexpr uint32_t kPowersOfTen = 0x047C08, kPowersOfTenSize = 40;
 constexpr uint32_t kPaletteState = 0x047D50;
-// The composite parts that the running statement's drawing at the pen may still
-// take, in the free room after work_area_end.
+// The composite parts that the running statement's drawing at the pen, show or
+// text of letter sprites may still take, in the free room after work_area_end.
 constexpr uint32_t kPartBudget = 0x047C48;
 constexpr uint32_t kBitReverseTable = 0x048788, kBitReverseTableSize = 256;
 
@@ -593,7 +593,7 @@ constexpr uint32_t kBitReverseTable = 0x048788, kBitReverseTableSize = 256;
     X(kOpShowMainSpriteFlipped,   op_show_main_sprite_flipped,    0x0433DA, 0x0433EA)   \
     X(kOpShowMainSpriteAtFlipped, op_show_main_sprite_at_flipped, 0x0433EA, 0x04341A)   \
     X(kSceneShowImage,            scene_show_image,               0x04341A, 0x043422)   \
-    X(kSceneShowImagePart,        scene_show_image_part,          0x043422, 0x0434F2)   \
+    X(kSceneShowImagePart,        scene_show_image_part,          0x043422, 0x043500)   \
     /* routines in $43C00-$43F78, after the compositor's */                             \
     X(kSceneProjectNode,          scene_project_node,             0x043DF0, 0x043F10)   \
     /* the choice of a show's node */                                                   \

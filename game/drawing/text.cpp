@@ -237,29 +237,35 @@ void op_glyph_print_string() {
     }
 }
 
-// Statement $B8: a number as letter sprites.
+// Statement $B8: a number as letter sprites, all its letters with one budget
+// of composite parts.
 // range $4519A-$451B2
 void op_sprite_print_number() {
     switch (cpu.pc) {
     AT(0x4519A):  // MOVE.B #2,$47BF9
         cyc(20); move_b(2, Mem{kTextMode});
-    AT(0x451A2):  // BSR.W $45EB8
-        cyc(18); CALL(kVmEvalNext, 0x451A6);
-    AT(0x451A6):  // BRA.W $4538A
+    AT(0x451A2):  // MOVE.W #4096,$47C48
+        cyc(20); move_w(kCompositePartBudget, Mem{kPartBudget});
+    AT(0x451AA):  // BSR.W $45EB8
+        cyc(18); CALL(kVmEvalNext, 0x451AE);
+    AT(0x451AE):  // BRA.W $4538A
         cyc(10); JUMP(kTextPrintValue);
     BAD_ENTRY();
     }
 }
 
-// Statement $B9: a string as letter sprites.
+// Statement $B9: a string as letter sprites, all its letters with one budget
+// of composite parts.
 // range $451B2-$451CA
 void op_sprite_print_string() {
     switch (cpu.pc) {
     AT(0x451B2):  // MOVE.B #2,$47BF9
         cyc(20); move_b(2, Mem{kTextMode});
-    AT(0x451BA):  // BSR.W $45A98
-        cyc(18); CALL(kVmEvalStringRight, 0x451BE);
-    AT(0x451BE):  // BRA.W $4535A
+    AT(0x451BA):  // MOVE.W #4096,$47C48
+        cyc(20); move_w(kCompositePartBudget, Mem{kPartBudget});
+    AT(0x451C2):  // BSR.W $45A98
+        cyc(18); CALL(kVmEvalStringRight, 0x451C6);
+    AT(0x451C6):  // BRA.W $4535A
         cyc(10); JUMP(kTextPrintString);
     BAD_ENTRY();
     }

@@ -10,14 +10,16 @@
 // Composite nesting: parts deeper than this below the image drawn at the pen
 // draw nothing (a composite that names itself would otherwise never end).
 constexpr int kCompositeDepthLimit = 16;
-// Composite parts: one statement's drawing at the pen (a draw_image, or all the
-// glyphs of one text in glyph mode) takes at most this many parts at all
-// levels together, a mirrored image 1 more for each 16 bytes a plane that its
-// mirror turns; the parts past them draw nothing, so that composites that fan
-// out (a few records of many parts of many parts, or of large mirrored parts)
-// end within a few seconds however many glyphs share them. The statement sets
-// part_budget to it and each part counts it down. No real picture has near so
-// many.
+// Composite parts: each statement that walks composites takes at most this
+// many parts at all levels together: a draw_image, a show (the scene's
+// kShowPartBudget, the same count), and a text in glyphs or in letter
+// sprites, whose glyphs share one budget of 4,096 parts in all (a glyph has
+// no budget of its own). A mirrored image drawn at the pen takes 1 more for
+// each 16 bytes a plane that its mirror turns. The parts past them draw or
+// show nothing, so that composites that fan out (a few records of many parts
+// of many parts, or of large mirrored parts) end within a few seconds however
+// many glyphs share them. The statement sets part_budget to it and each part
+// counts it down. No real picture has near so many.
 constexpr int kCompositePartBudget = 4096;
 
 // Entries inside the line editor that the number editor shares.

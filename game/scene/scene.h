@@ -50,6 +50,15 @@ constexpr int32_t kObjPosX = 0, kObjPosY = 2, kObjPosZ = 4, kObjRoom = 6, kObjDi
 constexpr uint8_t kKindAlias = 3, kKindPalette = 0xFE;
 // The deepest nesting of composite images that a show follows.
 constexpr uint32_t kMaxCompositeDepth = 32;
+// Composite parts: one show statement, or one text of letter sprites for all
+// its letters, takes at most this many parts at all levels together, those
+// that take no node (a number past the table, a composite of no parts, a
+// palette record) as well; the parts past them show nothing, so that a
+// composite that fans out ends within some 50 frames. The statement sets
+// part_budget to it and each part counts it down, as drawing at the pen does,
+// with the same count. A show of real sprites takes far fewer: the sprite pool
+// holds at most 1,821 nodes.
+constexpr uint16_t kShowPartBudget = 4096;
 
 // Fatal error code: no free sprite node.
 constexpr uint16_t kErrNoFreeNode = 10;
@@ -66,11 +75,12 @@ SCENE_ROUTINES(PLAN_DECLARE)
 // ---- Entries inside the ranges --------------------------------------------------------
 namespace scene {
 constexpr uint32_t kSceneShowImageStale = 0x04328E;   // inside scene_show_image_fill
-constexpr uint32_t kSceneShowImageStep6 = 0x0434CE;   // inside scene_show_image_part: after a show
+constexpr uint32_t kSceneShowImageStep6 = 0x0434E0;   // inside scene_show_image_part: after a show
 constexpr uint32_t kSceneShowImageFound = 0x043426;     // inside scene_show_image_part: step 1's end
-constexpr uint32_t kSceneShowImageNothing = 0x0434D8;   // inside scene_show_image_part: force_new := 0, return
+constexpr uint32_t kSceneShowImageNothing = 0x0434EA;   // inside scene_show_image_part: force_new := 0, return
 // The operand code the show statements share, inside their ranges.
 constexpr uint32_t kSceneShowPlainOperands = 0x043336;    // in op_show_sprite_at
 constexpr uint32_t kSceneShowPlacedOperands = 0x0433B6;   // in op_show_main_sprite_at
 constexpr uint32_t kSceneShowPlacedRest = 0x0433F6;       // in op_show_main_sprite_at_flipped
+constexpr uint32_t kSceneShowWithBudget = 0x043410;       // in it: the part budget, then scene_show_image
 }  // namespace scene

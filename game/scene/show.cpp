@@ -2,33 +2,45 @@
 // which finds, reuses or allocates the nodes of the object's current view and
 // layer, expands composites into their parts and installs palette records.
 //
-// Map. The show did not fit its planned range ($4341A-$434F2), so its steps
+// Each show statement and each text of letter sprites (text_put_char's
+// letter-sprite mode, for all the letters of one statement) has one budget of
+// kShowPartBudget composite parts: the statement sets part_budget, and each
+// part at any level counts it down before it is shown, whatever it turns out
+// to be (a number past the table, a composite, a palette record, an image
+// that takes a node). Once it is spent a composite ends at once and the show
+// goes back out through every level; the parts past it show nothing, and a
+// top-level show removes its stale nodes as after any show. Parts that take
+// nodes still stop the game when the pool has none (code 10).
+//
+// Map. The show did not fit its planned range ($4341A-$43500), so its steps
 // go on in the spare room of two other ranges, reached by jumps; the operand
 // code of the eight statements lies behind three of them. PCs of the first
 // and the last instruction:
 //   $43336-$43352  op_show_sprite_at: the plain forms' operands: draw_flip,
-//                  the image; no offset, layer 0; BRA scene_show_image
+//                  the image; no offset, layer 0; BRA $43410
 //   $433B6-$433D4  op_show_main_sprite_at: the placed forms' operands, first
 //                  half: draw_flip, then x, y and z onto the stack
-//   $433F6-$43410  op_show_main_sprite_at_flipped: the second half: the image
+//   $433F6-$43418  op_show_main_sprite_at_flipped: the second half: the image
 //                  onto the stack, the layer; then z, y and x popped into
-//                  sprite_offset and the image into D7; BRA scene_show_image
+//                  sprite_offset and the image into D7; from $43410, for
+//                  every form, part_budget := 4096; BRA scene_show_image
 //   $4341A-$43420  scene_show_image: in_composite := 0, depth 0
-//   $43422-$434E8  scene_show_image_part: steps 1 to 3 (the jump to the
-//                  lookup, a palette record, a composite's parts), step 6 from
-//                  $434CE, the stop for a composite nested too deep at $434E0,
-//                  and at $434E2 the jump to step 4
+//   $43422-$434FA  scene_show_image_part: steps 1 to 3 (the jump to the
+//                  lookup, a palette record, a composite's parts, each part
+//                  counted at $43452), step 6 from $434E0, the stop for a
+//                  composite nested too deep at $434F2, and at $434F4 the
+//                  jump to step 4
 //   $45890-$458C8  scene_show_image_lookup, behind draw_image_record_tail:
 //                  step 1, the image's slot and record when the number names
-//                  a slot of the table; BRA $43426, or BRA $434D8 when not
+//                  a slot of the table; BRA $43426, or BRA $434EA when not
 //   $43F10-$43F64  scene_show_image_node, behind scene_project_node: step 4,
 //                  the choice of the node; BRA $4320C
 //   $4320C-$4328A  scene_show_image_fill, behind the mirror statements: step
-//                  5, the node filled; BRA $434CE (step 6)
+//                  5, the node filled; BRA $434E0 (step 6)
 //   $4328E-$432C8  its stale part, reached from step 6 at top level: step 7,
 //                  the nodes not shown again removed; RTS
 //
-// A composite's frame on the 68000 stack at the BSR of each part ($434A8,
+// A composite's frame on the 68000 stack at the BSR of each part ($434B2,
 // whose return address then goes on top):
 //   0(A7)   long  the pointer to the next part
 //   4(A7)   word  the remaining count (D3)
@@ -56,10 +68,16 @@ static_assert(kOpShowMainSpriteAt == 0x433AA && kOpShowMainSpriteAtEnd == 0x433D
 static_assert(kOpShowMainSpriteFlipped == 0x433DA && kOpShowMainSpriteFlippedEnd == 0x433EA);
 static_assert(kOpShowMainSpriteAtFlipped == 0x433EA && kOpShowMainSpriteAtFlippedEnd == 0x4341A);
 static_assert(kSceneShowImage == 0x4341A && kSceneShowImageEnd == 0x43422);
-static_assert(kSceneShowImagePart == 0x43422 && kSceneShowImagePartEnd == 0x434F2);
+static_assert(kSceneShowImagePart == 0x43422 && kSceneShowImagePartEnd == 0x43500);
 static_assert(kSceneShowImageNode == 0x43F10 && kSceneShowImageNodeEnd == 0x43F78);
 static_assert(kSceneShowImageFill == 0x4320C && kSceneShowImageFillEnd == 0x432CA);
 static_assert(kSceneShowImageLookup == 0x45890 && kSceneShowImageLookupEnd == 0x458CA);
+static_assert(kSceneShowWithBudget == 0x43410 && kSceneShowImageStep6 == 0x434E0 && kSceneShowImageNothing == 0x434EA);
+static_assert(kPartBudget == 0x47C48 && kShowPartBudget == 4096);
+// The budget is a positive word. A show that runs out takes it to -1 (the levels
+// it goes back out through only test it), a text 1 lower for each composite
+// letter after that (255 at most): far from wrapping.
+static_assert(kShowPartBudget > 0 && kShowPartBudget < 0x8000 - 256);
 
 // The show statements: D0 := 1 for the flipped forms, then the operand code
 // shared by the plain forms (image) or by the forms with a place (x, y, z,
@@ -93,8 +111,8 @@ static void show_plain_operands() {
         cyc(12); move_w(0, Mem{cpu.a[0]}); cpu.a[0] += 2;
     AT(0x43350):  // CLR.B (A0)
         cyc(12); move_b(0, Mem{cpu.a[0]});
-    AT(0x43352):  // BRA.W $4341A (scene_show_image)
-        cyc(10); JUMP(kSceneShowImage);
+    AT(0x43352):  // BRA.W $43410 (the budget, then scene_show_image)
+        cyc(10); JUMP(kSceneShowWithBudget);
     BAD_ENTRY();
     }
 }
@@ -224,7 +242,11 @@ static void show_placed_rest() {
         cyc(14); cpu.a[0] -= 2; move_w(pop_w(A{7}), Mem{cpu.a[0]});
     AT(0x4340E):  // MOVE.W (A7)+,-(A0)
         cyc(14); cpu.a[0] -= 2; move_w(pop_w(A{7}), Mem{cpu.a[0]});
-    AT(0x43410):  // BRA.S $4341A (scene_show_image)
+    // Every show statement, the plain forms too: a whole budget of composite
+    // parts for this show, then the show.
+    AT(0x43410):  // MOVE.W #4096,$47C48
+        cyc(20); move_w(kShowPartBudget, Mem{kPartBudget});
+    AT(0x43418):  // BRA.S $4341A (scene_show_image)
         cyc(10); JUMP(kSceneShowImage);
     BAD_ENTRY();
     }
@@ -288,7 +310,7 @@ void scene_show_image() {
 // scene_show_image_part: image D7 at the nesting depth D6. A palette record is
 // installed; a composite shows each of its parts here again with the part's
 // offset and mirror toggle; a plain image or an alias goes to a node.
-// range $43422-$434F2
+// range $43422-$43500
 void scene_show_image_part() {
     switch (cpu.pc) {
     AT(0x43422):  // BRA.W $45890 (scene_show_image_lookup)
@@ -304,14 +326,14 @@ void scene_show_image_part() {
     AT(0x43436):  // TST.B (A0)
         cyc(8); tst(mem_read8(cpu.a[0]), 1);
     AT(0x43438):  // BPL.W plain
-        cyc(10); if (cc_pl()) GOTO(0x434E2);
+        cyc(10); if (cc_pl()) GOTO(0x434F4);
     // A composite: one level deeper, its parts in order.
     AT(0x4343C):  // ADDQ.W #1,D6
         cyc(4); add_w(1, D{6});
     AT(0x4343E):  // CMPI.W #32,D6
         cyc(8); cmp(kMaxCompositeDepth, cpu.d[6], 2);
     AT(0x43442):  // BHI.W too_deep
-        cyc(10); if (cc_hi()) GOTO(0x434E0);
+        cyc(10); if (cc_hi()) GOTO(0x434F2);
     AT(0x43446):  // MOVEQ #0,D3
         cyc(4); move_l(0, D{3});
     AT(0x43448):  // MOVE.B 1(A0),D3
@@ -319,83 +341,95 @@ void scene_show_image_part() {
     AT(0x4344C):  // ADDQ.L #2,A0
         cyc(8); cpu.a[0] += 2;
     AT(0x4344E):  // BRA.W next_part
-        cyc(10); GOTO(0x434C8);
-    AT(0x43452):  // MOVE.W $47B32,-(A7)
+        cyc(10); GOTO(0x434DA);
+    // One part more of the statement's budget: with it spent, the composite
+    // ends here.
+    AT(0x43452):  // SUBQ.W #1,$47C48
+        cyc(20); sub_w(1, Mem{kPartBudget});
+    AT(0x43458):  // BMI.W done
+        cyc(10); if (cc_mi()) GOTO(0x434DE);
+    AT(0x4345C):  // MOVE.W $47B32,-(A7)
         cyc(20); push_w(mem_read16(kDrawFlip), A{7});
-    AT(0x43458):  // MOVE.W $47C30,-(A7)
+    AT(0x43462):  // MOVE.W $47C30,-(A7)
         cyc(20); push_w(mem_read16(kSpriteOffset), A{7});
-    AT(0x4345E):  // MOVE.W $47C32,-(A7)
+    AT(0x43468):  // MOVE.W $47C32,-(A7)
         cyc(20); push_w(mem_read16(kSpriteOffset + 2), A{7});
-    AT(0x43464):  // MOVE.W $47C34,-(A7)
+    AT(0x4346E):  // MOVE.W $47C34,-(A7)
         cyc(20); push_w(mem_read16(kSpriteOffset + 4), A{7});
-    AT(0x4346A):  // MOVE.B #1,$47B33
+    AT(0x43474):  // MOVE.B #1,$47B33
         cyc(20); move_b(1, Mem{kInComposite});
-    AT(0x43472):  // MOVE.W (A0)+,D7
+    AT(0x4347C):  // MOVE.W (A0)+,D7
         cyc(8); move_w(mem_read16(cpu.a[0]), D{7}); cpu.a[0] += 2;
-    AT(0x43474):  // MOVE.W (A0)+,D0
+    AT(0x4347E):  // MOVE.W (A0)+,D0
         cyc(8); move_w(mem_read16(cpu.a[0]), D{0}); cpu.a[0] += 2;
-    AT(0x43476):  // TST.B $47B32
+    AT(0x43480):  // TST.B $47B32
         cyc(16); tst(mem_read8(kDrawFlip), 1);
-    AT(0x4347C):  // BEQ.S dx
-        cyc(10); if (cc_eq()) GOTO(0x43480);
-    AT(0x4347E):  // NEG.W D0
+    AT(0x43486):  // BEQ.S dx
+        cyc(10); if (cc_eq()) GOTO(0x4348A);
+    AT(0x43488):  // NEG.W D0
         cyc(4); neg_w(D{0});
-    AT(0x43480):  // ADD.W D0,$47C30
+    AT(0x4348A):  // ADD.W D0,$47C30
         cyc(20); add_w(D{0}, Mem{kSpriteOffset});
-    AT(0x43486):  // MOVE.W (A0)+,D0
+    AT(0x43490):  // MOVE.W (A0)+,D0
         cyc(8); move_w(mem_read16(cpu.a[0]), D{0}); cpu.a[0] += 2;
-    AT(0x43488):  // ADD.W D0,$47C32
+    AT(0x43492):  // ADD.W D0,$47C32
         cyc(20); add_w(D{0}, Mem{kSpriteOffset + 2});
-    AT(0x4348E):  // MOVE.W (A0)+,D0
+    AT(0x43498):  // MOVE.W (A0)+,D0
         cyc(8); move_w(mem_read16(cpu.a[0]), D{0}); cpu.a[0] += 2;
-    AT(0x43490):  // ADD.W D0,$47C34
+    AT(0x4349A):  // ADD.W D0,$47C34
         cyc(20); add_w(D{0}, Mem{kSpriteOffset + 4});
-    AT(0x43496):  // BCLR #15,D7
+    AT(0x434A0):  // BCLR #15,D7
         cyc(14); btst(15, cpu.d[7]); cpu.d[7] &= ~0x8000u;
-    AT(0x4349A):  // BEQ.S unmirrored
-        cyc(10); if (cc_eq()) GOTO(0x434A4);
-    AT(0x4349C):  // BCHG #0,$47B32
+    AT(0x434A4):  // BEQ.S unmirrored
+        cyc(10); if (cc_eq()) GOTO(0x434AE);
+    AT(0x434A6):  // BCHG #0,$47B32
         cyc(20); mem_write8(kDrawFlip, mem_read8(kDrawFlip) ^ 1);
-    AT(0x434A4):  // MOVE.W D3,-(A7)
+    AT(0x434AE):  // MOVE.W D3,-(A7)
         cyc(8); push_w(D{3}, A{7});
-    AT(0x434A6):  // MOVE.L A0,-(A7)
+    AT(0x434B0):  // MOVE.L A0,-(A7)
         cyc(14); m68k_push32(cpu.a[0]);
-    AT(0x434A8):  // BSR.W part
-        cyc(18); CALL_BACK(0x43422, 0x434AC);
-    AT(0x434AC):  // MOVEA.L (A7)+,A0
+    AT(0x434B2):  // BSR.W part
+        cyc(18); CALL_BACK(0x43422, 0x434B6);
+    AT(0x434B6):  // MOVEA.L (A7)+,A0
         cyc(12); cpu.a[0] = m68k_pop32();
-    AT(0x434AE):  // MOVE.W (A7)+,D3
+    AT(0x434B8):  // MOVE.W (A7)+,D3
         cyc(8); move_w(pop_w(A{7}), D{3});
-    AT(0x434B0):  // MOVE.W (A7)+,$47C34
+    AT(0x434BA):  // MOVE.W (A7)+,$47C34
         cyc(20); move_w(pop_w(A{7}), Mem{kSpriteOffset + 4});
-    AT(0x434B6):  // MOVE.W (A7)+,$47C32
+    AT(0x434C0):  // MOVE.W (A7)+,$47C32
         cyc(20); move_w(pop_w(A{7}), Mem{kSpriteOffset + 2});
-    AT(0x434BC):  // MOVE.W (A7)+,$47C30
+    AT(0x434C6):  // MOVE.W (A7)+,$47C30
         cyc(20); move_w(pop_w(A{7}), Mem{kSpriteOffset});
-    AT(0x434C2):  // MOVE.W (A7)+,$47B32
+    AT(0x434CC):  // MOVE.W (A7)+,$47B32
         cyc(20); move_w(pop_w(A{7}), Mem{kDrawFlip});
-    AT(0x434C8):  // DBF D3,part_loop
+    // With the budget spent the composite ends, as its parts left would show
+    // nothing: the show goes back out through every level at once.
+    AT(0x434D2):  // TST.W $47C48
+        cyc(16); tst(mem_read16(kPartBudget), 2);
+    AT(0x434D8):  // BLE.S done
+        cyc(10); if (cc_le()) GOTO(0x434DE);
+    AT(0x434DA):  // DBF D3,part_loop
         cyc(10); if (dbf(D{3})) BACK_TO(0x43452);
-    AT(0x434CC):  // SUBQ.W #1,D6
+    AT(0x434DE):  // SUBQ.W #1,D6
         cyc(4); sub_w(1, D{6});
     // Inside a composite: done; at top level the stale nodes go.
-    AT(0x434CE):  // TST.B $47B33
+    AT(0x434E0):  // TST.B $47B33
         cyc(16); tst(mem_read8(kInComposite), 1);
-    AT(0x434D4):  // BEQ.W $4328E (scene_show_image_fill: stale)
+    AT(0x434E6):  // BEQ.W $4328E (scene_show_image_fill: stale)
         cyc(10); if (cc_eq()) JUMP(kSceneShowImageStale);
-    AT(0x434D8):  // CLR.B $47C37
+    AT(0x434EA):  // CLR.B $47C37
         cyc(20); move_b(0, Mem{kSpriteForceNew});
-    AT(0x434DE):  // RTS
+    AT(0x434F0):  // RTS
         cyc(16); RTS();
     // A composite nested beyond any real image: the game stops.
-    AT(0x434E0):  // ILLEGAL
+    AT(0x434F2):  // ILLEGAL
         cyc(34); emu_fatal_error("A composite image is nested more than %u levels deep (image %u).", kMaxCompositeDepth, static_cast<unsigned>(cpu.d[7] & 0x7FFF)); return;
     // A plain image or an alias: a node only when the object has a current view.
-    AT(0x434E2):  // TST.W -$16(A6)
+    AT(0x434F4):  // TST.W -$16(A6)
         cyc(12); tst(mem_read16(cpu.a[6] + kObjCurrentView), 2);
-    AT(0x434E6):  // BEQ.S step6
-        cyc(10); if (cc_eq()) BACK_TO(0x434CE);
-    AT(0x434E8):  // BRA.W $43F10 (scene_show_image_node)
+    AT(0x434F8):  // BEQ.S step6
+        cyc(10); if (cc_eq()) BACK_TO(0x434E0);
+    AT(0x434FA):  // BRA.W $43F10 (scene_show_image_node)
         cyc(10); JUMP(kSceneShowImageNode);
     BAD_ENTRY();
     }
@@ -440,7 +474,7 @@ void scene_show_image_lookup() {
         cyc(4); move_l(A{0}, D{0});
     AT(0x458B6):  // BRA.W $43426
         cyc(10); JUMP(kSceneShowImageFound);
-    AT(0x458BA):  // BRA.W $434D8
+    AT(0x458BA):  // BRA.W $434EA
         cyc(10); JUMP(kSceneShowImageNothing);
     AT(0x458BE):  // MOVEA.L $47CAA,A0
         cyc(20); cpu.a[0] = mem_read32(res::kGlobalVars);
@@ -575,7 +609,7 @@ void scene_show_image_fill() {
         cyc(14); move_w(D{4}, Mem{indexed(A{1}, D{1}, kNodeZ)});
     AT(0x43286):  // MOVEM.W (A7)+,D4-D5
         cyc(20); cpu.d[4] = sext16(mem_read16(cpu.a[7])); cpu.d[5] = sext16(mem_read16(cpu.a[7] + 2)); cpu.a[7] += 4;
-    AT(0x4328A):  // BRA.W $434CE
+    AT(0x4328A):  // BRA.W $434E0
         cyc(10); JUMP(kSceneShowImageStep6);
     // At top level: every node of the (view, layer) still in the drawn state was not
     // shown again and is removed. The run, no further than the pool has nodes,
