@@ -997,6 +997,15 @@ FILE_ROUTINES(PLAN_CONSTANTS)
 constexpr uint32_t kFileOpenOld = 0x047584, kFileOpenOldEnd = 0x0475C2;
 constexpr uint32_t kFileDelete = 0x0475AA;  // a second entry of file_open_old
 constexpr uint32_t kResLayoutMainSecondEntry = 0x046CD8;
+// behind op_spawn_at_hotspot's own code: the conversions' marks of a record
+// done (res_mark_image, entered from res_convert_images) and their clearing
+// once the table has been walked (res_clear_image_marks falls into
+// res_clear_marks, which res_unpack_samples enters too; res_conversion_done is
+// the shared exit of both); conversion_marks tells that there are marks
+constexpr uint32_t kResMarkImage = 0x0423EA;
+constexpr uint32_t kResClearImageMarks = 0x042402;
+constexpr uint32_t kResClearMarks = 0x04240C;
+constexpr uint32_t kResConversionDone = 0x042450;
 constexpr uint32_t kNoiseFileName = 0x0409A0, kNoiseFileNameSize = 10;
 constexpr uint32_t kDeltaTable = 0x040D66, kDeltaTableSize = 16;
 constexpr uint32_t kPromptMessages = 0x041732, kPromptMessagesSize = 140;
@@ -1006,6 +1015,7 @@ constexpr uint32_t kDriveLock = 0x047AA6;
 constexpr uint32_t kDiskWritten = 0x047AAA;
 constexpr uint32_t kUnpackStep = 0x047C5C;
 constexpr uint32_t kResourceFlags = 0x047C5E;
+constexpr uint32_t kConversionMarks = 0x047C60;
 constexpr uint32_t kFileHandle = 0x047C68;
 constexpr uint32_t kScriptRegistry = 0x047C6E;
 constexpr uint32_t kScriptMemoryStart = 0x047C72;
@@ -1221,6 +1231,7 @@ inline constexpr PlannedData kPlannedData[] = {
     {"disk_written", scripts_layer::kDiskWritten, 1, PlanLayer::kScripts},
     {"unpack_step", scripts_layer::kUnpackStep, 2, PlanLayer::kScripts},
     {"resource_flags", scripts_layer::kResourceFlags, 1, PlanLayer::kScripts},
+    {"conversion_marks", scripts_layer::kConversionMarks, 1, PlanLayer::kScripts},
     {"file_handle", scripts_layer::kFileHandle, 4, PlanLayer::kScripts},
     {"script_registry", scripts_layer::kScriptRegistry, 4, PlanLayer::kScripts},
     {"script_memory_start", scripts_layer::kScriptMemoryStart, 4, PlanLayer::kScripts},

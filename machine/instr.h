@@ -146,6 +146,19 @@ MACHINE_INLINE void bclr(Src bit, Mem m) {
     btst(b, v);
     mem_write8(m.address, v & ~(1u << b));
 }
+// BCHG: Z from the old bit, then the bit inverted (modulo 32 in a register,
+// modulo 8 in memory).
+MACHINE_INLINE void bchg(Src bit, D d) {
+    int b = static_cast<int>(bit.v & 31);
+    btst(b, cpu.d[d.n]);
+    cpu.d[d.n] ^= 1u << b;
+}
+MACHINE_INLINE void bchg(Src bit, Mem m) {
+    uint32_t v = mem_read8(m.address);
+    int b = static_cast<int>(bit.v & 7);
+    btst(b, v);
+    mem_write8(m.address, v ^ (1u << b));
+}
 
 // ---- Arithmetic -------------------------------------------------------------
 

@@ -3,7 +3,7 @@
 // unload of scripts; and the test of an object id that kill and the event
 // statements share.
 #include "game/interpreter/statements.h"
-
+#include "game/scripts/files.h"
 
 // Each routine starts where the address plan puts it.
 static_assert(kOpSpawn == 0x42794 && kOpSpawnEnd == 0x4281E);
@@ -91,8 +91,8 @@ void op_spawn() {
 
 // As spawn, placed at the hotspot of a collision shape of the running
 // object's script: the offset becomes query_point.
-// range $423D6-$42476
-void op_spawn_at_hotspot() {
+// part of range $423D6-$42476
+static void spawn_at_hotspot_own() {
     switch (cpu.pc) {
     AT(0x423D6):  // BSR.W $43F78 (coll_read_hotspot)
         cyc(18); CALL(kCollReadHotspot, 0x423DA);
@@ -294,4 +294,13 @@ void op_unload_script_tail() {
         cyc(16); RTS();
     BAD_ENTRY();
     }
+}
+
+// op_spawn_at_hotspot's range holds, behind its own code, the marks of the
+// resource conversion after a load (res_conversion_marks, from $423EA); each
+// PC goes to the part that holds it.
+// range $423D6-$42476
+void op_spawn_at_hotspot() {
+    if (cpu.pc >= kResMarkImage) res_conversion_marks();
+    else spawn_at_hotspot_own();
 }

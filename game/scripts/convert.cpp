@@ -9,6 +9,29 @@
 // skipped, so nothing outside the script is read as a resource or written; so
 // is an image of more than one staging plane (8,000 bytes) a plane, and a
 // sample with fewer than 2 or more than 30,000 packed bytes.
+//
+// Several slots may name one record. Each record is converted once, by the
+// first slot that names it: that record is then marked (bit 7 of its kind for
+// an image, of its packing byte for a sample, so that the tests that choose
+// what to convert skip it) and so is its slot (bit 23 of its offset, which
+// takes the offset far outside any script). Once the whole table has been
+// walked, every slot that so names a record inside the script is set back
+// and its record's mark cleared. A slot that names a record inside the script
+// is never read as marked, so a file whose slots each name their own record
+// converts as it would without the marks, and the walk stays one step a slot.
+//
+// Map: res_convert_images ($40D76-$40EF0) and res_unpack_samples
+// ($40C9E-$40D66, its marks behind its own code) go on, for the marks, in
+// res_conversion_marks behind op_spawn_at_hotspot's own code, which that
+// statement hands these PCs to:
+//   $423EA-$423FE  res_mark_image: the slot's registers back, the image and
+//                  its slot marked, conversion_marks set; BRA $40EE4, the
+//                  next slot
+//   $42402-$4240A  res_clear_image_marks: the image count; falls into
+//   $4240C-$4244C  res_clear_marks: when conversion_marks is set, every
+//                  marked slot of the table set back and its record's mark
+//                  cleared, from the table's end
+//   $42450-$42454  res_conversion_done: the registers back; RTS
 #include "game/platform/platform.h"
 #include "game/scripts/files.h"
 #include "machine/instr.h"
@@ -18,6 +41,12 @@ static_assert(kResUnpackSamples == 0x40C9E && kResUnpackSamplesEnd == 0x40D66);
 static_assert(kResConvertImages == 0x40D76 && kResConvertImagesEnd == 0x40EF0);
 static_assert(kResExpandSample == 0x40EF0 && kResExpandSampleEnd == 0x40F3C);
 static_assert(kResCheckSpan == 0x40F3C && kResCheckSpanEnd == 0x40F46);
+static_assert(kResMarkImage == 0x423EA && kResClearImageMarks == 0x42402 && kResClearMarks == 0x4240C &&
+              kResConversionDone == 0x42450);
+static_assert(kConversionMarks == scripts_layer::kConversionMarks);
+
+// Where res_mark_image goes back into res_convert_images: the next slot.
+constexpr uint32_t kResConvertImagesNextSlot = 0x40EE4;
 
 namespace {
 constexpr uint16_t kAll = 0x7FFF;
@@ -51,8 +80,8 @@ void res_unpack_samples() {
         movem_push(kAll);
     AT(0x40CA2):  // BTST #0,$47C5E
         cyc(20); btst(0, mem_read8(kResourceFlags));
-    AT(0x40CAA):  // BEQ.W $40D3A
-        cyc(10); if (cc_eq()) GOTO(0x40D3A);
+    AT(0x40CAA):  // BEQ.W $42450 (res_conversion_done)
+        cyc(10); if (cc_eq()) JUMP(kResConversionDone);
     AT(0x40CAE):  // MOVEA.L A1,A5
         cyc(4); cpu.a[5] = cpu.a[1];
     AT(0x40CB0):  // MOVE.L $47C76,D6
@@ -65,14 +94,14 @@ void res_unpack_samples() {
         cyc(4); move_l(0x12, D{1});
     AT(0x40CBE):  // BSR.W $40F3C
         cyc(18); CALL(kResCheckSpan, 0x40CC2);
-    AT(0x40CC2):  // BCS.W $40D3A
-        cyc(10); if (cpu.flag_c) GOTO(0x40D3A);
+    AT(0x40CC2):  // BCS.W $42450 (res_conversion_done)
+        cyc(10); if (cpu.flag_c) JUMP(kResConversionDone);
     AT(0x40CC6):  // LEA 0(A5,D0.L),A0
         cyc(12); cpu.a[0] = cpu.a[5] + cpu.d[0];
     AT(0x40CCA):  // MOVE.W $10(A0),D7
         cyc(12); move_w(mem_read16(cpu.a[0] + 0x10), D{7});
-    AT(0x40CCE):  // BEQ.W $40D3A
-        cyc(10); if (cc_eq()) GOTO(0x40D3A);
+    AT(0x40CCE):  // BEQ.W $42450 (res_conversion_done)
+        cyc(10); if (cc_eq()) JUMP(kResConversionDone);
     AT(0x40CD2):  // MOVE.L $C(A0),D0
         cyc(16); move_l(mem_read32(cpu.a[0] + 0x0C), D{0});
     AT(0x40CD6):  // MOVEA.L A0,A2
@@ -135,17 +164,36 @@ void res_unpack_samples() {
         cyc(10); if (cc_hi()) GOTO(0x40D34);
     AT(0x40D2C):  // BSR.W $40EF0
         cyc(18); CALL(kResExpandSample, 0x40D30);
-    AT(0x40D30):  // SUBQ.L #2,2(A3)
-        cyc(20);
-        sub_l(2, Mem{cpu.a[3] + 2});
+    AT(0x40D30):  // BRA.W $40D3E
+        cyc(10); GOTO(0x40D3E);
     AT(0x40D34):  // ADDQ.L #4,A2
         cyc(8); cpu.a[2] += 4;
     AT(0x40D36):  // DBF D7,$40CE2
         cyc(10); if (dbf(D{7})) BACK_TO(0x40CE2);
-    AT(0x40D3A):  // MOVEM.L (A7)+,D0-D7/A0-A6
-        movem_pop(kAll);
-    AT(0x40D3E):  // RTS
-        cyc(16); RTS();
+    AT(0x40D3A):  // BRA.W $40D56
+        cyc(10); GOTO(0x40D56);
+    // The sample expanded: its size lowered, then the sample and its slot
+    // marked, so that no later slot that names it expands it again.
+    AT(0x40D3E):  // SUBQ.L #2,2(A3)
+        cyc(20);
+        sub_l(2, Mem{cpu.a[3] + 2});
+    AT(0x40D42):  // BCHG #7,6(A3)
+        cyc(20); bchg(7, Mem{cpu.a[3] + 6});
+    AT(0x40D48):  // BCHG #7,1(A2)
+        cyc(20); bchg(7, Mem{cpu.a[2] + 1});
+    AT(0x40D4E):  // ST $47C60
+        cyc(20); mem_write8(kConversionMarks, 0xFF);
+    AT(0x40D54):  // BRA.S $40D34
+        cyc(10); BACK_TO(0x40D34);
+    // Every slot walked: the marks cleared, walking the table back from its end.
+    AT(0x40D56):  // MOVE.L $E(A5),D0
+        cyc(16); move_l(mem_read32(cpu.a[5] + 0x0E), D{0});
+    AT(0x40D5A):  // MOVE.W $10(A5,D0.L),D7
+        cyc(14); move_w(mem_read16(cpu.a[5] + cpu.d[0] + 0x10), D{7});
+    AT(0x40D5E):  // MOVEQ #6,D3
+        cyc(4); move_l(6, D{3});
+    AT(0x40D60):  // BRA.W $4240C (res_clear_marks)
+        cyc(10); JUMP(kResClearMarks);
     BAD_ENTRY();
     }
 }
@@ -171,14 +219,14 @@ void res_convert_images() {
         cyc(4); move_l(6, D{1});
     AT(0x40D92):  // BSR.W $40F3C
         cyc(18); CALL(kResCheckSpan, 0x40D96);
-    AT(0x40D96):  // BCS.W $40EEA
-        cyc(10); if (cpu.flag_c) GOTO(0x40EEA);
+    AT(0x40D96):  // BCS.W $42450 (res_conversion_done)
+        cyc(10); if (cpu.flag_c) JUMP(kResConversionDone);
     AT(0x40D9A):  // LEA 0(A5,D0.L),A0
         cyc(12); cpu.a[0] = cpu.a[5] + cpu.d[0];
     AT(0x40D9E):  // MOVE.W 4(A0),D7
         cyc(12); move_w(mem_read16(cpu.a[0] + 4), D{7});
-    AT(0x40DA2):  // BEQ.W $40EEA
-        cyc(10); if (cc_eq()) GOTO(0x40EEA);
+    AT(0x40DA2):  // BEQ.W $42450 (res_conversion_done)
+        cyc(10); if (cc_eq()) JUMP(kResConversionDone);
     AT(0x40DA6):  // MOVEA.L A0,A2
         cyc(4); cpu.a[2] = cpu.a[0];
     AT(0x40DA8):  // ADDA.L (A0),A2
@@ -399,16 +447,14 @@ void res_convert_images() {
         cyc(8); cpu.a[1] += 2;
     AT(0x40EDC):  // DBF D6,$40EB4
         cyc(10); if (dbf(D{6})) BACK_TO(0x40EB4);
-    AT(0x40EE0):  // MOVEM.L (A7)+,D6/D7/A2
-        movem_pop(kD6D7A2);
+    AT(0x40EE0):  // BRA.W $423EA (res_mark_image)
+        cyc(10); JUMP(kResMarkImage);
     AT(0x40EE4):  // ADDQ.L #4,A2
         cyc(8); cpu.a[2] += 4;
     AT(0x40EE6):  // DBF D7,$40DB4
         cyc(10); if (dbf(D{7})) BACK_TO(0x40DB4);
-    AT(0x40EEA):  // MOVEM.L (A7)+,D0-D7/A0-A6
-        movem_pop(kAll);
-    AT(0x40EEE):  // RTS
-        cyc(16); RTS();
+    AT(0x40EEA):  // BRA.W $42402 (res_clear_image_marks)
+        cyc(10); JUMP(kResClearImageMarks);
     BAD_ENTRY();
     }
 }
@@ -493,6 +539,85 @@ void res_check_span() {
     AT(0x40F42):  // CMP.L D1,D2
         cyc(6); cmp(cpu.d[1], cpu.d[2], 4);
     AT(0x40F44):  // RTS
+        cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// The marks of the records converted (entered at kResMarkImage and, for the
+// clearing, at kResClearImageMarks and kResClearMarks) and the shared exit
+// (kResConversionDone), behind op_spawn_at_hotspot's own code.
+// A5 = the script, D6 = its size; for the clearing, A2 = the end of the
+// table, D7 = its slot count (1 or more), D3 = the offset of the mark's byte
+// in the record (0: an image's kind, 6: a sample's packing byte).
+// part of range $423D6-$42476
+void res_conversion_marks() {
+    switch (cpu.pc) {
+    AT(0x423EA):  // MOVEM.L (A7)+,D6/D7/A2
+        movem_pop(kD6D7A2);
+    AT(0x423EE):  // BCHG #7,(A3)
+        cyc(16); bchg(7, Mem{cpu.a[3]});
+    AT(0x423F2):  // BCHG #7,1(A2)
+        cyc(20); bchg(7, Mem{cpu.a[2] + 1});
+    AT(0x423F8):  // ST $47C60
+        cyc(20); mem_write8(kConversionMarks, 0xFF);
+    AT(0x423FE):  // BRA.W $40EE4
+        cyc(10); JUMP(kResConvertImagesNextSlot);
+    AT(0x42402):  // MOVE.L $E(A5),D0
+        cyc(16); move_l(mem_read32(cpu.a[5] + 0x0E), D{0});
+    AT(0x42406):  // MOVE.W 4(A5,D0.L),D7
+        cyc(14); move_w(mem_read16(cpu.a[5] + cpu.d[0] + 4), D{7});
+    AT(0x4240A):  // MOVEQ #0,D3
+        cyc(4); move_l(0, D{3});
+    // Nothing marked (the slots each named their own record, none converted
+    // twice over, or nothing converted at all): nothing to walk.
+    AT(0x4240C):  // TST.B $47C60
+        cyc(16); tst(mem_read8(kConversionMarks), 1);
+    AT(0x42412):  // BEQ.S $42450
+        cyc(10); if (cc_eq()) GOTO(0x42450);
+    AT(0x42414):  // CLR.B $47C60
+        cyc(20); m68k_flags_logic(0, 1); mem_write8(kConversionMarks, 0);
+    AT(0x4241A):  // SUBQ.W #1,D7
+        cyc(4); sub_w(1, D{7});
+    // One slot, from the last: is it marked, that is, does it name a record
+    // inside the script with bit 23 of its offset inverted?
+    AT(0x4241C):  // SUBQ.L #4,A2
+        cyc(8); cpu.a[2] -= 4;
+    AT(0x4241E):  // MOVE.L A2,D0
+        cyc(4); move_l(A{2}, D{0});
+    AT(0x42420):  // SUB.L A5,D0
+        cyc(8); sub_l(A{5}, D{0});
+    AT(0x42422):  // MOVEQ #4,D1
+        cyc(4); move_l(4, D{1});
+    AT(0x42424):  // BSR.W $40F3C (res_check_span)
+        cyc(18); CALL(kResCheckSpan, 0x42428);
+    AT(0x42428):  // BCS.S $4244C
+        cyc(10); if (cpu.flag_c) GOTO(0x4244C);
+    AT(0x4242A):  // MOVE.L (A2),D0
+        cyc(12); move_l(mem_read32(cpu.a[2]), D{0});
+    AT(0x4242C):  // BCHG #23,D0
+        cyc(12); bchg(23, D{0});
+    AT(0x42430):  // ADD.L A2,D0
+        cyc(8); add_l(A{2}, D{0});
+    AT(0x42432):  // SUB.L A5,D0
+        cyc(8); sub_l(A{5}, D{0});
+    AT(0x42434):  // MOVEQ #7,D1
+        cyc(4); move_l(7, D{1});
+    AT(0x42436):  // BSR.W $40F3C (res_check_span)
+        cyc(18); CALL(kResCheckSpan, 0x4243A);
+    AT(0x4243A):  // BCS.S $4244C
+        cyc(10); if (cpu.flag_c) GOTO(0x4244C);
+    AT(0x4243C):  // LEA 0(A5,D0.L),A3
+        cyc(12); cpu.a[3] = cpu.a[5] + cpu.d[0];
+    AT(0x42440):  // BCLR #7,0(A3,D3.W)
+        cyc(22); bclr(7, Mem{cpu.a[3] + sext16(cpu.d[3])});
+    AT(0x42446):  // BCHG #7,1(A2)
+        cyc(20); bchg(7, Mem{cpu.a[2] + 1});
+    AT(0x4244C):  // DBF D7,$4241C
+        cyc(10); if (dbf(D{7})) BACK_TO(0x4241C);
+    AT(0x42450):  // MOVEM.L (A7)+,D0-D7/A0-A6
+        movem_pop(kAll);
+    AT(0x42454):  // RTS
         cyc(16); RTS();
     BAD_ENTRY();
     }

@@ -17,6 +17,14 @@ FILE_ROUTINES(SCRIPTS_LAYER_USING)
 using scripts_layer::kFileOpenOld, scripts_layer::kFileOpenOldEnd;
 constexpr uint32_t kFileDelete = 0x475AA;         // second entry of file_open_old's routine
 constexpr uint32_t kFileLayerEnd = 0x4760E;
+// The conversions' marks, behind op_spawn_at_hotspot's own code (the part
+// res_conversion_marks, which op_spawn_at_hotspot hands these PCs to).
+using scripts_layer::kResMarkImage, scripts_layer::kResClearImageMarks, scripts_layer::kResClearMarks,
+    scripts_layer::kResConversionDone;
+void res_conversion_marks();
+// byte: non-zero while a conversion has marked records that are still to be
+// cleared (set by the marks, cleared when they are)
+constexpr uint32_t kConversionMarks = 0x47C60;
 
 // ---- Texts and tables in the image ---------------------------------------------
 constexpr uint32_t kNoiseFileName = 0x409A0;       // "BLANC.SND"

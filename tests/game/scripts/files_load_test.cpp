@@ -91,3 +91,84 @@ TEST(FilesLoadTest, MissingScriptFileStopsWithCodeOne) {
     EXPECT_FALSE(rig.load(9, "NOWHERE.CO"));
     EXPECT_TRUE(stopped_with(rig.h, 1));
 }
+
+namespace {
+
+// The main script with one 320x200 chunky image and one packed sample, and
+// `repeats` more slots in each table that name that same record (the records
+// the writer placed for those slots are left unnamed).
+sf::Bytes repeating_main(int repeats, bool image_repeats, sf::ScriptLayout* layout) {
+    sf::ScriptSpec spec;
+    spec.script_id = 0;
+    spec.code = {0x44, 0x00};
+    sf::Image picture;
+    picture.width = 320;
+    picture.height = 200;
+    for (int i = 0; i < 320 * 200; ++i) picture.pixels.push_back(static_cast<uint8_t>((i * 7 + i / 320) & 15));
+    std::vector<uint8_t> packed(300);
+    for (size_t i = 0; i < packed.size(); ++i) packed[i] = static_cast<uint8_t>(i * 37 + 11);
+    spec.images = {picture};
+    spec.sounds = {sf::Sound::delta_packed(packed)};
+    for (int i = 0; i < repeats; ++i) {
+        if (image_repeats) spec.images.push_back(sf::Image::solid(16, 1, 0));
+        else spec.sounds.push_back(sf::Sound::plain({0, 0, 0, 0}));
+    }
+    spec.chunky = true;
+    sf::Bytes body = sf::build_script(spec, layout);
+    uint32_t table = layout->resources + be32(body, layout->resources + (image_repeats ? 0x00 : 0x0C));
+    uint32_t record = image_repeats ? layout->images[0] : layout->sounds[0];
+    for (int i = 1; i <= repeats; ++i) {
+        uint32_t slot = table + 4 * static_cast<uint32_t>(i);
+        sf::store32(body, slot, record - slot);
+    }
+    return body;
+}
+
+struct Loaded {
+    bool started = false;
+    int frames = 0;
+    std::string error;
+    sf::Bytes picture, sound, slots;
+};
+
+// The start-up with that main file, counting frames until its load returns;
+// the converted record and the table's slots afterwards.
+Loaded load_repeating_main(int repeats, bool image_repeats) {
+    ScriptsRig rig;
+    sf::ScriptLayout layout;
+    sf::Bytes body = repeating_main(repeats, image_repeats, &layout);
+    sf::MainFileHeader header = small_layout();
+    header.script_memory_size = 0x10000;
+    rig.write("MAIN.CO", sf::main_file(header, body, {.compact = true}));
+    Loaded out;
+    if (rig.h.reset() != 0) return out;
+    for (; out.frames < 1000 && run_state == kRunning && !stub_log().started; ++out.frames) rig.h.run_frame();
+    out.started = stub_log().started && run_state == kRunning && run_until_return(rig.h);
+    out.error = rig.h.error();
+    uint32_t script = mem_peek32(kScriptMemoryStart);
+    out.picture = peek_bytes(script + layout.images[0], 6 + 4 * 8000);
+    out.sound = peek_bytes(script + layout.sounds[0], 16 + 600);
+    uint32_t table = layout.resources + be32(body, layout.resources + (image_repeats ? 0x00 : 0x0C));
+    out.slots = peek_bytes(script + table, 4 * static_cast<uint32_t>(repeats + 1));
+    EXPECT_EQ(out.slots, sf::Bytes(body.begin() + table, body.begin() + table + 4 * (repeats + 1)));
+    return out;
+}
+
+}  // namespace
+
+// A record that 1,000 more slots name is converted once: the picture and the
+// sound are those of the file with one slot, its slots are as written, and
+// the load ends within a few hundred frames (one slot: 28 frames to the end
+// of the load; 1,000 more image slots: 31, where each slot's conversion took
+// 27,416).
+TEST(FilesLoadTest, RecordNamedByManySlotsIsConvertedOnce) {
+    const Loaded once = load_repeating_main(0, true);
+    ASSERT_TRUE(once.started) << once.error;
+    for (bool image_repeats : {true, false}) {
+        const Loaded many = load_repeating_main(1000, image_repeats);
+        ASSERT_TRUE(many.started) << (image_repeats ? "images" : "samples") << " " << many.error;
+        EXPECT_LT(many.frames, 300) << (image_repeats ? "images" : "samples");
+        EXPECT_EQ(many.picture, once.picture) << (image_repeats ? "images" : "samples");
+        EXPECT_EQ(many.sound, once.sound) << (image_repeats ? "images" : "samples");
+    }
+}
