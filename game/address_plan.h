@@ -91,6 +91,8 @@ constexpr uint32_t kVmExit = 0x041EDC;  // entry of vm_start's routine, just bef
     /* routines in $41C12-$422EE */                                        \
     X(kVmNextObject,         vm_next_object,           0x041F30, 0x04200A) \
     X(kVmDispatch,           vm_dispatch,              0x04200A, 0x04202A) \
+    /* the scheduler's frame routine at the live list's end, in the free room after op_divert_near */ \
+    X(kVmSchedulerFrame,     vm_scheduler_frame,       0x0422DE, 0x0422EE) \
     /* routines in $459A0-$45EBA */                                        \
     X(kVmEvalSecond,         vm_eval_second,           0x045A80, 0x045A98) \
     X(kVmEvalStringRight,    vm_eval_string_right,     0x045A98, 0x045AB0) \
@@ -230,7 +232,9 @@ STATEMENT_ROUTINES(PLAN_CONSTANTS)
     X(kVmPopString,            vm_pop_string,             0x041A98, 0x041AD8) \
     X(kVmPushLeftString,       vm_push_left_string,       0x041AD8, 0x041B18) \
     X(kVmPopLeftString,        vm_pop_left_string,        0x041B18, 0x041B58) \
-    X(kVmStringCompare,        vm_string_compare,         0x041B58, 0x041BA8) \
+    X(kVmStringCompare,        vm_string_compare,         0x041B58, 0x041B7A) \
+    /* the test that the live object list ends, in the room behind vm_string_compare */ \
+    X(kVmCheckObjectList,      vm_check_object_list,      0x041B7A, 0x041BA8) \
     /* routines in $44DB8-$458E4 */                                           \
     X(kOpUnusedD4,             op_unused_d4,              0x045842, 0x045844) \
     /* routines in $45EBA-$46CAC */                                           \
@@ -351,6 +355,9 @@ constexpr uint32_t kEventStackBase = 0x047A50;
 constexpr uint32_t kLoopPc = 0x047A52;
 constexpr uint32_t kQueryPoint = 0x047A56, kQueryPointSize = 6;
 constexpr uint32_t kRandomSeed = 0x047A5C;
+// The scheduler's turns left before it tests that the live object list ends,
+// in the free room after plane_base_a.
+constexpr uint32_t kObjectTurnsLeft = 0x0478DA;
 constexpr uint32_t kSpareBlock = 0x047A5E, kSpareBlockSize = 16;
 constexpr uint32_t kSpareByte = 0x047A6E;
 constexpr uint32_t kStringAcc = 0x047D0E;
@@ -929,6 +936,9 @@ constexpr uint32_t kNotePeriods = 0x048D68, kNotePeriodsSize = 256;
     X(kResUnpackGetByte,    res_unpack_get_byte,    0x046FA0, 0x046FC2)            \
     X(kResUnpackPutByte,    res_unpack_put_byte,    0x046FC2, 0x046FE6)            \
     X(kResUnloadScript,     res_unload_script,      0x046FE6, 0x047198)            \
+    /* the unload's registers for the script found and its test that the live */ \
+    /* object list ends, in the free room after op_deactivate_self */             \
+    X(kResUnloadListCheck,  res_unload_list_check,  0x042784, 0x042794)            \
     /* the start of the unload's walk of a view's chain, in the free room after */ \
     /* op_load_script_tail */                                                      \
     X(kResUnloadChainStart, res_unload_chain_start, 0x046C5C, 0x046C6C)            \
@@ -1114,6 +1124,7 @@ inline constexpr PlannedData kPlannedData[] = {
     {"loop_pc", kLoopPc, 4, PlanLayer::kInterpreter},
     {"query_point", kQueryPoint, kQueryPointSize, PlanLayer::kInterpreter},
     {"random_seed", kRandomSeed, 2, PlanLayer::kInterpreter},
+    {"object_turns_left", kObjectTurnsLeft, 2, PlanLayer::kInterpreter},
     {"spare_block", kSpareBlock, kSpareBlockSize, PlanLayer::kInterpreter},
     {"spare_byte", kSpareByte, 1, PlanLayer::kInterpreter},
     {"clip_window", kClipWindow, kClipWindowSize, PlanLayer::kDrawing},

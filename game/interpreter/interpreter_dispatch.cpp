@@ -1,6 +1,18 @@
 // The interpreter's start-up, the scheduler over the live objects and the
 // statement dispatch loop.
+//
+// Map. The scheduler keeps to its range, but its two ends of a step along the
+// live list lie out of line:
+//   $41F3A-$41F42  the list's end: BEQ.W $422DE (vm_scheduler_frame: the
+//                  frame routine, then BRA.W $41F42); another object: BSR.W
+//                  $41FF6, the turn count, which returns to $41F42
+//   $41FF6-$42008  the turn count, behind the scheduler's last instruction:
+//                  once object_turns_left is spent, it is set to max_objects
+//                  again and vm_check_object_list ($41B7A, behind
+//                  vm_string_compare) tests that the list ends, stopping the game
+//                  when it comes back on itself
 #include "game/interpreter/interpreter.h"
+#include "machine/fatal.h"
 #include "machine/instr.h"
 
 
@@ -12,6 +24,11 @@ static_assert(kVmSchedulerTurn == 0x41F42);
 static_assert(kVmNextObjectEnd == 0x4200A);
 static_assert(kVmDispatch == 0x4200A);
 static_assert(kVmDispatchEnd == 0x4202A);
+static_assert(kVmCheckObjectList == 0x41B7A && kVmCheckObjectListEnd == 0x41BA8);
+static_assert(kVmSchedulerFrame == 0x422DE && kVmSchedulerFrameEnd == 0x422EE);
+// The turn count addresses its cells from A5, which holds the expression table
+// at every turn.
+static_assert(kObjectTurnsLeft == kExpressionTable + 0x5B1C && res::kMaxObjects == kExpressionTable + 0x5ED0);
 
 // The routine whose range holds the four dispatch tables, the exit and the
 // start-up. A jump to a table's first byte (a code without a handler) is no
@@ -64,10 +81,10 @@ void vm_next_object() {
         cyc(20); cpu.a[0] = mem_read32(res::kObjectTable);
     AT(0x41F36):  // MOVE.W 4(A0,D5.W),D5
         cyc(14); move_w(mem_read16(indexed(A{0}, D{5}, 4)), D{5});
-    AT(0x41F3A):  // BNE.S $41F42
-        cyc(10); if (cc_ne()) GOTO(0x41F42);
-    AT(0x41F3C):  // JSR $43500
-        cyc(20); CALL(kSceneRenderFrame, 0x41F42);
+    AT(0x41F3A):  // BEQ.W $422DE (vm_scheduler_frame)
+        cyc(10); if (cc_eq()) JUMP(kVmSchedulerFrame);
+    AT(0x41F3E):  // BSR.W $41FF6 (the turn count)
+        cyc(18); m68k_push32(0x41F42); GOTO(0x41FF6);
     // A turn; vm_start enters here for object 0.
     AT(0x41F42):  // MOVEA.L 0(A0,D5.W),A6
         cyc(18); cpu.a[6] = mem_read32(indexed(A{0}, D{5}));
@@ -158,6 +175,77 @@ void vm_next_object() {
         cyc(20); move_b(mem_read8(cpu.a[6] - 0x02), Mem{cpu.a[6] - 0x01});
     AT(0x41FF2):  // BRA.W $41F30
         cyc(10); BACK_TO(0x41F30);
+    // The turn count: one turn less before the list's end is tested. A pass
+    // along a list that ends takes at most max_objects turns after the last
+    // test, and one more for each object spawned in it; so the test comes
+    // at most once every max_objects turns, and a list that comes back on
+    // itself without reaching the end is found within twice that.
+    AT(0x41FF6):  // SUBQ.W #1,$5B1C(A5) (object_turns_left)
+        cyc(16); sub_w(1, Mem{cpu.a[5] + 0x5B1C});
+    AT(0x41FFA):  // BCS.S $41FFE
+        cyc(10); if (cc_cs()) GOTO(0x41FFE);
+    AT(0x41FFC):  // RTS
+        cyc(16); RTS();
+    AT(0x41FFE):  // MOVE.W $5ED0(A5),$5B1C(A5) (max_objects into object_turns_left)
+        cyc(20); move_w(mem_read16(cpu.a[5] + 0x5ED0), Mem{cpu.a[5] + 0x5B1C});
+    AT(0x42004):  // BRA.W $41B7A (vm_check_object_list)
+        cyc(10); JUMP(kVmCheckObjectList);
+    BAD_ENTRY();
+    }
+}
+
+// The scheduler's end of the live list: the frame routine, then object 0's
+// turn.
+// range $422DE-$422EE
+void vm_scheduler_frame() {
+    switch (cpu.pc) {
+    AT(0x422DE):  // JSR $43500
+        cyc(20); CALL(kSceneRenderFrame, 0x422E4);
+    AT(0x422E4):  // BRA.W $41F42
+        cyc(10); JUMP(kVmSchedulerTurn);
+    BAD_ENTRY();
+    }
+}
+
+// A live list that has not ended within as many links as the object table has
+// entries: it comes back on itself (or has left the table for memory that
+// does). The game stops, naming the table's size.
+[[gnu::cold]] static void object_list_ring() {
+    emu_fatal_error("The live object list does not end within the %u entries of the object table: it comes back on "
+                    "itself.",
+                    static_cast<unsigned>(mem_read16(res::kMaxObjects)));
+}
+
+// The live object list from object 0 followed for at most max_objects links
+// (65,536 for a table of 0 entries, which no layout gives): a list that ends
+// within them returns with A0 = object_table (the only register changed; as
+// the MOVEA.L $47C82,A0 it stands in for at the start of the walks that follow
+// the list), one that does not stops the game.
+// range $41B7A-$41BA8
+void vm_check_object_list() {
+    switch (cpu.pc) {
+    AT(0x41B7A):  // MOVEM.L D0-D1,-(A7)
+        movem_push(reg_d(0) | reg_d(1));
+    AT(0x41B7E):  // MOVEA.L $47C82,A0
+        cyc(20); cpu.a[0] = mem_read32(res::kObjectTable);
+    AT(0x41B84):  // MOVE.W $47C8E,D1
+        cyc(16); move_w(mem_read16(res::kMaxObjects), D{1});
+    AT(0x41B8A):  // SUBQ.W #1,D1
+        cyc(4); sub_w(1, D{1});
+    AT(0x41B8C):  // MOVEQ #0,D0
+        cyc(4); move_l(0, D{0});
+    AT(0x41B8E):  // MOVE.W 4(A0,D0.W),D0
+        cyc(14); move_w(mem_read16(indexed(A{0}, D{0}, 4)), D{0});
+    AT(0x41B92):  // DBEQ D1,$41B8E
+        cyc(10); if (dbcc(cc_eq(), D{1})) BACK_TO(0x41B8E);
+    AT(0x41B96):  // BNE.S $41B9E
+        cyc(10); if (cc_ne()) GOTO(0x41B9E);
+    AT(0x41B98):  // MOVEM.L (A7)+,D0-D1
+        movem_pop(reg_d(0) | reg_d(1));
+    AT(0x41B9C):  // RTS
+        cyc(16); RTS();
+    AT(0x41B9E):  // ILLEGAL
+        cyc(34); object_list_ring(); return;
     BAD_ENTRY();
     }
 }

@@ -22,6 +22,7 @@ const MapData data[] = {
     MAP_CELL(kAllMatchesFlag, "all_matches_flag", 1),
     MAP_CELL(kEventStackBase, "event_stack_base", 2),
     MAP_CELL(kRandomSeed, "random_seed", 2),
+    MAP_CELL(kObjectTurnsLeft, "object_turns_left", 2),
 };
 
 }  // namespace

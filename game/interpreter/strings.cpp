@@ -13,7 +13,7 @@ static_assert(kVmPushString == 0x41A58 && kVmPushStringEnd == 0x41A98);
 static_assert(kVmPopString == 0x41A98 && kVmPopStringEnd == 0x41AD8);
 static_assert(kVmPushLeftString == 0x41AD8 && kVmPushLeftStringEnd == 0x41B18);
 static_assert(kVmPopLeftString == 0x41B18 && kVmPopLeftStringEnd == 0x41B58);
-static_assert(kVmStringCompare == 0x41B58 && kVmStringCompareEnd == 0x41BA8);
+static_assert(kVmStringCompare == 0x41B58 && kVmStringCompareEnd == 0x41B7A);
 static_assert(kExConcat == 0x46360 && kExConcatEnd == 0x463A0);
 static_assert(kExStrEq == 0x463A0 && kExStrNe == 0x463B4 && kExStrLe == 0x463C8);
 static_assert(kExStrGe == 0x463DC && kExStrLt == 0x463F0 && kExStrGt == 0x46404 && kExStrGtEnd == 0x46418);
@@ -207,7 +207,7 @@ void vm_pop_left_string() {
 
 // string_left against string_acc, byte by byte as signed numbers; the answer
 // is in the condition codes. A left text that ends first counts as equal.
-// range $41B58-$41BA8
+// range $41B58-$41B7A
 void vm_string_compare() {
     switch (cpu.pc) {
     AT(0x41B58):  // MOVEA.L $47D12,A0

@@ -206,6 +206,9 @@ void res_create_object() {
     }
 }
 
+// The live list is tested first (vm_check_object_list), so that the walk for
+// the victim's predecessor ends: a list that comes back on itself stops the
+// game.
 // range $473F8-$474AE
 void res_kill_object() {
     switch (cpu.pc) {
@@ -214,8 +217,8 @@ void res_kill_object() {
         cyc(4); tst(cpu.d[0], 2);
     AT(0x473FA):  // BEQ.W $4749C
         cyc(10); if (cc_eq()) GOTO(0x4749C);
-    AT(0x473FE):  // MOVEA.L $47C82,A0
-        cyc(20); cpu.a[0] = mem_read32(kObjectTable);
+    AT(0x473FE):  // JSR $41B7A (vm_check_object_list: A0 := object_table, the live list tested)
+        cyc(20); CALL(kVmCheckObjectList, 0x47404);
     AT(0x47404):  // MOVE.L 0(A0,D0.W),D1
         cyc(18); move_l(mem_read32(index_w(cpu.a[0], cpu.d[0], 0)), D{1});
     AT(0x47408):  // BEQ.W $4749C

@@ -26,6 +26,9 @@
 //   $43BE0-$43BF4  res_unload_views, in the free room after scene_bbox_grow:
 //                  the first view ($43BE0) or the next ($43BE8); back to
 //                  $470F6 for each view, to $47160 at the end
+//   $42784-$4278A  res_unload_list_check, in the free room after
+//                  op_deactivate_self: the registers for the script found,
+//                  then BRA $41B7A (vm_check_object_list), called at $47002
 // Stack: D0-D7/A0-A2/A4-A6 saved at $46FF6 and restored at $4715A (A3 comes
 // back lowered); D1-D7/A0-A6 saved around each kill.
 #include "game/platform/platform.h"
@@ -38,6 +41,8 @@
 static_assert(kResUnloadScript == 0x46FE6 && kResUnloadScriptEnd == 0x47198);
 static_assert(kResUnloadChainStart == 0x46C5C && kResUnloadChainStartEnd == 0x46C6C);
 static_assert(kResUnloadViews == 0x43BE0 && kResUnloadViewsEnd == 0x43C00 && kResUnloadNextView == 0x43BE8);
+static_assert(kResUnloadListCheck == 0x42784 && kResUnloadListCheckEnd == 0x42794);
+static_assert(kVmCheckObjectList == 0x41B7A);
 static_assert(kResFindScript == 0x47198 && kResFindScriptEnd == 0x471DE);
 static_assert(kResRegisterScript == 0x4721A && kResRegisterScriptEnd == 0x472E2);
 
@@ -66,12 +71,10 @@ void res_unload_script() {
         cyc(18); CALL(kResFindScript, 0x46FFE);
     AT(0x46FFE):  // BNE.W $4715A
         cyc(10); if (cc_ne()) GOTO(0x4715A);
-    AT(0x47002):  // MOVEA.L A1,A5
-        cyc(4); cpu.a[5] = cpu.a[1];
-    AT(0x47004):  // MOVEA.L D0,A4 (4 x its registry index)
-        cyc(4); cpu.a[4] = cpu.d[0];
-    AT(0x47006):  // MOVE.W D2,D6
-        cyc(4); move_w(D{2}, D{6});
+    // The script in A5, 4 x its registry index in A4, its id in D6; the live
+    // list tested (res_unload_list_check), so that the walks along it below end.
+    AT(0x47002):  // JSR $42784 (res_unload_list_check)
+        cyc(20); CALL(kResUnloadListCheck, 0x47008);
     // Its objects, in live-list order from object 0's successor. D7 is the
     // entry before the one looked at.
     AT(0x47008):  // MOVEQ #0,D7
@@ -367,6 +370,26 @@ void res_unload_views() {
         cyc(10); if (dbf(D{5})) JUMP(kResUnloadView);
     AT(0x43BF4):  // BRA.W scene_view_ring_stop
         cyc(10); JUMP(kSceneViewRingStop);
+    BAD_ENTRY();
+    }
+}
+
+// res_unload_list_check, out of line: the unload's registers for the script
+// res_find_script found (A5 := the script, A4 := 4 x its registry index, D6 :=
+// its id), then vm_check_object_list, which stops the game on a live list
+// that comes back on itself and otherwise returns to the unload with A0 :=
+// object_table.
+// range $42784-$42794
+void res_unload_list_check() {
+    switch (cpu.pc) {
+    AT(0x42784):  // MOVEA.L A1,A5
+        cyc(4); cpu.a[5] = cpu.a[1];
+    AT(0x42786):  // MOVEA.L D0,A4 (4 x its registry index)
+        cyc(4); cpu.a[4] = cpu.d[0];
+    AT(0x42788):  // MOVE.W D2,D6
+        cyc(4); move_w(D{2}, D{6});
+    AT(0x4278A):  // BRA.W $41B7A (vm_check_object_list)
+        cyc(10); JUMP(kVmCheckObjectList);
     BAD_ENTRY();
     }
 }

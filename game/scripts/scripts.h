@@ -103,6 +103,8 @@ constexpr uint16_t kErrRegistryFull = 19;
 
 // ---- Routines and cells of other layers used here -------------------------------------
 // From the address plan: kVmNextObject (interpreter: run the object after D5),
+// kVmCheckObjectList (interpreter: test that the live list ends, A0 :=
+// object_table),
 // kStringAcc (interpreter: the current string buffer), kPalRequestUpload
 // (drawing: upload the palette next frame), kOpRemoveAllSprites (scene:
 // release the nodes of the object at A6) and kViewList (scene: offset of the
