@@ -756,6 +756,9 @@ constexpr uint32_t kResultCursor = 0x047CDE;
 constexpr uint32_t kQueryRadiusSq = 0x047CE2;
 constexpr uint32_t kQueryViewFactor = 0x047CE6;
 constexpr uint32_t kSpareWord = 0x047CE8;
+// The part tests that the running query may still take, in the free room
+// after key_request.
+constexpr uint32_t kQueryPartBudget = 0x047A0C;
 constexpr uint32_t kDefaultDirections = 0x047D9D, kDefaultDirectionsSize = 79;
 constexpr uint32_t kResultDistances = 0x047FF8, kResultDistancesSize = 1024;
 constexpr uint32_t kResultList = 0x0483F8, kResultListSize = 512;
@@ -1118,6 +1121,7 @@ inline constexpr PlannedData kPlannedData[] = {
     {"tone_wave", kToneWave, 4, PlanLayer::kSound},
     {"noise_wave", kNoiseWave, 4, PlanLayer::kSound},
     {"voice_table", kVoiceTable, kVoiceTableSize, PlanLayer::kSound},
+    {"query_part_budget", kQueryPartBudget, 2, PlanLayer::kCollision},
     {"main_phase", kMainPhase, 1, PlanLayer::kInterpreter},
     {"all_matches_flag", kAllMatchesFlag, 1, PlanLayer::kInterpreter},
     {"event_stack_base", kEventStackBase, 2, PlanLayer::kInterpreter},

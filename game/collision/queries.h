@@ -25,6 +25,21 @@ constexpr uint32_t kResultListLimit = kResultList + 2 * 255;
 // class-mask match follow.
 constexpr uint32_t kMaxShapeDepth = 32;
 
+// The part tests that one query may take, for all its targets together: each
+// part of a compound shape that the box query takes, on the query's side and
+// on the target's, at any level, and each part that the class-mask match
+// takes, counts one in query_part_budget. The box query sets the budget at its
+// start and each selection statement by class mask with its mask; a query
+// that would take one more stops the game. No real game's shapes come near
+// it: shapes of 39 parts (three levels of three) on each side, queried
+// against three targets of which two are walked in full, take some 2,200
+// tests, and some 8 frames. A spent
+// budget costs one query at most some 24 frames, half a second, once: a part
+// of a compound query shape, whose box is placed and tested anew, takes some
+// 830 cycles, a part of a compound target some 560, a part matched by class
+// some 240.
+constexpr uint16_t kQueryPartLimit = 4096;
+
 // Cells reached as displacements from result_list (the box query keeps the
 // list's address in A5).
 constexpr int32_t rel_to_results(uint32_t cell) { return static_cast<int32_t>(cell) - static_cast<int32_t>(kResultList); }
@@ -49,6 +64,16 @@ constexpr uint32_t kNearMatch = 0x044916;        // in op_find_seen_by_script: k
 constexpr uint32_t kNearFinish = 0x044976;       // in op_find_seen_by_tag: end marker, sort, common end
 constexpr uint32_t kCheckTail = 0x0449D6;        // in op_check_seen: the range test of a check
 
+// The part budget's steps, in the room behind sys_startup's own steps
+// (coll_query_budget_steps in queries_box.cpp, to which sys_startup hands every
+// PC from kCollQueryBudgetSteps to its range's end).
+constexpr uint32_t kCollQueryBudgetSteps = 0x04025E;  // the box query's start: result_list, the budget
+constexpr uint32_t kMaskQueryStart = 0x04026E;        // a statement by class mask: the budget, query_mask
+constexpr uint32_t kOwnPartCounted = 0x04027E;        // a part of a compound query shape
+constexpr uint32_t kTargetPartCounted = 0x04028A;     // a part of a compound target shape
+constexpr uint32_t kMatchPartCounted = 0x040298;      // a part of a compound shape matched by class
+constexpr uint32_t kCollQueryBudgetStepsEnd = 0x040302;
+
 // The one instruction form of the queries that machine/instr.h does not carry.
 namespace coll_ops {
 
@@ -65,3 +90,5 @@ MACHINE_INLINE void movem_w_load(int an, int first, int last) {
 
 // ---- The translated routines: a function per row of QUERY_ROUTINES in the address plan.
 QUERY_ROUTINES(PLAN_DECLARE)
+// The part budget's steps, in sys_startup's range (queries_box.cpp).
+void coll_query_budget_steps();

@@ -1,7 +1,29 @@
 // The box-overlap query: the query shape placed at query_point against the
 // collision shape of every other object of the querying object's room, in
 // ObjectTable order, with compound shapes taken part by part on both sides;
-// and the class-mask match of the selection queries.
+// and the class-mask match of the selection queries. Each query takes at
+// most kQueryPartLimit parts of compound shapes (queries.h).
+//
+// Map. The budget's steps did not fit the routines' ranges, so they lie in
+// the spare room behind sys_startup's own steps, which hands each PC from
+// $4025E to coll_query_budget_steps (at the end of this file). PCs of the
+// first and the last instruction:
+//   $4025E-$4026C  the box query's start (JSR from $4407C in coll_box_query):
+//                  a whole budget, A5 := result_list; RTS
+//   $4026E-$4027C  a statement by class mask (JSR from op_find_by_mask,
+//                  op_find_near_by_mask, op_find_seen_by_mask): a whole
+//                  budget, query_mask := D7; RTS
+//   $4027E-$40286  a part of a compound query shape (BSR from $44104 in
+//                  coll_test_own_compound): one test of the budget, BRA.W
+//                  coll_test_own_part
+//   $4028A-$40292  a part of a compound target shape (BSR from $44206 in
+//                  coll_test_target_compound): one test, BRA.W
+//                  coll_test_target_box
+//   $40296         the box query's budget spent: the game stops
+//   $40298-$402A4  a part of a compound shape matched by class (BRA.W from
+//                  $44318 in coll_match_compound): one test, the part's
+//                  first two steps, BRA.W $4431C
+//   $402A8         the class-mask match's budget spent: the game stops
 #include "game/collision/queries.h"
 #include "machine/fatal.h"
 
@@ -23,12 +45,16 @@ static_assert(kCollHasMatchingShape == 0x442B8 && kCollHasMatchingShapeEnd == 0x
 static_assert(kCollMatchCompound == 0x442E8 && kCollMatchCompoundEnd == 0x44328);
 static_assert(kCollMatchPart == 0x44328 && kCollMatchPartEnd == 0x44358 && kTargetByteBox == 0x4433A);
 static_assert(kCollMatchMask == 0x44358 && kCollMatchMaskEnd == 0x44378);
+static_assert(kCollQueryBudgetSteps == 0x4025E && kMaskQueryStart == 0x4026E && kOwnPartCounted == 0x4027E);
+static_assert(kTargetPartCounted == 0x4028A && kMatchPartCounted == 0x40298 && kCollQueryBudgetStepsEnd == 0x40302);
+static_assert(kSysStartup == 0x40010 && kQueryPartBudget == 0x47A0C && kQueryPartLimit == 4096);
 
 namespace {
 using scripts_layer::kObjectTable;
 MACHINE_INLINE uint32_t a5_cell(uint32_t cell) { return cpu.a[5] + static_cast<uint32_t>(rel_to_results(cell)); }
-// coll_match_compound's step that finds the part D0 of the table A4, which it calls.
-constexpr uint32_t kCompoundPart = 0x44318;
+// coll_match_compound's step that finds the part D0 of the table A4, which it
+// calls, and its third instruction, where the part's test of the budget goes on.
+constexpr uint32_t kCompoundPart = 0x44318, kCompoundPartRecord = 0x4431C;
 
 // A compound shape nested more than kMaxShapeDepth deep (one that holds
 // itself, directly or through other parts): the game stops. The shape named
@@ -40,6 +66,24 @@ constexpr uint32_t kCompoundPart = 0x44318;
     emu_fatal_error("A compound collision shape is nested more than %u levels deep (shape %u of script %u).",
                     kMaxShapeDepth, static_cast<unsigned>(mem_read16(part_pointer - 2)),
                     static_cast<unsigned>(mem_read16(record + kQScriptId)));
+}
+
+// A query that would take more than kQueryPartLimit parts of compound shapes:
+// the game stops, naming the query shape and its script (A6, the querying
+// object) and the target's shape and script (A1).
+[[gnu::cold]] void box_query_budget_spent() {
+    emu_fatal_error("A collision query takes more than %u part tests "
+                    "(shape %u of script %u against shape %u of script %u).",
+                    unsigned{kQueryPartLimit}, static_cast<unsigned>(mem_read16(kQueryShape)),
+                    static_cast<unsigned>(mem_read16(cpu.a[6] + kQScriptId)),
+                    static_cast<unsigned>(mem_read16(cpu.a[1] + kQCollisionShape)),
+                    static_cast<unsigned>(mem_read16(cpu.a[1] + kQScriptId)));
+}
+// The same for the class-mask match of the object A1.
+[[gnu::cold]] void match_budget_spent() {
+    emu_fatal_error("A class-mask match takes more than %u part tests (shape %u of script %u).",
+                    unsigned{kQueryPartLimit}, static_cast<unsigned>(mem_read16(cpu.a[1] + kQCollisionShape)),
+                    static_cast<unsigned>(mem_read16(cpu.a[1] + kQScriptId)));
 }
 }  // namespace
 
@@ -56,14 +100,15 @@ void coll_empty_hook() {
 // A6 = the querying object; query_point, query_shape, query_mask and
 // all_matches_flag set. Fills result_list and leaves result_cursor past its
 // end marker; keeps every register. D7 is the list pointer, A5 the list's
-// address (the cells are reached from it).
+// address (the cells are reached from it). The query starts with a whole
+// part budget.
 // range $44078-$440E8
 void coll_box_query() {
     switch (cpu.pc) {
     AT(0x44078):  // MOVEM.L D0-D7/A0-A6,-(A7)
         movem_push(0x7FFF);
-    AT(0x4407C):  // LEA result_list,A5
-        cyc(12); cpu.a[5] = kResultList;
+    AT(0x4407C):  // JSR box_query_start  (a whole part budget, A5 := result_list)
+        cyc(20); CALL(kCollQueryBudgetSteps, 0x44082);
     AT(0x44082):  // MOVE.L A5,D7
         cyc(4); move_l(A{5}, D{7});
     AT(0x44084):  // TST.W query_shape(A5)
@@ -138,7 +183,8 @@ void coll_box_query() {
 // before), A2 = the target shape. Z clear at the first part that hits. The
 // high word of D1 counts the levels of compound query shapes: 0 from
 // coll_box_query (its entry offsets are words), one more in each level, and
-// each level's saved D1 brings it back after its parts.
+// each level's saved D1 brings it back after its parts. Each part takes a test
+// of the query's part budget first ($4027E).
 // range $440E8-$44128
 void coll_test_own_compound() {
     switch (cpu.pc) {
@@ -164,8 +210,8 @@ void coll_test_own_compound() {
         cyc(10); if (cc_mi()) GOTO(0x4410E);
     AT(0x44100):  // MOVEM.L D1-D2/A2-A3,-(A7)
         movem_push(reg_d(1) | reg_d(2) | reg_a(2) | reg_a(3));
-    AT(0x44104):  // BSR.W coll_test_own_part
-        cyc(18); CALL(kCollTestOwnPart, 0x44108);
+    AT(0x44104):  // BSR.W own_part_counted  (the budget, then coll_test_own_part)
+        cyc(18); CALL(kOwnPartCounted, 0x44108);
     AT(0x44108):  // MOVEM.L (A7)+,D1-D2/A2-A3
         movem_pop(reg_d(1) | reg_d(2) | reg_a(2) | reg_a(3));
     AT(0x4410C):  // BNE.S return
@@ -340,7 +386,8 @@ void coll_test_own_box() {
 // The high word of D1 counts the levels of compound target shapes: cleared at
 // the first PC (a target's own shape, from coll_test_own_box), one more at
 // each level (kTargetCompoundLevel, from coll_test_target_box's lookup), and
-// each level's saved D1 brings it back after its parts.
+// each level's saved D1 brings it back after its parts. Each part takes a test
+// of the query's part budget first ($4028A).
 // range $441E8-$44228
 void coll_test_target_compound() {
     switch (cpu.pc) {
@@ -368,8 +415,8 @@ void coll_test_target_compound() {
         cyc(10); if (cc_mi()) GOTO(0x44210);
     AT(0x44202):  // MOVEM.L D1-D2/A2,-(A7)
         movem_push(reg_d(1) | reg_d(2) | reg_a(2));
-    AT(0x44206):  // BSR.W coll_test_target_box
-        cyc(18); CALL(kCollTestTargetBox, 0x4420A);
+    AT(0x44206):  // BSR.W target_part_counted  (the budget, then coll_test_target_box)
+        cyc(18); CALL(kTargetPartCounted, 0x4420A);
     AT(0x4420A):  // MOVEM.L (A7)+,D1-D2/A2
         movem_pop(reg_d(1) | reg_d(2) | reg_a(2));
     AT(0x4420E):  // BNE.S return
@@ -543,7 +590,8 @@ void coll_has_matching_shape() {
 // (an object's own shape, from coll_match_part), one more at each level. The
 // parts are looked up by this routine's own copy of coll_match_part, whose
 // compound parts come back one level deeper; each level's saved D1 brings the
-// count back after its parts.
+// count back after its parts. Each part takes a test of the query's part
+// budget first ($40298).
 // range $442E8-$44328
 void coll_match_compound() {
     switch (cpu.pc) {
@@ -583,11 +631,10 @@ void coll_match_compound() {
         cyc(4); move_l(0, D{0});
     AT(0x44316):  // RTS
         cyc(16); RTS();
-    // The part D0 of the table A4, as coll_match_part takes it.
-    AT(0x44318):  // ADD.W D0,D0
-        cyc(4); add_w(D{0}, D{0});
-    AT(0x4431A):  // MOVEA.L A4,A2
-        cyc(4); cpu.a[2] = cpu.a[4];
+    // The part D0 of the table A4, as coll_match_part takes it, after its test
+    // of the budget.
+    AT(0x44318):  // BRA.W match_part_counted
+        cyc(10); JUMP(kMatchPartCounted);
     AT(0x4431C):  // ADDA.W 0(A4,D0.W),A2
         cyc(18); cpu.a[2] += sext16(mem_read16(cpu.a[4] + sext16(cpu.d[0])));
     AT(0x44320):  // MOVE.W (A2)+,D0
@@ -663,6 +710,68 @@ void coll_match_mask() {
         cyc(16); set_word(cpu.d[0], cpu.d[0] & mem_read16(kQueryMask)); m68k_flags_logic(cpu.d[0], 2);
     AT(0x44360):  // RTS
         cyc(16); RTS();
+    BAD_ENTRY();
+    }
+}
+
+// The part budget's steps, behind sys_startup's own steps. A budget spent
+// stops the game, as a shape nested too deep does: the budget lies far above
+// what a shape of a real game takes, so a query that spends it holds shapes
+// that fan out (a few records of many parts of many parts). Ending the query
+// with the hits it has would answer it wrongly without a word (a touch that
+// is missed, an object not found) and cost a spent budget again at every
+// query of every tick, so that the game would crawl on at a few ticks a
+// second; the stop names the shapes and their scripts instead.
+// range $4025E-$40302
+void coll_query_budget_steps() {
+    switch (cpu.pc) {
+    // The box query's start (JSR from coll_box_query): a whole budget, the list.
+    AT(0x4025E):  // MOVE.W #4096,query_part_budget
+        cyc(20); move_w(kQueryPartLimit, Mem{kQueryPartBudget});
+    AT(0x40266):  // LEA result_list,A5
+        cyc(12); cpu.a[5] = kResultList;
+    AT(0x4026C):  // RTS
+        cyc(16); RTS();
+    // A statement by class mask (JSR from its mask's store): a whole budget,
+    // then the mask, whose flags the statement is left with.
+    AT(0x4026E):  // MOVE.W #4096,query_part_budget
+        cyc(20); move_w(kQueryPartLimit, Mem{kQueryPartBudget});
+    AT(0x40276):  // MOVE.W D7,query_mask
+        cyc(16); move_w(D{7}, Mem{kQueryMask});
+    AT(0x4027C):  // RTS
+        cyc(16); RTS();
+    // A part of a compound query shape, then its test.
+    AT(0x4027E):  // SUBQ.W #1,query_part_budget
+        cyc(20); sub_w(1, Mem{kQueryPartBudget});
+    AT(0x40284):  // BMI.S spent
+        cyc(10); if (cc_mi()) GOTO(0x40296);
+    AT(0x40286):  // BRA.W coll_test_own_part
+        cyc(10); JUMP(kCollTestOwnPart);
+    // A part of a compound target shape, then its test.
+    AT(0x4028A):  // SUBQ.W #1,query_part_budget
+        cyc(20); sub_w(1, Mem{kQueryPartBudget});
+    AT(0x40290):  // BMI.S spent
+        cyc(10); if (cc_mi()) GOTO(0x40296);
+    AT(0x40292):  // BRA.W coll_test_target_box
+        cyc(10); JUMP(kCollTestTargetBox);
+    // The box query's budget spent: A6 is the querying object, A1 the target.
+    AT(0x40296):  // ILLEGAL
+        cyc(34); box_query_budget_spent(); return;
+    // A part of a compound shape matched by class: its test, then the part's
+    // first two steps, in coll_match_compound.
+    AT(0x40298):  // SUBQ.W #1,query_part_budget
+        cyc(20); sub_w(1, Mem{kQueryPartBudget});
+    AT(0x4029E):  // BMI.S spent
+        cyc(10); if (cc_mi()) GOTO(0x402A8);
+    AT(0x402A0):  // ADD.W D0,D0
+        cyc(4); add_w(D{0}, D{0});
+    AT(0x402A2):  // MOVEA.L A4,A2
+        cyc(4); cpu.a[2] = cpu.a[4];
+    AT(0x402A4):  // BRA.W $4431C
+        cyc(10); JUMP(kCompoundPartRecord);
+    // The class-mask match's budget spent: A1 is the object matched.
+    AT(0x402A8):  // ILLEGAL
+        cyc(34); match_budget_spent(); return;
     BAD_ENTRY();
     }
 }

@@ -14,6 +14,7 @@ constexpr uint32_t kDistancesAfterHeaders = scripts_layer::kMainFileHeader + scr
 static_assert(kDistancesAfterHeaders > kResultDistances && kDistancesAfterHeaders < kResultList);
 
 const MapData data[] = {
+    MAP_CELL(kQueryPartBudget, "query_part_budget", 2),
     MAP_CELL(kQueryShape, "query_shape", 2),
     MAP_CELL(kQueryMask, "query_mask", 2),
     MAP_CELL(kQueryViewTest, "query_view_test", 1),

@@ -39,8 +39,8 @@ MACHINE_INLINE void list_full_test() { cyc(14); cmp(kResultListLimit, cpu.a[2], 
 void op_find_by_mask() {
     switch (cpu.pc) {
     EVAL(0x44660, 0x44664)
-    AT(0x44664):  // MOVE.W D7,query_mask
-        cyc(16); move_w(D{7}, Mem{kQueryMask});
+    AT(0x44664):  // JSR mask_query_start  (a whole part budget, then query_mask)
+        cyc(20); CALL(kMaskQueryStart, 0x4466A);
     AT(0x4466A):  // MOVEA.L object_table,A0
         cyc(20); cpu.a[0] = mem_read32(kObjectTable);
     AT(0x44670):  // LEA result_list,A2
@@ -208,8 +208,8 @@ void op_find_near_by_mask() {
     switch (cpu.pc) {
     NEAR_RADIUS(0x44760)
     EVAL(0x44772, 0x44776)
-    AT(0x44776):  // MOVE.W D7,query_mask
-        cyc(16); move_w(D{7}, Mem{kQueryMask});
+    AT(0x44776):  // JSR mask_query_start  (a whole part budget, then query_mask)
+        cyc(20); CALL(kMaskQueryStart, 0x4477C);
     AT(0x4477C):  // MOVE.L A3,-(A7)
         cyc(12); push_l(A{3});
     AT(0x4477E):  // BSR.W near_start
@@ -376,8 +376,8 @@ void op_find_seen_by_mask() {
     switch (cpu.pc) {
     SEEN_RADIUS_FACTOR(0x44890)
     EVAL(0x448AE, 0x448B2)
-    AT(0x448B2):  // MOVE.W D7,query_mask
-        cyc(16); move_w(D{7}, Mem{kQueryMask});
+    AT(0x448B2):  // JSR mask_query_start  (a whole part budget, then query_mask)
+        cyc(20); CALL(kMaskQueryStart, 0x448B8);
     AT(0x448B8):  // BRA.W walk
         cyc(10); JUMP(kNearWalkMask);
     AT(0x448BC):  // LEA result_list,A2

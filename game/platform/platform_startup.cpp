@@ -3,6 +3,7 @@
 // vertical-blank server, sound) and the shutdown that ends the run through the
 // stack pointer kept at the interpreter's start.
 #include "machine/instr.h"
+#include "game/collision/queries.h"
 #include "game/platform/platform.h"
 
 // range $40008-$4000C
@@ -26,8 +27,9 @@ void op_unused_04() {
     }
 }
 
-// range $40010-$40302
-void sys_startup() {
+// sys_startup's own steps.
+// range $40010-$4025E
+static void sys_startup_part() {
     switch (cpu.pc) {
     AT(0x40010):  // MOVE.B #1,$47C5A
         cyc(20); move_b(1, Mem{kMachineVariant});
@@ -252,6 +254,14 @@ void sys_startup() {
         cyc(16); RTS();
     BAD_ENTRY();
     }
+}
+
+// sys_startup's range, which holds the collision queries' part budget steps
+// behind its own: each PC handed to the part that holds it.
+// range $40010-$40302
+void sys_startup() {
+    if (cpu.pc >= kCollQueryBudgetSteps) coll_query_budget_steps();
+    else sys_startup_part();
 }
 
 // range $40384-$40421
