@@ -124,8 +124,8 @@ void coll_box_query() {
         cyc(18); cpu.a[3] += mem_read32(cpu.a[3] + kQShapeTable);
     AT(0x44098):  // MOVE.L A3,query_shape_table(A5)
         cyc(16); move_l(A{3}, Mem{a5_cell(kQueryShapeTable)});
-    AT(0x4409C):  // MOVEA.L object_table(A5),A0
-        cyc(16); cpu.a[0] = mem_read32(a5_cell(kObjectTable));
+    AT(0x4409C):  // BSR.W vm_check_object_list  (A0 := object_table, once the live list is seen to end)
+        cyc(18); CALL(kVmCheckObjectList, 0x440A0);
     AT(0x440A0):  // MOVEQ #0,D1
         cyc(4); move_l(0, D{1});
     // The walk: room, shape, self, then the shapes.

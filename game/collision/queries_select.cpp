@@ -41,8 +41,8 @@ void op_find_by_mask() {
     EVAL(0x44660, 0x44664)
     AT(0x44664):  // JSR mask_query_start  (a whole part budget, then query_mask)
         cyc(20); CALL(kMaskQueryStart, 0x4466A);
-    AT(0x4466A):  // MOVEA.L object_table,A0
-        cyc(20); cpu.a[0] = mem_read32(kObjectTable);
+    AT(0x4466A):  // JSR vm_check_object_list  (A0 := object_table, once the live list is seen to end)
+        cyc(20); CALL(kVmCheckObjectList, 0x44670);
     AT(0x44670):  // LEA result_list,A2
         cyc(12); cpu.a[2] = kResultList;
     AT(0x44676):  // MOVEQ #0,D1
@@ -78,8 +78,8 @@ void op_find_by_mask() {
 void op_find_by_script() {
     switch (cpu.pc) {
     EVAL(0x446A0, 0x446A4)
-    AT(0x446A4):  // MOVEA.L object_table,A0
-        cyc(20); cpu.a[0] = mem_read32(kObjectTable);
+    AT(0x446A4):  // JSR vm_check_object_list  (A0 := object_table, once the live list is seen to end)
+        cyc(20); CALL(kVmCheckObjectList, 0x446AA);
     AT(0x446AA):  // LEA result_list,A2
         cyc(12); cpu.a[2] = kResultList;
     AT(0x446B0):  // MOVEQ #0,D1
@@ -119,8 +119,8 @@ void op_find_by_script() {
 void op_find_by_tag() {
     switch (cpu.pc) {
     EVAL(0x446E0, 0x446E4)
-    AT(0x446E4):  // MOVEA.L object_table,A0
-        cyc(20); cpu.a[0] = mem_read32(kObjectTable);
+    AT(0x446E4):  // JSR vm_check_object_list  (A0 := object_table, once the live list is seen to end)
+        cyc(20); CALL(kVmCheckObjectList, 0x446EA);
     AT(0x446EA):  // LEA result_list,A2
         cyc(12); cpu.a[2] = kResultList;
     AT(0x446F0):  // MOVEQ #0,D1
@@ -159,8 +159,8 @@ void op_find_by_tag() {
 // range $44720-$44760
 void op_find_all_objects() {
     switch (cpu.pc) {
-    AT(0x44720):  // MOVEA.L object_table,A0
-        cyc(20); cpu.a[0] = mem_read32(kObjectTable);
+    AT(0x44720):  // JSR vm_check_object_list  (A0 := object_table, once the live list is seen to end)
+        cyc(20); CALL(kVmCheckObjectList, 0x44726);
     AT(0x44726):  // LEA result_list,A2
         cyc(12); cpu.a[2] = kResultList;
     AT(0x4472C):  // MOVEQ #0,D1
@@ -346,8 +346,8 @@ void op_check_near() {
         cyc(4); tst(cpu.d[7], 2);
     AT(0x4486E):  // BMI.S none
         cyc(10); if (cc_mi()) GOTO(0x4488C);
-    AT(0x44870):  // MOVEA.L object_table,A0
-        cyc(20); cpu.a[0] = mem_read32(kObjectTable);
+    AT(0x44870):  // JSR vm_check_object_list  (A0 := object_table, once the live list is seen to end)
+        cyc(20); CALL(kVmCheckObjectList, 0x44876);
     AT(0x44876):  // MOVE.L 0(A0,D7.W),D0
         cyc(18); move_l(mem_read32(cpu.a[0] + sext16(cpu.d[7])), D{0});
     AT(0x4487A):  // BEQ.S none
@@ -392,8 +392,8 @@ void op_find_seen_by_mask() {
         cyc(20); move_l(0x7FFFFFFF, Mem{cpu.a[3]}); cpu.a[3] += 4;
     AT(0x448D6):  // MOVE.W #-1,(A2)+
         cyc(12); move_w(0xFFFF, Mem{cpu.a[2]}); cpu.a[2] += 2;
-    AT(0x448DA):  // MOVEA.L object_table,A0
-        cyc(20); cpu.a[0] = mem_read32(kObjectTable);
+    AT(0x448DA):  // JSR vm_check_object_list  (A0 := object_table, once the live list is seen to end)
+        cyc(20); CALL(kVmCheckObjectList, 0x448E0);
     AT(0x448E0):  // MOVEQ #0,D1
         cyc(4); move_l(0, D{1});
     AT(0x448E2):  // RTS

@@ -2,9 +2,10 @@
 // through the real start-up, loader and scheduler spawns two objects of
 // ROOM.CO, then writes, through a variable of its own at a negative offset,
 // the link of the second room object so that the list comes back on itself.
-// The scheduler's next pass, a kill and an unload then each stop the game
-// with a plain message within a few frames (before, each held the game for
-// good); the same files without the write run to their end.
+// The scheduler's next pass, a kill, an unload, a touch query and a selection
+// by class mask then each stop the game with a plain message within a few
+// frames (before, each held the game for good); the same files without the
+// write run to their end.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,10 +56,13 @@ again:  yield
     bytecode::Program room_p = bytecode::assemble(room_text, bytecode::kCodeOffset);
     EXPECT_TRUE(main_p.ok()) << main_p.listing();
     EXPECT_TRUE(room_p.ok()) << room_p.listing();
+    // MAIN.CO's shape 0, for the touch query: a word box of class 1, size 5.
+    sf::ScriptSpec main_spec = bytecode::script_spec(main_p);
+    main_spec.shapes = {{0x01, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0x00, 0x05, 0x00, 0x05, 0x00, 0x05}};
     h.write_game_file("ROOM.CO", sf::script_file(sf::build_script(bytecode::script_spec(room_p))));
     sf::MainFileHeader header{.max_scripts = 4, .max_objects = 8, .script_memory_size = 0x8000,
                               .object_pool_size = 0x2000, .sprite_node_count = 20};
-    h.write_game_file("MAIN.CO", sf::main_file(header, sf::build_script(bytecode::script_spec(main_p))));
+    h.write_game_file("MAIN.CO", sf::main_file(header, sf::build_script(main_spec)));
     EXPECT_EQ(h.reset(), 0) << h.reset_message();
     int f = 0;
     for (; f < frames && run_state == kRunning; ++f) h.run_frame();
@@ -72,9 +76,13 @@ TEST(ObjectListTest, AListThatComesBackOnItselfStopsTheGame) {
         {"well formed, the scheduler", false, "yield"},
         {"well formed, a kill", false, "kill own_word $82"},
         {"well formed, an unload", false, "unload_script 7"},
+        {"well formed, a touch query", false, "touch_shape 1 0 own_word $90"},
+        {"well formed, a selection by class mask", false, "find_by_mask 2 own_word $90"},
         {"a ring, the scheduler", true, "yield"},
         {"a ring, a kill", true, "kill own_word $82"},
         {"a ring, an unload", true, "unload_script 7"},
+        {"a ring, a touch query", true, "touch_shape 1 0 own_word $90"},
+        {"a ring, a selection by class mask", true, "find_by_mask 2 own_word $90"},
     };
     // The offset of the second room object's link from object 0's variables,
     // from the layout of a first run (the same header and scripts).
