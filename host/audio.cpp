@@ -300,9 +300,6 @@ void host_audio_hand_over() {
         audio_out.staged_frames = 0;
         return;
     }
-    // The first sound for a device just opened goes ahead of the silence that
-    // waits at it: it is played as soon as the device takes any.
-    if (audio_out.starting && !sound_written && audio_out.staged_frames >= kAudioBufferFrames) drop_queue();
     while (audio_out.staged_frames >= kAudioBufferFrames) {
         int32_t free_buffer = -1;
         for (int32_t i = 0; i < kAudioBuffers; ++i)

@@ -92,7 +92,7 @@ TEST_F(PacingTest, AFrameRunsWhenTheDeviceWantsMore) {
 }
 
 // Until the device has taken its first buffers, the clock paces the frames;
-// their sound is queued in place of the silence it was opened with.
+// their sound is queued behind the silence it was opened with.
 TEST_F(PacingTest, ClockPacesUntilTheDeviceTakesItsFirstBuffer) {
     start_shell();
     ASSERT_EQ(audio_out.open, 1);
@@ -100,14 +100,14 @@ TEST_F(PacingTest, ClockPacesUntilTheDeviceTakesItsFirstBuffer) {
     EXPECT_EQ(frames_from_calls(idle_calls), 1);  // due at once
     host_idle_tick();
     EXPECT_EQ(frames_from_calls(idle_calls), 1);  // not yet due
-    EXPECT_EQ(host_audio_queued(), 1);  // the first frame's sound, no silence ahead of it
+    EXPECT_EQ(host_audio_queued(), 4);  // silence, then the first frame's sound
     headless.waits.clear();
     host_idle_wait();
     EXPECT_EQ(headless.waits, std::vector<int32_t>{20});  // to the deadline
     headless.now += 20032;
     host_idle_tick();
     EXPECT_EQ(frames_from_calls(idle_calls), 2);
-    EXPECT_EQ(host_audio_queued(), 3);  // and the second frame's
+    EXPECT_EQ(host_audio_queued(), 6);  // and the second frame's
     device_starts();
     host_idle_tick();  // the device moves: its queue paces from now
     EXPECT_EQ(frames_from_calls(idle_calls), 4);
