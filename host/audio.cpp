@@ -2,13 +2,17 @@
 // device in twelve buffers of 512 frames; the number of buffers still queued is
 // the clock that paces the frames while the device plays.
 //
-// The game never waits on a device that is not moving. After the open, and
-// again once a playing device has taken nothing for kStallMs, the device is
-// only watched: what it held is dropped, a few buffers of silence wait at it,
-// the clock paces the frames and their sound is thrown away. Once the device
-// has taken kStartBuffers of that silence, the frames' own sound goes to it
-// again, paced by it. A device that has gone away is closed and opened again
-// every kReopenMs, without a frame waiting for it.
+// The game never waits on a device that is not moving. After the open the
+// clock paces the frames and their sound goes to the device as they make it,
+// so that one that plays from the start plays the game's first sound; once it
+// has taken kStartBuffers it paces the frames. One that takes nothing for
+// kStallMs from the open has not started, and one that plays and then takes
+// nothing for kStallMs has stopped: either is only watched from then on. What
+// it held is dropped, a few buffers of silence wait at it, the clock paces the
+// frames and their sound is thrown away; once it has taken kStartBuffers of
+// that silence, the frames' own sound goes to it again, faded in over its first
+// kFadeFrames, paced by it. A device that has gone away, or could not be opened
+// at the start, is opened again every kReopenMs, without a frame waiting for it.
 #include <cstdio>
 #include <cstring>
 
@@ -38,6 +42,12 @@ constexpr int32_t kStartBuffers = 10;
 constexpr int32_t kWatchBuffers = 3;  // silent buffers kept queued at a watched device
 // A device that has gone away is opened again this often.
 constexpr uint32_t kReopenMs = 3000;
+// Sound that begins after silence rises over this many frames (5 ms), so that
+// a wave taken up in its middle does not click.
+constexpr uint32_t kFadeFrames = 240;
+
+// Whether the frames' own sound has gone to the device since its open.
+static bool sound_written;
 
 static uint32_t ms_since_start(uint32_t now) { return now - start_ms; }
 
@@ -54,8 +64,8 @@ static void drop_queue() {
 
 // Buffers of silence for a device that is watched, up to kWatchBuffers queued:
 // when it takes them, it moves.
-static void queue_watch_buffers() {
-    for (int32_t i = 0; i < kAudioBuffers && host_audio_queued() < kWatchBuffers; ++i) {
+static void queue_watch_buffers(int32_t up_to = kWatchBuffers) {
+    for (int32_t i = 0; i < kAudioBuffers && host_audio_queued() < up_to; ++i) {
         AudioBuffer& b = audio_out.buffers[i];
         if (!b.done.load()) continue;
         std::memset(b.samples, 0, sizeof b.samples);
@@ -71,11 +81,16 @@ static void queue_watch_buffers() {
 static int32_t open_device() {
     audio_out.open = 0;
     audio_out.playing = 0;
+    audio_out.starting = 0;
     audio_out.paused = 0;
     audio_out.taken = 0;
+    audio_out.staged_frames = 0;
+    sound_written = false;
     all_done();
     if (!host_platform.audio_open || !host_platform.audio_open()) return 0;
     audio_out.open = 1;
+    audio_out.starting = 1;
+    audio_out.fade_frames = kFadeFrames;
     audio_out.last_progress_ms = host_platform.tick_ms();
     audio_out.last_check_ms = audio_out.last_progress_ms;
     queue_watch_buffers();  // the device may start on them while the window opens
@@ -87,8 +102,11 @@ static void close_device() {
     host_platform.audio_close();
     audio_out.open = 0;
     audio_out.playing = 0;
+    audio_out.starting = 0;
     all_done();
 }
+
+static bool given_up() { return host_platform.audio_given_up && host_platform.audio_given_up(); }
 
 void host_audio_open() {
     audio_out.staged_frames = 0;
@@ -98,11 +116,22 @@ void host_audio_open() {
     audio_out.lost = 0;
     audio_out.silent = 0;
     for (AudioBuffer& b : audio_out.buffers) std::memset(b.samples, 0, sizeof b.samples);
-    open_device();
+    if (open_device() || !host_platform.audio_open) return;
+    // No device: said once, with the system's reason, and tried again from
+    // time to time (a sound server may start after the game does).
+    const char* why = host_platform.audio_failure ? host_platform.audio_failure() : nullptr;
+    const bool again = !given_up();
+    std::fprintf(stderr, "audio: no sound device could be opened (%s); the clock paces the frames, without sound%s\n",
+                 why && *why ? why : "no reason given", again ? ", and a device is tried again every 3 s" : "");
+    std::fflush(stderr);
+    audio_out.lost = again ? 1 : 0;
+    audio_out.lost_ms = host_platform.tick_ms();
+    audio_out.silent = 1;  // once one opens, "the sound started"
 }
 
 void host_audio_close() {
     audio_out.lost = 0;
+    audio_out.starting = 0;
     if (!audio_out.open) return;
     close_device();
 }
@@ -146,6 +175,7 @@ static void report_stall(int32_t why, const char* what, uint32_t now) {
 static void stop_playing(uint32_t now) {
     if (audio_out.playing) frame_deadline = host_platform.counter_now();  // the clock takes over from now
     audio_out.playing = 0;
+    audio_out.starting = 0;
     audio_out.taken = 0;
     audio_out.staged_frames = 0;
     audio_out.last_hand_over = 0;
@@ -157,17 +187,22 @@ void host_audio_watchdog() {
     if (!audio_out.open) {
         if (!audio_out.lost || now - audio_out.lost_ms < kReopenMs) return;
         audio_out.lost_ms = now;
-        open_device();
+        if (!open_device() && given_up()) audio_out.lost = 0;
         return;
     }
     // Asked first: a backend may take the buffers' done flags here.
     if (host_platform.audio_lost()) {
         stop_playing(now);
         close_device();
-        audio_out.lost = 1;
+        // A backend that gave up on the close opens no other device.
+        const bool again = !given_up();
+        audio_out.lost = again ? 1 : 0;
         audio_out.lost_ms = now;
         char detail[64];
-        std::snprintf(detail, sizeof detail, " (it is opened again every %u s)", static_cast<unsigned>(kReopenMs / 1000));
+        if (again)
+            std::snprintf(detail, sizeof detail, " (it is opened again every %u s)", static_cast<unsigned>(kReopenMs / 1000));
+        else
+            std::snprintf(detail, sizeof detail, " (no device is opened again)");
         report_silence(2, "the sound device went away", detail, now);
         return;
     }
@@ -191,11 +226,24 @@ void host_audio_watchdog() {
         report_stall(2, "the sound stopped", now);
         return;
     }
+    if (audio_out.starting && !took && still) {
+        // Nothing taken since the open: it has not started. What waits at it
+        // would play late, if ever: it is watched as a stopped one is.
+        audio_out.starting = 0;
+        audio_out.taken = 0;
+        audio_out.staged_frames = 0;
+        drop_queue();
+        queue_watch_buffers();
+        report_stall(1, "the sound has not started", now);
+        return;
+    }
     audio_out.taken = still ? took : audio_out.taken + took;
     if (audio_out.taken >= kStartBuffers) {
-        // It moves: the frames from now on fill it, behind the little silence it
-        // still holds (at most kWatchBuffers).
+        // It moves: the frames from now on fill it, behind what it still holds
+        // (its first frames' sound, or a little silence: at most kWatchBuffers).
+        if (!audio_out.starting) audio_out.fade_frames = kFadeFrames;
         audio_out.playing = 1;
+        audio_out.starting = 0;
         audio_out.taken = 0;
         if (audio_out.silent) {
             std::fprintf(stderr, "audio: the sound %s at %u ms\n", audio_out.silent == 1 ? "started" : "plays again",
@@ -205,8 +253,21 @@ void host_audio_watchdog() {
         audio_out.silent = 0;
         return;
     }
-    if (!audio_out.paused) queue_watch_buffers();
+    // A starting device is given silence until the frames' sound comes, and
+    // then only when it has taken all of it (a server fills its own buffer at
+    // once): what it takes then counts as it moving.
+    if (!audio_out.paused && (!audio_out.starting || !sound_written || host_audio_queued() == 0))
+        queue_watch_buffers(audio_out.starting && sound_written ? 1 : kWatchBuffers);
     if (!took && still) report_stall(1, "the sound has not started", now);
+}
+
+// Raises the first frames of sound that begins after silence from nothing.
+static void fade_in(int16_t* samples, uint32_t frames) {
+    for (uint32_t i = 0; i < frames && audio_out.fade_frames > 0; ++i, --audio_out.fade_frames) {
+        const int32_t step = static_cast<int32_t>(kFadeFrames - audio_out.fade_frames);
+        for (int32_t c = 0; c < 2; ++c)
+            samples[2 * i + c] = static_cast<int16_t>(samples[2 * i + c] * step / static_cast<int32_t>(kFadeFrames));
+    }
 }
 
 static void drop_front(uint64_t frames) {
@@ -217,8 +278,8 @@ static void drop_front(uint64_t frames) {
 
 void host_audio_hand_over() {
     const int64_t now = host_platform.counter_now();
-    // Only a device that plays is given the frames' sound.
-    const bool feeding = audio_out.open && audio_out.playing;
+    // Only a device that plays, or has just been opened, is given the frames' sound.
+    const bool feeding = audio_out.open && (audio_out.playing || audio_out.starting);
     if (feeding && audio_out.last_hand_over != 0)
         audio_out.held_frame_seconds += static_cast<double>(audio_out.staged_frames) *
                                         static_cast<double>(now - audio_out.last_hand_over) /
@@ -253,10 +314,15 @@ void host_audio_hand_over() {
         }
         AudioBuffer& b = audio_out.buffers[free_buffer];
         std::memcpy(b.samples, audio_out.staging, sizeof b.samples);
+        if (audio_out.fade_frames) fade_in(b.samples, kAudioBufferFrames);
         drop_front(kAudioBufferFrames);
         b.done.store(0);
         // A buffer the device refuses goes back to the free set; its block is dropped.
-        if (host_platform.audio_write(&b)) audio_out.in_flight |= 1u << free_buffer;
-        else b.done.store(1);
+        if (host_platform.audio_write(&b)) {
+            audio_out.in_flight |= 1u << free_buffer;
+            sound_written = true;
+        } else {
+            b.done.store(1);
+        }
     }
 }

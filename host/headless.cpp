@@ -297,6 +297,8 @@ static void h_audio_reset() {
 }
 static void h_audio_close() { headless.audio_is_open = 0; }
 static int32_t h_audio_lost() { return headless.audio_device_lost; }
+static const char* h_audio_failure() { return "the test's device is not there"; }
+static int32_t h_audio_given_up() { return headless.audio_given_up; }
 
 static int32_t h_theme_dark() { return headless.theme_is_dark; }
 static void h_open_url(const char* url) { headless.urls.push_back(url); }
@@ -343,6 +345,8 @@ void headless_install() {
     p.audio_reset = h_audio_reset;
     p.audio_close = h_audio_close;
     p.audio_lost = h_audio_lost;
+    p.audio_failure = h_audio_failure;
+    p.audio_given_up = h_audio_given_up;
     p.audio_buffers_ahead = 2;
     p.theme_dark = h_theme_dark;
     p.open_url = h_open_url;

@@ -88,6 +88,7 @@ struct Headless {
     int32_t audio_write_fails = 0;
     int32_t audio_paused = 0;
     int32_t audio_device_lost = 0;
+    int32_t audio_given_up = 0;  // the backend opens no device again (its answer to audio_given_up)
     int32_t audio_pauses = 0, audio_restarts = 0, audio_writes = 0;
     int32_t audio_auto_play = 0;  // each wait plays this many queued buffers
     // With audio_realtime the device plays its queue at 48 kHz of the clock, one

@@ -194,6 +194,11 @@ struct HostPlatform {
     void (*audio_reset)();  // required with audio_open; stops playing and marks every queued buffer done
     void (*audio_close)();                       // required with audio_open
     int32_t (*audio_lost)();                     // required with audio_open
+    // Why the last open failed, in the system's words, for a line on stderr.
+    const char* (*audio_failure)() = nullptr;  // optional
+    // 1 once the backend opens no device again (a close it gave up on left the
+    // old one behind): the shell stops trying.
+    int32_t (*audio_given_up)() = nullptr;  // optional
     // A frame runs while at most this many buffers wait to be played. With the
     // device's queue as the only buffer five are kept; a backend whose sound
     // server keeps a buffer of its own behind the queue keeps fewer, so that

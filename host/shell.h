@@ -172,6 +172,11 @@ struct AudioOut {
     int32_t lost;                // the device went away: it is opened again from time to time
     uint32_t lost_ms;            // tick of the loss or of the last try to open it again
     int32_t silent;              // a line said the sound has not started (1) or stopped (2)
+    // After an open, until the device plays or is found not to have started:
+    // the frames' own sound goes to it (paced by the clock), so that a device
+    // that plays from the start plays it from its first buffers.
+    int32_t starting;
+    uint32_t fade_frames;        // frames of the next sound still to be faded in
     // Figures for a test log: frames pulled from the machine, and the seconds
     // each frame was held in staging for a later hand-over (the start of a block
     // whose rest the next frame brings), summed over the frames.

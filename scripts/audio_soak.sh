@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Audio soak benchmark: audio_soak.sh SECONDS [--load] [--server-as-user] [--suspend TIMES] [--build DIR]
+# Audio soak benchmark: audio_soak.sh SECONDS [--load] [--server-as-user] [--suspend TIMES] [--latency MS]
+#                                      [--starts N] [--build DIR]
 #
 # Plays a steady tone through the emulated audio channels for SECONDS, through a
 # real sound server, and counts what went wrong on the way:
@@ -19,6 +20,11 @@
 # printed ("sink suspended at 7.0 s"), and the recording is judged from its
 # start (the suspended sink records nothing, so the recording begins when it
 # first plays).
+# --latency MS runs the program with PULSE_LATENCY_MSEC=MS, as a user who set
+# it (without it the variable is unset and the program's own value is used).
+# --starts N first starts and closes the program N times on the running sink,
+# one after another, before the measured run, and prints the audio lines of
+# each ("start 2: audio: ..."); each of them runs about a second.
 #
 # The program runs as an ordinary user, so its audio thread has no raised
 # priority (nice 0, no real-time scheduling), as for a player without root or
@@ -35,19 +41,26 @@
 # xdotool and (for --load) stress-ng, which scripts/setup.sh installs.
 set -uo pipefail
 
-usage() { echo "usage: audio_soak.sh SECONDS [--load] [--server-as-user] [--suspend TIMES] [--build DIR]" >&2; exit 2; }
+usage() {
+  echo "usage: audio_soak.sh SECONDS [--load] [--server-as-user] [--suspend TIMES] [--latency MS] [--starts N] [--build DIR]" >&2
+  exit 2
+}
 [ $# -ge 1 ] || usage
 seconds="$1"; shift
 [[ "$seconds" =~ ^[0-9]+$ ]] && [ "$seconds" -ge 5 ] || usage
 load=0
 server_as_user=0
 suspend=""
+latency=""
+starts=0
 build="$(cd "$(dirname "$0")/.." && pwd)/build"
 while [ $# -gt 0 ]; do
   case "$1" in
     --load) load=1 ;;
     --server-as-user) server_as_user=1 ;;
     --suspend) shift; [[ "${1:-}" =~ ^[0-9]+(\.[0-9]+)?(,[0-9]+(\.[0-9]+)?)*$ ]] || usage; suspend="$1" ;;
+    --latency) shift; [[ "${1:-}" =~ ^[0-9]+$ ]] || usage; latency="$1" ;;
+    --starts) shift; [[ "${1:-}" =~ ^[0-9]+$ ]] || usage; starts="$1" ;;
     --build) shift; [ $# -gt 0 ] || usage; build="$(cd "$1" && pwd)" ;;
     *) usage ;;
   esac
@@ -78,6 +91,8 @@ if [ "$(id -u)" -eq 0 ] && [ -z "${AUDIO_SOAK_AS_USER:-}" ]; then
   [ "$load" -eq 1 ] && args+=(--load)
   [ "$server_as_user" -eq 1 ] && args+=(--server-as-user)
   [ -n "$suspend" ] && args+=(--suspend "$suspend")
+  [ -n "$latency" ] && args+=(--latency "$latency")
+  [ "$starts" -gt 0 ] && args+=(--starts "$starts")
   server_dir=""
   server_pid=""
   if [ "$server_as_user" -eq 0 ]; then
@@ -129,6 +144,7 @@ printf 'fixture' > "$work/game/MAIN.CO"
 cp "$program" "$work/bin/dravone64_tone"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config"
 unset PULSE_LATENCY_MSEC
+[ -n "$latency" ] && export PULSE_LATENCY_MSEC="$latency"
 
 # --- The sound server ----------------------------------------------------------------
 if [ -n "${AUDIO_SOAK_SERVER_DIR:-}" ]; then
@@ -180,11 +196,38 @@ EOF
 # A null sink without a stream renders ahead in blocks of up to two seconds and
 # does not render again before that time has passed: a stream that started then
 # would wait for it (no real device does that). A stream of silence with a short
-# latency keeps the sink rendering in short steps from the start.
+# latency keeps the sink rendering in short steps from then on. The sink
+# rendered such a block when the server started, and the keeper, too, waits
+# for its end: the program starts once the sink's monitor has recorded 20 ms
+# (the sink renders again), at least a second after the keeper.
 pacat --playback --raw --format=s16le --rate=48000 --channels=2 --latency-msec=10 \
   --client-name=soak-keeper --stream-name=keeper /dev/zero >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
+timeout 5 parec -d soak.monitor --raw --format=s16le --rate=48000 --channels=2 --latency-msec=10 2>/dev/null |
+  head -c 3840 >/dev/null
+if [ "$starts" -gt 0 ]; then
+  # Starts in quick succession on the running sink, each closed after a second.
+  cat >"$work/starts.sh" <<EOF
+for k in \$(seq 1 $starts); do
+  "$work/bin/dravone64_tone" --data "$work/game" 2>"$work/start-\$k.err" &
+  pid=\$!
+  wid=\$(timeout 60 xdotool search --sync --name '^Dravone 64rov\$' | head -1)
+  [ -n "\$wid" ] || { echo "start \$k: no window found"; kill \$pid; wait \$pid; exit 3; }
+  sleep 1
+  timeout 30 xdotool windowfocus --sync "\$wid" key alt+F4
+  for i in \$(seq 1 300); do kill -0 \$pid 2>/dev/null || break; sleep 0.1; done
+  if kill -0 \$pid 2>/dev/null; then echo "start \$k: did not close"; kill -9 \$pid; wait \$pid; exit 4; fi
+  wait \$pid || { echo "start \$k: exit \$?"; exit 5; }
+done
+EOF
+  DRAVONE64_TEST_LOG=1 SDL_AUDIODRIVER=pulseaudio \
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/starts.sh" >"$work/starts.out" 2>&1
+  starts_code=$?
+  cat "$work/starts.out"
+  [ "$starts_code" -eq 0 ] || { echo "the starts failed (exit $starts_code)"; exit 1; }
+  for k in $(seq 1 "$starts"); do sed -n "s/^audio: /start $k: audio: /p" "$work/start-$k.err"; done
+fi
 IFS=, read -r -a flips <<<"$suspend"
 first_flip=0
 if [ "${#flips[@]}" -gt 0 ] && awk -v t="${flips[0]}" 'BEGIN { exit !(t == 0) }'; then
@@ -237,6 +280,7 @@ echo "program: $frames frames in $ms ms; after the first 3 s $(echo "$steady" | 
 # the close, when it plays out, is not one.
 awk -v name="'Dravone 64rov'" '
   { t = $2 + 0 }
+  /Created input/ && index($0, "\"Dravone 64rov\"") { n = 0 }  # the measured run is the last start
   index($0, "Implicit underrun of " name) { n++; at[n] = t; line[n] = $0 }
   /Freeing input/ && index($0, "\"Dravone 64rov\"") { freed = t }
   index($0, "Implicit underrun of '"'"'keeper'"'"'") { keeper++ }
@@ -249,7 +293,8 @@ echo "server: $(tail -1 "$work/underruns" | cut -d' ' -f1) underrun(s) of the pr
   "$(tail -1 "$work/underruns" | cut -d' ' -f2) of the server's own stream of silence (10 ms latency)"
 sed '$d' "$work/underruns"
 server_ms=$(awk '/Created input/ && index($0, "\"Dravone 64rov\"") { mine = 1 }
-  mine && /Final latency/ { sub(/.*Final latency /, ""); sub(/ ms.*/, ""); print; exit }' "$server_dir/pulse.log")
+  mine && /Final latency/ { sub(/.*Final latency /, ""); sub(/ ms.*/, ""); ms = $0; mine = 0 }
+  END { if (ms != "") print ms }' "$server_dir/pulse.log")
 queue_ms=$(sed -n 's/^audio: closed after [0-9]* ms; \([0-9.]*\) ms of sound waited in the queue on average$/\1/p' "$work/run.err")
 held_ms=$(sed -n 's/^audio: \([0-9.]*\) ms of sound held for the next frame on average$/\1/p' "$work/run.err")
 echo "latency: ${held_ms:-?} ms held for the next frame + ${queue_ms:-?} ms in the program's queue on average" \

@@ -224,6 +224,8 @@ int desktop_install(int argc, char** argv) {
     p.audio_close = d_audio_close;
     p.audio_lost = d_audio_lost;
     p.audio_wanted = d_audio_wanted;
+    p.audio_failure = d_audio_failure;
+    p.audio_given_up = d_audio_given_up;
     // The sound server's buffer (see d_audio_open) covers a late turn of the
     // audio thread and of the main thread: the next frame runs when the device
     // asks for more than the queue holds, and the device's take waits for it.

@@ -79,16 +79,53 @@ bool close_device(SDL_AudioDeviceID device) {
     return done;
 }
 
+// Why the last open failed, in SDL's words (SDL_GetError) with the driver's name.
+static std::string audio_failure_text;
+
+static void note_failure(const char* driver) {
+    if (!audio_failure_text.empty()) audio_failure_text += "; ";
+    audio_failure_text += std::string(driver && *driver ? driver : "SDL") + ": " + SDL_GetError();
+}
+
+// The longest server latency the frames are paced with. The server asks for
+// more each time a quarter of its latency has played; at more than this it asks
+// so seldom that the stall rule (150 ms without a buffer taken) would take a
+// playing device for a stopped one several times a second.
+constexpr long kLongestLatencyMs = 200;
+
+// The sound server's own buffer, the whole latency from our writes to the
+// speaker: read by the PulseAudio client library (also when the server is
+// PipeWire's); a value the user set is kept up to kLongestLatencyMs, a longer
+// one is cut to that, said once. The server keeps a quarter of it in the device
+// and the rest in the stream's buffer, and asks for more each time a quarter
+// has played from that: when it asks, half of the latency (25 ms by default) is
+// still in the buffer, the time a turn of the audio thread may come late before
+// the server runs dry.
+static void set_server_latency() {
+    const char* set = std::getenv("PULSE_LATENCY_MSEC");
+    if (!set || !*set) {
+        setenv("PULSE_LATENCY_MSEC", "50", 1);
+        return;
+    }
+    char* end = nullptr;
+    long ms = std::strtol(set, &end, 10);
+    if (end == set || ms <= kLongestLatencyMs) return;
+    std::fprintf(stderr, "audio: PULSE_LATENCY_MSEC=%s is longer than the %ld ms the frames are paced with; %ld ms is used\n",
+                 set, kLongestLatencyMs, kLongestLatencyMs);
+    std::fflush(stderr);
+    setenv("PULSE_LATENCY_MSEC", std::to_string(kLongestLatencyMs).c_str(), 1);
+}
+
+const char* d_audio_failure() { return audio_failure_text.c_str(); }
+int32_t d_audio_given_up() { return desk.audio_abandoned ? 1 : 0; }
+
 int32_t d_audio_open() {
-    if (desk.audio_abandoned) return 0;
-    // The sound server's own buffer, the whole latency from our writes to the
-    // speaker: read by the PulseAudio client library (also when the server is
-    // PipeWire's); a value the user set is kept. The server keeps a quarter of it
-    // in the device and the rest in the stream's buffer, and asks for more each
-    // time a quarter has played from that: when it asks, half of the latency
-    // (25 ms) is still in the buffer, the time a turn of the audio thread may
-    // come late before the server runs dry.
-    setenv("PULSE_LATENCY_MSEC", "50", 0);
+    audio_failure_text.clear();
+    if (desk.audio_abandoned) {
+        audio_failure_text = "the last one did not close";
+        return 0;
+    }
+    set_server_latency();
     quiet_alsa();
     // Both PulseAudio and PipeWire's PulseAudio server keep that buffer, so the
     // PulseAudio driver is tried first, unless the user chose a driver; without
@@ -98,9 +135,13 @@ int32_t d_audio_open() {
     if (!chosen || !*chosen) {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "pulseaudio");
         opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!opened) note_failure("pulseaudio");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr);
     }
-    if (!opened && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    if (!opened && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        note_failure(chosen && *chosen ? chosen : "no other driver");
+        return 0;
+    }
     SDL_AudioSpec want{}, have{};
     want.freq = 48000;
     want.format = AUDIO_S16LSB;
@@ -108,7 +149,12 @@ int32_t d_audio_open() {
     want.samples = kAudioBufferFrames;
     want.callback = audio_callback;
     desk.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!desk.audio) return 0;
+    if (!desk.audio) {
+        note_failure(SDL_GetCurrentAudioDriver());
+        // The next try starts afresh with the sound server's driver.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return 0;
+    }
     desk.audio_gone = false;
     device_queue_open(audio_queue);
     audio_queue.wake = wake_main_thread;
@@ -159,9 +205,11 @@ void d_audio_close() {
     if (!close_device(desk.audio)) desk.audio_abandoned = true;
     desk.audio = 0;
     d_audio_reset();
-    if (desk.test_log && desk.audio_abandoned) {
-        std::fprintf(stderr, "audio: the device did not close within %d ms (its thread waits on the sound server); "
-                             "it is left to the program's end\n", kCloseWaitMs);
+    if (desk.audio_abandoned) {
+        std::fprintf(stderr, "audio: the sound device did not close within %d ms (its thread waits on the sound "
+                             "server); its close is given up, it is left to the program's end and no other device "
+                             "is opened\n", kCloseWaitMs);
+        std::fflush(stderr);
     }
     if (desk.test_log) {
         const DeviceQueue& q = audio_queue;

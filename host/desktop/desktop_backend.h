@@ -165,6 +165,8 @@ void d_audio_reset();
 void d_audio_close();
 int32_t d_audio_wanted();
 int32_t d_audio_lost();
+int32_t d_audio_given_up();
+const char* d_audio_failure();
 
 // The theme and web addresses (desktop_theme.cpp).
 void theme_request();

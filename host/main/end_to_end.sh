@@ -171,7 +171,7 @@ for driver in none dummy; do
   grep -q $'^data='"$work/game"$'\r$' "$work/bin/dravone64.cfg" || fail "settings not written at close ($driver)"
 done
 
-# --- 4. No sound device: quiet, and paced by the clock -------------------------------
+# --- 4. No sound device: one line says so, and the clock paces -----------------------
 # Neither a sound server (an address where none listens) nor an ALSA device (a
 # configuration that defines none) is there; SDL tries its drivers in turn.
 printf '' >"$work/alsa.conf"
@@ -192,8 +192,10 @@ code=$?
 echo "[no sound device]"
 cat "$work/err4"
 [ "$code" -eq 0 ] || fail "no-sound run exit code $code"
-grep -q '^audio: ' "$work/err4" && fail "a sound device was opened where there is none"
-grep -Eiq 'alsa|pulse|jack|pipewire|sndio' "$work/err4" && fail "sound library lines on stderr"
+[ "$(grep -c '^audio: ' "$work/err4")" = 1 ] &&
+  grep -Eq '^audio: no sound device could be opened \(.+\); the clock paces the frames, without sound, and a device is tried again every 3 s$' "$work/err4" ||
+  fail "not one line saying that no sound device could be opened, and why"
+grep -v '^audio: ' "$work/err4" | grep -Eiq 'alsa|pulse|jack|pipewire|sndio' && fail "sound library lines on stderr"
 frames=$(sed -n 's/^window closed after \([0-9]*\) emulated and [0-9]* presented frames in [0-9]* ms$/\1/p' "$work/err4")
 ms=$(sed -n 's/^window closed after [0-9]* emulated and [0-9]* presented frames in \([0-9]*\) ms$/\1/p' "$work/err4")
 if [ -n "$frames" ] && [ -n "$ms" ] && [ "$ms" -gt 0 ]; then

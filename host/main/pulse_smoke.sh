@@ -9,7 +9,9 @@
 # again from 7 s to 11 s, and from 15 s on, so that the program closes while it
 # is suspended: the program says when its sound stopped and when it played
 # again, keeps the rate meanwhile, its tone is back in the sink within 2 s of
-# each resume and stays, and it still closes at once. Underruns and short gaps
+# each resume and stays, and it still closes at once. Before that the program
+# is started and closed three times on the running sink: no start says that
+# its sound has not started. Underruns and short gaps
 # are not counted here (a loaded test machine has its own); the soak benchmark
 # measures them. Skipped (77) without the soak's tools.
 set -uo pipefail
@@ -24,7 +26,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 out="$(mktemp)"
 trap 'rm -f "$out"' EXIT
-timeout 300 bash "$soak" 16 --suspend 0,3,7,11,15 --build "$build" >"$out" 2>&1
+timeout 300 bash "$soak" 16 --starts 3 --suspend 0,3,7,11,15 --build "$build" >"$out" 2>&1
 code=$?
 cat "$out"
 fail() { echo "FAIL: $*"; exit 1; }
@@ -38,6 +40,12 @@ awk -v r="$rate" 'BEGIN { exit !(r >= 45 && r <= 50.2) }' || fail "frame rate $r
 peak=$(sed -n 's/.*(tone peak \([0-9]*\))$/\1/p' "$out")
 [ -n "$peak" ] && [ "$peak" -gt 10000 ] || fail "the tone did not reach the sink (peak ${peak:-none})"
 grep -q '^latency: [0-9.]* ms held' "$out" || fail "no latency figures"
+# Three starts on the running sink before that: each plays from its open, with
+# no line saying that the sound has not started.
+for k in 1 2 3; do
+  grep -q "^start $k: audio: pulseaudio, 48000 Hz" "$out" || fail "start $k did not open the server's stream"
+done
+grep -q '^start [0-9]*: audio: the sound has not started' "$out" && fail "a start on the running sink was taken for one that has not started"
 # The sound stopped (or had not started) and played again, in turn: three
 # times stopped, and twice again at least (a loaded machine may add a pair).
 turns=$(sed -n 's/^audio: the sound \(stopped\|has not started\) at [0-9]* ms.*/S/p;

@@ -158,6 +158,7 @@ int win32_install() {
     p.audio_reset = w_audio_reset;
     p.audio_close = w_audio_close;
     p.audio_lost = w_audio_lost;
+    p.audio_failure = w_audio_failure;
     p.theme_dark = w_theme_dark;
     p.open_url = w_open_url;
     p.about_dialog = w_about_dialog;

@@ -23,9 +23,27 @@ void unprepare_headers(int count) {
     for (int i = 0; i < count; ++i) waveOutUnprepareHeader(w32.wave_out, &w32.headers[i], sizeof w32.headers[i]);
 }
 
+// Why the last open failed, in the system's words.
+static char failure_text[320];
+
+static void note_failure(const char* call, MMRESULT result) {
+    wchar_t text[MAXERRORLENGTH] = {};
+    char utf8[MAXERRORLENGTH * 3] = {};
+    if (waveOutGetErrorTextW(result, text, MAXERRORLENGTH) == MMSYSERR_NOERROR)
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+    std::snprintf(failure_text, sizeof failure_text, "%s: %s (%u)", call, utf8[0] ? utf8 : "no text",
+                  static_cast<unsigned>(result));
+}
+
+const char* w_audio_failure() { return failure_text; }
+
 int32_t w_audio_open() {
+    failure_text[0] = 0;
     if (!w32.wave_event) w32.wave_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!w32.wave_event) return 0;
+    if (!w32.wave_event) {
+        std::snprintf(failure_text, sizeof failure_text, "CreateEvent: error %lu", GetLastError());
+        return 0;
+    }
     WAVEFORMATEX format = {};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 2;
@@ -34,9 +52,11 @@ int32_t w_audio_open() {
     format.nBlockAlign = 4;
     format.wBitsPerSample = 16;
     format.cbSize = 0;
-    if (waveOutOpen(&w32.wave_out, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(w32.wave_event), 0,
-                    CALLBACK_EVENT) != MMSYSERR_NOERROR) {
+    MMRESULT opened = waveOutOpen(&w32.wave_out, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(w32.wave_event),
+                                  0, CALLBACK_EVENT);
+    if (opened != MMSYSERR_NOERROR) {
         w32.wave_out = nullptr;
+        note_failure("waveOutOpen", opened);
         return 0;
     }
     for (int i = 0; i < kHeaders; ++i) {
@@ -46,7 +66,9 @@ int32_t w_audio_open() {
         h.dwBufferLength = sizeof audio_out.buffers[i].samples;
         // A header that cannot be prepared could never be played: the device
         // is given up, and the clock paces the frames.
-        if (waveOutPrepareHeader(w32.wave_out, &h, sizeof h) != MMSYSERR_NOERROR) {
+        MMRESULT prepared = waveOutPrepareHeader(w32.wave_out, &h, sizeof h);
+        if (prepared != MMSYSERR_NOERROR) {
+            note_failure("waveOutPrepareHeader", prepared);
             unprepare_headers(i);
             waveOutClose(w32.wave_out);
             w32.wave_out = nullptr;

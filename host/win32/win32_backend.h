@@ -165,5 +165,6 @@ void w_audio_restart();
 void w_audio_reset();
 void w_audio_close();
 int32_t w_audio_lost();
+const char* w_audio_failure();
 
 }  // namespace win32_backend

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string>
 
 #include "host_fixture.h"
 
@@ -248,4 +249,70 @@ TEST_F(AudioTest, PauseAndRestartOnlyOnce) {
     host_audio_restart();
     host_audio_restart();
     EXPECT_EQ(headless.audio_restarts, 1);
+}
+
+// No device at the start: one line with the system's reason, and the clock
+// paces the frames; a device is tried every 3 s, and one that opens plays.
+// A backend that has given up on a device (its close never ended) is not
+// asked again, and the lines say so.
+TEST_F(AudioTest, NoDeviceAtTheStartIsSaidAndTriedAgainUnlessGivenUp) {
+    for (int32_t gave_up = 0; gave_up < 2; ++gave_up) {
+        SCOPED_TRACE(gave_up ? "given up" : "tried again");
+        host_audio_close();
+        headless.audio_available = 0;
+        headless.audio_given_up = gave_up;
+        testing::internal::CaptureStderr();
+        start_shell();
+        EXPECT_EQ(audio_out.open, 0);
+        headless.audio_available = 1;
+        look_for(2980);
+        EXPECT_EQ(audio_out.open, 0);
+        look_for(40);
+        EXPECT_EQ(audio_out.open, gave_up ? 0 : 1);
+        if (!gave_up) device_starts();
+        std::string log = testing::internal::GetCapturedStderr();
+        const std::string said =
+            "audio: no sound device could be opened (the test's device is not there); the clock paces the frames, "
+            "without sound";
+        EXPECT_EQ(log.rfind(said + (gave_up ? "\n" : ", and a device is tried again every 3 s\n"), 0), 0u) << log;
+        EXPECT_EQ(log.find("audio: the sound started at ") != std::string::npos, !gave_up) << log;
+    }
+    headless.audio_given_up = 0;
+    start_shell();
+    device_starts();
+    headless.audio_given_up = 1;  // a device that goes away now is not opened again
+    headless.audio_device_lost = 1;
+    testing::internal::CaptureStderr();
+    host_audio_watchdog();
+    look_for(4000);
+    EXPECT_EQ(audio_out.open, 0);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("the sound device went away at "), std::string::npos) << log;
+    EXPECT_NE(log.find(" (no device is opened again); the clock paces the frames\n"), std::string::npos) << log;
+}
+
+// Sound that begins after a watch rises from nothing over its first 5 ms.
+TEST_F(AudioTest, SoundAfterAWatchIsFadedIn) {
+    pending = 512 * 3;
+    host_audio_hand_over();
+    testing::internal::CaptureStderr();
+    look_for(200);  // stopped: watched
+    ASSERT_EQ(audio_out.playing, 0);
+    for (int i = 0; i < 4 && !audio_out.playing; ++i) {
+        headless.play_audio(3);
+        look_for(20);
+    }
+    ASSERT_EQ(audio_out.playing, 1);
+    testing::internal::GetCapturedStderr();
+    headless.audio_queue.clear();
+    for (AudioBuffer& b : audio_out.buffers) b.done.store(1);
+    pending = 512;
+    next_sample = 2400;
+    host_audio_hand_over();
+    ASSERT_EQ(host_audio_queued(), 1);
+    const AudioBuffer& b = *headless.audio_queue.back();
+    EXPECT_EQ(b.samples[0], 0);
+    EXPECT_EQ(b.samples[2 * 120], (2400 + 120) / 2);  // half way up
+    EXPECT_EQ(b.samples[2 * 240], 2400 + 240);         // from 5 ms on as it is
+    EXPECT_EQ(b.samples[2 * 240 + 1], -(2400 + 240));
 }

@@ -91,8 +91,8 @@ TEST_F(PacingTest, AFrameRunsWhenTheDeviceWantsMore) {
     host_platform.audio_wanted = nullptr;
 }
 
-// Until the device has taken the silence it is watched with, the clock paces
-// the frames, and their sound is not queued behind it.
+// Until the device has taken its first buffers, the clock paces the frames;
+// their sound is queued behind the silence it was opened with.
 TEST_F(PacingTest, ClockPacesUntilTheDeviceTakesItsFirstBuffer) {
     start_shell();
     ASSERT_EQ(audio_out.open, 1);
@@ -100,18 +100,18 @@ TEST_F(PacingTest, ClockPacesUntilTheDeviceTakesItsFirstBuffer) {
     EXPECT_EQ(frames_from_calls(idle_calls), 1);  // due at once
     host_idle_tick();
     EXPECT_EQ(frames_from_calls(idle_calls), 1);  // not yet due
-    EXPECT_EQ(host_audio_queued(), 3);  // silence only
+    EXPECT_EQ(host_audio_queued(), 4);  // silence, then the first frame's sound
     headless.waits.clear();
     host_idle_wait();
     EXPECT_EQ(headless.waits, std::vector<int32_t>{20});  // to the deadline
     headless.now += 20032;
     host_idle_tick();
     EXPECT_EQ(frames_from_calls(idle_calls), 2);
-    EXPECT_EQ(host_audio_queued(), 3);
+    EXPECT_EQ(host_audio_queued(), 6);  // and the second frame's
     device_starts();
     host_idle_tick();  // the device moves: its queue paces from now
     EXPECT_EQ(frames_from_calls(idle_calls), 4);
-    EXPECT_EQ(host_audio_queued(), 3);
+    EXPECT_EQ(host_audio_queued(), 4);
 }
 
 TEST_F(PacingTest, ClockRunsOneFramePerPeriod) {
@@ -220,7 +220,8 @@ struct DeviceStill {
     const char* name;
     int64_t from_ms, until_ms;  // the device takes nothing in this time (from the start)
     int64_t longest_hold_ms;    // the longest time between two frames
-    int64_t stopped_line_ms;    // when the line says the sound stopped (or has not started)
+    int64_t stopped_line_ms;    // when the line says the sound stopped (or has not started); -1: no line
+    int64_t back_ms;            // the game's sound plays within this of the device moving
 };
 struct FramePoint {
     int64_t ms;
@@ -230,14 +231,19 @@ static std::vector<FramePoint> frame_points;
 static const DeviceStill* still;
 constexpr int64_t kRunMs = 10000;
 
-// The device takes its first buffer 3 s late, or stops for 4 s while it plays.
+// The device plays from the start, takes its first buffer 200 ms or 3 s late,
+// or stops for 4 s while it plays. (At the start the device's queue may hold a
+// buffer more than it keeps ahead when it takes over from the clock: the next
+// frame then waits a buffer longer, once.)
 // The frames keep the PAL rate by the clock meanwhile, held only for the 150 ms
 // it takes to see that a playing device stopped; once it moves it plays the
 // sound of the frames run from then on, and nothing that waited while it stood.
 TEST_F(PacingTest, ADeviceThatStandsStillHoldsNoFrameAndPlaysTheGameAgainOnceItMoves) {
     const DeviceStill cases[] = {
-        {"first buffer 3 s late", 0, 3000, 25, 160},
-        {"still for 4 s while playing", 2000, 6000, 150 + 25, 2160},
+        {"plays from the start", 0, 0, 40, -1, 150},
+        {"first buffer 200 ms late", 0, 200, 40, 160, 150},
+        {"first buffer 3 s late", 0, 3000, 25, 160, 2000},
+        {"still for 4 s while playing", 2000, 6000, 150 + 25, 2160, 2000},
     };
     for (const DeviceStill& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,11 +297,17 @@ TEST_F(PacingTest, ADeviceThatStandsStillHoldsNoFrameAndPlaysTheGameAgainOnceItM
             if (back < 0 && !b.silent) back = b.finished - moved;
         }
         ASSERT_GE(back, 0) << "the game's sound never came back";
-        EXPECT_LE(back, 2000000);
-        RecordProperty(c.from_ms == 0 ? "sound_back_us_after_late_start" : "sound_back_us_after_stall",
-                       static_cast<int>(back));
+        EXPECT_LE(back, c.back_ms * 1000);
+        if (c.until_ms == 3000 || c.from_ms > 0)
+            RecordProperty(c.from_ms == 0 ? "sound_back_us_after_late_start" : "sound_back_us_after_stall",
+                           static_cast<int>(back));
 
-        // One line when the sound stopped, one when it came back.
+        // A device that plays from the start: no line. Else one line when the
+        // sound stopped, one when it came back.
+        if (c.stopped_line_ms < 0) {
+            EXPECT_EQ(log, "");
+            continue;
+        }
         unsigned stopped = 0, again = 0;
         const char* first = c.from_ms == 0 ? "audio: the sound has not started at %u ms" : "audio: the sound stopped at %u ms";
         const char* second = c.from_ms == 0 ? "audio: the sound started at %u ms" : "audio: the sound plays again at %u ms";
