@@ -1019,6 +1019,12 @@ constexpr uint32_t kResMarkImage = 0x0423EA;
 constexpr uint32_t kResClearImageMarks = 0x042402;
 constexpr uint32_t kResClearMarks = 0x04240C;
 constexpr uint32_t kResConversionDone = 0x042450;
+// behind those: a conversion's byte budget, which bounds what overlapping
+// records can cost (res_start_conversion_budget, entered from the start of
+// each conversion, then res_charge_record, entered for each record it is to
+// convert); conversion_budget is what is left of it
+constexpr uint32_t kResStartConversionBudget = 0x042456;
+constexpr uint32_t kResChargeRecord = 0x042460;
 constexpr uint32_t kNoiseFileName = 0x0409A0, kNoiseFileNameSize = 10;
 constexpr uint32_t kDeltaTable = 0x040D66, kDeltaTableSize = 16;
 constexpr uint32_t kPromptMessages = 0x041732, kPromptMessagesSize = 140;
@@ -1029,6 +1035,7 @@ constexpr uint32_t kDiskWritten = 0x047AAA;
 constexpr uint32_t kUnpackStep = 0x047C5C;
 constexpr uint32_t kResourceFlags = 0x047C5E;
 constexpr uint32_t kConversionMarks = 0x047C60;
+constexpr uint32_t kConversionBudget = 0x047D08;
 constexpr uint32_t kFileHandle = 0x047C68;
 constexpr uint32_t kScriptRegistry = 0x047C6E;
 constexpr uint32_t kScriptMemoryStart = 0x047C72;
@@ -1247,6 +1254,7 @@ inline constexpr PlannedData kPlannedData[] = {
     {"unpack_step", scripts_layer::kUnpackStep, 2, PlanLayer::kScripts},
     {"resource_flags", scripts_layer::kResourceFlags, 1, PlanLayer::kScripts},
     {"conversion_marks", scripts_layer::kConversionMarks, 1, PlanLayer::kScripts},
+    {"conversion_budget", scripts_layer::kConversionBudget, 4, PlanLayer::kScripts},
     {"file_handle", scripts_layer::kFileHandle, 4, PlanLayer::kScripts},
     {"script_registry", scripts_layer::kScriptRegistry, 4, PlanLayer::kScripts},
     {"script_memory_start", scripts_layer::kScriptMemoryStart, 4, PlanLayer::kScripts},

@@ -296,9 +296,9 @@ void op_unload_script_tail() {
     }
 }
 
-// op_spawn_at_hotspot's range holds, behind its own code, the marks of the
-// resource conversion after a load (res_conversion_marks, from $423EA); each
-// PC goes to the part that holds it.
+// op_spawn_at_hotspot's range holds, behind its own code, the marks and the
+// byte budget of the resource conversion after a load (res_conversion_marks,
+// from $423EA); each PC goes to the part that holds it.
 // range $423D6-$42476
 void op_spawn_at_hotspot() {
     if (cpu.pc >= kResMarkImage) res_conversion_marks();

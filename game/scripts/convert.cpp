@@ -20,6 +20,19 @@
 // is never read as marked, so a file whose slots each name their own record
 // converts as it would without the marks, and the walk stays one step a slot.
 //
+// Records that overlap are distinct records, each converted in turn, though
+// converting one destroys the other's data: a file whose slots name records
+// a few bytes apart inside one large image would take a whole conversion of a
+// screen for each slot. Each conversion therefore has a budget of bytes: the
+// script's own size, which records that do not overlap, each converted once,
+// can never exceed together. Each record about to be converted (once its tests
+// have passed: for an image, all of them; for a sample, that it lies inside
+// the script) is charged its size; a record that the budget cannot pay for
+// stops the game with a message. Such a file is malformed beyond repair (its
+// pictures or sounds are already destroyed), so going on without the rest of
+// its records would only show the damage, and a stop that says so is plainer.
+// Every other file converts exactly as before.
+//
 // Map: res_convert_images ($40D76-$40EF0) and res_unpack_samples
 // ($40C9E-$40D66, its marks behind its own code) go on, for the marks, in
 // res_conversion_marks behind op_spawn_at_hotspot's own code, which that
@@ -32,8 +45,13 @@
 //                  marked slot of the table set back and its record's mark
 //                  cleared, from the table's end
 //   $42450-$42454  res_conversion_done: the registers back; RTS
+//   $42456-$4245C  res_start_conversion_budget: a whole budget (D6, the
+//                  script's size), then res_check_span for the caller
+//   $42460-$42470  res_charge_record: res_check_span, then the record's size
+//                  off the budget; a budget that cannot pay stops the game
 #include "game/platform/platform.h"
 #include "game/scripts/files.h"
+#include "machine/fatal.h"
 #include "machine/instr.h"
 
 // Each routine starts where the address plan puts it.
@@ -44,14 +62,29 @@ static_assert(kResCheckSpan == 0x40F3C && kResCheckSpanEnd == 0x40F46);
 static_assert(kResMarkImage == 0x423EA && kResClearImageMarks == 0x42402 && kResClearMarks == 0x4240C &&
               kResConversionDone == 0x42450);
 static_assert(kConversionMarks == scripts_layer::kConversionMarks);
+static_assert(kResStartConversionBudget == 0x42456 && kResChargeRecord == 0x42460);
+static_assert(kConversionBudget == scripts_layer::kConversionBudget);
 
 // Where res_mark_image goes back into res_convert_images: the next slot.
 constexpr uint32_t kResConvertImagesNextSlot = 0x40EE4;
+// Where res_charge_record returns to in res_convert_images: an image's record
+// charged (from res_unpack_samples, it returns to $40D1A).
+constexpr uint32_t kResConvertImagesCharged = 0x40E1C;
 
 namespace {
 constexpr uint16_t kAll = 0x7FFF;
 constexpr uint16_t kD6D7A2 = reg_d(6) | reg_d(7) | reg_a(2);
 constexpr int32_t kStaging1 = 8000, kStaging2 = 16000, kStaging3 = 24000;
+
+// A record that the conversion's budget cannot pay for: records of the script
+// at A5 overlap. The game stops, naming the script and what was converted.
+[[gnu::cold]] void conversion_budget_spent() {
+    const bool images = mem_read32(cpu.a[7]) == kResConvertImagesCharged;
+    emu_fatal_error("The %s of script %u overlap one another: converting them would take more than the "
+                    "script's %u bytes.",
+                    images ? "images" : "samples", static_cast<unsigned>(mem_read16(cpu.a[5] + kShScriptId)),
+                    static_cast<unsigned>(cpu.d[6]));
+}
 
 // ADD.W D0,D0: the pixel bit out into X.
 void shift_pixel_bit_out() {
@@ -92,8 +125,8 @@ void res_unpack_samples() {
         cyc(16); move_l(mem_read32(cpu.a[5] + 0x0E), D{0});
     AT(0x40CBC):  // MOVEQ #$12,D1
         cyc(4); move_l(0x12, D{1});
-    AT(0x40CBE):  // BSR.W $40F3C
-        cyc(18); CALL(kResCheckSpan, 0x40CC2);
+    AT(0x40CBE):  // BSR.W $42456 (res_start_conversion_budget)
+        cyc(18); CALL(kResStartConversionBudget, 0x40CC2);
     AT(0x40CC2):  // BCS.W $42450 (res_conversion_done)
         cyc(10); if (cpu.flag_c) JUMP(kResConversionDone);
     AT(0x40CC6):  // LEA 0(A5,D0.L),A0
@@ -150,8 +183,8 @@ void res_unpack_samples() {
         cyc(10); if (cc_ne()) GOTO(0x40D34);
     AT(0x40D12):  // MOVE.L 2(A3),D1
         cyc(16); move_l(mem_read32(cpu.a[3] + 2), D{1});
-    AT(0x40D16):  // BSR.W $40F3C
-        cyc(18); CALL(kResCheckSpan, 0x40D1A);
+    AT(0x40D16):  // BSR.W $42460 (res_charge_record)
+        cyc(18); CALL(kResChargeRecord, 0x40D1A);
     AT(0x40D1A):  // BCS.S $40D34
         cyc(10); if (cpu.flag_c) GOTO(0x40D34);
     AT(0x40D1C):  // CMPI.L #20,D1
@@ -217,8 +250,8 @@ void res_convert_images() {
         cyc(16); move_l(mem_read32(cpu.a[5] + 0x0E), D{0});
     AT(0x40D90):  // MOVEQ #6,D1
         cyc(4); move_l(6, D{1});
-    AT(0x40D92):  // BSR.W $40F3C
-        cyc(18); CALL(kResCheckSpan, 0x40D96);
+    AT(0x40D92):  // BSR.W $42456 (res_start_conversion_budget)
+        cyc(18); CALL(kResStartConversionBudget, 0x40D96);
     AT(0x40D96):  // BCS.W $42450 (res_conversion_done)
         cyc(10); if (cpu.flag_c) JUMP(kResConversionDone);
     AT(0x40D9A):  // LEA 0(A5,D0.L),A0
@@ -305,8 +338,8 @@ void res_convert_images() {
         cyc(4); move_l(14, D{2});
     AT(0x40E16):  // ADD.L D2,D1
         cyc(8); add_l(D{2}, D{1});
-    AT(0x40E18):  // BSR.W $40F3C
-        cyc(18); CALL(kResCheckSpan, 0x40E1C);
+    AT(0x40E18):  // BSR.W $42460 (res_charge_record)
+        cyc(18); CALL(kResChargeRecord, 0x40E1C);
     AT(0x40E1C):  // BCS.W $40EE4
         cyc(10); if (cpu.flag_c) GOTO(0x40EE4);
     AT(0x40E20):  // MOVEM.L D6/D7/A2,-(A7)
@@ -545,8 +578,10 @@ void res_check_span() {
 }
 
 // The marks of the records converted (entered at kResMarkImage and, for the
-// clearing, at kResClearImageMarks and kResClearMarks) and the shared exit
-// (kResConversionDone), behind op_spawn_at_hotspot's own code.
+// clearing, at kResClearImageMarks and kResClearMarks), the shared exit
+// (kResConversionDone) and the conversion's byte budget (its start at
+// kResStartConversionBudget, a record's charge at kResChargeRecord), behind
+// op_spawn_at_hotspot's own code.
 // A5 = the script, D6 = its size; for the clearing, A2 = the end of the
 // table, D7 = its slot count (1 or more), D3 = the offset of the mark's byte
 // in the record (0: an image's kind, 6: a sample's packing byte).
@@ -619,6 +654,28 @@ void res_conversion_marks() {
         movem_pop(kAll);
     AT(0x42454):  // RTS
         cyc(16); RTS();
+    // The conversion's start: a whole budget, then the span of the caller's
+    // D1 bytes from D0 tested.
+    AT(0x42456):  // MOVE.L D6,$47D08
+        cyc(20); move_l(D{6}, Mem{kConversionBudget});
+    AT(0x4245C):  // BRA.W $40F3C (res_check_span)
+        cyc(10); JUMP(kResCheckSpan);
+    // A record of D1 bytes at offset D0 about to be converted: carry set when
+    // it does not lie inside the script, else its size off the budget.
+    AT(0x42460):  // BSR.W $40F3C (res_check_span)
+        cyc(18); CALL(kResCheckSpan, 0x42464);
+    AT(0x42464):  // BCS.S $4246E
+        cyc(10); if (cpu.flag_c) GOTO(0x4246E);
+    AT(0x42466):  // SUB.L D1,$47D08
+        cyc(28); sub_l(D{1}, Mem{kConversionBudget});
+    AT(0x4246C):  // BCS.S $42470
+        cyc(10); if (cpu.flag_c) GOTO(0x42470);
+    AT(0x4246E):  // RTS
+        cyc(16); RTS();
+    // The budget spent: the caller's return (on the stack) tells images from
+    // samples.
+    AT(0x42470):  // ILLEGAL
+        cyc(34); conversion_budget_spent(); return;
     BAD_ENTRY();
     }
 }

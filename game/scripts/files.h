@@ -25,6 +25,11 @@ void res_conversion_marks();
 // byte: non-zero while a conversion has marked records that are still to be
 // cleared (set by the marks, cleared when they are)
 constexpr uint32_t kConversionMarks = 0x47C60;
+// The conversions' byte budget, behind the marks in the same part: its start
+// (the script's size) and each record's charge.
+using scripts_layer::kResStartConversionBudget, scripts_layer::kResChargeRecord;
+// long: the bytes of records that the conversion under way may still convert
+constexpr uint32_t kConversionBudget = 0x47D08;
 
 // ---- Texts and tables in the image ---------------------------------------------
 constexpr uint32_t kNoiseFileName = 0x409A0;       // "BLANC.SND"

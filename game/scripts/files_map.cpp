@@ -41,6 +41,8 @@ const MapData data[] = {
     MAP_CELL(kDriveLock, "drive_lock", 4),
     MAP_CELL(kDiskWritten, "disk_written", 1),
     MAP_CELL(kFileHandle, "file_handle", 4),
+    MAP_CELL(kConversionMarks, "conversion_marks", 1),
+    MAP_CELL(kConversionBudget, "conversion_budget", 4),
 };
 
 }  // namespace

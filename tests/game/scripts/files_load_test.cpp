@@ -172,3 +172,64 @@ TEST(FilesLoadTest, RecordNamedByManySlotsIsConvertedOnce) {
         EXPECT_EQ(many.sound, once.sound) << (image_repeats ? "images" : "samples");
     }
 }
+
+namespace {
+
+// The main script with one big record (a 320x200 chunky image, or a packed
+// sample of 32,016 bytes) whose data reads, every 8 bytes, as the head of
+// another record: a 250x250 image of 30,006 bytes (kind 0, flags $F9, each
+// size $F9), or a packed sample of 16,384 bytes. 1,001 slots of its table
+// name those records, the highest first, so that no conversion reaches a
+// head still to be read: each is a distinct record, converted in turn.
+sf::Bytes overlapping_main(bool images) {
+    sf::ScriptSpec spec;
+    spec.script_id = 0;
+    spec.code = {0x44, 0x00};
+    spec.chunky = true;
+    constexpr int kSlots = 1001;
+    if (images) {
+        spec.images.push_back(sf::Image::solid(320, 200, 0));
+        for (int i = 1; i < kSlots; ++i) spec.images.push_back(sf::Image::solid(16, 1, 0));
+    } else {
+        spec.sounds.push_back(sf::Sound::delta_packed(sf::Bytes(16000, 0)));
+        for (int i = 1; i < kSlots; ++i) spec.sounds.push_back(sf::Sound::plain({0, 0, 0, 0}));
+    }
+    sf::ScriptLayout layout;
+    sf::Bytes body = sf::build_script(spec, &layout);
+    const uint32_t data = images ? layout.images[0] + 6 : layout.sounds[0] + 16;
+    const sf::Bytes head = images ? sf::Bytes{0x00, 0xF9, 0x00, 0xF9, 0x00, 0xF9, 0x00, 0xF9}
+                                  : sf::Bytes{0x01, 0x00, 0x00, 0x00, 0x40, 0x00, 0x01, 0x00};
+    for (uint32_t at = 0; at < 32000; ++at) body[data + at] = head[at % 8];
+    const uint32_t table = layout.resources + be32(body, layout.resources + (images ? 0x00 : 0x0C));
+    for (uint32_t i = 0; i < kSlots; ++i) {
+        const uint32_t slot = table + 4 * i;
+        sf::store32(body, slot, data + 8 * (kSlots - 1 - i) - slot);
+    }
+    return body;
+}
+
+}  // namespace
+
+// Records that overlap one another, each named by its own slot, are distinct
+// records: each was converted in turn, though converting one destroys the
+// others (1,001 image slots: 25,652 frames to the end of the load; sample
+// slots: 5,974). A conversion is charged each record's size against the
+// script's own size, which records that do not overlap cannot exceed: the
+// load stops with a message (images: after 26 frames; samples: 19).
+TEST(FilesLoadTest, OverlappingRecordsStopTheLoad) {
+    for (bool images : {true, false}) {
+        SCOPED_TRACE(images ? "images" : "samples");
+        ScriptsRig rig;
+        sf::MainFileHeader header = small_layout();
+        header.script_memory_size = 0x10000;
+        rig.write("MAIN.CO", sf::main_file(header, overlapping_main(images), {.compact = true}));
+        ASSERT_EQ(rig.h.reset(), 0);
+        int frames = 0;
+        for (; frames < 1000 && run_state == kRunning && !stub_log().started; ++frames) rig.h.run_frame();
+        EXPECT_LT(frames, 300);
+        EXPECT_FALSE(stub_log().started);
+        ASSERT_EQ(run_state, kFatalError);
+        const std::string stop = std::string("The ") + (images ? "images" : "samples") + " of script 0 overlap";
+        EXPECT_EQ(rig.h.error().substr(0, stop.size()), stop) << rig.h.error();
+    }
+}
