@@ -46,9 +46,6 @@ constexpr uint32_t kReopenMs = 3000;
 // a wave taken up in its middle does not click.
 constexpr uint32_t kFadeFrames = 240;
 
-// Whether the frames' own sound has gone to the device since its open.
-static bool sound_written;
-
 static uint32_t ms_since_start(uint32_t now) { return now - start_ms; }
 
 static void all_done() {
@@ -85,7 +82,7 @@ static int32_t open_device() {
     audio_out.paused = 0;
     audio_out.taken = 0;
     audio_out.staged_frames = 0;
-    sound_written = false;
+    audio_out.sound_written = 0;
     all_done();
     if (!host_platform.audio_open || !host_platform.audio_open()) return 0;
     audio_out.open = 1;
@@ -256,8 +253,8 @@ void host_audio_watchdog() {
     // A starting device is given silence until the frames' sound comes, and
     // then only when it has taken all of it (a server fills its own buffer at
     // once): what it takes then counts as it moving.
-    if (!audio_out.paused && (!audio_out.starting || !sound_written || host_audio_queued() == 0))
-        queue_watch_buffers(audio_out.starting && sound_written ? 1 : kWatchBuffers);
+    if (!audio_out.paused && (!audio_out.starting || !audio_out.sound_written || host_audio_queued() == 0))
+        queue_watch_buffers(audio_out.starting && audio_out.sound_written ? 1 : kWatchBuffers);
     if (!took && still) report_stall(1, "the sound has not started", now);
 }
 
@@ -320,7 +317,7 @@ void host_audio_hand_over() {
         // A buffer the device refuses goes back to the free set; its block is dropped.
         if (host_platform.audio_write(&b)) {
             audio_out.in_flight |= 1u << free_buffer;
-            sound_written = true;
+            audio_out.sound_written = 1;
         } else {
             b.done.store(1);
         }

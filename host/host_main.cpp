@@ -147,7 +147,6 @@ int host_main(int argc, char** argv, HostInstallFn install) {
     host_audio_open();
     qpc_frequency = host_platform.counter_frequency();
     if (qpc_frequency < 1) qpc_frequency = 1;
-    frame_deadline = host_platform.counter_now();
     if (!host_create_window()) return 1;
     // The window's creation is no time the game is behind by: the first frames
     // follow at the PAL rate, not in a burst that would also queue a burst of

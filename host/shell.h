@@ -176,6 +176,7 @@ struct AudioOut {
     // the frames' own sound goes to it (paced by the clock), so that a device
     // that plays from the start plays it from its first buffers.
     int32_t starting;
+    int32_t sound_written;       // the frames' own sound has gone to the device since its open
     uint32_t fade_frames;        // frames of the next sound still to be faded in
     // Figures for a test log: frames pulled from the machine, and the seconds
     // each frame was held in staging for a later hand-over (the start of a block
